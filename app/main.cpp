@@ -1,0 +1,53 @@
+#include "app/HeadlessRunner.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+namespace {
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+        return (std::filesystem::path(xdg) / "arcade-centre").string();
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return (std::filesystem::path(home) / ".local" / "share" / "arcade-centre").string();
+    }
+    return "arcade-centre-data";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"arcade-centre: run an arcade centre, headless"};
+    app.set_version_flag("--version", std::string("arcade-centre ") + ARCADE_VERSION);
+    app.require_subcommand(1);
+
+    ArcadeCentre::PlayOptions options;
+    options.dataDir = DefaultDataDir();
+    options.contentDir = ARCADE_CONTENT_DIR;
+
+    CLI::App* play = app.add_subcommand("play", "Boot the game and play it headless for a simulated time");
+    play->add_option("--data-dir", options.dataDir, "Folder for preferences and saved state")->capture_default_str();
+    play->add_option("--content", options.contentDir, "Folder of scenes, prefabs and resources")->capture_default_str();
+    play->add_option("--seed", options.seed, "Seed of the run's random numbers")->capture_default_str();
+    play->add_option("--seconds", options.seconds, "Simulated seconds to play")
+        ->check(CLI::Range(0.0, 1.0e7))
+        ->capture_default_str();
+    play->add_option("--report", options.reportPath, "Write the run's summary as JSON to this file");
+    play->add_flag("--verbose", options.verbose, "Print the engine log down to debug level");
+
+    CLI11_PARSE(app, argc, argv);
+
+    if (play->parsed()) {
+        try {
+            return ArcadeCentre::HeadlessRunner(options).Play();
+        } catch (const std::exception& error) {
+            std::cerr << "arcade-centre: " << error.what() << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,318 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Transform.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace Engine {
+
+class GameObject;
+void DontDestroyOnLoad(Object* object);
+namespace detail {
+std::shared_ptr<Component> AddComponentPrepared(GameObject* object, std::shared_ptr<Component> component);
+} // namespace detail
+
+// A scene object: a name, tag, layer, active flag, a transform and an ordered list of
+// components. The engine owns every game object; code holds them through `Ref<GameObject>`.
+class GameObject final : public Object {
+public:
+    // Creates an object in the active scene (or under `parent`) and returns it.
+    static GameObject* Create(std::string name = "New Game Object", Transform* parent = nullptr);
+
+    Transform*         transform() const { return _transform; }
+    const std::string& tag() const { return _tag; }
+    void               set_tag(std::string value) { _tag = std::move(value); }
+    bool               CompareTag(std::string_view tag) const { return _tag == tag; }
+    int                layer() const { return _layer; }
+    void               set_layer(int value) { _layer = value; }
+    bool               activeSelf() const { return _activeSelf; }
+    bool               activeInHierarchy() const;
+    // Activates or deactivates the object; children follow through the hierarchy.
+    void               SetActive(bool value);
+    Scene              scene() const { return Scene(_sceneHandle); }
+
+    template <class T>
+    T* AddComponent();
+    // Adds a component by its registered type name (throws ArgumentException when unknown).
+    Component* AddComponent(std::string_view typeName);
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    // Searches this object, then its children depth-first; inactive ones only on request.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // Searches this object, then its parents.
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    bool TryGetComponent(T*& component) const {
+        component = GetComponent<T>();
+        return component != nullptr;
+    }
+
+    const std::vector<std::shared_ptr<Component>>& components() const { return _components; }
+    std::shared_ptr<Component> SharedComponent(const Component* component) const;
+
+    // The active object with this name, or this path of names ("Root/Child"); nullptr when none.
+    static GameObject* Find(std::string_view nameOrPath);
+    static GameObject* FindWithTag(std::string_view tag);
+    static GameObject* FindGameObjectWithTag(std::string_view tag) { return FindWithTag(tag); }
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+    // "Root/Child/Leaf", from the scene root.
+    std::string HierarchyPath() const;
+
+private:
+    friend class Runtime;
+    friend class Transform;
+    friend void DontDestroyOnLoad(Object* object);
+    friend std::shared_ptr<Component> detail::AddComponentPrepared(GameObject*, std::shared_ptr<Component>);
+    GameObject() = default;
+    void Attach(std::shared_ptr<Component> component);
+
+    Transform*                              _transform = nullptr;
+    std::vector<std::shared_ptr<Component>> _components;
+    std::string                             _tag = "Untagged";
+    int                                     _layer = 0;
+    bool                                    _activeSelf = true;
+    bool                                    _destroying = false;
+    int                                     _sceneHandle = 0;
+    int                                     _storageIndex = -1;
+};
+
+// Destroys an object or component at the end of the frame, or after `delaySeconds` of game time.
+void Destroy(Object* object, float delaySeconds = 0);
+inline void Destroy(const Ref<GameObject>& object, float delaySeconds = 0) { Destroy(object.Get(), delaySeconds); }
+// Destroys at once, with OnDisable and OnDestroy, instead of at the end of the frame.
+void DestroyImmediate(Object* object);
+// Keeps a root object (and its children) alive across single scene loads.
+void DontDestroyOnLoad(Object* object);
+
+// Clones an object with its children and components. References inside the cloned hierarchy
+// point at the clones; references outside it are kept.
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject* original, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent = nullptr);
+template <class T>
+    requires std::is_base_of_v<Component, T>
+T* Instantiate(const T* original, Transform* parent = nullptr, bool worldPositionStays = false);
+template <class T>
+    requires std::is_base_of_v<Component, T>
+T* Instantiate(const T* original, const glm::vec3& position, const glm::quat& rotation, Transform* parent = nullptr);
+
+// Every game object the engine holds, in creation order.
+std::vector<GameObject*> AllGameObjects();
+
+template <class T>
+T* FindObjectOfType(bool includeInactive = false);
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+// ---- template definitions ----
+
+namespace detail {
+std::shared_ptr<Component> AddComponentPrepared(GameObject* object, std::shared_ptr<Component> component);
+size_t IndexInParentComponents(const GameObject* object, const Component* component);
+} // namespace detail
+
+template <class T>
+T* GameObject::AddComponent() {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
+    auto component = std::make_shared<T>();
+    T*   raw = component.get();
+    // Held here: a component may remove itself while it wakes.
+    const std::shared_ptr<Component> keep = detail::AddComponentPrepared(this, std::move(component));
+    return keep->IsAlive() ? raw : nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& component : _components) {
+        if (component->IsAlive()) {
+            if (auto* typed = dynamic_cast<T*>(component.get())) {
+                return typed;
+            }
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> found;
+    for (const auto& component : _components) {
+        if (component->IsAlive()) {
+            if (auto* typed = dynamic_cast<T*>(component.get())) {
+                found.push_back(typed);
+            }
+        }
+    }
+    return found;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) {
+        return nullptr;
+    }
+    if (T* own = GetComponent<T>()) {
+        return own;
+    }
+    for (Transform* child : _transform->children()) {
+        if (T* found = child->gameObject()->template GetComponentInChildren<T>(includeInactive)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> found;
+    if (!includeInactive && !activeInHierarchy()) {
+        return found;
+    }
+    for (T* own : GetComponents<T>()) {
+        found.push_back(own);
+    }
+    for (Transform* child : _transform->children()) {
+        for (T* inChild : child->gameObject()->template GetComponentsInChildren<T>(includeInactive)) {
+            found.push_back(inChild);
+        }
+    }
+    return found;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent(bool includeInactive) const {
+    for (const Transform* at = _transform; at != nullptr; at = at->parent()) {
+        const GameObject* object = at->gameObject();
+        if (!includeInactive && !object->activeInHierarchy()) {
+            continue;
+        }
+        if (T* found = object->GetComponent<T>()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return _gameObject->GetComponents<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return _gameObject->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return _gameObject->GetComponentsInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return _gameObject->GetComponentInParent<T>(includeInactive);
+}
+
+template <class T>
+    requires std::is_base_of_v<Component, T>
+T* Instantiate(const T* original, Transform* parent, bool worldPositionStays) {
+    GameObject* clone = Instantiate(original->gameObject(), parent, worldPositionStays);
+    const size_t index = detail::IndexInParentComponents(original->gameObject(), original);
+    return dynamic_cast<T*>(clone->components().at(index).get());
+}
+
+template <class T>
+    requires std::is_base_of_v<Component, T>
+T* Instantiate(const T* original, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
+    GameObject* clone = Instantiate(original->gameObject(), position, rotation, parent);
+    const size_t index = detail::IndexInParentComponents(original->gameObject(), original);
+    return dynamic_cast<T*>(clone->components().at(index).get());
+}
+
+template <class T>
+T* FindObjectOfType(bool includeInactive) {
+    for (GameObject* object : AllGameObjects()) {
+        if (!includeInactive && !object->activeInHierarchy()) {
+            continue;
+        }
+        for (const auto& component : object->components()) {
+            if (!component->IsAlive()) {
+                continue;
+            }
+            if (!includeInactive && !component->IsEnabledSelf()) {
+                continue;
+            }
+            if (auto* typed = dynamic_cast<T*>(component.get())) {
+                return typed;
+            }
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> found;
+    for (GameObject* object : AllGameObjects()) {
+        if (!includeInactive && !object->activeInHierarchy()) {
+            continue;
+        }
+        for (const auto& component : object->components()) {
+            if (!component->IsAlive()) {
+                continue;
+            }
+            if (!includeInactive && !component->IsEnabledSelf()) {
+                continue;
+            }
+            if (auto* typed = dynamic_cast<T*>(component.get())) {
+                found.push_back(typed);
+            }
+        }
+    }
+    return found;
+}
+
+namespace detail {
+template <class T>
+T* ResolveReference(GameObject* object, std::string_view componentType) {
+    if (object == nullptr) {
+        return nullptr;
+    }
+    if constexpr (std::is_same_v<T, GameObject>) {
+        return object;
+    } else if constexpr (std::is_same_v<T, Transform>) {
+        return object->transform();
+    } else {
+        for (const auto& component : object->components()) {
+            if (!componentType.empty() && component->TypeName() != componentType) {
+                continue;
+            }
+            if (auto* typed = dynamic_cast<T*>(component.get())) {
+                return typed;
+            }
+        }
+        return nullptr;
+    }
+}
+} // namespace detail
+
+} // namespace Engine

@@ -1,0 +1,758 @@
+#include "platform/engine/SceneLoader.h"
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/ComponentFactory.h"
+#include "platform/engine/Errors.h"
+#include "platform/engine/Fields.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MathUtil.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/SceneManager.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace Engine {
+
+using Json = nlohmann::json;
+
+struct Prefab::Data {
+    std::string name;
+    Json        root;
+};
+
+namespace {
+
+// A reference read from a field, resolved once the whole hierarchy exists.
+struct PendingReference {
+    ReferenceSlot slot;
+    std::string   path;
+    bool          byId = false;
+    int           instanceId = 0;
+    std::string   componentType;
+    std::string   objectPath;
+    std::string   fieldPath;
+};
+
+struct BuildContext {
+    std::string                   source;
+    std::vector<PendingReference> references;
+};
+
+[[noreturn]] void Fail(const BuildContext& context, std::string_view objectPath, std::string_view field,
+                       std::string_view what) {
+    if (field.empty()) {
+        throw ContentException(fmt::format("{}: object '{}': {}", context.source, objectPath, what));
+    }
+    throw ContentException(fmt::format("{}: object '{}': field '{}': {}", context.source, objectPath, field, what));
+}
+
+// Reads fields out of a JSON object. An absent field leaves the value as it was.
+class JsonReader final : public Fields {
+public:
+    JsonReader(const Json& root, BuildContext& context, std::string objectPath, std::string label)
+        : _context(context), _objectPath(std::move(objectPath)) {
+        _stack.push_back({&root, 0, std::move(label)});
+    }
+
+    Mode GetMode() const override { return Mode::Load; }
+
+    void Visit(std::string_view name, bool& value) override {
+        if (const Json* j = Child(name)) {
+            if (!j->is_boolean()) {
+                Error(name, "expected true or false");
+            }
+            value = j->get<bool>();
+        }
+    }
+    void Visit(std::string_view name, int32_t& value) override {
+        if (const Json* j = Child(name)) {
+            const int64_t wide = Integer(name, *j);
+            if (wide < INT32_MIN || wide > INT32_MAX) {
+                Error(name, "number out of range for a 32-bit integer");
+            }
+            value = static_cast<int32_t>(wide);
+        }
+    }
+    void Visit(std::string_view name, int64_t& value) override {
+        if (const Json* j = Child(name)) {
+            value = Integer(name, *j);
+        }
+    }
+    void Visit(std::string_view name, float& value) override {
+        if (const Json* j = Child(name)) {
+            value = static_cast<float>(Number(name, *j));
+        }
+    }
+    void Visit(std::string_view name, double& value) override {
+        if (const Json* j = Child(name)) {
+            value = Number(name, *j);
+        }
+    }
+    void Visit(std::string_view name, std::string& value) override {
+        if (const Json* j = Child(name)) {
+            if (!j->is_string()) {
+                Error(name, "expected a text");
+            }
+            value = j->get<std::string>();
+        }
+    }
+    void Visit(std::string_view name, glm::vec2& value) override { Vector(name, &value.x, 2, 2); }
+    void Visit(std::string_view name, glm::vec3& value) override { Vector(name, &value.x, 3, 3); }
+    void Visit(std::string_view name, glm::vec4& value) override { Vector(name, &value.x, 4, 4); }
+    void Visit(std::string_view name, glm::quat& value) override {
+        const Json* j = Child(name);
+        if (j == nullptr) {
+            return;
+        }
+        if (!j->is_array() || (j->size() != 3 && j->size() != 4)) {
+            Error(name, "expected Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+        }
+        float parts[4] = {0, 0, 0, 1};
+        for (size_t i = 0; i < j->size(); ++i) {
+            parts[i] = static_cast<float>(Number(name, (*j)[i]));
+        }
+        if (j->size() == 3) {
+            value = Quaternion::Euler(glm::vec3(parts[0], parts[1], parts[2]));
+        } else {
+            value = glm::normalize(glm::quat(parts[3], parts[0], parts[1], parts[2]));
+        }
+    }
+    void Visit(std::string_view name, Color& value) override {
+        const Json* j = Child(name);
+        if (j == nullptr) {
+            return;
+        }
+        if (!j->is_array() || (j->size() != 3 && j->size() != 4)) {
+            Error(name, "expected a colour [r, g, b] or [r, g, b, a]");
+        }
+        float parts[4] = {0, 0, 0, 1};
+        for (size_t i = 0; i < j->size(); ++i) {
+            parts[i] = static_cast<float>(Number(name, (*j)[i]));
+        }
+        value = Color(parts[0], parts[1], parts[2], parts[3]);
+    }
+    void VisitReference(std::string_view name, ReferenceSlot& slot) override {
+        const Json* j = Child(name);
+        if (j == nullptr || j->is_null()) {
+            return;
+        }
+        PendingReference pending;
+        pending.slot = slot;
+        pending.objectPath = _objectPath;
+        pending.fieldPath = FieldPath(name);
+        if (!j->is_object() || (!j->contains("ref") && !j->contains("id"))) {
+            Error(name, "expected a reference {\"ref\": \"path\"}");
+        }
+        if (j->contains("id")) {
+            if (!(*j)["id"].is_number_integer()) {
+                Error(name, "a reference id must be an integer");
+            }
+            pending.byId = true;
+            pending.instanceId = (*j)["id"].get<int>();
+        } else {
+            if (!(*j)["ref"].is_string()) {
+                Error(name, "a reference path must be a text");
+            }
+            pending.path = (*j)["ref"].get<std::string>();
+        }
+        if (j->contains("component")) {
+            if (!(*j)["component"].is_string()) {
+                Error(name, "a reference's component must be a type name");
+            }
+            pending.componentType = (*j)["component"].get<std::string>();
+        }
+        _context.references.push_back(std::move(pending));
+    }
+    void VisitAsset(std::string_view name, AssetSlot& slot) override {
+        const Json* j = Child(name);
+        if (j == nullptr || j->is_null()) {
+            return;
+        }
+        if (!j->is_string()) {
+            Error(name, "expected the name of an asset");
+        }
+        try {
+            slot.load(j->get<std::string>());
+        } catch (const ContentException&) {
+            throw;
+        } catch (const std::exception& error) {
+            Error(name, error.what());
+        }
+    }
+
+    bool BeginObject(std::string_view name) override {
+        const Json* j = Child(name);
+        if (j == nullptr) {
+            return false;
+        }
+        if (!j->is_object()) {
+            Error(name, "expected an object");
+        }
+        _stack.push_back({j, 0, FieldPath(name)});
+        return true;
+    }
+    void EndObject() override { _stack.pop_back(); }
+    bool BeginArray(std::string_view name, size_t& count) override {
+        const Json* j = Child(name);
+        if (j == nullptr) {
+            return false;
+        }
+        if (!j->is_array()) {
+            Error(name, "expected a list");
+        }
+        count = j->size();
+        _stack.push_back({j, 0, FieldPath(name)});
+        return true;
+    }
+    void EndArray() override { _stack.pop_back(); }
+
+private:
+    struct Frame {
+        const Json* node;
+        size_t      next;  // the next element when visiting a list
+        std::string label;
+    };
+
+    const Json* Child(std::string_view name) {
+        Frame& top = _stack.back();
+        if (top.node->is_array()) {
+            if (top.next >= top.node->size()) {
+                return nullptr;
+            }
+            _lastIndex = top.next;
+            return &(*top.node)[top.next++];
+        }
+        auto it = top.node->find(std::string(name));
+        return it == top.node->end() ? nullptr : &*it;
+    }
+
+    std::string FieldPath(std::string_view name) const {
+        const Frame& top = _stack.back();
+        if (top.node->is_array()) {
+            return fmt::format("{}[{}]", top.label, _lastIndex);
+        }
+        return top.label.empty() ? std::string(name) : fmt::format("{}.{}", top.label, name);
+    }
+
+    [[noreturn]] void Error(std::string_view name, std::string_view what) const {
+        Fail(_context, _objectPath, FieldPath(name), what);
+    }
+
+    int64_t Integer(std::string_view name, const Json& j) const {
+        if (j.is_number_integer()) {
+            return j.get<int64_t>();
+        }
+        if (j.is_number_float()) {
+            const double d = j.get<double>();
+            if (d == static_cast<double>(static_cast<int64_t>(d))) {
+                return static_cast<int64_t>(d);
+            }
+        }
+        Error(name, "expected a whole number");
+    }
+
+    double Number(std::string_view name, const Json& j) const {
+        if (!j.is_number()) {
+            Error(name, "expected a number");
+        }
+        return j.get<double>();
+    }
+
+    void Vector(std::string_view name, float* out, size_t minSize, size_t maxSize) {
+        const Json* j = Child(name);
+        if (j == nullptr) {
+            return;
+        }
+        if (!j->is_array() || j->size() < minSize || j->size() > maxSize) {
+            Error(name, fmt::format("expected a list of {} numbers", maxSize));
+        }
+        for (size_t i = 0; i < j->size(); ++i) {
+            out[i] = static_cast<float>(Number(name, (*j)[i]));
+        }
+    }
+
+    BuildContext&      _context;
+    std::string        _objectPath;
+    std::vector<Frame> _stack;
+    size_t             _lastIndex = 0;
+};
+
+// Writes fields into JSON. References inside `scope` become paths relative to it (child
+// indices, so duplicate names do not matter); references outside it keep their instance ids.
+class JsonWriter final : public Fields {
+public:
+    JsonWriter(Json& root, const GameObject* scope, bool readablePaths) : _scope(scope), _readable(readablePaths) {
+        _stack.push_back(&root);
+    }
+
+    Mode GetMode() const override { return Mode::Save; }
+
+    void Visit(std::string_view name, bool& value) override { Put(name, value); }
+    void Visit(std::string_view name, int32_t& value) override { Put(name, value); }
+    void Visit(std::string_view name, int64_t& value) override { Put(name, value); }
+    void Visit(std::string_view name, float& value) override { Put(name, value); }
+    void Visit(std::string_view name, double& value) override { Put(name, value); }
+    void Visit(std::string_view name, std::string& value) override { Put(name, value); }
+    void Visit(std::string_view name, glm::vec2& value) override { Put(name, Json::array({value.x, value.y})); }
+    void Visit(std::string_view name, glm::vec3& value) override {
+        Put(name, Json::array({value.x, value.y, value.z}));
+    }
+    void Visit(std::string_view name, glm::vec4& value) override {
+        Put(name, Json::array({value.x, value.y, value.z, value.w}));
+    }
+    void Visit(std::string_view name, glm::quat& value) override {
+        Put(name, Json::array({value.x, value.y, value.z, value.w}));
+    }
+    void Visit(std::string_view name, Color& value) override {
+        Put(name, Json::array({value.r, value.g, value.b, value.a}));
+    }
+    void VisitReference(std::string_view name, ReferenceSlot& slot) override {
+        GameObject* target = slot.currentObject();
+        if (target == nullptr) {
+            Put(name, nullptr);
+            return;
+        }
+        Json        reference = Json::object();
+        const std::string component = slot.currentComponentType();
+        if (_readable) {
+            reference["ref"] = target->HierarchyPath();
+        } else if (auto path = RelativePath(target)) {
+            reference["ref"] = *path;
+        } else {
+            reference["id"] = target->GetInstanceID();
+        }
+        if (!component.empty()) {
+            reference["component"] = component;
+        }
+        Put(name, std::move(reference));
+    }
+    void VisitAsset(std::string_view name, AssetSlot& slot) override {
+        const std::string asset = slot.currentName();
+        if (asset.empty()) {
+            Put(name, nullptr);
+        } else {
+            Put(name, asset);
+        }
+    }
+    bool BeginObject(std::string_view name) override {
+        _stack.push_back(&Slot(name, Json::object()));
+        return true;
+    }
+    void EndObject() override { _stack.pop_back(); }
+    bool BeginArray(std::string_view name, size_t& /*count*/) override {
+        _stack.push_back(&Slot(name, Json::array()));
+        return true;
+    }
+    void EndArray() override { _stack.pop_back(); }
+
+private:
+    Json& Slot(std::string_view name, Json value) {
+        Json& top = *_stack.back();
+        if (top.is_array()) {
+            top.push_back(std::move(value));
+            return top.back();
+        }
+        Json& slot = top[std::string(name)];
+        slot = std::move(value);
+        return slot;
+    }
+    template <class T>
+    void Put(std::string_view name, T&& value) {
+        Slot(name, Json(std::forward<T>(value)));
+    }
+
+    std::optional<std::string> RelativePath(const GameObject* target) const {
+        if (_scope == nullptr) {
+            return std::nullopt;
+        }
+        std::vector<int> indices;
+        for (const Transform* at = target->transform(); at != nullptr; at = at->parent()) {
+            if (at == _scope->transform()) {
+                std::string path;
+                for (auto it = indices.rbegin(); it != indices.rend(); ++it) {
+                    path += (path.empty() ? "#" : "/#") + std::to_string(*it);
+                }
+                return path;
+            }
+            if (at->parent() != nullptr) {
+                indices.push_back(at->GetSiblingIndex());
+            }
+        }
+        return std::nullopt;
+    }
+
+    const GameObject*  _scope;
+    bool               _readable;
+    std::vector<Json*> _stack;
+};
+
+// Resolves a path below `root` ("" is the root); a "#n" part is the n-th child.
+GameObject* FindBelow(GameObject* root, std::string_view path) {
+    Transform* at = root->transform();
+    while (!path.empty()) {
+        const size_t           slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        Transform*             next = nullptr;
+        if (!part.empty() && part[0] == '#') {
+            const int index = std::atoi(std::string(part.substr(1)).c_str());
+            if (index >= 0 && index < at->childCount()) {
+                next = at->GetChild(index);
+            }
+        } else {
+            for (Transform* child : at->children()) {
+                if (child->gameObject()->name() == part) {
+                    next = child;
+                    break;
+                }
+            }
+        }
+        if (next == nullptr) {
+            return nullptr;
+        }
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return at->gameObject();
+}
+
+// Builds one object and its children. The top object is recorded in `roots` as soon as it
+// exists, so a failure further down still lets the caller discard everything built.
+GameObject* BuildObject(const Json& j, Transform* parent, int sceneHandle, BuildContext& context,
+                        const std::string& parentPath, std::vector<GameObject*>* roots) {
+    if (!j.is_object()) {
+        Fail(context, parentPath.empty() ? "<root>" : parentPath + "/?", "", "an object must be a JSON object");
+    }
+    std::string name = "GameObject";
+    if (j.contains("name")) {
+        if (!j["name"].is_string()) {
+            Fail(context, parentPath + "/?", "name", "expected a text");
+        }
+        name = j["name"].get<std::string>();
+    }
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    GameObject*       object = Runtime::NewGameObject(name, parent, sceneHandle);
+    if (roots != nullptr) {
+        roots->push_back(object);
+    }
+    if (j.contains("tag")) {
+        if (!j["tag"].is_string()) {
+            Fail(context, path, "tag", "expected a text");
+        }
+        object->set_tag(j["tag"].get<std::string>());
+    }
+    if (j.contains("layer")) {
+        if (!j["layer"].is_number_integer()) {
+            Fail(context, path, "layer", "expected a whole number");
+        }
+        object->set_layer(j["layer"].get<int>());
+    }
+    if (j.contains("active")) {
+        if (!j["active"].is_boolean()) {
+            Fail(context, path, "active", "expected true or false");
+        }
+        object->SetActive(j["active"].get<bool>());  // no callbacks while the lifecycle is suspended
+    }
+    if (j.contains("transform")) {
+        if (!j["transform"].is_object()) {
+            Fail(context, path, "transform", "expected an object");
+        }
+        JsonReader reader(j["transform"], context, path, "transform");
+        object->transform()->Reflect(reader);
+    }
+    if (j.contains("components")) {
+        const Json& components = j["components"];
+        if (!components.is_array()) {
+            Fail(context, path, "components", "expected a list");
+        }
+        for (size_t i = 0; i < components.size(); ++i) {
+            const Json& entry = components[i];
+            const std::string label = fmt::format("components[{}]", i);
+            if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+                Fail(context, path, label, "a component needs a \"type\" text");
+            }
+            const std::string type = entry["type"].get<std::string>();
+            std::shared_ptr<Component> component;
+            if (type == "Transform") {
+                Fail(context, path, label, "the transform is given under \"transform\", not as a component");
+            }
+            component = ComponentFactory::Create(type);
+            if (!component) {
+                Fail(context, path, label, fmt::format("unknown component type '{}'", type));
+            }
+            if (entry.contains("enabled")) {
+                if (!entry["enabled"].is_boolean()) {
+                    Fail(context, path, label + ".enabled", "expected true or false");
+                }
+                if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+                    behaviour->set_enabled(entry["enabled"].get<bool>());
+                }
+            }
+            detail::AddComponentPrepared(object, component);
+            if (entry.contains("fields")) {
+                if (!entry["fields"].is_object()) {
+                    Fail(context, path, label + ".fields", "expected an object");
+                }
+                JsonReader reader(entry["fields"], context, path, type);
+                component->Reflect(reader);
+            }
+        }
+    }
+    if (j.contains("children")) {
+        const Json& children = j["children"];
+        if (!children.is_array()) {
+            Fail(context, path, "children", "expected a list");
+        }
+        for (const Json& child : children) {
+            BuildObject(child, object->transform(), sceneHandle, context, path, nullptr);
+        }
+    }
+    return object;
+}
+
+// Resolves every pending reference. Paths are relative to `scopeRoot` when it is given, else
+// they start with the name of a root of `sceneRoots`.
+void ResolveReferences(BuildContext& context, GameObject* scopeRoot, const std::vector<GameObject*>& sceneRoots) {
+    for (PendingReference& pending : context.references) {
+        GameObject* target = nullptr;
+        if (pending.byId) {
+            target = detail::OwnerObject(Object::FindByInstanceId(pending.instanceId));
+        } else if (scopeRoot != nullptr) {
+            target = FindBelow(scopeRoot, pending.path);
+        } else {
+            const std::string_view path = pending.path;
+            const size_t           slash = path.find('/');
+            const std::string_view first = path.substr(0, slash);
+            for (GameObject* root : sceneRoots) {
+                if (root->name() == first) {
+                    target = FindBelow(root, slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1));
+                    if (target != nullptr) {
+                        break;
+                    }
+                }
+            }
+        }
+        if (target == nullptr) {
+            Fail(context, pending.objectPath, pending.fieldPath,
+                 pending.byId ? fmt::format("no live object with id {}", pending.instanceId)
+                              : fmt::format("no object at '{}'", pending.path));
+        }
+        if (!pending.slot.assign(target, pending.componentType)) {
+            Fail(context, pending.objectPath, pending.fieldPath,
+                 fmt::format("'{}' has no {} the field can hold", target->HierarchyPath(),
+                             pending.componentType.empty() ? std::string("component") : pending.componentType));
+        }
+    }
+}
+
+// Builds with the lifecycle suspended, resolves references, then wakes what is active. On an
+// error nothing built survives.
+template <class Build>
+std::vector<GameObject*> BuildAndWake(BuildContext& context, Build build, bool relativeToRoot) {
+    std::vector<GameObject*> roots;
+    Runtime::SuspendLifecycle();
+    try {
+        build(roots);
+        ResolveReferences(context, relativeToRoot ? roots.front() : nullptr, roots);
+    } catch (...) {
+        Runtime::ResumeLifecycle();
+        for (GameObject* root : roots) {
+            Runtime::DiscardUnstarted(root);
+        }
+        throw;
+    }
+    Runtime::ResumeLifecycle();
+    for (GameObject* root : roots) {
+        if (root->IsAlive()) {
+            Runtime::Activate(root);
+        }
+    }
+    return roots;
+}
+
+Json SaveObject(const GameObject* object, const GameObject* scope, bool readable) {
+    Json j = Json::object();
+    j["name"] = object->name();
+    if (object->tag() != "Untagged") {
+        j["tag"] = object->tag();
+    }
+    if (object->layer() != 0) {
+        j["layer"] = object->layer();
+    }
+    if (!object->activeSelf()) {
+        j["active"] = false;
+    }
+    Json       transform = Json::object();
+    JsonWriter transformWriter(transform, scope, readable);
+    object->transform()->Reflect(transformWriter);
+    j["transform"] = std::move(transform);
+    Json components = Json::array();
+    for (const auto& component : object->components()) {
+        if (!component->IsAlive() || component.get() == object->transform()) {
+            continue;
+        }
+        Json entry = Json::object();
+        entry["type"] = std::string(component->TypeName());
+        if (!component->IsEnabledSelf()) {
+            entry["enabled"] = false;
+        }
+        Json       fields = Json::object();
+        JsonWriter writer(fields, scope, readable);
+        component->Reflect(writer);
+        if (!fields.empty()) {
+            entry["fields"] = std::move(fields);
+        }
+        components.push_back(std::move(entry));
+    }
+    if (!components.empty()) {
+        j["components"] = std::move(components);
+    }
+    Json children = Json::array();
+    for (const Transform* child : object->transform()->children()) {
+        children.push_back(SaveObject(child->gameObject(), scope, readable));
+    }
+    if (!children.empty()) {
+        j["children"] = std::move(children);
+    }
+    return j;
+}
+
+Json ParseText(std::string_view text, const std::string& source) {
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& error) {
+        throw ContentException(fmt::format("{}: not valid JSON: {}", source, error.what()));
+    }
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw IOException(fmt::format("Could not open '{}'.", path));
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+std::vector<GameObject*> SceneLoader::LoadSceneFile(const std::string& path, int sceneHandle) {
+    const std::string source = std::filesystem::path(path).filename().string();
+    return LoadSceneText(ReadFile(path), source, sceneHandle);
+}
+
+std::vector<GameObject*> SceneLoader::LoadSceneText(std::string_view text, const std::string& source,
+                                                    int sceneHandle) {
+    const Json   root = ParseText(text, source);
+    BuildContext context{source, {}};
+    if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
+        throw ContentException(fmt::format("{}: a scene needs an \"objects\" list", source));
+    }
+    return BuildAndWake(
+        context,
+        [&](std::vector<GameObject*>& roots) {
+            for (const Json& object : root["objects"]) {
+                BuildObject(object, nullptr, sceneHandle, context, "", &roots);
+            }
+        },
+        false);
+}
+
+GameObject* SceneLoader::Clone(const GameObject* original, Transform* parent,
+                               const std::function<void(GameObject*)>& place) {
+    const Json   saved = SaveObject(original, original, false);
+    BuildContext context{fmt::format("clone of '{}'", original->name()), {}};
+    const int    sceneHandle = parent != nullptr ? parent->gameObject()->scene().handle()
+                                                 : SceneManager::GetActiveScene().handle();
+    auto roots = BuildAndWake(
+        context,
+        [&](std::vector<GameObject*>& built) {
+            GameObject* clone = BuildObject(saved, parent, sceneHandle, context, "", &built);
+            clone->set_name(original->name() + "(Clone)");
+            if (place) {
+                place(clone);
+            }
+        },
+        true);
+    return roots.front();
+}
+
+GameObject* SceneLoader::InstantiatePrefab(const Prefab& prefab, Transform* parent,
+                                           const std::function<void(GameObject*)>& place) {
+    BuildContext context{prefab.data().name + ".json", {}};
+    const int    sceneHandle = parent != nullptr ? parent->gameObject()->scene().handle()
+                                                 : SceneManager::GetActiveScene().handle();
+    auto roots = BuildAndWake(
+        context,
+        [&](std::vector<GameObject*>& built) {
+            GameObject* clone = BuildObject(prefab.data().root, parent, sceneHandle, context, "", &built);
+            clone->set_name(clone->name() + "(Clone)");
+            if (place) {
+                place(clone);
+            }
+        },
+        true);
+    return roots.front();
+}
+
+std::string SceneLoader::Dump(const GameObject* object) { return SaveObject(object, nullptr, true).dump(2); }
+
+Prefab::~Prefab() = default;
+
+namespace {
+std::map<std::string, std::shared_ptr<Prefab>, std::less<>>& PrefabCache() {
+    static std::map<std::string, std::shared_ptr<Prefab>, std::less<>> cache;
+    return cache;
+}
+} // namespace
+
+std::shared_ptr<Prefab> Prefab::FromText(std::string name, std::string_view text) {
+    const std::string source = name + ".json";
+    Json              root = ParseText(text, source);
+    if (!root.is_object()) {
+        throw ContentException(fmt::format("{}: a prefab must be one object", source));
+    }
+    auto prefab = std::shared_ptr<Prefab>(new Prefab());
+    prefab->set_name(name);
+    prefab->_data = std::make_unique<Data>(Data{std::move(name), std::move(root)});
+    return prefab;
+}
+
+std::shared_ptr<Prefab> Prefab::Load(std::string_view name) {
+    auto& cache = PrefabCache();
+    if (auto it = cache.find(name); it != cache.end()) {
+        return it->second;
+    }
+    if (name.empty() || name.find("..") != std::string_view::npos || name.front() == '/') {
+        throw ArgumentException(fmt::format("Invalid prefab name '{}'.", name));
+    }
+    const auto path = std::filesystem::path(Application::contentPath()) / "prefabs" / (std::string(name) + ".json");
+    if (!std::filesystem::exists(path)) {
+        return nullptr;
+    }
+    auto prefab = FromText(std::string(name), ReadFile(path.string()));
+    cache.emplace(std::string(name), prefab);
+    return prefab;
+}
+
+void Prefab::ClearCache() { PrefabCache().clear(); }
+
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
+    return SceneLoader::InstantiatePrefab(prefab, parent, {});
+}
+
+GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
+    return SceneLoader::InstantiatePrefab(prefab, parent, [&](GameObject* built) {
+        built->transform()->SetPositionAndRotation(position, rotation);
+    });
+}
+
+} // namespace Engine

@@ -1,0 +1,396 @@
+#include "platform/engine/SceneManager.h"
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Errors.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/SceneLoader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace Engine {
+
+Signal<Scene, LoadSceneMode> SceneManager::sceneLoaded;
+Signal<Scene>                SceneManager::sceneUnloaded;
+Signal<Scene, Scene>         SceneManager::activeSceneChanged;
+
+namespace {
+
+struct SceneData {
+    int                      handle = 0;
+    std::string              name;
+    std::string              path;
+    int                      buildIndex = -1;
+    bool                     loaded = true;
+    std::vector<GameObject*> roots;
+};
+
+struct ManagerState {
+    std::string                               buildListRoot;  // content root the build list was read from
+    std::map<int, SceneData>                  scenes;  // by handle; handles grow, so this is load order
+    int                                       nextHandle = 1;
+    int                                       activeHandle = 0;
+    int                                       dontDestroyHandle = 0;
+    std::vector<std::shared_ptr<AsyncOperation>> pending;
+    std::vector<std::string>                  buildList;
+    bool                                      buildListRead = false;
+};
+
+ManagerState& State() {
+    static ManagerState state;
+    return state;
+}
+
+SceneData* Data(int handle) {
+    auto& scenes = State().scenes;
+    auto  it = scenes.find(handle);
+    return it == scenes.end() ? nullptr : &it->second;
+}
+
+const std::vector<std::string>& BuildList() {
+    ManagerState& state = State();
+    const std::string root = Application::contentPath();
+    if (!state.buildListRead || state.buildListRoot != root) {
+        state.buildListRead = true;
+        state.buildListRoot = root;
+        state.buildList.clear();
+        const auto path = std::filesystem::path(root) / "scenes" / "build.json";
+        std::ifstream in(path);
+        if (in) {
+            try {
+                const auto json = nlohmann::json::parse(in);
+                for (const auto& name : json.at("scenes")) {
+                    state.buildList.push_back(name.get<std::string>());
+                }
+            } catch (const std::exception& error) {
+                Debug::LogError(fmt::format("build.json: {}", error.what()));
+            }
+        }
+    }
+    return state.buildList;
+}
+
+int NewScene(std::string name, std::string path, int buildIndex) {
+    ManagerState& state = State();
+    const int     handle = state.nextHandle++;
+    SceneData     data;
+    data.handle = handle;
+    data.name = std::move(name);
+    data.path = std::move(path);
+    data.buildIndex = buildIndex;
+    state.scenes.emplace(handle, std::move(data));
+    return handle;
+}
+
+void SetActive(int handle) {
+    ManagerState& state = State();
+    if (state.activeHandle == handle) {
+        return;
+    }
+    const Scene previous(state.activeHandle);
+    state.activeHandle = handle;
+    SceneManager::activeSceneChanged.Invoke(previous, Scene(handle));
+}
+
+void Unload(int handle) {
+    SceneData* data = Data(handle);
+    if (data == nullptr || !data->loaded) {
+        return;
+    }
+    // Destroying a root removes it from the list, so walk a copy.
+    const std::vector<GameObject*> roots = data->roots;
+    for (GameObject* root : roots) {
+        if (root->IsAlive()) {
+            Runtime::DestroyNow(root);
+        }
+    }
+    data = Data(handle);
+    data->loaded = false;
+    const Scene scene(handle);
+    ManagerState& state = State();
+    if (state.activeHandle == handle) {
+        int next = 0;
+        for (auto& [other, otherData] : state.scenes) {
+            if (other != handle && other != state.dontDestroyHandle && otherData.loaded) {
+                next = other;
+            }
+        }
+        state.activeHandle = next;
+    }
+    SceneManager::sceneUnloaded.Invoke(scene);
+    state.scenes.erase(handle);
+}
+
+std::string ScenePath(std::string_view name) {
+    return (std::filesystem::path(Application::contentPath()) / "scenes" / (std::string(name) + ".json")).string();
+}
+
+bool ValidSceneName(std::string_view name) {
+    return !name.empty() && name.find("..") == std::string_view::npos && name.find('/') == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos;
+}
+
+// Applies a load: for a single load, every other scene but the keep-alive one goes first.
+Scene Apply(std::string_view name, LoadSceneMode mode) {
+    if (!ValidSceneName(name)) {
+        throw ArgumentException(fmt::format("Scene '{}' couldn't be loaded: invalid scene name.", name));
+    }
+    const std::string path = ScenePath(name);
+    if (!std::filesystem::exists(path)) {
+        throw ArgumentException(fmt::format(
+            "Scene '{}' couldn't be loaded because it has not been added to the build settings.", name));
+    }
+    ManagerState& state = State();
+    if (mode == LoadSceneMode::Single) {
+        std::vector<int> handles;
+        for (auto& [handle, data] : state.scenes) {
+            if (handle != state.dontDestroyHandle) {
+                handles.push_back(handle);
+            }
+        }
+        for (int handle : handles) {
+            Unload(handle);
+        }
+    }
+    const int handle = NewScene(std::string(name), path, SceneManager::GetBuildIndexByName(name));
+    try {
+        SceneLoader::LoadSceneFile(path, handle);
+    } catch (...) {
+        state.scenes.erase(handle);
+        if (state.activeHandle == 0 || Data(state.activeHandle) == nullptr) {
+            state.activeHandle = 0;
+        }
+        throw;
+    }
+    const Scene scene(handle);
+    if (mode == LoadSceneMode::Single || state.activeHandle == 0) {
+        SetActive(handle);
+    }
+    SceneManager::sceneLoaded.Invoke(scene, mode);
+    return scene;
+}
+
+
+} // namespace
+
+Scene SceneManager::GetActiveScene() { return Scene(State().activeHandle); }
+
+bool SceneManager::SetActiveScene(Scene scene) {
+    SceneData* data = Data(scene.handle());
+    if (data == nullptr || !data->loaded || scene.handle() == State().dontDestroyHandle) {
+        return false;
+    }
+    SetActive(scene.handle());
+    return true;
+}
+
+int SceneManager::sceneCount() {
+    int count = 0;
+    for (auto& [handle, data] : State().scenes) {
+        count += handle != State().dontDestroyHandle && data.loaded ? 1 : 0;
+    }
+    return count;
+}
+
+Scene SceneManager::GetSceneAt(int index) {
+    int at = 0;
+    for (auto& [handle, data] : State().scenes) {
+        if (handle == State().dontDestroyHandle || !data.loaded) {
+            continue;
+        }
+        if (at++ == index) {
+            return Scene(handle);
+        }
+    }
+    throw ArgumentException(fmt::format("Index {} is out of range of loaded scenes.", index));
+}
+
+Scene SceneManager::GetSceneByName(std::string_view name) {
+    for (auto& [handle, data] : State().scenes) {
+        if (data.name == name && data.loaded) {
+            return Scene(handle);
+        }
+    }
+    return Scene();
+}
+
+Scene SceneManager::GetSceneByBuildIndex(int buildIndex) {
+    return GetSceneByName(GetSceneNameByBuildIndex(buildIndex));
+}
+
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(BuildList().size()); }
+
+std::string SceneManager::GetSceneNameByBuildIndex(int buildIndex) {
+    const auto& list = BuildList();
+    if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= list.size()) {
+        return {};
+    }
+    return list[static_cast<size_t>(buildIndex)];
+}
+
+int SceneManager::GetBuildIndexByName(std::string_view name) {
+    const auto& list = BuildList();
+    auto        it = std::find(list.begin(), list.end(), name);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+Scene SceneManager::CreateScene(std::string name) {
+    if (GetSceneByName(name).IsValid()) {
+        throw ArgumentException(fmt::format("A scene named '{}' is already loaded.", name));
+    }
+    return Scene(NewScene(std::move(name), "", -1));
+}
+
+void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) { LoadSceneAsync(name, mode); }
+
+void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) { LoadSceneAsync(buildIndex, mode); }
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->_sceneName = std::string(name);
+    op->_mode = mode;
+    State().pending.push_back(op);
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+    const std::string name = GetSceneNameByBuildIndex(buildIndex);
+    if (name.empty()) {
+        Debug::LogError(fmt::format("Scene with build index {} couldn't be loaded because it is out of range.", buildIndex));
+        auto op = std::make_shared<AsyncOperation>();
+        op->_done = true;
+        op->_failed = true;
+        op->_progress = 1;
+        return op;
+    }
+    return LoadSceneAsync(name, mode);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view name) {
+    return UnloadSceneAsync(GetSceneByName(name));
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->_unload = true;
+    op->_sceneHandle = scene.handle();
+    if (!scene.isLoaded()) {
+        Debug::LogError("Scene to unload is invalid.");
+        op->_done = true;
+        op->_failed = true;
+        op->_progress = 1;
+        return op;
+    }
+    State().pending.push_back(op);
+    return op;
+}
+
+Scene SceneManager::LoadSceneNow(std::string_view name, LoadSceneMode mode) { return Apply(name, mode); }
+
+void SceneManager::UnloadSceneNow(Scene scene) { Unload(scene.handle()); }
+
+void SceneManager::ProcessPending() {
+    ManagerState& state = State();
+    // One operation at a time, in request order: a load reads its file in its first frame
+    // (progress 0.9) and switches scenes in the next, once activation is allowed.
+    while (!state.pending.empty()) {
+        std::shared_ptr<AsyncOperation> op = state.pending.front();
+        if (!op->_unload && op->_framesWaited == 0) {
+            op->_framesWaited = 1;
+            op->_progress = 0.9f;
+            return;
+        }
+        if (!op->_unload && !op->allowSceneActivation) {
+            return;
+        }
+        state.pending.erase(state.pending.begin());
+        try {
+            if (op->_unload) {
+                Unload(op->_sceneHandle);
+            } else {
+                op->_sceneHandle = Apply(op->_sceneName, op->_mode).handle();
+            }
+        } catch (const std::exception& error) {
+            Debug::LogException(error);
+            op->_failed = true;
+        }
+        op->_progress = 1;
+        op->_done = true;
+        op->completed.Invoke(op.get());
+    }
+}
+
+void SceneManager::Reset() {
+    ManagerState& state = State();
+    state.scenes.clear();
+    state.pending.clear();
+    state.activeHandle = 0;
+    state.dontDestroyHandle = NewScene("DontDestroyOnLoad", "", -1);
+    state.activeHandle = NewScene("Untitled", "", -1);
+    state.buildListRead = false;
+}
+
+int SceneManager::DontDestroyOnLoadHandle() {
+    ManagerState& state = State();
+    if (state.dontDestroyHandle == 0) {
+        Reset();
+    }
+    return state.dontDestroyHandle;
+}
+
+void SceneManager::AddRoot(int sceneHandle, GameObject* object) {
+    if (State().scenes.empty()) {
+        Reset();
+        if (sceneHandle == 0) {
+            sceneHandle = State().activeHandle;
+        }
+    }
+    SceneData* data = Data(sceneHandle);
+    if (data == nullptr) {
+        data = Data(State().activeHandle);
+    }
+    if (data != nullptr) {
+        data->roots.push_back(object);
+    }
+}
+
+void SceneManager::RemoveRoot(int sceneHandle, GameObject* object) {
+    if (SceneData* data = Data(sceneHandle)) {
+        auto& roots = data->roots;
+        roots.erase(std::remove(roots.begin(), roots.end(), object), roots.end());
+    }
+}
+
+const std::vector<GameObject*>* SceneManager::Roots(int sceneHandle) {
+    SceneData* data = Data(sceneHandle);
+    return data != nullptr ? &data->roots : nullptr;
+}
+
+bool SceneManager::IsLoaded(int sceneHandle) {
+    SceneData* data = Data(sceneHandle);
+    return data != nullptr && data->loaded;
+}
+
+std::string SceneManager::NameOf(int sceneHandle) {
+    SceneData* data = Data(sceneHandle);
+    return data != nullptr ? data->name : std::string();
+}
+
+std::string SceneManager::PathOf(int sceneHandle) {
+    SceneData* data = Data(sceneHandle);
+    return data != nullptr ? data->path : std::string();
+}
+
+int SceneManager::BuildIndexOf(int sceneHandle) {
+    SceneData* data = Data(sceneHandle);
+    return data != nullptr ? data->buildIndex : -1;
+}
+
+} // namespace Engine

@@ -1,0 +1,239 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+namespace Engine {
+
+// The device's calendar clock, apart from the frame clock. It never reads the machine: it starts at
+// kDefaultUtcNowMs, tests set it, and the headless runner advances it with simulated time, so a simulated
+// month crosses thirty midnights.
+class WallClock {
+public:
+    static constexpr std::int64_t kDefaultUtcNowMs = 1767225600000; // 2026-01-01T00:00:00Z
+    static constexpr int          kMaxOffsetMinutes = 14 * 60;      // the widest offset a zone has
+
+    // Unix time in milliseconds / whole seconds (rounded down).
+    static std::int64_t UtcNowMs();
+    static std::int64_t UtcNowSeconds();
+    static void         SetUtcNowMs(std::int64_t unixMs);
+    // The clock may also be moved back, as a device's can.
+    static void AdvanceMs(std::int64_t ms);
+    // Keeps the sub-millisecond remainder between calls, so many small frame steps add up without drift.
+    // Throws ArgumentException for NaN or infinity.
+    static void AdvanceSeconds(double seconds);
+    // Local time is UTC plus this offset (default 0). Throws ArgumentOutOfRangeException beyond 14 hours.
+    static void SetLocalOffsetMinutes(int minutes);
+    static int  LocalOffsetMinutes();
+    // Back to kDefaultUtcNowMs and a zero offset.
+    static void Reset();
+};
+
+// A duration in ticks of 100 ns, as C#'s TimeSpan.
+class TimeSpan {
+public:
+    static constexpr std::int64_t TicksPerMillisecond = 10'000;
+    static constexpr std::int64_t TicksPerSecond = TicksPerMillisecond * 1000;
+    static constexpr std::int64_t TicksPerMinute = TicksPerSecond * 60;
+    static constexpr std::int64_t TicksPerHour = TicksPerMinute * 60;
+    static constexpr std::int64_t TicksPerDay = TicksPerHour * 24;
+
+    static const TimeSpan Zero;
+    static const TimeSpan MaxValue;
+    static const TimeSpan MinValue;
+
+    constexpr TimeSpan() = default;
+    constexpr explicit TimeSpan(std::int64_t ticks) : _ticks(ticks) {}
+    // Throws ArgumentOutOfRangeException when the total does not fit.
+    TimeSpan(int hours, int minutes, int seconds);
+    TimeSpan(int days, int hours, int minutes, int seconds, int milliseconds = 0);
+
+    // Rounded to the nearest tick. NaN throws ArgumentException, a value out of range OverflowException.
+    static TimeSpan FromDays(double value);
+    static TimeSpan FromHours(double value);
+    static TimeSpan FromMinutes(double value);
+    static TimeSpan FromSeconds(double value);
+    static TimeSpan FromMilliseconds(double value);
+    static constexpr TimeSpan FromTicks(std::int64_t ticks) { return TimeSpan(ticks); }
+
+    constexpr std::int64_t Ticks() const { return _ticks; }
+    // The components truncate toward zero, so a negative span has negative components.
+    int Days() const { return static_cast<int>(_ticks / TicksPerDay); }
+    int Hours() const { return static_cast<int>(_ticks / TicksPerHour % 24); }
+    int Minutes() const { return static_cast<int>(_ticks / TicksPerMinute % 60); }
+    int Seconds() const { return static_cast<int>(_ticks / TicksPerSecond % 60); }
+    int Milliseconds() const { return static_cast<int>(_ticks / TicksPerMillisecond % 1000); }
+
+    double TotalDays() const { return static_cast<double>(_ticks) / TicksPerDay; }
+    double TotalHours() const { return static_cast<double>(_ticks) / TicksPerHour; }
+    double TotalMinutes() const { return static_cast<double>(_ticks) / TicksPerMinute; }
+    double TotalSeconds() const { return static_cast<double>(_ticks) / TicksPerSecond; }
+    double TotalMilliseconds() const { return static_cast<double>(_ticks) / TicksPerMillisecond; }
+
+    TimeSpan Duration() const { return TimeSpan(_ticks < 0 ? -_ticks : _ticks); }
+    TimeSpan Negate() const { return TimeSpan(-_ticks); }
+
+    constexpr TimeSpan operator+(TimeSpan other) const { return TimeSpan(_ticks + other._ticks); }
+    constexpr TimeSpan operator-(TimeSpan other) const { return TimeSpan(_ticks - other._ticks); }
+    constexpr TimeSpan operator-() const { return TimeSpan(-_ticks); }
+    TimeSpan&          operator+=(TimeSpan other) { _ticks += other._ticks; return *this; }
+    TimeSpan&          operator-=(TimeSpan other) { _ticks -= other._ticks; return *this; }
+    friend constexpr auto operator<=>(TimeSpan, TimeSpan) = default;
+
+    // "[-][d.]hh:mm:ss[.fffffff]": "00:05:00", "1.02:03:04", "00:00:01.5000000".
+    std::string ToString() const;
+    // "c" (as above), "g" ("[-][d:]h:mm:ss[.FFFFFFF]"), "G" ("[-]d:hh:mm:ss.fffffff"), or a custom pattern
+    // of d..dddddddd, h, hh, m, mm, s, ss, f.. and F.. (up to seven), with literals quoted or escaped
+    // ("hh\\:mm\\:ss"). Custom patterns print no sign. Anything else throws FormatException.
+    std::string ToString(std::string_view format) const;
+
+private:
+    std::int64_t _ticks = 0;
+};
+
+inline constexpr TimeSpan TimeSpan::Zero{0};
+inline constexpr TimeSpan TimeSpan::MaxValue{std::numeric_limits<std::int64_t>::max()};
+inline constexpr TimeSpan TimeSpan::MinValue{std::numeric_limits<std::int64_t>::min()};
+
+enum class DateTimeKind { Unspecified = 0, Utc = 1, Local = 2 };
+
+enum class DayOfWeek { Sunday = 0, Monday = 1, Tuesday = 2, Wednesday = 3, Thursday = 4, Friday = 5, Saturday = 6 };
+
+// A calendar date and time in ticks of 100 ns since 0001-01-01 (proleptic Gregorian), with a kind, as
+// C#'s DateTime. Comparisons and differences look at the ticks only, whatever the kinds.
+//
+// Local time is UTC plus WallClock's offset. As in C#, an Unspecified time counts as local when turned
+// to UTC (ToUniversalTime, ToUnixSeconds) and as UTC when turned to local (ToLocalTime).
+class DateTime {
+public:
+    static constexpr std::int64_t MaxTicks = 3155378975999999999; // 9999-12-31 23:59:59.9999999
+
+    static const DateTime MinValue;
+    static const DateTime MaxValue;
+    static const DateTime UnixEpoch; // 1970-01-01, UTC
+
+    constexpr DateTime() = default;
+    // These throw ArgumentOutOfRangeException for ticks or fields that name no representable time.
+    explicit DateTime(std::int64_t ticks, DateTimeKind kind = DateTimeKind::Unspecified);
+    DateTime(int year, int month, int day, DateTimeKind kind = DateTimeKind::Unspecified);
+    DateTime(int year, int month, int day, int hour, int minute, int second,
+             DateTimeKind kind = DateTimeKind::Unspecified);
+    DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
+             DateTimeKind kind = DateTimeKind::Unspecified);
+
+    // The wall clock's time, in UTC / local time; Today is local midnight.
+    static DateTime UtcNow();
+    static DateTime Now();
+    static DateTime Today();
+
+    // UTC times. Throw ArgumentOutOfRangeException outside the years 1 to 9999.
+    static DateTime FromUnixSeconds(std::int64_t seconds);
+    static DateTime FromUnixMilliseconds(std::int64_t milliseconds);
+    // Rounded down to whole seconds / milliseconds.
+    std::int64_t ToUnixSeconds() const;
+    std::int64_t ToUnixMilliseconds() const;
+
+    static bool IsLeapYear(int year);
+    static int  DaysInMonth(int year, int month);
+
+    constexpr std::int64_t Ticks() const { return _ticks; }
+    constexpr DateTimeKind Kind() const { return _kind; }
+    int                    Year() const;
+    int                    Month() const;
+    int                    Day() const;
+    int                    Hour() const { return static_cast<int>(_ticks / TimeSpan::TicksPerHour % 24); }
+    int                    Minute() const { return static_cast<int>(_ticks / TimeSpan::TicksPerMinute % 60); }
+    int                    Second() const { return static_cast<int>(_ticks / TimeSpan::TicksPerSecond % 60); }
+    int      Millisecond() const { return static_cast<int>(_ticks / TimeSpan::TicksPerMillisecond % 1000); }
+    Engine::DayOfWeek DayOfWeek() const;
+    // 1 for the first of January.
+    int      DayOfYear() const;
+    // Midnight of the same day, same kind.
+    DateTime Date() const;
+    TimeSpan TimeOfDay() const { return TimeSpan(_ticks % TimeSpan::TicksPerDay); }
+
+    // Rounded to the nearest tick; a result outside the years 1 to 9999 throws ArgumentOutOfRangeException.
+    DateTime AddTicks(std::int64_t ticks) const;
+    DateTime AddMilliseconds(double value) const;
+    DateTime AddSeconds(double value) const;
+    DateTime AddMinutes(double value) const;
+    DateTime AddHours(double value) const;
+    DateTime AddDays(double value) const;
+    // The day is clamped to the target month's length (January 31 plus one month is February 28 or 29).
+    DateTime AddMonths(int months) const;
+    DateTime AddYears(int years) const;
+    DateTime Add(TimeSpan span) const { return AddTicks(span.Ticks()); }
+    DateTime Subtract(TimeSpan span) const { return AddTicks(-span.Ticks()); }
+
+    DateTime ToUniversalTime() const;
+    DateTime ToLocalTime() const;
+    static DateTime SpecifyKind(DateTime value, DateTimeKind kind) { return DateTime(value._ticks, kind); }
+
+    friend DateTime operator+(DateTime time, TimeSpan span) { return time.Add(span); }
+    friend DateTime operator-(DateTime time, TimeSpan span) { return time.Subtract(span); }
+    friend TimeSpan operator-(DateTime a, DateTime b) { return TimeSpan(a._ticks - b._ticks); }
+    friend bool     operator==(DateTime a, DateTime b) { return a._ticks == b._ticks; }
+    friend auto     operator<=>(DateTime a, DateTime b) { return a._ticks <=> b._ticks; }
+
+    // The invariant form "MM/dd/yyyy HH:mm:ss".
+    std::string ToString() const;
+    // Standard forms "o" ("2026-12-26T10:33:05.0000000Z" for UTC, "+hh:mm" for local, nothing for
+    // unspecified), "s", "u", "d", "D", "f", "F", "g", "G", "t", "T", "M", "Y", "R"; or a custom pattern:
+    // yyyy, yy, MM, M, MMM, MMMM, dd, d, ddd, dddd, HH, H, hh, h, mm, m, ss, s, f.. and F.. (up to seven),
+    // tt, K, zzz, with ':' and '/' as themselves, quotes, '\\' escapes and '%' for one-letter patterns.
+    // Names are English. An unknown one-letter format throws FormatException.
+    std::string ToString(std::string_view format) const;
+
+    // Reads what ToString() and ToString("o") write, giving back the same ticks and kind; also
+    // "yyyy-MM-dd", "yyyy-MM-dd HH:mm[:ss[.f]]", "MM/dd/yyyy" and "M/d/yyyy H:mm[:ss]". A time with a
+    // "+hh:mm" offset reads as local time. Parse throws FormatException for anything else.
+    static DateTime Parse(std::string_view text);
+    static bool     TryParse(std::string_view text, DateTime& value);
+
+private:
+    struct Unchecked {};
+    constexpr DateTime(std::int64_t ticks, DateTimeKind kind, Unchecked) : _ticks(ticks), _kind(kind) {}
+
+    std::int64_t _ticks = 0;
+    DateTimeKind _kind = DateTimeKind::Unspecified;
+};
+
+inline constexpr DateTime DateTime::MinValue{};
+inline constexpr DateTime DateTime::MaxValue{DateTime::MaxTicks, DateTimeKind::Unspecified, Unchecked{}};
+inline constexpr DateTime DateTime::UnixEpoch{621355968000000000, DateTimeKind::Utc, Unchecked{}};
+
+} // namespace Engine
+
+// Lets log messages take times directly: fmt::format("{:yyyy-MM-dd}", date) uses the same patterns as
+// ToString(format); "{}" gives ToString().
+template <>
+struct fmt::formatter<Engine::DateTime> {
+    std::string_view pattern;
+
+    constexpr auto parse(format_parse_context& context) {
+        auto it = context.begin();
+        while (it != context.end() && *it != '}') {
+            ++it;
+        }
+        pattern = std::string_view(context.begin(), static_cast<std::size_t>(it - context.begin()));
+        return it;
+    }
+
+    template <class Context>
+    auto format(const Engine::DateTime& value, Context& context) const {
+        return fmt::format_to(context.out(), "{}", pattern.empty() ? value.ToString() : value.ToString(pattern));
+    }
+};
+
+template <>
+struct fmt::formatter<Engine::TimeSpan> : fmt::formatter<Engine::DateTime> {
+    template <class Context>
+    auto format(const Engine::TimeSpan& value, Context& context) const {
+        return fmt::format_to(context.out(), "{}", pattern.empty() ? value.ToString() : value.ToString(pattern));
+    }
+};

@@ -1,0 +1,249 @@
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/ComponentFactory.h"
+#include "platform/engine/Errors.h"
+#include "platform/engine/Fields.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/engine/SceneManager.h"
+#include "tests/support/EngineFixture.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+namespace {
+
+struct Wave {
+    int32_t     count = 0;
+    std::string kind;
+    void        Reflect(Fields& fields) {
+        fields.Field("count", count);
+        fields.Field("kind", kind);
+    }
+};
+
+enum class Mood { Calm = 0, Angry = 1 };
+
+// A component with one field of each serialised kind.
+class Settings : public Behaviour {
+    ENGINE_COMPONENT("Settings")
+public:
+    int32_t           speed = 1;
+    int64_t           cash = 0;
+    float             ratio = 0;
+    bool              flag = false;
+    std::string       title;
+    glm::vec3         offset{0};
+    Mood              mood = Mood::Calm;
+    std::vector<Wave> waves;
+    Ref<Transform>    target;
+    Ref<Settings>     peer;
+    Ref<GameObject>   marker;
+    bool              peerSeenInAwake = false;
+
+    void Reflect(Fields& fields) override {
+        fields.Field("speed", speed);
+        fields.Field("cash", cash);
+        fields.Field("ratio", ratio);
+        fields.Field("flag", flag);
+        fields.Field("title", title);
+        fields.Field("offset", offset);
+        fields.Field("mood", mood);
+        fields.Field("waves", waves);
+        fields.Field("target", target);
+        fields.Field("peer", peer);
+        fields.Field("marker", marker);
+    }
+    void Awake() override { peerSeenInAwake = static_cast<bool>(peer); }
+};
+ENGINE_REGISTER_COMPONENT(Settings);
+
+class SceneTest : public TestSupport::EngineFixture {};
+
+const char* kScene = R"({
+  "objects": [
+    {"name": "Root", "tag": "Respawn", "layer": 3,
+     "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]},
+     "components": [{"type": "Settings", "fields": {
+        "speed": 5, "cash": 9000000000, "ratio": 0.5, "flag": true, "title": "hello",
+        "offset": [1, 0, -1], "mood": 1,
+        "waves": [{"count": 3, "kind": "normal"}, {"count": 1, "kind": "rich"}],
+        "target": {"ref": "Root/Child"},
+        "peer": {"ref": "Other", "component": "Settings"},
+        "marker": {"ref": "Other"}}}],
+     "children": [{"name": "Child", "transform": {"position": [0, 0, 1]}}]},
+    {"name": "Other", "active": false, "components": [{"type": "Settings", "enabled": false}]}
+  ]
+})";
+
+TEST_F(SceneTest, LoadsObjectsFieldsAndReferencesBeforeAwake) {
+    WriteContent("scenes/level.json", kScene);
+    Scene scene = SceneManager::LoadSceneNow("level");
+    ASSERT_TRUE(scene.isLoaded());
+    EXPECT_EQ(SceneManager::GetActiveScene(), scene);
+    auto roots = scene.GetRootGameObjects();
+    ASSERT_EQ(roots.size(), 2u);
+    GameObject* root = roots[0];
+    EXPECT_EQ(root->tag(), "Respawn");
+    EXPECT_EQ(root->layer(), 3);
+    auto* settings = root->GetComponent<Settings>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->speed, 5);
+    EXPECT_EQ(settings->cash, 9000000000LL);
+    EXPECT_FLOAT_EQ(settings->ratio, 0.5f);
+    EXPECT_TRUE(settings->flag);
+    EXPECT_EQ(settings->title, "hello");
+    EXPECT_EQ(settings->mood, Mood::Angry);
+    ASSERT_EQ(settings->waves.size(), 2u);
+    EXPECT_EQ(settings->waves[1].kind, "rich");
+    EXPECT_EQ(settings->target.Get(), root->transform()->Find("Child"));
+    EXPECT_EQ(settings->marker.Get(), roots[1]);
+    EXPECT_TRUE(settings->peerSeenInAwake);
+    EXPECT_FALSE(roots[1]->GetComponent<Settings>()->enabled());
+    // The child's world position follows the root's rotation: local +Z becomes world +X.
+    glm::vec3 child = settings->target->position();
+    EXPECT_NEAR(child.x, 2, 1e-5);
+    EXPECT_NEAR(child.y, 2, 1e-5);
+    EXPECT_NEAR(child.z, 3, 1e-5);
+}
+
+struct MalformedCase {
+    const char* name;
+    const char* scene;
+    const char* expected;  // the message must contain this
+};
+
+class MalformedSceneTest : public SceneTest, public ::testing::WithParamInterface<MalformedCase> {};
+
+TEST_P(MalformedSceneTest, FailsNamingFileObjectAndField) {
+    WriteContent("scenes/bad.json", GetParam().scene);
+    try {
+        SceneManager::LoadSceneNow("bad");
+        FAIL() << "expected a ContentException";
+    } catch (const ContentException& error) {
+        EXPECT_NE(std::string(error.what()).find(GetParam().expected), std::string::npos) << error.what();
+    }
+    // Nothing of the failed load is left behind.
+    EXPECT_TRUE(AllGameObjects().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedSceneTest,
+    ::testing::Values(
+        MalformedCase{"WrongType",
+                      R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"speed": "fast"}}]}]})",
+                      "bad.json: object 'A': field 'Settings.speed': expected a whole number"},
+        MalformedCase{"UnknownComponent", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+                      "bad.json: object 'A/B': field 'components[0]': unknown component type 'Nope'"},
+        MalformedCase{"NestedListField",
+                      R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"waves": [{"count": 1}, {"count": true}]}}]}]})",
+                      "field 'Settings.waves[1].count': expected a whole number"},
+        MalformedCase{"MissingReference",
+                      R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"target": {"ref": "A/Ghost"}}}]}]})",
+                      "object 'A': field 'Settings.target': no object at 'A/Ghost'"},
+        MalformedCase{"NotJson", R"({"objects": [)", "bad.json: not valid JSON"},
+        MalformedCase{"NoObjects", R"({"things": []})", "bad.json: a scene needs an \"objects\" list"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneTest, SingleLoadReplacesScenesButKeepsDontDestroyOnLoadObjects) {
+    WriteContent("scenes/one.json", R"({"objects": [{"name": "InOne"}]})");
+    WriteContent("scenes/two.json", R"({"objects": [{"name": "InTwo"}]})");
+    WriteContent("scenes/build.json", R"({"scenes": ["one", "two"]})");
+    std::vector<std::string> loaded;
+    std::vector<std::string> unloaded;
+    auto l = SceneManager::sceneLoaded.Subscribe([&](Scene s, LoadSceneMode) { loaded.push_back(s.name()); });
+    auto u = SceneManager::sceneUnloaded.Subscribe([&](Scene s) { unloaded.push_back(s.name()); });
+
+    auto op = SceneManager::LoadSceneAsync(0);
+    EXPECT_FALSE(op->isDone());
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    StepFrames(1);
+    EXPECT_TRUE(op->isDone());
+    GameObject* keeper = GameObject::Create("Keeper");
+    DontDestroyOnLoad(keeper);
+    Ref<GameObject> inOne(GameObject::Find("InOne"));
+    SceneManager::LoadScene("two");
+    StepFrames(2);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "two");
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 1);
+    EXPECT_FALSE(inOne);
+    EXPECT_NE(GameObject::Find("Keeper"), nullptr);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(unloaded, (std::vector<std::string>{"Untitled", "one"}));
+    SceneManager::sceneLoaded.Unsubscribe(l);
+    SceneManager::sceneUnloaded.Unsubscribe(u);
+}
+
+TEST_F(SceneTest, AdditiveLoadAndUnload) {
+    WriteContent("scenes/extra.json", R"({"objects": [{"name": "Extra"}]})");
+    const Scene first = SceneManager::GetActiveScene();
+    auto op = SceneManager::LoadSceneAsync("extra", LoadSceneMode::Additive);
+    op->allowSceneActivation = false;
+    StepFrames(3);
+    EXPECT_FALSE(op->isDone());
+    op->allowSceneActivation = true;
+    StepFrames(1);
+    ASSERT_TRUE(op->isDone());
+    EXPECT_EQ(SceneManager::sceneCount(), 2);
+    EXPECT_EQ(SceneManager::GetActiveScene(), first);
+    SceneManager::UnloadSceneAsync("extra");
+    StepFrames(1);
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    EXPECT_EQ(GameObject::Find("Extra"), nullptr);
+}
+
+TEST_F(SceneTest, UnknownSceneFailsTheOperationWithALoggedError) {
+    LogCapture capture;
+    auto       op = SceneManager::LoadSceneAsync("missing");
+    StepFrames(2);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->failed());
+    EXPECT_TRUE(capture.Contains("Scene 'missing' couldn't be loaded"));
+}
+
+TEST_F(SceneTest, InstantiateClonesHierarchyAndRemapsInnerReferences) {
+    GameObject* original = GameObject::Create("Machine");
+    GameObject* child = GameObject::Create("Seat", original->transform());
+    GameObject* outside = GameObject::Create("Outside");
+    auto*       settings = original->AddComponent<Settings>();
+    settings->speed = 7;
+    settings->target = child->transform();
+    settings->marker = outside;
+    settings->waves = {{2, "x"}};
+    original->transform()->set_position({5, 0, 0});
+
+    GameObject* clone = Instantiate(original, glm::vec3(0, 0, 9), glm::quat(1, 0, 0, 0));
+    auto*       copy = clone->GetComponent<Settings>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, settings);
+    EXPECT_EQ(clone->name(), "Machine(Clone)");
+    EXPECT_EQ(copy->speed, 7);
+    EXPECT_EQ(copy->waves.size(), 1u);
+    EXPECT_EQ(copy->target.Get(), clone->transform()->GetChild(0));
+    EXPECT_EQ(copy->marker.Get(), outside);
+    EXPECT_FLOAT_EQ(clone->transform()->position().z, 9);
+
+    Settings* direct = Instantiate(settings, original->transform());
+    EXPECT_EQ(direct->gameObject()->transform()->parent(), original->transform());
+    EXPECT_FLOAT_EQ(direct->gameObject()->transform()->localPosition().x, 5);
+}
+
+TEST_F(SceneTest, PrefabsInstantiateWithRelativeReferences) {
+    WriteContent("prefabs/Token.json", R"({"name": "Token", "components": [{"type": "Settings",
+        "fields": {"target": {"ref": "Glow"}, "marker": {"ref": ""}}}], "children": [{"name": "Glow"}]})");
+    auto prefab = Prefab::Load("Token");
+    ASSERT_NE(prefab, nullptr);
+    GameObject* a = Instantiate(*prefab);
+    GameObject* b = Instantiate(*prefab);
+    EXPECT_EQ(a->GetComponent<Settings>()->target.Get(), a->transform()->GetChild(0));
+    EXPECT_EQ(b->GetComponent<Settings>()->marker.Get(), b);
+    EXPECT_EQ(Prefab::Load("NoSuchPrefab"), nullptr);
+    EXPECT_THROW(Prefab::Load("../escape"), ArgumentException);
+}
+
+} // namespace

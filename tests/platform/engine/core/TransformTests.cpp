@@ -1,0 +1,72 @@
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MathUtil.h"
+#include "tests/support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+namespace {
+
+class TransformTest : public TestSupport::EngineFixture {};
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4);
+    EXPECT_NEAR(a.y, b.y, 1e-4);
+    EXPECT_NEAR(a.z, b.z, 1e-4);
+}
+
+TEST_F(TransformTest, WorldPlacementFollowsTheParentChain) {
+    Transform* parent = GameObject::Create("p")->transform();
+    Transform* child = GameObject::Create("c", parent)->transform();
+    parent->set_position({10, 0, 0});
+    parent->set_eulerAngles({0, 90, 0});
+    parent->set_localScale({2, 2, 2});
+    child->set_localPosition({0, 0, 1});
+    ExpectNear(child->position(), {12, 0, 0});
+    ExpectNear(child->forward(), {1, 0, 0});
+    ExpectNear(parent->InverseTransformPoint(child->position()), {0, 0, 1});
+    child->set_position({10, 4, 0});
+    ExpectNear(child->localPosition(), {0, 2, 0});
+}
+
+TEST_F(TransformTest, EulerAnglesReadBackWithinZeroTo360) {
+    Transform* t = GameObject::Create("t")->transform();
+    t->set_eulerAngles({0, -90, 0});
+    ExpectNear(t->eulerAngles(), {0, 270, 0});
+    t->set_localEulerAngles({30, 45, 10});
+    ExpectNear(t->localEulerAngles(), {30, 45, 10});
+}
+
+TEST_F(TransformTest, SetParentKeepsWorldPlacementOnlyWhenAsked) {
+    Transform* parent = GameObject::Create("p")->transform();
+    parent->set_position({5, 0, 0});
+    Transform* a = GameObject::Create("a")->transform();
+    Transform* b = GameObject::Create("b")->transform();
+    a->set_position({1, 1, 1});
+    b->set_position({1, 1, 1});
+    a->SetParent(parent, true);
+    b->SetParent(parent, false);
+    ExpectNear(a->position(), {1, 1, 1});
+    ExpectNear(b->position(), {6, 1, 1});
+    EXPECT_EQ(parent->childCount(), 2);
+    EXPECT_EQ(parent->GetChild(1), b);
+    EXPECT_THROW(parent->GetChild(2), ArgumentOutOfRangeException);
+    b->SetAsFirstSibling();
+    EXPECT_EQ(parent->GetChild(0), b);
+    // A parent cannot move under its own child.
+    parent->SetParent(a);
+    EXPECT_EQ(parent->parent(), nullptr);
+}
+
+TEST_F(TransformTest, LookAtTurnsForwardTowardsTheTarget) {
+    Transform* t = GameObject::Create("t")->transform();
+    t->set_position({0, 0, 0});
+    t->LookAt(glm::vec3(-3, 0, 0));
+    ExpectNear(t->forward(), {-1, 0, 0});
+    ExpectNear(t->eulerAngles(), {0, 270, 0});
+    t->ResetLocal();
+    ExpectNear(t->forward(), {0, 0, 1});
+}
+
+} // namespace

@@ -1,0 +1,312 @@
+#include "platform/engine/Errors.h"
+#include "platform/engine/MemoryPreferencesStore.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/SqlitePreferencesStore.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using Engine::PlayerPrefs;
+
+// A folder of its own for the running test under the system's temporary folder, removed with
+// everything in it when the test ends. The process id keeps parallel test runs apart.
+class TempFolder {
+public:
+    TempFolder() {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name =
+            fmt::format("arcade-prefs-{}-{}-{}", ::getpid(), test->test_suite_name(), test->name());
+        std::replace(name.begin(), name.end(), '/', '_');
+        _path = fs::temp_directory_path() / name;
+        fs::remove_all(_path);
+        fs::create_directories(_path);
+    }
+    ~TempFolder() {
+        std::error_code error;
+        fs::remove_all(_path, error);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const fs::path& Path() const { return _path; }
+
+private:
+    fs::path _path;
+};
+
+// --- The PlayerPrefs contract, run over each store ---------------------------------------------
+
+enum class StoreType { Memory, Sqlite };
+
+const char* StoreName(StoreType type) { return type == StoreType::Memory ? "Memory" : "Sqlite"; }
+void PrintTo(StoreType type, std::ostream* out) { *out << StoreName(type); }
+
+class PlayerPrefsContract : public ::testing::TestWithParam<StoreType> {
+protected:
+    void SetUp() override {
+        if (GetParam() == StoreType::Memory) {
+            PlayerPrefs::UseStore(std::make_shared<Engine::MemoryPreferencesStore>());
+        } else {
+            const std::string path = (_folder.Path() / "prefs.db").string();
+            PlayerPrefs::UseStore(std::make_shared<Engine::SqlitePreferencesStore>(path));
+        }
+    }
+    // Closes the file before the folder goes.
+    void TearDown() override { PlayerPrefs::UseStore(nullptr); }
+
+    TempFolder _folder;
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, PlayerPrefsContract, ::testing::Values(StoreType::Memory, StoreType::Sqlite),
+                         [](const auto& info) { return std::string(StoreName(info.param)); });
+
+TEST_P(PlayerPrefsContract, EachKindReadsBackWhatWasLastWritten) {
+    const int32_t lowest = std::numeric_limits<int32_t>::min();
+    const int32_t highest = std::numeric_limits<int32_t>::max();
+    for (const int32_t value : {0, -1, 42, lowest, highest}) {
+        PlayerPrefs::SetInt("coins", value);
+        EXPECT_EQ(PlayerPrefs::GetInt("coins", 7), value);
+    }
+    PlayerPrefs::SetFloat("volume", 0.75f);
+    PlayerPrefs::SetString("token", "abc");
+    PlayerPrefs::SetString("token", "def");
+
+    EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.75f);
+    EXPECT_EQ(PlayerPrefs::GetString("token"), "def");
+    EXPECT_TRUE(PlayerPrefs::HasKey("volume"));
+    PlayerPrefs::Save();
+    EXPECT_EQ(PlayerPrefs::GetString("token"), "def");
+}
+
+TEST_P(PlayerPrefsContract, AnAbsentKeyReadsAsTheDefault) {
+    EXPECT_FALSE(PlayerPrefs::HasKey("missing"));
+    EXPECT_EQ(PlayerPrefs::GetInt("missing"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("missing", -5), -5);
+    EXPECT_EQ(PlayerPrefs::GetFloat("missing"), 0.0f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("missing", 2.5f), 2.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("missing"), "");
+    EXPECT_EQ(PlayerPrefs::GetString("missing", "fallback"), "fallback");
+}
+
+TEST_P(PlayerPrefsContract, ReadingAKeyAsAnotherKindReturnsTheDefault) {
+    PlayerPrefs::SetInt("int", 5);
+    PlayerPrefs::SetFloat("float", 2.0f);
+    PlayerPrefs::SetString("string", "12");
+
+    EXPECT_EQ(PlayerPrefs::GetFloat("int", 1.5f), 1.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("int", "none"), "none");
+    EXPECT_EQ(PlayerPrefs::GetInt("float", 7), 7);
+    EXPECT_EQ(PlayerPrefs::GetString("float", "none"), "none");
+    EXPECT_EQ(PlayerPrefs::GetInt("string", 3), 3);
+    EXPECT_EQ(PlayerPrefs::GetFloat("string", 4.5f), 4.5f);
+    // The mismatched reads left the values alone.
+    EXPECT_EQ(PlayerPrefs::GetInt("int"), 5);
+    EXPECT_EQ(PlayerPrefs::GetString("string"), "12");
+}
+
+TEST_P(PlayerPrefsContract, WritingAnotherKindReplacesTheValue) {
+    PlayerPrefs::SetString("flag", "yes");
+    PlayerPrefs::SetInt("flag", 1);
+
+    EXPECT_EQ(PlayerPrefs::GetInt("flag"), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("flag", "gone"), "gone");
+    EXPECT_EQ(PlayerPrefs::ActiveStore()->Keys(), std::vector<std::string>{"flag"});
+}
+
+TEST_P(PlayerPrefsContract, DeleteKeyRemovesOnlyThatKey) {
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetInt("b", 2);
+
+    PlayerPrefs::DeleteKey("a");
+    PlayerPrefs::DeleteKey("never-set");
+
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_EQ(PlayerPrefs::GetInt("a", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+}
+
+TEST_P(PlayerPrefsContract, DeleteAllEmptiesTheStoreWhichStaysUsable) {
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetFloat("b", 2.0f);
+    PlayerPrefs::SetString("c", "3");
+
+    PlayerPrefs::DeleteAll();
+
+    EXPECT_TRUE(PlayerPrefs::ActiveStore()->Keys().empty());
+    EXPECT_FALSE(PlayerPrefs::HasKey("c"));
+    PlayerPrefs::SetString("c", "again");
+    EXPECT_EQ(PlayerPrefs::GetString("c"), "again");
+}
+
+TEST_P(PlayerPrefsContract, KeysAndTextsAreKeptByteForByte) {
+    // Quotes and SQL in a key must reach the store as data; a NUL must not cut a key or a text short.
+    const std::vector<std::string> keys = {
+        "plain",
+        "it's",
+        "\"quoted\"",
+        "x'); DROP TABLE preferences; --",
+        "ключ",
+        "键🎮",
+        "",
+        "a\0b"s,
+        "a",
+        "Plain",
+    };
+    const std::vector<std::string> texts = {
+        "",
+        "Ünïcödé ✓ 日本語 🎰",
+        "line one\nline two\ttab",
+        "nul\0inside"s,
+        std::string(1 << 20, 'z'),
+    };
+    for (size_t i = 0; i < keys.size(); ++i) {
+        PlayerPrefs::SetString(keys[i], texts[i % texts.size()] + std::to_string(i));
+    }
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(PlayerPrefs::GetString(keys[i], "absent"), texts[i % texts.size()] + std::to_string(i))
+            << "key #" << i;
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        PlayerPrefs::SetString("text", texts[i]);
+        EXPECT_EQ(PlayerPrefs::GetString("text", "absent"), texts[i]) << "text #" << i;
+    }
+    PlayerPrefs::DeleteKey("text");
+
+    std::vector<std::string> sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(PlayerPrefs::ActiveStore()->Keys(), sorted);
+}
+
+TEST_P(PlayerPrefsContract, FloatsRoundTripBitForBit) {
+    const std::vector<float> values = {
+        0.1f,
+        1.0f / 3.0f,
+        -0.0f,
+        123456.789f,
+        std::numeric_limits<float>::max(),
+        std::numeric_limits<float>::lowest(),
+        std::numeric_limits<float>::min(),
+        std::numeric_limits<float>::denorm_min(),
+        std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity(),
+        std::numeric_limits<float>::quiet_NaN(),
+    };
+    for (const float value : values) {
+        PlayerPrefs::SetFloat("value", value);
+        const float read = PlayerPrefs::GetFloat("value", 99.0f);
+        EXPECT_EQ(std::bit_cast<uint32_t>(read), std::bit_cast<uint32_t>(value)) << value;
+    }
+}
+
+// --- The facade's choice of store ------------------------------------------------------------
+
+TEST(PlayerPrefs, WithoutAChosenStoreValuesLiveInMemory) {
+    PlayerPrefs::UseStore(nullptr);
+
+    PlayerPrefs::SetInt("early", 3);
+
+    EXPECT_NE(dynamic_cast<Engine::MemoryPreferencesStore*>(PlayerPrefs::ActiveStore().get()), nullptr);
+    EXPECT_EQ(PlayerPrefs::GetInt("early"), 3);
+    PlayerPrefs::UseStore(nullptr);
+    EXPECT_FALSE(PlayerPrefs::HasKey("early"));
+}
+
+TEST(PlayerPrefs, CallsGoToTheActiveStore) {
+    const auto first = std::make_shared<Engine::MemoryPreferencesStore>();
+    const auto second = std::make_shared<Engine::MemoryPreferencesStore>();
+
+    PlayerPrefs::UseStore(first);
+    PlayerPrefs::SetString("who", "first");
+    PlayerPrefs::UseStore(second);
+
+    EXPECT_FALSE(PlayerPrefs::HasKey("who"));
+    EXPECT_TRUE(first->HasKey("who"));
+    PlayerPrefs::UseStore(first);
+    EXPECT_EQ(PlayerPrefs::GetString("who"), "first");
+    PlayerPrefs::UseStore(nullptr);
+}
+
+// --- The SQLite file ----------------------------------------------------------------------------
+
+class SqlitePreferencesStoreTest : public ::testing::Test {
+protected:
+    std::string FilePath() const { return (_folder.Path() / "data" / "prefs.db").string(); }
+
+    TempFolder _folder;
+};
+
+TEST_F(SqlitePreferencesStoreTest, ValuesSurviveClosingAndReopeningTheFile) {
+    {
+        Engine::SqlitePreferencesStore store(FilePath());
+        store.Set("coins", int32_t{1250});
+        store.Set("volume", 0.1f);
+        store.Set("token", std::string("séssion-✓"));
+        store.Set("deleted", int32_t{1});
+        store.DeleteKey("deleted");
+    }
+
+    Engine::SqlitePreferencesStore reopened(FilePath());
+
+    EXPECT_EQ(reopened.Get("coins"), Engine::PreferenceValue(int32_t{1250}));
+    EXPECT_EQ(reopened.Get("volume"), Engine::PreferenceValue(0.1f));
+    EXPECT_EQ(reopened.Get("token"), Engine::PreferenceValue(std::string("séssion-✓")));
+    EXPECT_FALSE(reopened.HasKey("deleted"));
+    EXPECT_EQ(reopened.Keys(), (std::vector<std::string>{"coins", "token", "volume"}));
+}
+
+TEST_F(SqlitePreferencesStoreTest, CreatesTheFileAndItsMissingFolders) {
+    const fs::path path = _folder.Path() / "a" / "b" / "prefs.db";
+
+    Engine::SqlitePreferencesStore store(path.string());
+
+    EXPECT_TRUE(fs::is_regular_file(path));
+    EXPECT_EQ(store.Path(), path.string());
+}
+
+TEST_F(SqlitePreferencesStoreTest, EachWriteIsCommittedBeforeTheCallReturns) {
+    Engine::SqlitePreferencesStore writer(FilePath());
+    Engine::SqlitePreferencesStore reader(FilePath());
+
+    writer.Set("delta", int32_t{5});
+    EXPECT_EQ(reader.Get("delta"), Engine::PreferenceValue(int32_t{5}));
+    writer.DeleteAll();
+    EXPECT_FALSE(reader.HasKey("delta"));
+    // The writes went through the write-ahead log, which stays beside the file while it is open.
+    EXPECT_TRUE(fs::exists(FilePath() + "-wal"));
+}
+
+TEST_F(SqlitePreferencesStoreTest, AFileThatCannotBeOpenedThrowsIOExceptionNamingIt) {
+    const fs::path notAFolder = _folder.Path() / "plain-file";
+    std::ofstream(notAFolder) << "x";
+    const fs::path notADatabase = _folder.Path() / "garbage.db";
+    std::ofstream(notADatabase) << std::string(4096, 'g');
+
+    for (const fs::path& path : {notAFolder / "prefs.db", notADatabase}) {
+        try {
+            Engine::SqlitePreferencesStore store(path.string());
+            ADD_FAILURE() << "opened " << path;
+        } catch (const Engine::IOException& error) {
+            EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_THROW(Engine::SqlitePreferencesStore(""), Engine::ArgumentException);
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/engine/Application.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/WallClock.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace TestSupport {
+
+// A clean engine world per test: fresh objects, clocks, scheduler and in-memory preferences,
+// and a private content folder the test can write scene and prefab files into.
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        _content = std::filesystem::temp_directory_path() /
+                   ("arcade-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(_content / "scenes");
+        std::filesystem::create_directories(_content / "prefabs");
+        std::filesystem::create_directories(_content / "resources");
+        Engine::Application::ResetForTests();
+        Engine::Application::SetContentPath(_content.string());
+        Engine::PlayerPrefs::UseStore(nullptr);
+        Engine::WallClock::SetUtcNowMs(1767225600000);  // 2026-01-01T00:00:00Z
+        Engine::Runtime::Reset();
+    }
+
+    void TearDown() override {
+        Engine::Runtime::Reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(_content, ignored);
+    }
+
+    void WriteContent(const std::string& relativePath, const std::string& text) {
+        const auto path = _content / relativePath;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+
+    // Steps `frames` frames of 1/60 s.
+    static void StepFrames(int frames, float frameSeconds = 1.0f / 60.0f) {
+        for (int i = 0; i < frames; ++i) {
+            Engine::Runtime::Step(frameSeconds);
+        }
+    }
+
+    std::filesystem::path _content;
+};
+
+} // namespace TestSupport
