@@ -28,9 +28,11 @@ int HexValue(char c) {
     return -1;
 }
 
-} // namespace
+}  // namespace
 
-Color Color::Lerp(const Color& from, const Color& to, float t) { return LerpUnclamped(from, to, Mathf::Clamp01(t)); }
+Color Color::Lerp(const Color& from, const Color& to, float t) {
+    return LerpUnclamped(from, to, Mathf::Clamp01(t));
+}
 
 Color Color::LerpUnclamped(const Color& from, const Color& to, float t) {
     return Color(from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
@@ -65,19 +67,25 @@ Color Color::HSVToRGB(float h, float s, float v) {
     if (s <= 0.0f) {
         return Color(v, v, v, 1.0f);
     }
-    const float scaled = (h - std::floor(h)) * 6.0f; // h = 1 wraps to red, like h = 0
+    const float scaled = (h - std::floor(h)) * 6.0f;  // h = 1 wraps to red, like h = 0
     const int   sector = static_cast<int>(std::floor(scaled)) % 6;
     const float f = scaled - std::floor(scaled);
     const float p = v * (1.0f - s);
     const float q = v * (1.0f - s * f);
     const float t = v * (1.0f - s * (1.0f - f));
     switch (sector) {
-    case 0: return Color(v, t, p, 1.0f);
-    case 1: return Color(q, v, p, 1.0f);
-    case 2: return Color(p, v, t, 1.0f);
-    case 3: return Color(p, q, v, 1.0f);
-    case 4: return Color(t, p, v, 1.0f);
-    default: return Color(v, p, q, 1.0f);
+    case 0:
+        return Color(v, t, p, 1.0f);
+    case 1:
+        return Color(q, v, p, 1.0f);
+    case 2:
+        return Color(p, v, t, 1.0f);
+    case 3:
+        return Color(p, q, v, 1.0f);
+    case 4:
+        return Color(t, p, v, 1.0f);
+    default:
+        return Color(v, p, q, 1.0f);
     }
 }
 
@@ -119,7 +127,9 @@ bool Color::TryParseHtmlString(std::string_view text, Color& color) {
     return true;
 }
 
-std::string Color::ToString() const { return Text::Format("RGBA({0:F3}, {1:F3}, {2:F3}, {3:F3})", r, g, b, a); }
+std::string Color::ToString() const {
+    return Text::Format("RGBA({0:F3}, {1:F3}, {2:F3}, {3:F3})", r, g, b, a);
+}
 
 bool operator==(const Color& x, const Color& y) {
     const float dr = x.r - y.r;
@@ -129,6 +139,7 @@ bool operator==(const Color& x, const Color& y) {
     return dr * dr + dg * dg + db * db + da * da < 9.99999944e-11f;
 }
 
-Color32::Color32(const Color& color) : r(ToByte(color.r)), g(ToByte(color.g)), b(ToByte(color.b)), a(ToByte(color.a)) {}
+Color32::Color32(const Color& color)
+    : r(ToByte(color.r)), g(ToByte(color.g)), b(ToByte(color.b)), a(ToByte(color.a)) {}
 
-} // namespace Engine
+}  // namespace Engine

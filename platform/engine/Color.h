@@ -14,7 +14,8 @@ struct Color {
     float a = 0.0f;
 
     constexpr Color() = default;
-    constexpr Color(float red, float green, float blue, float alpha = 1.0f) : r(red), g(green), b(blue), a(alpha) {}
+    constexpr Color(float red, float green, float blue, float alpha = 1.0f)
+        : r(red), g(green), b(blue), a(alpha) {}
 
     static const Color white;
     static const Color black;
@@ -22,7 +23,7 @@ struct Color {
     static const Color green;
     static const Color blue;
     static const Color clear;
-    static const Color yellow; // the engine's yellow is (1, 0.92, 0.016), not pure (1, 1, 0)
+    static const Color yellow;  // the engine's yellow is (1, 0.92, 0.016), not pure (1, 1, 0)
     static const Color gray;
     static const Color grey;
     static const Color cyan;
@@ -46,11 +47,11 @@ struct Color {
     // "RGBA(1.000, 0.500, 0.000, 1.000)".
     std::string ToString() const;
 
-    constexpr Color operator+(const Color& o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
-    constexpr Color operator-(const Color& o) const { return {r - o.r, g - o.g, b - o.b, a - o.a}; }
-    constexpr Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
-    constexpr Color operator*(float f) const { return {r * f, g * f, b * f, a * f}; }
-    constexpr Color operator/(float f) const { return {r / f, g / f, b / f, a / f}; }
+    constexpr Color        operator+(const Color& o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
+    constexpr Color        operator-(const Color& o) const { return {r - o.r, g - o.g, b - o.b, a - o.a}; }
+    constexpr Color        operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
+    constexpr Color        operator*(float f) const { return {r * f, g * f, b * f, a * f}; }
+    constexpr Color        operator/(float f) const { return {r / f, g / f, b / f, a / f}; }
     friend constexpr Color operator*(float f, const Color& c) { return c * f; }
     // Equal when the squared distance between them is below 1e-10, as the engine compares colours.
     friend bool operator==(const Color& x, const Color& y);
@@ -81,10 +82,10 @@ struct Color32 {
     // Each channel clamped to [0, 1], scaled to 255 and rounded half to even.
     explicit Color32(const Color& color);
 
-    Color ToColor() const { return Color(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f); }
+    Color    ToColor() const { return Color(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f); }
     explicit operator Color() const { return ToColor(); }
 
     friend constexpr bool operator==(const Color32&, const Color32&) = default;
 };
 
-} // namespace Engine
+}  // namespace Engine

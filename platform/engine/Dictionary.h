@@ -36,9 +36,9 @@ public:
 
 private:
     struct Entry {
-        std::optional<value_type> item;     // empty while the slot is on the free list
-        std::size_t               hash = 0; // the key's hash, kept for rehashing
-        int                       next = -1; // next entry in the bucket's chain, or in the free list
+        std::optional<value_type> item;       // empty while the slot is on the free list
+        std::size_t               hash = 0;   // the key's hash, kept for rehashing
+        int                       next = -1;  // next entry in the bucket's chain, or in the free list
     };
 
     template <bool IsConst>
@@ -54,8 +54,7 @@ private:
         Iterator() = default;
         Iterator(Owner* owner, std::size_t index) : _owner(owner), _index(index) { SkipFree(); }
         // A mutable iterator converts to a const one.
-        template <bool OtherConst>
-            requires(IsConst && !OtherConst)
+        template <bool OtherConst, std::enable_if_t<IsConst && !OtherConst, int> = 0>
         Iterator(const Iterator<OtherConst>& other) : _owner(other._owner), _index(other._index) {}
 
         reference operator*() const { return *_owner->_entries[_index].item; }
@@ -126,7 +125,9 @@ public:
     }
 
     // False (and nothing changes) when the key is present.
-    bool TryAdd(K key, V value) { return Insert(std::move(key), std::move(value), false) == InsertResult::Added; }
+    bool TryAdd(K key, V value) {
+        return Insert(std::move(key), std::move(value), false) == InsertResult::Added;
+    }
 
     // The indexer's set: replaces the value in place (keeping the entry's position) or adds the key.
     void Set(K key, V value) { Insert(std::move(key), std::move(value), true); }
@@ -142,9 +143,9 @@ public:
     }
 
     // The indexer's get: throws KeyNotFoundException when the key is absent.
-    V& At(const K& key) { return _entries[IndexOrThrow(key)].item->second; }
+    V&       At(const K& key) { return _entries[IndexOrThrow(key)].item->second; }
     const V& At(const K& key) const { return _entries[IndexOrThrow(key)].item->second; }
-    V& Get(const K& key) { return At(key); }
+    V&       Get(const K& key) { return At(key); }
     const V& Get(const K& key) const { return At(key); }
 
     // Copies the value out; on a miss sets `value` to its default, as C# does with an out parameter.
@@ -372,14 +373,14 @@ private:
         }
     }
 
-    std::vector<Entry> _entries;           // enumeration order; free slots have no item
-    std::vector<int>   _buckets;           // index + 1 of each chain's first entry; 0 for none
-    int                _bucketBits = 0;    // log2 of the bucket count
-    int                _freeList = -1;     // most recently freed slot, or -1
-    int                _freeCount = 0;
-    int                _lastInserted = -1; // where the last insertion went
+    std::vector<Entry>             _entries;         // enumeration order; free slots have no item
+    std::vector<int>               _buckets;         // index + 1 of each chain's first entry; 0 for none
+    int                            _bucketBits = 0;  // log2 of the bucket count
+    int                            _freeList = -1;   // most recently freed slot, or -1
+    int                            _freeCount = 0;
+    int                            _lastInserted = -1;  // where the last insertion went
     [[no_unique_address]] Hash     _hash;
     [[no_unique_address]] KeyEqual _equal;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -36,6 +36,7 @@ ENGINE_DECLARE_EXCEPTION(NotImplementedException, SystemException, "The method o
 ENGINE_DECLARE_EXCEPTION(KeyNotFoundException, SystemException, "The given key was not present in the dictionary.")
 ENGINE_DECLARE_EXCEPTION(NullReferenceException, SystemException, "Object reference not set to an instance of an object.")
 ENGINE_DECLARE_EXCEPTION(IndexOutOfRangeException, SystemException, "Index was outside the bounds of the array.")
+ENGINE_DECLARE_EXCEPTION(OverflowException, SystemException, "Arithmetic operation resulted in an overflow.")
 ENGINE_DECLARE_EXCEPTION(FormatException, SystemException, "Input string was not in a correct format.")
 ENGINE_DECLARE_EXCEPTION(TimeoutException, SystemException, "The operation has timed out.")
 ENGINE_DECLARE_EXCEPTION(IOException, SystemException, "I/O error occurred.")

@@ -62,10 +62,10 @@ template <int N>
 Vec<N> SmoothDampImpl(const Vec<N>& current, Vec<N> target, Vec<N>& currentVelocity, float smoothTime,
                       float maxSpeed, float deltaTime) {
     smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    Vec<N>      change = current - target;
+    const float  omega = 2.0f / smoothTime;
+    const float  x = omega * deltaTime;
+    const float  decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    Vec<N>       change = current - target;
     const Vec<N> originalTarget = target;
     const float  maxChange = maxSpeed * smoothTime;
     const float  changeSquared = glm::dot(change, change);
@@ -119,20 +119,38 @@ glm::quat Aligned(const glm::quat& reference, const glm::quat& q) {
     return glm::dot(reference, q) < 0.0f ? -q : q;
 }
 
-} // namespace
+}  // namespace
 
-float Mathf::Clamp(float value, float min, float max) { return value < min ? min : (value > max ? max : value); }
-int   Mathf::Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
-float Mathf::Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+float Mathf::Clamp(float value, float min, float max) {
+    return value < min ? min : (value > max ? max : value);
+}
+int Mathf::Clamp(int value, int min, int max) {
+    return value < min ? min : (value > max ? max : value);
+}
+float Mathf::Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
 
-float Mathf::Round(float f) { return static_cast<float>(RoundHalfToEven(f)); }
-int   Mathf::RoundToInt(float f) { return SaturatingToInt(RoundHalfToEven(f)); }
-int   Mathf::FloorToInt(float f) { return SaturatingToInt(std::floor(static_cast<double>(f))); }
-int   Mathf::CeilToInt(float f) { return SaturatingToInt(std::ceil(static_cast<double>(f))); }
+float Mathf::Round(float f) {
+    return static_cast<float>(RoundHalfToEven(f));
+}
+int Mathf::RoundToInt(float f) {
+    return SaturatingToInt(RoundHalfToEven(f));
+}
+int Mathf::FloorToInt(float f) {
+    return SaturatingToInt(std::floor(static_cast<double>(f)));
+}
+int Mathf::CeilToInt(float f) {
+    return SaturatingToInt(std::ceil(static_cast<double>(f)));
+}
 
-float Mathf::Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float Mathf::Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
-float Mathf::InverseLerp(float a, float b, float value) { return a != b ? Clamp01((value - a) / (b - a)) : 0.0f; }
+float Mathf::InverseLerp(float a, float b, float value) {
+    return a != b ? Clamp01((value - a) / (b - a)) : 0.0f;
+}
 
 float Mathf::MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) {
@@ -167,7 +185,9 @@ bool Mathf::Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
 }
 
-float Mathf::Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+float Mathf::Repeat(float t, float length) {
+    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 
 float Mathf::PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
@@ -182,7 +202,9 @@ float Mathf::DeltaAngle(float current, float target) {
     return delta;
 }
 
-float Mathf::LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float Mathf::LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float Mathf::MoveTowardsAngle(float current, float target, float maxDelta) {
     const float delta = DeltaAngle(current, target);
@@ -192,17 +214,37 @@ float Mathf::MoveTowardsAngle(float current, float target, float maxDelta) {
     return MoveTowards(current, current + delta, maxDelta);
 }
 
-float     Vector3::Magnitude(const glm::vec3& v) { return glm::length(v); }
-float     Vector3::SqrMagnitude(const glm::vec3& v) { return glm::dot(v, v); }
-float     Vector3::Distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b); }
-float     Vector3::Dot(const glm::vec3& a, const glm::vec3& b) { return glm::dot(a, b); }
-glm::vec3 Vector3::Cross(const glm::vec3& a, const glm::vec3& b) { return glm::cross(a, b); }
-glm::vec3 Vector3::Normalize(const glm::vec3& v) { return NormalizeOrZero<3>(v); }
-glm::vec3 Vector3::Min(const glm::vec3& a, const glm::vec3& b) { return glm::min(a, b); }
-glm::vec3 Vector3::Max(const glm::vec3& a, const glm::vec3& b) { return glm::max(a, b); }
+float Vector3::Magnitude(const glm::vec3& v) {
+    return glm::length(v);
+}
+float Vector3::SqrMagnitude(const glm::vec3& v) {
+    return glm::dot(v, v);
+}
+float Vector3::Distance(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(a - b);
+}
+float Vector3::Dot(const glm::vec3& a, const glm::vec3& b) {
+    return glm::dot(a, b);
+}
+glm::vec3 Vector3::Cross(const glm::vec3& a, const glm::vec3& b) {
+    return glm::cross(a, b);
+}
+glm::vec3 Vector3::Normalize(const glm::vec3& v) {
+    return NormalizeOrZero<3>(v);
+}
+glm::vec3 Vector3::Min(const glm::vec3& a, const glm::vec3& b) {
+    return glm::min(a, b);
+}
+glm::vec3 Vector3::Max(const glm::vec3& a, const glm::vec3& b) {
+    return glm::max(a, b);
+}
 
-glm::vec3 Vector3::Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
-glm::vec3 Vector3::LerpUnclamped(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; }
+glm::vec3 Vector3::Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
+    return a + (b - a) * Mathf::Clamp01(t);
+}
+glm::vec3 Vector3::LerpUnclamped(const glm::vec3& a, const glm::vec3& b, float t) {
+    return a + (b - a) * t;
+}
 
 glm::vec3 Vector3::MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDistanceDelta) {
     return MoveTowardsImpl<3>(current, target, maxDistanceDelta);
@@ -213,14 +255,18 @@ glm::vec3 Vector3::SmoothDamp(const glm::vec3& current, const glm::vec3& target,
     return SmoothDampImpl<3>(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
-float Vector3::Angle(const glm::vec3& from, const glm::vec3& to) { return AngleImpl<3>(from, to); }
+float Vector3::Angle(const glm::vec3& from, const glm::vec3& to) {
+    return AngleImpl<3>(from, to);
+}
 
 float Vector3::SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& axis) {
     const float angle = Angle(from, to);
     return glm::dot(axis, glm::cross(from, to)) < 0.0f ? -angle : angle;
 }
 
-glm::vec3 Vector3::ClampMagnitude(const glm::vec3& v, float maxLength) { return ClampMagnitudeImpl<3>(v, maxLength); }
+glm::vec3 Vector3::ClampMagnitude(const glm::vec3& v, float maxLength) {
+    return ClampMagnitudeImpl<3>(v, maxLength);
+}
 
 glm::vec3 Vector3::Project(const glm::vec3& v, const glm::vec3& onNormal) {
     const float normalSquared = glm::dot(onNormal, onNormal);
@@ -267,13 +313,27 @@ glm::vec3 Vector3::Slerp(const glm::vec3& a, const glm::vec3& b, float t) {
     return (from * std::cos(angle) + side * std::sin(angle)) * length;
 }
 
-float     Vector2::Magnitude(const glm::vec2& v) { return glm::length(v); }
-float     Vector2::SqrMagnitude(const glm::vec2& v) { return glm::dot(v, v); }
-float     Vector2::Distance(const glm::vec2& a, const glm::vec2& b) { return glm::length(a - b); }
-float     Vector2::Dot(const glm::vec2& a, const glm::vec2& b) { return glm::dot(a, b); }
-glm::vec2 Vector2::Normalize(const glm::vec2& v) { return NormalizeOrZero<2>(v); }
-glm::vec2 Vector2::Lerp(const glm::vec2& a, const glm::vec2& b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
-glm::vec2 Vector2::LerpUnclamped(const glm::vec2& a, const glm::vec2& b, float t) { return a + (b - a) * t; }
+float Vector2::Magnitude(const glm::vec2& v) {
+    return glm::length(v);
+}
+float Vector2::SqrMagnitude(const glm::vec2& v) {
+    return glm::dot(v, v);
+}
+float Vector2::Distance(const glm::vec2& a, const glm::vec2& b) {
+    return glm::length(a - b);
+}
+float Vector2::Dot(const glm::vec2& a, const glm::vec2& b) {
+    return glm::dot(a, b);
+}
+glm::vec2 Vector2::Normalize(const glm::vec2& v) {
+    return NormalizeOrZero<2>(v);
+}
+glm::vec2 Vector2::Lerp(const glm::vec2& a, const glm::vec2& b, float t) {
+    return a + (b - a) * Mathf::Clamp01(t);
+}
+glm::vec2 Vector2::LerpUnclamped(const glm::vec2& a, const glm::vec2& b, float t) {
+    return a + (b - a) * t;
+}
 
 glm::vec2 Vector2::MoveTowards(const glm::vec2& current, const glm::vec2& target, float maxDistanceDelta) {
     return MoveTowardsImpl<2>(current, target, maxDistanceDelta);
@@ -284,14 +344,18 @@ glm::vec2 Vector2::SmoothDamp(const glm::vec2& current, const glm::vec2& target,
     return SmoothDampImpl<2>(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
-float Vector2::Angle(const glm::vec2& from, const glm::vec2& to) { return AngleImpl<2>(from, to); }
+float Vector2::Angle(const glm::vec2& from, const glm::vec2& to) {
+    return AngleImpl<2>(from, to);
+}
 
 float Vector2::SignedAngle(const glm::vec2& from, const glm::vec2& to) {
     const float angle = Angle(from, to);
     return from.x * to.y - from.y * to.x < 0.0f ? -angle : angle;
 }
 
-glm::vec2 Vector2::ClampMagnitude(const glm::vec2& v, float maxLength) { return ClampMagnitudeImpl<2>(v, maxLength); }
+glm::vec2 Vector2::ClampMagnitude(const glm::vec2& v, float maxLength) {
+    return ClampMagnitudeImpl<2>(v, maxLength);
+}
 
 glm::quat Quaternion::Euler(float x, float y, float z) {
     const glm::quat qx = glm::angleAxis(x * Mathf::Deg2Rad, glm::vec3(1.0f, 0.0f, 0.0f));
@@ -308,15 +372,15 @@ glm::vec3 Quaternion::eulerAngles(const glm::quat& q) {
     if (length == 0.0) {
         return glm::vec3(0.0f);
     }
-    const glm::dquat  unit(q.w / length, q.x / length, q.y / length, q.z / length);
-    const glm::dmat3  m = glm::mat3_cast(unit); // m[col][row]
-    const double      r12 = m[2][1];
-    const double      r10 = m[0][1];
-    const double      r11 = m[1][1];
-    const double      cosX = std::sqrt(r10 * r10 + r11 * r11);
-    const double      x = std::atan2(-r12, cosX);
-    double            y;
-    double            z;
+    const glm::dquat unit(q.w / length, q.x / length, q.y / length, q.z / length);
+    const glm::dmat3 m = glm::mat3_cast(unit);  // m[col][row]
+    const double     r12 = m[2][1];
+    const double     r10 = m[0][1];
+    const double     r11 = m[1][1];
+    const double     cosX = std::sqrt(r10 * r10 + r11 * r11);
+    const double     x = std::atan2(-r12, cosX);
+    double           y;
+    double           z;
     if (cosX > 1e-6) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(r10, r11);
@@ -338,7 +402,9 @@ glm::quat Quaternion::AngleAxis(float angle, const glm::vec3& axis) {
     return glm::angleAxis(angle * Mathf::Deg2Rad, axis / length);
 }
 
-float Quaternion::Dot(const glm::quat& a, const glm::quat& b) { return glm::dot(a, b); }
+float Quaternion::Dot(const glm::quat& a, const glm::quat& b) {
+    return glm::dot(a, b);
+}
 
 float Quaternion::Angle(const glm::quat& a, const glm::quat& b) {
     const float cosine = std::min(std::fabs(glm::dot(a, b)), 1.0f);
@@ -415,7 +481,11 @@ glm::quat Quaternion::RotateTowards(const glm::quat& from, const glm::quat& to, 
     return SlerpUnclamped(from, to, std::min(1.0f, maxDegreesDelta / angle));
 }
 
-glm::quat Quaternion::Inverse(const glm::quat& q) { return glm::inverse(q); }
-glm::quat Quaternion::Normalize(const glm::quat& q) { return glm::normalize(q); }
+glm::quat Quaternion::Inverse(const glm::quat& q) {
+    return glm::inverse(q);
+}
+glm::quat Quaternion::Normalize(const glm::quat& q) {
+    return glm::normalize(q);
+}
 
-} // namespace Engine
+}  // namespace Engine

@@ -21,7 +21,10 @@ struct Mathf {
     static constexpr float Rad2Deg = 1.0f / Deg2Rad;
 
     static float Abs(float f) { return std::fabs(f); }
-    static int   Abs(int value) { return value < 0 ? -value : value; }
+    // The most negative int has no positive counterpart and comes back as itself (no overflow trap).
+    static int Abs(int value) {
+        return static_cast<int>(value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value));
+    }
     static float Min(float a, float b) { return a < b ? a : b; }
     static int   Min(int a, int b) { return a < b ? a : b; }
     static float Max(float a, float b) { return a > b ? a : b; }
@@ -165,7 +168,8 @@ struct Quaternion {
     static float Dot(const glm::quat& a, const glm::quat& b);
     // The rotation that turns +Z to `forward` with +Y turned as close to `upwards` as it can be.
     // Identity for a zero forward; a forward parallel to upwards turns +Z there the shortest way.
-    static glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& upwards = glm::vec3(0.0f, 1.0f, 0.0f));
+    static glm::quat LookRotation(const glm::vec3& forward,
+                                  const glm::vec3& upwards = glm::vec3(0.0f, 1.0f, 0.0f));
     // The shortest rotation turning `from` to `to` (a half turn about some perpendicular when opposite).
     static glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to);
     // Spherical, along the shortest way; t clamped.
@@ -179,4 +183,4 @@ struct Quaternion {
     static glm::quat Normalize(const glm::quat& q);
 };
 
-} // namespace Engine
+}  // namespace Engine

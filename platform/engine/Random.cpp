@@ -37,9 +37,11 @@ std::uint32_t UniformBelow(Engine32& engine, std::uint32_t bound) {
 }
 
 // In [-1, 1], both ends included.
-float Signed() { return Random::value() * 2.0f - 1.0f; }
+float Signed() {
+    return Random::value() * 2.0f - 1.0f;
+}
 
-} // namespace
+}  // namespace
 
 void Random::InitState(std::uint32_t seed) {
     EngineRandomState& state = State();
@@ -48,9 +50,15 @@ void Random::InitState(std::uint32_t seed) {
     ++state.generation;
 }
 
-std::uint32_t Random::Seed() { return State().seed; }
-std::uint64_t Random::SeedGeneration() { return State().generation; }
-std::uint32_t Random::NextBits() { return static_cast<std::uint32_t>(State().engine()); }
+std::uint32_t Random::Seed() {
+    return State().seed;
+}
+std::uint64_t Random::SeedGeneration() {
+    return State().generation;
+}
+std::uint32_t Random::NextBits() {
+    return static_cast<std::uint32_t>(State().engine());
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) {
@@ -68,7 +76,9 @@ float Random::Range(float minInclusive, float maxInclusive) {
                       std::max(minInclusive, maxInclusive));
 }
 
-float Random::value() { return std::min(1.0f, static_cast<float>(static_cast<double>(NextBits()) / 4294967295.0)); }
+float Random::value() {
+    return std::min(1.0f, static_cast<float>(static_cast<double>(NextBits()) / 4294967295.0));
+}
 
 glm::vec2 Random::insideUnitCircle() {
     while (true) {
@@ -117,8 +127,8 @@ std::string Guid::NewGuidText() {
     const std::uint32_t c = Random::NextBits();
     const std::uint32_t d = Random::NextBits();
     const std::uint32_t timeMid = b >> 16;
-    const std::uint32_t version = (b & 0x0FFFu) | 0x4000u;         // version 4: random
-    const std::uint32_t variant = ((c >> 16) & 0x3FFFu) | 0x8000u; // variant 1: binary 10xx
+    const std::uint32_t version = (b & 0x0FFFu) | 0x4000u;          // version 4: random
+    const std::uint32_t variant = ((c >> 16) & 0x3FFFu) | 0x8000u;  // variant 1: binary 10xx
     const std::uint32_t nodeHigh = c & 0xFFFFu;
     return fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:04x}{:08x}", a, timeMid, version, variant, nodeHigh, d);
 }
@@ -127,9 +137,13 @@ SystemRandom::SystemRandom() : _engine(Random::NextBits()) {}
 
 SystemRandom::SystemRandom(int seed) : _engine(static_cast<std::uint32_t>(seed)) {}
 
-std::uint32_t SystemRandom::NextBelow(std::uint32_t bound) { return UniformBelow(_engine, bound); }
+std::uint32_t SystemRandom::NextBelow(std::uint32_t bound) {
+    return UniformBelow(_engine, bound);
+}
 
-int SystemRandom::Next() { return static_cast<int>(NextBelow(static_cast<std::uint32_t>(std::numeric_limits<int>::max()))); }
+int SystemRandom::Next() {
+    return static_cast<int>(NextBelow(static_cast<std::uint32_t>(std::numeric_limits<int>::max())));
+}
 
 int SystemRandom::Next(int maxExclusive) {
     if (maxExclusive < 0) {
@@ -140,7 +154,8 @@ int SystemRandom::Next(int maxExclusive) {
 
 int SystemRandom::Next(int minInclusive, int maxExclusive) {
     if (minInclusive > maxExclusive) {
-        throw ArgumentOutOfRangeException("'minValue' cannot be greater than maxValue. (Parameter 'minValue')");
+        throw ArgumentOutOfRangeException(
+            "'minValue' cannot be greater than maxValue. (Parameter 'minValue')");
     }
     if (minInclusive == maxExclusive) {
         return minInclusive;
@@ -150,15 +165,15 @@ int SystemRandom::Next(int minInclusive, int maxExclusive) {
 }
 
 double SystemRandom::NextDouble() {
-    const std::uint32_t high = static_cast<std::uint32_t>(_engine()) >> 5; // 27 bits
-    const std::uint32_t low = static_cast<std::uint32_t>(_engine()) >> 6;  // 26 bits
+    const std::uint32_t high = static_cast<std::uint32_t>(_engine()) >> 5;  // 27 bits
+    const std::uint32_t low = static_cast<std::uint32_t>(_engine()) >> 6;   // 26 bits
     return (static_cast<double>(high) * 67108864.0 + low) / 9007199254740992.0;
 }
 
 SystemRandom& SystemRandom::Shared() {
     struct SharedState {
         SystemRandom  random{0};
-        std::uint64_t generation = std::numeric_limits<std::uint64_t>::max(); // seeded at first use
+        std::uint64_t generation = std::numeric_limits<std::uint64_t>::max();  // seeded at first use
     };
     thread_local SharedState shared;
     if (shared.generation != Random::SeedGeneration()) {
@@ -170,4 +185,4 @@ SystemRandom& SystemRandom::Shared() {
     return shared.random;
 }
 
-} // namespace Engine
+}  // namespace Engine

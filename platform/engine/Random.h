@@ -11,6 +11,21 @@
 
 namespace Engine {
 
+namespace detail {
+
+template <class A, class B>
+concept EitherFloatingPoint = std::is_floating_point_v<A> || std::is_floating_point_v<B>;
+
+template <class A, class B>
+concept BothFloat = std::is_same_v<A, float> && std::is_same_v<B, float>;
+
+// B pairs with A as the bounds of a float range that the (float, float) overload does not take as is.
+template <class B, class A>
+concept FloatRangeBound =
+    std::is_arithmetic_v<A> && std::is_arithmetic_v<B> && EitherFloatingPoint<A, B> && !BothFloat<A, B>;
+
+}  // namespace detail
+
 // The engine's random numbers: one process-wide generator, seeded once per run (seed 0 until
 // InitState is called; never from the clock), so two runs with the same seed draw the same values.
 // Results are mapped from the raw 32-bit stream by this code alone, so they are the same with every
@@ -31,10 +46,7 @@ public:
     static float Range(float minInclusive, float maxInclusive);
     // A float range called with other arithmetic types (Range(0, 1.5f), Range(0.5, 2.0)), as C#'s
     // overload resolution picks the float form when either bound is floating point.
-    template <class A, class B>
-        requires(std::is_arithmetic_v<A> && std::is_arithmetic_v<B> &&
-                 (std::is_floating_point_v<A> || std::is_floating_point_v<B>) &&
-                 !(std::is_same_v<A, float> && std::is_same_v<B, float>))
+    template <class A, detail::FloatRangeBound<A> B>
     static float Range(A minInclusive, B maxInclusive) {
         return Range(static_cast<float>(minInclusive), static_cast<float>(maxInclusive));
     }
@@ -86,4 +98,4 @@ private:
     std::mt19937 _engine;
 };
 
-} // namespace Engine
+}  // namespace Engine

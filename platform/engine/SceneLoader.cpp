@@ -9,6 +9,7 @@
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/ScriptableObject.h"
 
 #include <filesystem>
 #include <fstream>
@@ -701,6 +702,30 @@ GameObject* SceneLoader::InstantiatePrefab(const Prefab& prefab, Transform* pare
         },
         true);
     return roots.front();
+}
+
+std::shared_ptr<ScriptableObject> SceneLoader::LoadAsset(std::string_view text, const std::string& source) {
+    const Json   root = ParseText(text, source);
+    BuildContext context{source, {}};
+    if (!root.is_object() || !root.contains("type") || !root["type"].is_string()) {
+        throw ContentException(fmt::format("{}: a data asset needs a \"type\" text", source));
+    }
+    const std::string type = root["type"].get<std::string>();
+    auto              asset = AssetFactory::Create(type);
+    if (!asset) {
+        throw ContentException(fmt::format("{}: unknown data asset type '{}'", source, type));
+    }
+    if (root.contains("fields")) {
+        if (!root["fields"].is_object()) {
+            throw ContentException(fmt::format("{}: \"fields\" must be an object", source));
+        }
+        JsonReader reader(root["fields"], context, type, "");
+        asset->Reflect(reader);
+    }
+    if (!context.references.empty()) {
+        Fail(context, type, context.references.front().fieldPath, "a data asset cannot reference scene objects");
+    }
+    return asset;
 }
 
 std::string SceneLoader::Dump(const GameObject* object) { return SaveObject(object, nullptr, true).dump(2); }

@@ -14,6 +14,7 @@
 namespace Engine {
 
 class GameObject;
+class ScriptableObject;
 class Transform;
 
 // A prefab: a stored object hierarchy under `<content>/prefabs/<name>.json`, instantiated as
@@ -57,6 +58,9 @@ public:
                              const std::function<void(GameObject*)>& place);
     static GameObject* InstantiatePrefab(const Prefab& prefab, Transform* parent,
                                          const std::function<void(GameObject*)>& place);
+    // A data asset from its text {"type": "<TypeName>", "fields": {...}}; `source` names it in
+    // errors. Assets cannot reference scene objects.
+    static std::shared_ptr<ScriptableObject> LoadAsset(std::string_view text, const std::string& source);
     // The object and its components as JSON text (for debugging).
     static std::string Dump(const GameObject* object);
 };

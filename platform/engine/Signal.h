@@ -18,7 +18,7 @@ namespace Engine {
 struct SignalToken {
     std::uint64_t id = 0;
 
-    constexpr bool IsValid() const { return id != 0; }
+    constexpr bool        IsValid() const { return id != 0; }
     friend constexpr bool operator==(SignalToken, SignalToken) = default;
 };
 
@@ -31,7 +31,7 @@ public:
     virtual bool Unsubscribe(SignalToken token) = 0;
 };
 
-} // namespace detail
+}  // namespace detail
 
 class ScopedSignalConnection;
 
@@ -108,8 +108,8 @@ private:
         struct Entry {
             Slot                      slot;
             std::weak_ptr<const void> owner;
-            std::uint64_t             id;               // the token's id; ascending along the list
-            std::uint64_t             removedAt = kLive; // the change counter when it was removed
+            std::uint64_t             id;                 // the token's id; ascending along the list
+            std::uint64_t             removedAt = kLive;  // the change counter when it was removed
             bool                      hasOwner;
         };
 
@@ -119,13 +119,15 @@ private:
             }
             const std::uint64_t id = ++_lastId;
             // Entries are held by pointer so a slot that subscribes while it runs does not move itself.
-            _entries.push_back(std::make_unique<Entry>(Entry{std::move(slot), std::move(owner), id, kLive, hasOwner}));
+            _entries.push_back(
+                std::make_unique<Entry>(Entry{std::move(slot), std::move(owner), id, kLive, hasOwner}));
             return SignalToken{id};
         }
 
         bool Unsubscribe(SignalToken token) override {
-            const auto it = std::lower_bound(_entries.begin(), _entries.end(), token.id,
-                                             [](const std::unique_ptr<Entry>& e, std::uint64_t id) { return e->id < id; });
+            const auto it = std::lower_bound(
+                _entries.begin(), _entries.end(), token.id,
+                [](const std::unique_ptr<Entry>& e, std::uint64_t id) { return e->id < id; });
             if (it == _entries.end() || (*it)->id != token.id || !IsLive(**it)) {
                 return false;
             }
@@ -182,7 +184,7 @@ private:
             }
             DispatchScope(const DispatchScope&) = delete;
             DispatchScope& operator=(const DispatchScope&) = delete;
-            SignalCore& core;
+            SignalCore&    core;
         };
 
         static bool IsLive(const Entry& entry) {
@@ -217,11 +219,11 @@ private:
             std::erase_if(_entries, [](const std::unique_ptr<Entry>& e) { return e->removedAt != kLive; });
         }
 
-        std::vector<std::unique_ptr<Entry>> _entries; // in subscription order
+        std::vector<std::unique_ptr<Entry>> _entries;  // in subscription order
         std::uint64_t                       _lastId = 0;
-        std::uint64_t                       _changes = 0; // counts removals, to date them against dispatches
-        std::size_t                         _removed = 0; // marked entries awaiting compaction
-        int                                 _depth = 0;   // dispatches running
+        std::uint64_t                       _changes = 0;  // counts removals, to date them against dispatches
+        std::size_t                         _removed = 0;  // marked entries awaiting compaction
+        int                                 _depth = 0;    // dispatches running
     };
 
     SignalCore& Core() {
@@ -231,7 +233,7 @@ private:
         return *_core;
     }
 
-    std::shared_ptr<SignalCore> _core; // created by the first subscription
+    std::shared_ptr<SignalCore> _core;  // created by the first subscription
 };
 
 // Unsubscribes its slot when destroyed (RAII). Move-only. It may outlive the signal: disconnecting from a
@@ -299,4 +301,4 @@ ScopedSignalConnection Signal<Args...>::SubscribeScoped(Slot slot, std::weak_ptr
     return ScopedSignalConnection(*this, token);
 }
 
-} // namespace Engine
+}  // namespace Engine

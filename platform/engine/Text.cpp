@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::string_view kWhitespace = " \t\n\v\f\r";
 constexpr const char*      kBadComposite = "Input string was not in a correct format.";
-constexpr const char*      kBadSpecifier = "Format specifier was invalid.";
+constexpr const char*      kBadFormatLetter = "Format specifier was invalid.";
 
 // The significant digits used when a custom pattern formats a floating-point value, as C# does.
 constexpr int kDoubleCustomDigits = 15;
@@ -21,7 +21,9 @@ constexpr int kFloatCustomDigits = 7;
 constexpr int kDoubleGeneralDigits = 15;
 constexpr int kFloatGeneralDigits = 7;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A decimal number: value = 0.digits x 10^scale. Digits carry no leading or trailing zeros, so zero has
 // none. `floating` numbers keep their sign when they are zero (see the header).
@@ -32,7 +34,9 @@ struct Decimal {
     int         scale = 0;
 
     bool IsZero() const { return digits.empty(); }
-    int  DigitAt(int index) const {
+
+    // The digit at `index`, counting from the first significant one; 0 outside the stored digits.
+    int DigitAt(int index) const {
         return index >= 0 && index < static_cast<int>(digits.size()) ? digits[index] - '0' : 0;
     }
 };
@@ -70,13 +74,13 @@ Decimal FromExact(double value) {
     }
     int exponent = 0;
     std::frexp(magnitude, &exponent);
-    const int                places = std::max(0, 53 - exponent);
-    std::array<char, 1600>   buffer{};
-    const std::to_chars_result written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::fixed, places);
-    const std::string_view text(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
-    const std::size_t      point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
+    const int                  places = std::max(0, 53 - exponent);
+    std::array<char, 1600>     buffer{};
+    const std::to_chars_result written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                                       magnitude, std::chars_format::fixed, places);
+    const std::string_view     text(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
+    const std::size_t          point = text.find('.');
+    const std::string_view     whole = text.substr(0, point);
     number.digits.assign(whole);
     if (point != std::string_view::npos) {
         number.digits.append(text.substr(point + 1));
@@ -106,7 +110,7 @@ Decimal FromShortest(T value) {
             number.digits.push_back(c);
         }
     }
-    int exponent = 0;
+    int                    exponent = 0;
     const std::string_view exponentText = text.substr(e + 1);
     std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
                     exponentText.data() + exponentText.size(), exponent);
@@ -127,7 +131,7 @@ void RoundToDigits(Decimal& number, int keep) {
         return;
     }
     const int  dropped = number.DigitAt(keep);
-    const bool moreAfter = keep + 1 < count; // digits carry no trailing zeros
+    const bool moreAfter = keep + 1 < count;  // digits carry no trailing zeros
     const bool previousOdd = keep > 0 && number.DigitAt(keep - 1) % 2 == 1;
     const bool up = dropped > 5 || (dropped == 5 && (moreAfter || previousOdd));
     number.digits.resize(static_cast<std::size_t>(keep));
@@ -147,7 +151,9 @@ void RoundToDigits(Decimal& number, int keep) {
     Normalize(number);
 }
 
-void RoundToDecimals(Decimal& number, int decimals) { RoundToDigits(number, number.scale + decimals); }
+void RoundToDecimals(Decimal& number, int decimals) {
+    RoundToDigits(number, number.scale + decimals);
+}
 
 std::string WithSign(const Decimal& number, std::string body) {
     if (number.negative && (number.floating || !number.IsZero())) {
@@ -244,9 +250,9 @@ std::string ScientificBody(const Decimal& number, int precision, char letter) {
 }
 
 struct StandardFormat {
-    char letter = 0; // upper case
+    char letter = 0;  // upper case
     bool lower = false;
-    int  precision = -1; // -1 when not given
+    int  precision = -1;  // -1 when not given
 };
 
 // A letter and up to three digits is a standard format; anything else is a custom pattern.
@@ -293,22 +299,23 @@ std::optional<std::string> FormatStandardDecimal(Decimal number, const StandardF
     }
     case 'G': {
         if (format.precision <= 0) {
-            return std::nullopt; // the caller's default form
+            return std::nullopt;  // the caller's default form
         }
         RoundToDigits(number, format.precision);
         return WithSign(number, GeneralBody(number, format.precision, format.lower ? 'e' : 'E'));
     }
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
 // One section of a custom pattern, as C# reads it.
 struct CustomLayout {
-    int  digitCount = 0;                                // '0' and '#' placeholders
-    int  decimalPos = -1;                               // placeholders before the point
-    int  firstZero = std::numeric_limits<int>::max();   // index of the first '0'
-    int  lastZero = 0;                                  // one past the last '0'
-    int  scaleAdjust = 0;                               // powers of ten from '%' and scaling commas
+    int  digitCount = 0;                               // '0' and '#' placeholders
+    int  decimalPos = -1;                              // placeholders before the point
+    int  firstZero = std::numeric_limits<int>::max();  // index of the first '0'
+    int  lastZero = 0;                                 // one past the last '0'
+    int  scaleAdjust = 0;                              // powers of ten from '%' and scaling commas
     bool grouping = false;
 };
 
@@ -332,7 +339,9 @@ CustomLayout ReadLayout(std::string_view section) {
     for (std::size_t i = 0; i < section.size();) {
         const char c = section[i];
         switch (c) {
-        case '#': ++layout.digitCount; break;
+        case '#':
+            ++layout.digitCount;
+            break;
         case '0':
             layout.firstZero = std::min(layout.firstZero, layout.digitCount);
             ++layout.digitCount;
@@ -357,8 +366,11 @@ CustomLayout ReadLayout(std::string_view section) {
                 thousandCount = 1;
             }
             break;
-        case '%': layout.scaleAdjust += 2; break;
-        default: break;
+        case '%':
+            layout.scaleAdjust += 2;
+            break;
+        default:
+            break;
         }
         i = (c == '\\' || c == '\'' || c == '"') ? SkipLiteral(section, i) : i + 1;
     }
@@ -404,7 +416,7 @@ std::string RenderSection(std::string_view section, const CustomLayout& layout, 
             out.push_back(',');
         }
     };
-    int  wholeIndex = 0; // integer placeholders met so far
+    int  wholeIndex = 0;  // integer placeholders met so far
     int  fractionIndex = 0;
     bool afterPoint = false;
     for (std::size_t i = 0; i < section.size();) {
@@ -424,7 +436,8 @@ std::string RenderSection(std::string_view section, const CustomLayout& layout, 
                 ++wholeIndex;
             } else {
                 if (fractionIndex < required || fractionIndex < static_cast<int>(fraction.size())) {
-                    out.push_back(fractionIndex < static_cast<int>(fraction.size()) ? fraction[fractionIndex] : '0');
+                    out.push_back(fractionIndex < static_cast<int>(fraction.size()) ? fraction[fractionIndex]
+                                                                                    : '0');
                 }
                 ++fractionIndex;
             }
@@ -446,7 +459,9 @@ std::string RenderSection(std::string_view section, const CustomLayout& layout, 
             }
             ++i;
             break;
-        case ',': ++i; break;
+        case ',':
+            ++i;
+            break;
         case '\\':
             if (i + 1 < section.size()) {
                 out.push_back(section[i + 1]);
@@ -523,7 +538,8 @@ std::string FormatFloating(double value, bool isFloat, std::string_view format) 
     const auto shortest = [&](char letter) {
         const Decimal number = isFloat ? FromShortest(static_cast<float>(value)) : FromShortest(value);
         const int     general = isFloat ? kFloatGeneralDigits : kDoubleGeneralDigits;
-        return WithSign(number, GeneralBody(number, std::max(general, static_cast<int>(number.digits.size())), letter));
+        return WithSign(
+            number, GeneralBody(number, std::max(general, static_cast<int>(number.digits.size())), letter));
     };
     if (format.empty()) {
         return shortest('E');
@@ -540,11 +556,11 @@ std::string FormatFloating(double value, bool isFloat, std::string_view format) 
     if (std::optional<std::string> text = FormatStandardDecimal(FromExact(value), *standard)) {
         return *text;
     }
-    throw FormatException(kBadSpecifier);
+    throw FormatException(kBadFormatLetter);
 }
 
 std::string Hexadecimal(bool negative, std::uint64_t magnitude, int bits, const StandardFormat& format) {
-    std::uint64_t pattern = negative ? ~magnitude + 1 : magnitude; // two's complement
+    std::uint64_t pattern = negative ? ~magnitude + 1 : magnitude;  // two's complement
     if (bits < 64) {
         pattern &= (std::uint64_t{1} << bits) - 1;
     }
@@ -571,7 +587,9 @@ std::string_view TrimView(std::string_view text) {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+               const auto lower = [](char c) {
+                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+               };
                return lower(x) == lower(y);
            });
 }
@@ -632,10 +650,11 @@ bool ParseFloating(std::string_view text, T& value) {
     if (i != text.size()) {
         return false;
     }
-    const std::string normal = (whole.empty() ? "0" : whole) + "." + (fraction.empty() ? "0" : fraction) + "e" +
-                               std::to_string(exponent);
+    const std::string normal = (whole.empty() ? "0" : whole) + "." + (fraction.empty() ? "0" : fraction) +
+                               "e" + std::to_string(exponent);
     T                            parsed = 0;
-    const std::from_chars_result result = std::from_chars(normal.data(), normal.data() + normal.size(), parsed);
+    const std::from_chars_result result =
+        std::from_chars(normal.data(), normal.data() + normal.size(), parsed);
     if (result.ec == std::errc::result_out_of_range) {
         // Tell overflow from underflow by where the first significant digit stands.
         const std::string all = whole + fraction;
@@ -654,28 +673,35 @@ std::string ComposeItem(const detail::FormatArg& arg, std::string_view format) {
     switch (arg.kind) {
     case Kind::Int: {
         const bool          negative = arg.i < 0;
-        const std::uint64_t magnitude =
-            negative ? std::uint64_t{0} - static_cast<std::uint64_t>(arg.i) : static_cast<std::uint64_t>(arg.i);
+        const std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(arg.i)
+                                                 : static_cast<std::uint64_t>(arg.i);
         return detail::FormatInteger(negative, magnitude, arg.bits, format);
     }
-    case Kind::UInt: return detail::FormatInteger(false, arg.u, arg.bits, format);
-    case Kind::Double: return FormatFloating(arg.d, false, format);
-    case Kind::Float: return FormatFloating(arg.f, true, format);
-    case Kind::Bool: return Text::Bool(arg.b);
-    case Kind::Char: return std::string(1, arg.c);
-    case Kind::String: return std::string(arg.s);
-    case Kind::Object: return arg.formatter(arg.object, format);
+    case Kind::UInt:
+        return detail::FormatInteger(false, arg.u, arg.bits, format);
+    case Kind::Double:
+        return FormatFloating(arg.d, false, format);
+    case Kind::Float:
+        return FormatFloating(arg.f, true, format);
+    case Kind::Bool:
+        return Text::Bool(arg.b);
+    case Kind::Char:
+        return std::string(1, arg.c);
+    case Kind::String:
+        return std::string(arg.s);
+    case Kind::Object:
+        return arg.formatter(arg.object, format);
     }
     return {};
 }
 
 // Characters, not bytes: UTF-8 continuation bytes do not count.
 std::size_t CharacterCount(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-} // namespace
+}  // namespace
 
 namespace detail {
 
@@ -696,18 +722,20 @@ std::string FormatInteger(bool negative, std::uint64_t magnitude, int bits, std:
         }
         return WithSign(number, digits);
     }
-    case 'X': return Hexadecimal(negative, magnitude, bits, *standard);
+    case 'X':
+        return Hexadecimal(negative, magnitude, bits, *standard);
     case 'G':
         if (standard->precision <= 0) {
             return WithSign(number, number.IsZero() ? "0" : IntegerDigits(number));
         }
         break;
-    default: break;
+    default:
+        break;
     }
     if (std::optional<std::string> text = FormatStandardDecimal(number, *standard)) {
         return *text;
     }
-    throw FormatException(kBadSpecifier);
+    throw FormatException(kBadFormatLetter);
 }
 
 std::string FormatComposite(std::string_view pattern, const FormatArg* args, std::size_t count) {
@@ -799,10 +827,14 @@ std::string FormatComposite(std::string_view pattern, const FormatArg* args, std
     return out;
 }
 
-} // namespace detail
+}  // namespace detail
 
-std::string Text::ToString(double value, std::string_view format) { return FormatFloating(value, false, format); }
-std::string Text::ToString(float value, std::string_view format) { return FormatFloating(value, true, format); }
+std::string Text::ToString(double value, std::string_view format) {
+    return FormatFloating(value, false, format);
+}
+std::string Text::ToString(float value, std::string_view format) {
+    return FormatFloating(value, true, format);
+}
 
 std::string Text::ToLowerInvariant(std::string_view text) {
     std::string result(text);
@@ -824,7 +856,9 @@ std::string Text::ToUpperInvariant(std::string_view text) {
     return result;
 }
 
-std::string Text::Trim(std::string_view text) { return std::string(TrimView(text)); }
+std::string Text::Trim(std::string_view text) {
+    return std::string(TrimView(text));
+}
 
 std::string Text::TrimStart(std::string_view text) {
     const std::size_t first = text.find_first_not_of(kWhitespace);
@@ -837,8 +871,8 @@ std::string Text::TrimEnd(std::string_view text) {
 }
 
 std::vector<std::string> Text::Split(std::string_view text, char separator, StringSplitOptions options) {
-    const bool               trim = (static_cast<int>(options) & static_cast<int>(StringSplitOptions::TrimEntries)) != 0;
-    const bool               dropEmpty =
+    const bool trim = (static_cast<int>(options) & static_cast<int>(StringSplitOptions::TrimEntries)) != 0;
+    const bool dropEmpty =
         (static_cast<int>(options) & static_cast<int>(StringSplitOptions::RemoveEmptyEntries)) != 0;
     std::vector<std::string> parts;
     std::size_t              start = 0;
@@ -876,7 +910,9 @@ std::string Text::Replace(std::string_view text, std::string_view oldValue, std:
     }
 }
 
-bool Text::IsNullOrWhiteSpace(std::string_view text) { return text.find_first_not_of(kWhitespace) == text.npos; }
+bool Text::IsNullOrWhiteSpace(std::string_view text) {
+    return text.find_first_not_of(kWhitespace) == text.npos;
+}
 
 bool Text::TryParseInt64(std::string_view text, std::int64_t& value) {
     value = 0;
@@ -901,14 +937,16 @@ bool Text::TryParseInt64(std::string_view text, std::int64_t& value) {
         }
         magnitude = magnitude * 10 + digit;
     }
-    value = negative ? static_cast<std::int64_t>(std::uint64_t{0} - magnitude) : static_cast<std::int64_t>(magnitude);
+    value = negative ? static_cast<std::int64_t>(std::uint64_t{0} - magnitude)
+                     : static_cast<std::int64_t>(magnitude);
     return true;
 }
 
 bool Text::TryParseInt(std::string_view text, int& value) {
     std::int64_t wide = 0;
     value = 0;
-    if (!TryParseInt64(text, wide) || wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
+    if (!TryParseInt64(text, wide) || wide < std::numeric_limits<int>::min() ||
+        wide > std::numeric_limits<int>::max()) {
         return false;
     }
     value = static_cast<int>(wide);
@@ -926,7 +964,7 @@ bool IsIntegerText(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
 }
 
-} // namespace
+}  // namespace
 
 int Text::ParseInt(std::string_view text) {
     int value = 0;
@@ -950,8 +988,12 @@ std::int64_t Text::ParseInt64(std::string_view text) {
     throw FormatException(kBadComposite);
 }
 
-bool Text::TryParseFloat(std::string_view text, float& value) { return ParseFloating(text, value); }
-bool Text::TryParseDouble(std::string_view text, double& value) { return ParseFloating(text, value); }
+bool Text::TryParseFloat(std::string_view text, float& value) {
+    return ParseFloating(text, value);
+}
+bool Text::TryParseDouble(std::string_view text, double& value) {
+    return ParseFloating(text, value);
+}
 
 float Text::ParseFloat(std::string_view text) {
     float value = 0.0f;
@@ -969,4 +1011,4 @@ double Text::ParseDouble(std::string_view text) {
     return value;
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -14,13 +14,6 @@
 
 namespace Engine {
 
-// An arithmetic result or a parsed number that does not fit its type.
-class OverflowException : public SystemException {
-public:
-    OverflowException() : SystemException("Arithmetic operation resulted in an overflow.") {}
-    explicit OverflowException(const std::string& message) : SystemException(message) {}
-    const char* TypeName() const noexcept override { return "OverflowException"; }
-};
 
 enum class StringSplitOptions { None = 0, RemoveEmptyEntries = 1, TrimEntries = 2 };
 
@@ -40,7 +33,7 @@ struct FormatArg {
     std::uint64_t    u = 0;
     double           d = 0.0;
     float            f = 0.0f;
-    int              bits = 64; // the integer's width, for hexadecimal of negative values
+    int              bits = 64;  // the integer's width, for hexadecimal of negative values
     char             c = 0;
     bool             b = false;
     std::string_view s;
@@ -57,6 +50,10 @@ template <class T>
 concept HasToString = requires(const T& value) {
     { value.ToString() } -> std::convertible_to<std::string>;
 };
+
+// Integers print as numbers; bool and char have their own forms.
+template <class T>
+concept FormattableInteger = std::integral<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>;
 
 template <class T>
 FormatArg MakeFormatArg(const T& value) {
@@ -109,7 +106,7 @@ FormatArg MakeFormatArg(const T& value) {
 std::string FormatComposite(std::string_view pattern, const FormatArg* args, std::size_t count);
 std::string FormatInteger(bool negative, std::uint64_t magnitude, int bits, std::string_view format);
 
-} // namespace detail
+}  // namespace detail
 
 // The C# text conventions the game prints and parses with. Always the invariant culture: "." before
 // decimals, "," between thousands, never the machine's locale.
@@ -132,8 +129,7 @@ public:
     static std::string Bool(bool value) { return value ? "True" : "False"; }
 
     // An invalid standard format (an unknown letter, "D" on a floating-point value) throws FormatException.
-    template <std::integral T>
-        requires(!std::is_same_v<T, bool> && !std::is_same_v<T, char>)
+    template <detail::FormattableInteger T>
     static std::string ToString(T value, std::string_view format = {}) {
         if constexpr (std::is_signed_v<T>) {
             const bool          negative = value < 0;
@@ -193,14 +189,20 @@ public:
     // Every occurrence, left to right. Throws ArgumentException for an empty oldValue.
     static std::string Replace(std::string_view text, std::string_view oldValue, std::string_view newValue);
 
-    static bool StartsWith(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
+    static bool StartsWith(std::string_view text, std::string_view prefix) {
+        return text.starts_with(prefix);
+    }
     static bool EndsWith(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
-    static bool Contains(std::string_view text, std::string_view part) { return text.find(part) != text.npos; }
+    static bool Contains(std::string_view text, std::string_view part) {
+        return text.find(part) != text.npos;
+    }
     static bool Contains(std::string_view text, char c) { return text.find(c) != text.npos; }
     static bool IsNullOrEmpty(std::string_view text) { return text.empty(); }
     static bool IsNullOrEmpty(const char* text) { return text == nullptr || *text == '\0'; }
     static bool IsNullOrWhiteSpace(std::string_view text);
-    static bool IsNullOrWhiteSpace(const char* text) { return text == nullptr || IsNullOrWhiteSpace(std::string_view(text)); }
+    static bool IsNullOrWhiteSpace(const char* text) {
+        return text == nullptr || IsNullOrWhiteSpace(std::string_view(text));
+    }
 
     // Integers: optional surrounding whitespace and one leading sign, then decimal digits, nothing else.
     // The Try forms return false (and set 0) on bad text or overflow; the others throw FormatException
@@ -218,4 +220,4 @@ public:
     static double ParseDouble(std::string_view text);
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -13,7 +13,7 @@ namespace {
 
 struct ClockState {
     std::int64_t utcNowMs = WallClock::kDefaultUtcNowMs;
-    double       remainderMs = 0.0; // about [0, 1): what AdvanceSeconds could not add yet
+    double       remainderMs = 0.0;  // about [0, 1): what AdvanceSeconds could not add yet
     int          offsetMinutes = 0;
 };
 
@@ -22,16 +22,16 @@ ClockState& Clock() {
     return state;
 }
 
-constexpr std::int64_t kDaysBefore1970 = 719162; // from 0001-01-01
+constexpr std::int64_t kDaysBefore1970 = 719162;  // from 0001-01-01
 constexpr std::int64_t kUnixEpochTicks = kDaysBefore1970 * TimeSpan::TicksPerDay;
 constexpr std::int64_t kMinUnixSeconds = -62135596800;
 constexpr std::int64_t kMaxUnixSeconds = 253402300799;
 
-constexpr std::array<std::string_view, 12> kMonthNames = {"January", "February", "March",     "April",
-                                                          "May",     "June",     "July",      "August",
-                                                          "September", "October", "November", "December"};
-constexpr std::array<std::string_view, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                                       "Thursday", "Friday", "Saturday"};
+constexpr std::array<std::string_view, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                          "May",       "June",     "July",     "August",
+                                                          "September", "October",  "November", "December"};
+constexpr std::array<std::string_view, 7>  kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                        "Thursday", "Friday", "Saturday"};
 
 constexpr const char* kUnrepresentable =
     "The added or subtracted value results in an un-representable DateTime. (Parameter 'value')";
@@ -53,23 +53,28 @@ bool IsValidDate(int year, int month, int day) {
 }
 
 std::int64_t DaysFromCivil(int year, int month, int day) {
-    const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+    const std::chrono::year_month_day date{std::chrono::year{year},
+                                           std::chrono::month{static_cast<unsigned>(month)},
                                            std::chrono::day{static_cast<unsigned>(day)}};
     return std::chrono::sys_days{date}.time_since_epoch().count() + kDaysBefore1970;
 }
 
 std::int64_t TicksFromFields(int year, int month, int day, int hour, int minute, int second) {
     if (!IsValidDate(year, month, day)) {
-        throw ArgumentOutOfRangeException("Year, Month, and Day parameters describe an un-representable DateTime.");
+        throw ArgumentOutOfRangeException(
+            "Year, Month, and Day parameters describe an un-representable DateTime.");
     }
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
-        throw ArgumentOutOfRangeException("Hour, Minute, and Second parameters describe an un-representable DateTime.");
+        throw ArgumentOutOfRangeException(
+            "Hour, Minute, and Second parameters describe an un-representable DateTime.");
     }
     return DaysFromCivil(year, month, day) * TimeSpan::TicksPerDay + hour * TimeSpan::TicksPerHour +
            minute * TimeSpan::TicksPerMinute + second * TimeSpan::TicksPerSecond;
 }
 
-std::int64_t OffsetTicks() { return Clock().offsetMinutes * TimeSpan::TicksPerMinute; }
+std::int64_t OffsetTicks() {
+    return Clock().offsetMinutes * TimeSpan::TicksPerMinute;
+}
 
 // A count of units as ticks, rounded to the nearest; false when it is not finite or does not fit.
 bool ScaledTicks(double value, std::int64_t ticksPerUnit, std::int64_t& ticks) {
@@ -113,9 +118,12 @@ std::string OffsetText(int minutes, int digitsStyle) {
     const char sign = minutes < 0 ? '-' : '+';
     const int  magnitude = minutes < 0 ? -minutes : minutes;
     switch (digitsStyle) {
-    case 1: return sign + std::to_string(magnitude / 60);
-    case 2: return sign + Padded(magnitude / 60, 2);
-    default: return sign + Padded(magnitude / 60, 2) + ":" + Padded(magnitude % 60, 2);
+    case 1:
+        return sign + std::to_string(magnitude / 60);
+    case 2:
+        return sign + Padded(magnitude / 60, 2);
+    default:
+        return sign + Padded(magnitude / 60, 2) + ":" + Padded(magnitude % 60, 2);
     }
 }
 
@@ -158,9 +166,13 @@ std::string FormatDateCustom(const DateTime& time, std::string_view pattern) {
         const std::size_t run = RunLength(pattern, i);
         const int         n = static_cast<int>(run);
         switch (c) {
-        case 'y': out += n <= 2 ? Padded(year % 100, n) : Padded(year, n); break;
+        case 'y':
+            out += n <= 2 ? Padded(year % 100, n) : Padded(year, n);
+            break;
         case 'M':
-            out += n <= 2 ? Padded(month, n) : std::string(kMonthNames[month - 1].substr(0, n == 3 ? 3 : std::string_view::npos));
+            out += n <= 2
+                       ? Padded(month, n)
+                       : std::string(kMonthNames[month - 1].substr(0, n == 3 ? 3 : std::string_view::npos));
             break;
         case 'd':
             if (n <= 2) {
@@ -170,10 +182,18 @@ std::string FormatDateCustom(const DateTime& time, std::string_view pattern) {
                 out += n == 3 ? name.substr(0, 3) : name;
             }
             break;
-        case 'H': out += Padded(time.Hour(), std::min(n, 2)); break;
-        case 'h': out += Padded(time.Hour() % 12 == 0 ? 12 : time.Hour() % 12, std::min(n, 2)); break;
-        case 'm': out += Padded(time.Minute(), std::min(n, 2)); break;
-        case 's': out += Padded(time.Second(), std::min(n, 2)); break;
+        case 'H':
+            out += Padded(time.Hour(), std::min(n, 2));
+            break;
+        case 'h':
+            out += Padded(time.Hour() % 12 == 0 ? 12 : time.Hour() % 12, std::min(n, 2));
+            break;
+        case 'm':
+            out += Padded(time.Minute(), std::min(n, 2));
+            break;
+        case 's':
+            out += Padded(time.Second(), std::min(n, 2));
+            break;
         case 'f':
         case 'F': {
             if (n > 7) {
@@ -181,12 +201,14 @@ std::string FormatDateCustom(const DateTime& time, std::string_view pattern) {
             }
             const std::string digits = Fraction(fraction, n, c == 'F');
             if (digits.empty() && !out.empty() && out.back() == '.') {
-                out.pop_back(); // "ss.FFF" of a whole second reads "05", not "05."
+                out.pop_back();  // "ss.FFF" of a whole second reads "05", not "05."
             }
             out += digits;
             break;
         }
-        case 't': out += n == 1 ? (time.Hour() < 12 ? "A" : "P") : (time.Hour() < 12 ? "AM" : "PM"); break;
+        case 't':
+            out += n == 1 ? (time.Hour() < 12 ? "A" : "P") : (time.Hour() < 12 ? "AM" : "PM");
+            break;
         case 'K':
             if (time.Kind() == DateTimeKind::Utc) {
                 out += 'Z';
@@ -195,11 +217,17 @@ std::string FormatDateCustom(const DateTime& time, std::string_view pattern) {
             }
             i += 1;
             continue;
-        case 'z': out += OffsetText(WallClock::LocalOffsetMinutes(), std::min(n, 3)); break;
-        case 'g': out += "A.D."; break;
+        case 'z':
+            out += OffsetText(WallClock::LocalOffsetMinutes(), std::min(n, 3));
+            break;
+        case 'g':
+            out += "A.D.";
+            break;
         case '\\':
         case '\'':
-        case '"': i = CopyLiteral(pattern, i, out); continue;
+        case '"':
+            i = CopyLiteral(pattern, i, out);
+            continue;
         case '%':
             // "%d" is the one-letter custom pattern "d"; the '%' itself writes nothing.
             i += 1;
@@ -216,26 +244,41 @@ std::string FormatDateCustom(const DateTime& time, std::string_view pattern) {
 
 std::string_view StandardDatePattern(char format) {
     switch (format) {
-    case 'd': return "MM/dd/yyyy";
-    case 'D': return "dddd, dd MMMM yyyy";
-    case 'f': return "dddd, dd MMMM yyyy HH:mm";
+    case 'd':
+        return "MM/dd/yyyy";
+    case 'D':
+        return "dddd, dd MMMM yyyy";
+    case 'f':
+        return "dddd, dd MMMM yyyy HH:mm";
     case 'F':
-    case 'U': return "dddd, dd MMMM yyyy HH:mm:ss";
-    case 'g': return "MM/dd/yyyy HH:mm";
-    case 'G': return "MM/dd/yyyy HH:mm:ss";
+    case 'U':
+        return "dddd, dd MMMM yyyy HH:mm:ss";
+    case 'g':
+        return "MM/dd/yyyy HH:mm";
+    case 'G':
+        return "MM/dd/yyyy HH:mm:ss";
     case 'M':
-    case 'm': return "MMMM dd";
+    case 'm':
+        return "MMMM dd";
     case 'O':
-    case 'o': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
+    case 'o':
+        return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
     case 'R':
-    case 'r': return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
-    case 's': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
-    case 't': return "HH:mm";
-    case 'T': return "HH:mm:ss";
-    case 'u': return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
+    case 'r':
+        return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
+    case 's':
+        return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
+    case 't':
+        return "HH:mm";
+    case 'T':
+        return "HH:mm:ss";
+    case 'u':
+        return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
     case 'Y':
-    case 'y': return "yyyy MMMM";
-    default: return {};
+    case 'y':
+        return "yyyy MMMM";
+    default:
+        return {};
     }
 }
 
@@ -267,6 +310,7 @@ public:
         }
         return count >= minDigits;
     }
+
 private:
     std::string_view _text;
     std::size_t      _at = 0;
@@ -276,12 +320,13 @@ struct ParsedTime {
     int          hour = 0;
     int          minute = 0;
     int          second = 0;
-    std::int64_t fraction = 0; // ticks
+    std::int64_t fraction = 0;  // ticks
 };
 
 // "HH:mm[:ss[.f{1,7}]]".
 bool ReadTime(Cursor& cursor, int hourDigitsMin, ParsedTime& time) {
-    if (!cursor.Number(hourDigitsMin, 2, time.hour) || !cursor.Take(':') || !cursor.Number(2, 2, time.minute)) {
+    if (!cursor.Number(hourDigitsMin, 2, time.hour) || !cursor.Take(':') ||
+        !cursor.Number(2, 2, time.minute)) {
         return false;
     }
     if (!cursor.Take(':')) {
@@ -306,16 +351,16 @@ bool ReadTime(Cursor& cursor, int hourDigitsMin, ParsedTime& time) {
 }
 
 bool TryParseDate(std::string_view text, DateTime& result) {
-    Cursor           cursor(text);
-    int              year = 0;
-    int              month = 0;
-    int              day = 0;
-    ParsedTime       time;
-    bool             hasZone = false;
-    bool             utc = false;
-    int              zoneMinutes = 0;
-    int              first = 0;
-    int              firstDigits = 0;
+    Cursor     cursor(text);
+    int        year = 0;
+    int        month = 0;
+    int        day = 0;
+    ParsedTime time;
+    bool       hasZone = false;
+    bool       utc = false;
+    int        zoneMinutes = 0;
+    int        first = 0;
+    int        firstDigits = 0;
     if (!cursor.Number(1, 4, first, &firstDigits)) {
         return false;
     }
@@ -357,10 +402,12 @@ bool TryParseDate(std::string_view text, DateTime& result) {
     } else {
         return false;
     }
-    if (!cursor.AtEnd() || !IsValidDate(year, month, day) || time.hour > 23 || time.minute > 59 || time.second > 59) {
+    if (!cursor.AtEnd() || !IsValidDate(year, month, day) || time.hour > 23 || time.minute > 59 ||
+        time.second > 59) {
         return false;
     }
-    const std::int64_t ticks = TicksFromFields(year, month, day, time.hour, time.minute, time.second) + time.fraction;
+    const std::int64_t ticks =
+        TicksFromFields(year, month, day, time.hour, time.minute, time.second) + time.fraction;
     if (!hasZone) {
         result = DateTime(ticks, DateTimeKind::Unspecified);
         return true;
@@ -378,21 +425,28 @@ bool TryParseDate(std::string_view text, DateTime& result) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
-std::int64_t WallClock::UtcNowMs() { return Clock().utcNowMs; }
-std::int64_t WallClock::UtcNowSeconds() { return FloorDiv(Clock().utcNowMs, 1000); }
+std::int64_t WallClock::UtcNowMs() {
+    return Clock().utcNowMs;
+}
+std::int64_t WallClock::UtcNowSeconds() {
+    return FloorDiv(Clock().utcNowMs, 1000);
+}
 
 void WallClock::SetUtcNowMs(std::int64_t unixMs) {
     Clock().utcNowMs = unixMs;
     Clock().remainderMs = 0.0;
 }
 
-void WallClock::AdvanceMs(std::int64_t ms) { Clock().utcNowMs += ms; }
+void WallClock::AdvanceMs(std::int64_t ms) {
+    Clock().utcNowMs += ms;
+}
 
 void WallClock::AdvanceSeconds(double seconds) {
     if (!std::isfinite(seconds)) {
-        throw ArgumentException("The clock can only advance by a finite number of seconds. (Parameter 'seconds')");
+        throw ArgumentException(
+            "The clock can only advance by a finite number of seconds. (Parameter 'seconds')");
     }
     ClockState&  state = Clock();
     const double total = state.remainderMs + seconds * 1000.0;
@@ -405,14 +459,19 @@ void WallClock::AdvanceSeconds(double seconds) {
 
 void WallClock::SetLocalOffsetMinutes(int minutes) {
     if (minutes < -kMaxOffsetMinutes || minutes > kMaxOffsetMinutes) {
-        throw ArgumentOutOfRangeException("Offset must be within plus or minus 14 hours. (Parameter 'minutes')");
+        throw ArgumentOutOfRangeException(
+            "Offset must be within plus or minus 14 hours. (Parameter 'minutes')");
     }
     Clock().offsetMinutes = minutes;
 }
 
-int WallClock::LocalOffsetMinutes() { return Clock().offsetMinutes; }
+int WallClock::LocalOffsetMinutes() {
+    return Clock().offsetMinutes;
+}
 
-void WallClock::Reset() { Clock() = ClockState{}; }
+void WallClock::Reset() {
+    Clock() = ClockState{};
+}
 
 TimeSpan::TimeSpan(int hours, int minutes, int seconds) : TimeSpan(0, hours, minutes, seconds, 0) {}
 
@@ -430,25 +489,37 @@ TimeSpan::TimeSpan(int days, int hours, int minutes, int seconds, int millisecon
     _ticks = totalMs * TicksPerMillisecond;
 }
 
-TimeSpan TimeSpan::FromDays(double value) { return SpanFromUnits(value, TicksPerDay); }
-TimeSpan TimeSpan::FromHours(double value) { return SpanFromUnits(value, TicksPerHour); }
-TimeSpan TimeSpan::FromMinutes(double value) { return SpanFromUnits(value, TicksPerMinute); }
-TimeSpan TimeSpan::FromSeconds(double value) { return SpanFromUnits(value, TicksPerSecond); }
-TimeSpan TimeSpan::FromMilliseconds(double value) { return SpanFromUnits(value, TicksPerMillisecond); }
+TimeSpan TimeSpan::FromDays(double value) {
+    return SpanFromUnits(value, TicksPerDay);
+}
+TimeSpan TimeSpan::FromHours(double value) {
+    return SpanFromUnits(value, TicksPerHour);
+}
+TimeSpan TimeSpan::FromMinutes(double value) {
+    return SpanFromUnits(value, TicksPerMinute);
+}
+TimeSpan TimeSpan::FromSeconds(double value) {
+    return SpanFromUnits(value, TicksPerSecond);
+}
+TimeSpan TimeSpan::FromMilliseconds(double value) {
+    return SpanFromUnits(value, TicksPerMillisecond);
+}
 
-std::string TimeSpan::ToString() const { return ToString("c"); }
+std::string TimeSpan::ToString() const {
+    return ToString("c");
+}
 
 std::string TimeSpan::ToString(std::string_view format) const {
     // Work on the magnitude: the most negative span has no positive counterpart in int64.
     const bool          negative = _ticks < 0;
-    const std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(_ticks)
-                                             : static_cast<std::uint64_t>(_ticks);
-    const auto          days = static_cast<std::int64_t>(magnitude / TicksPerDay);
-    const auto          hours = static_cast<std::int64_t>(magnitude / TicksPerHour % 24);
-    const auto          minutes = static_cast<std::int64_t>(magnitude / TicksPerMinute % 60);
-    const auto          seconds = static_cast<std::int64_t>(magnitude / TicksPerSecond % 60);
-    const auto          fraction = static_cast<std::int64_t>(magnitude % TicksPerSecond);
-    const std::string   sign = negative ? "-" : "";
+    const std::uint64_t magnitude =
+        negative ? std::uint64_t{0} - static_cast<std::uint64_t>(_ticks) : static_cast<std::uint64_t>(_ticks);
+    const auto        days = static_cast<std::int64_t>(magnitude / TicksPerDay);
+    const auto        hours = static_cast<std::int64_t>(magnitude / TicksPerHour % 24);
+    const auto        minutes = static_cast<std::int64_t>(magnitude / TicksPerMinute % 60);
+    const auto        seconds = static_cast<std::int64_t>(magnitude / TicksPerSecond % 60);
+    const auto        fraction = static_cast<std::int64_t>(magnitude % TicksPerSecond);
+    const std::string sign = negative ? "-" : "";
 
     if (format.empty() || format == "c" || format == "t" || format == "T") {
         std::string text = sign;
@@ -508,8 +579,12 @@ std::string TimeSpan::ToString(std::string_view format) const {
             break;
         case '\\':
         case '\'':
-        case '"': i = CopyLiteral(format, i, out); continue;
-        case '%': i += 1; continue;
+        case '"':
+            i = CopyLiteral(format, i, out);
+            continue;
+        case '%':
+            i += 1;
+            continue;
         default:
             // C# asks for every literal in a duration pattern to be quoted or escaped.
             throw FormatException();
@@ -536,14 +611,21 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
                    DateTimeKind kind)
     : _ticks(TicksFromFields(year, month, day, hour, minute, second)), _kind(kind) {
     if (millisecond < 0 || millisecond > 999) {
-        throw ArgumentOutOfRangeException("Valid values are between 0 and 999, inclusive. (Parameter 'millisecond')");
+        throw ArgumentOutOfRangeException(
+            "Valid values are between 0 and 999, inclusive. (Parameter 'millisecond')");
     }
     _ticks += millisecond * TimeSpan::TicksPerMillisecond;
 }
 
-DateTime DateTime::UtcNow() { return FromUnixMilliseconds(WallClock::UtcNowMs()); }
-DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
-DateTime DateTime::Today() { return Now().Date(); }
+DateTime DateTime::UtcNow() {
+    return FromUnixMilliseconds(WallClock::UtcNowMs());
+}
+DateTime DateTime::Now() {
+    return UtcNow().ToLocalTime();
+}
+DateTime DateTime::Today() {
+    return Now().Date();
+}
 
 DateTime DateTime::FromUnixSeconds(std::int64_t seconds) {
     if (seconds < kMinUnixSeconds || seconds > kMaxUnixSeconds) {
@@ -555,8 +637,8 @@ DateTime DateTime::FromUnixSeconds(std::int64_t seconds) {
 
 DateTime DateTime::FromUnixMilliseconds(std::int64_t milliseconds) {
     if (milliseconds < kMinUnixSeconds * 1000 || milliseconds > kMaxUnixSeconds * 1000 + 999) {
-        throw ArgumentOutOfRangeException(
-            "Valid values are between -62135596800000 and 253402300799999, inclusive. (Parameter 'milliseconds')");
+        throw ArgumentOutOfRangeException("Valid values are between -62135596800000 and 253402300799999, "
+                                          "inclusive. (Parameter 'milliseconds')");
     }
     return DateTime(kUnixEpochTicks + milliseconds * TimeSpan::TicksPerMillisecond, DateTimeKind::Utc);
 }
@@ -583,14 +665,40 @@ int DateTime::DaysInMonth(int year, int month) {
     if (year < 1 || year > 9999) {
         throw ArgumentOutOfRangeException("Year must be between 1 and 9999. (Parameter 'year')");
     }
-    const std::chrono::year_month_day_last last{std::chrono::year{year} /
-                                                std::chrono::month{static_cast<unsigned>(month)} / std::chrono::last};
+    const std::chrono::year_month_day_last last{
+        std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / std::chrono::last};
     return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
-int DateTime::Year() const { return static_cast<int>(CivilFromTicks(_ticks).year()); }
-int DateTime::Month() const { return static_cast<int>(static_cast<unsigned>(CivilFromTicks(_ticks).month())); }
-int DateTime::Day() const { return static_cast<int>(static_cast<unsigned>(CivilFromTicks(_ticks).day())); }
+int DateTime::Year() const {
+    return static_cast<int>(CivilFromTicks(_ticks).year());
+}
+int DateTime::Month() const {
+    return static_cast<int>(static_cast<unsigned>(CivilFromTicks(_ticks).month()));
+}
+int DateTime::Day() const {
+    return static_cast<int>(static_cast<unsigned>(CivilFromTicks(_ticks).day()));
+}
+
+int DateTime::Hour() const {
+    return static_cast<int>(_ticks / TimeSpan::TicksPerHour % 24);
+}
+
+int DateTime::Minute() const {
+    return static_cast<int>(_ticks / TimeSpan::TicksPerMinute % 60);
+}
+
+int DateTime::Second() const {
+    return static_cast<int>(_ticks / TimeSpan::TicksPerSecond % 60);
+}
+
+int DateTime::Millisecond() const {
+    return static_cast<int>(_ticks / TimeSpan::TicksPerMillisecond % 1000);
+}
+
+TimeSpan DateTime::TimeOfDay() const {
+    return TimeSpan(_ticks % TimeSpan::TicksPerDay);
+}
 
 Engine::DayOfWeek DateTime::DayOfWeek() const {
     // 0001-01-01 was a Monday.
@@ -602,7 +710,9 @@ int DateTime::DayOfYear() const {
     return static_cast<int>(days - DaysFromCivil(Year(), 1, 1)) + 1;
 }
 
-DateTime DateTime::Date() const { return DateTime(_ticks - _ticks % TimeSpan::TicksPerDay, _kind, Unchecked{}); }
+DateTime DateTime::Date() const {
+    return DateTime(_ticks - _ticks % TimeSpan::TicksPerDay, _kind, Unchecked{});
+}
 
 DateTime DateTime::AddTicks(std::int64_t ticks) const {
     if ((ticks > 0 && ticks > MaxTicks - _ticks) || (ticks < 0 && ticks < -_ticks)) {
@@ -621,26 +731,35 @@ DateTime AddScaled(const DateTime& time, double value, std::int64_t ticksPerUnit
     return time.AddTicks(ticks);
 }
 
-} // namespace
+}  // namespace
 
-DateTime DateTime::AddMilliseconds(double value) const { return AddScaled(*this, value, TimeSpan::TicksPerMillisecond); }
-DateTime DateTime::AddSeconds(double value) const { return AddScaled(*this, value, TimeSpan::TicksPerSecond); }
-DateTime DateTime::AddMinutes(double value) const { return AddScaled(*this, value, TimeSpan::TicksPerMinute); }
-DateTime DateTime::AddHours(double value) const { return AddScaled(*this, value, TimeSpan::TicksPerHour); }
-DateTime DateTime::AddDays(double value) const { return AddScaled(*this, value, TimeSpan::TicksPerDay); }
+DateTime DateTime::AddMilliseconds(double value) const {
+    return AddScaled(*this, value, TimeSpan::TicksPerMillisecond);
+}
+DateTime DateTime::AddSeconds(double value) const {
+    return AddScaled(*this, value, TimeSpan::TicksPerSecond);
+}
+DateTime DateTime::AddMinutes(double value) const {
+    return AddScaled(*this, value, TimeSpan::TicksPerMinute);
+}
+DateTime DateTime::AddHours(double value) const {
+    return AddScaled(*this, value, TimeSpan::TicksPerHour);
+}
+DateTime DateTime::AddDays(double value) const {
+    return AddScaled(*this, value, TimeSpan::TicksPerDay);
+}
 
 DateTime DateTime::AddMonths(int months) const {
     if (months < -120000 || months > 120000) {
-        throw ArgumentOutOfRangeException(
-            "Months value must be between +/-120000. (Parameter 'months')");
+        throw ArgumentOutOfRangeException("Months value must be between +/-120000. (Parameter 'months')");
     }
     const std::int64_t total = static_cast<std::int64_t>(Year()) * 12 + (Month() - 1) + months;
     const std::int64_t year = FloorDiv(total, 12);
     if (year < 1 || year > 9999) {
         throw ArgumentOutOfRangeException(kUnrepresentable);
     }
-    const int month = static_cast<int>(total - year * 12) + 1;
-    const int day = std::min(Day(), DaysInMonth(static_cast<int>(year), month));
+    const int          month = static_cast<int>(total - year * 12) + 1;
+    const int          day = std::min(Day(), DaysInMonth(static_cast<int>(year), month));
     const std::int64_t ticks = DaysFromCivil(static_cast<int>(year), month, day) * TimeSpan::TicksPerDay +
                                _ticks % TimeSpan::TicksPerDay;
     return DateTime(ticks, _kind, Unchecked{});
@@ -669,7 +788,9 @@ DateTime DateTime::ToLocalTime() const {
     return DateTime(ticks, DateTimeKind::Local, Unchecked{});
 }
 
-std::string DateTime::ToString() const { return FormatDateCustom(*this, "MM/dd/yyyy HH:mm:ss"); }
+std::string DateTime::ToString() const {
+    return FormatDateCustom(*this, "MM/dd/yyyy HH:mm:ss");
+}
 
 std::string DateTime::ToString(std::string_view format) const {
     if (format.empty()) {
@@ -700,4 +821,4 @@ bool DateTime::TryParse(std::string_view text, DateTime& value) {
     return TryParseDate(trimmed, value);
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -15,8 +15,8 @@ namespace Engine {
 // month crosses thirty midnights.
 class WallClock {
 public:
-    static constexpr std::int64_t kDefaultUtcNowMs = 1767225600000; // 2026-01-01T00:00:00Z
-    static constexpr int          kMaxOffsetMinutes = 14 * 60;      // the widest offset a zone has
+    static constexpr std::int64_t kDefaultUtcNowMs = 1767225600000;  // 2026-01-01T00:00:00Z
+    static constexpr int          kMaxOffsetMinutes = 14 * 60;       // the widest offset a zone has
 
     // Unix time in milliseconds / whole seconds (rounded down).
     static std::int64_t UtcNowMs();
@@ -54,11 +54,11 @@ public:
     TimeSpan(int days, int hours, int minutes, int seconds, int milliseconds = 0);
 
     // Rounded to the nearest tick. NaN throws ArgumentException, a value out of range OverflowException.
-    static TimeSpan FromDays(double value);
-    static TimeSpan FromHours(double value);
-    static TimeSpan FromMinutes(double value);
-    static TimeSpan FromSeconds(double value);
-    static TimeSpan FromMilliseconds(double value);
+    static TimeSpan           FromDays(double value);
+    static TimeSpan           FromHours(double value);
+    static TimeSpan           FromMinutes(double value);
+    static TimeSpan           FromSeconds(double value);
+    static TimeSpan           FromMilliseconds(double value);
     static constexpr TimeSpan FromTicks(std::int64_t ticks) { return TimeSpan(ticks); }
 
     constexpr std::int64_t Ticks() const { return _ticks; }
@@ -78,11 +78,11 @@ public:
     TimeSpan Duration() const { return TimeSpan(_ticks < 0 ? -_ticks : _ticks); }
     TimeSpan Negate() const { return TimeSpan(-_ticks); }
 
-    constexpr TimeSpan operator+(TimeSpan other) const { return TimeSpan(_ticks + other._ticks); }
-    constexpr TimeSpan operator-(TimeSpan other) const { return TimeSpan(_ticks - other._ticks); }
-    constexpr TimeSpan operator-() const { return TimeSpan(-_ticks); }
-    TimeSpan&          operator+=(TimeSpan other) { _ticks += other._ticks; return *this; }
-    TimeSpan&          operator-=(TimeSpan other) { _ticks -= other._ticks; return *this; }
+    constexpr TimeSpan    operator+(TimeSpan other) const { return TimeSpan(_ticks + other._ticks); }
+    constexpr TimeSpan    operator-(TimeSpan other) const { return TimeSpan(_ticks - other._ticks); }
+    constexpr TimeSpan    operator-() const { return TimeSpan(-_ticks); }
+    TimeSpan&             operator+=(TimeSpan other) { return *this = *this + other; }
+    TimeSpan&             operator-=(TimeSpan other) { return *this = *this - other; }
     friend constexpr auto operator<=>(TimeSpan, TimeSpan) = default;
 
     // "[-][d.]hh:mm:ss[.fffffff]": "00:05:00", "1.02:03:04", "00:00:01.5000000".
@@ -102,7 +102,7 @@ inline constexpr TimeSpan TimeSpan::MinValue{std::numeric_limits<std::int64_t>::
 
 enum class DateTimeKind { Unspecified = 0, Utc = 1, Local = 2 };
 
-enum class DayOfWeek { Sunday = 0, Monday = 1, Tuesday = 2, Wednesday = 3, Thursday = 4, Friday = 5, Saturday = 6 };
+enum class DayOfWeek { Sunday = 0, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
 
 // A calendar date and time in ticks of 100 ns since 0001-01-01 (proleptic Gregorian), with a kind, as
 // C#'s DateTime. Comparisons and differences look at the ticks only, whatever the kinds.
@@ -111,11 +111,11 @@ enum class DayOfWeek { Sunday = 0, Monday = 1, Tuesday = 2, Wednesday = 3, Thurs
 // to UTC (ToUniversalTime, ToUnixSeconds) and as UTC when turned to local (ToLocalTime).
 class DateTime {
 public:
-    static constexpr std::int64_t MaxTicks = 3155378975999999999; // 9999-12-31 23:59:59.9999999
+    static constexpr std::int64_t MaxTicks = 3155378975999999999;  // 9999-12-31 23:59:59.9999999
 
     static const DateTime MinValue;
     static const DateTime MaxValue;
-    static const DateTime UnixEpoch; // 1970-01-01, UTC
+    static const DateTime UnixEpoch;  // 1970-01-01, UTC
 
     constexpr DateTime() = default;
     // These throw ArgumentOutOfRangeException for ticks or fields that name no representable time.
@@ -143,19 +143,18 @@ public:
 
     constexpr std::int64_t Ticks() const { return _ticks; }
     constexpr DateTimeKind Kind() const { return _kind; }
-    int                    Year() const;
-    int                    Month() const;
-    int                    Day() const;
-    int                    Hour() const { return static_cast<int>(_ticks / TimeSpan::TicksPerHour % 24); }
-    int                    Minute() const { return static_cast<int>(_ticks / TimeSpan::TicksPerMinute % 60); }
-    int                    Second() const { return static_cast<int>(_ticks / TimeSpan::TicksPerSecond % 60); }
-    int      Millisecond() const { return static_cast<int>(_ticks / TimeSpan::TicksPerMillisecond % 1000); }
+
+    int               Year() const;
+    int               Month() const;
+    int               Day() const;
+    int               Hour() const;
+    int               Minute() const;
+    int               Second() const;
+    int               Millisecond() const;
     Engine::DayOfWeek DayOfWeek() const;
-    // 1 for the first of January.
-    int      DayOfYear() const;
-    // Midnight of the same day, same kind.
-    DateTime Date() const;
-    TimeSpan TimeOfDay() const { return TimeSpan(_ticks % TimeSpan::TicksPerDay); }
+    int               DayOfYear() const;  // 1 for the first of January
+    DateTime          Date() const;       // midnight of the same day, same kind
+    TimeSpan          TimeOfDay() const;
 
     // Rounded to the nearest tick; a result outside the years 1 to 9999 throws ArgumentOutOfRangeException.
     DateTime AddTicks(std::int64_t ticks) const;
@@ -170,8 +169,8 @@ public:
     DateTime Add(TimeSpan span) const { return AddTicks(span.Ticks()); }
     DateTime Subtract(TimeSpan span) const { return AddTicks(-span.Ticks()); }
 
-    DateTime ToUniversalTime() const;
-    DateTime ToLocalTime() const;
+    DateTime        ToUniversalTime() const;
+    DateTime        ToLocalTime() const;
     static DateTime SpecifyKind(DateTime value, DateTimeKind kind) { return DateTime(value._ticks, kind); }
 
     friend DateTime operator+(DateTime time, TimeSpan span) { return time.Add(span); }
@@ -207,7 +206,7 @@ inline constexpr DateTime DateTime::MinValue{};
 inline constexpr DateTime DateTime::MaxValue{DateTime::MaxTicks, DateTimeKind::Unspecified, Unchecked{}};
 inline constexpr DateTime DateTime::UnixEpoch{621355968000000000, DateTimeKind::Utc, Unchecked{}};
 
-} // namespace Engine
+}  // namespace Engine
 
 // Lets log messages take times directly: fmt::format("{:yyyy-MM-dd}", date) uses the same patterns as
 // ToString(format); "{}" gives ToString().
@@ -226,7 +225,8 @@ struct fmt::formatter<Engine::DateTime> {
 
     template <class Context>
     auto format(const Engine::DateTime& value, Context& context) const {
-        return fmt::format_to(context.out(), "{}", pattern.empty() ? value.ToString() : value.ToString(pattern));
+        return fmt::format_to(context.out(), "{}",
+                              pattern.empty() ? value.ToString() : value.ToString(pattern));
     }
 };
 
@@ -234,6 +234,7 @@ template <>
 struct fmt::formatter<Engine::TimeSpan> : fmt::formatter<Engine::DateTime> {
     template <class Context>
     auto format(const Engine::TimeSpan& value, Context& context) const {
-        return fmt::format_to(context.out(), "{}", pattern.empty() ? value.ToString() : value.ToString(pattern));
+        return fmt::format_to(context.out(), "{}",
+                              pattern.empty() ? value.ToString() : value.ToString(pattern));
     }
 };

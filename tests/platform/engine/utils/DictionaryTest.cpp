@@ -78,9 +78,9 @@ private:
 };
 
 struct OrderCase {
-    const char*                              name;
-    std::vector<std::pair<char, std::string>> steps; // '+' add, '-' remove, '=' set, 'c' clear
-    std::vector<std::string>                 expected;
+    const char*                               name;
+    std::vector<std::pair<char, std::string>> steps;  // '+' add, '-' remove, '=' set, 'c' clear
+    std::vector<std::string>                  expected;
 };
 
 class DictionaryOrderTest : public ::testing::TestWithParam<OrderCase> {};
@@ -90,10 +90,18 @@ TEST_P(DictionaryOrderTest, EnumeratesAsCSharpDoes) {
     int                          value = 0;
     for (const auto& [op, key] : GetParam().steps) {
         switch (op) {
-        case '+': map.Add(key, ++value); break;
-        case '-': map.Remove(key); break;
-        case '=': map.Set(key, ++value); break;
-        case 'c': map.Clear(); break;
+        case '+':
+            map.Add(key, ++value);
+            break;
+        case '-':
+            map.Remove(key);
+            break;
+        case '=':
+            map.Set(key, ++value);
+            break;
+        case 'c':
+            map.Clear();
+            break;
         }
     }
     EXPECT_EQ(KeysInOrder(map), GetParam().expected);
@@ -105,24 +113,30 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DictionaryOrderTest,
     ::testing::Values(
         OrderCase{"InsertionOrderWithoutRemovals", {{'+', "a"}, {'+', "b"}, {'+', "c"}}, {"a", "b", "c"}},
-        OrderCase{"NewKeyTakesTheFreedSlot", {{'+', "a"}, {'+', "b"}, {'+', "c"}, {'-', "b"}, {'+', "d"}},
+        OrderCase{"NewKeyTakesTheFreedSlot",
+                  {{'+', "a"}, {'+', "b"}, {'+', "c"}, {'-', "b"}, {'+', "d"}},
                   {"a", "d", "c"}},
-        OrderCase{"FreedSlotsAreReusedLastFreedFirst",
-                  {{'+', "a"}, {'+', "b"}, {'+', "c"}, {'+', "d"}, {'-', "b"}, {'-', "d"}, {'+', "e"}, {'+', "f"}},
-                  {"a", "f", "c", "e"}},
+        OrderCase{
+            "FreedSlotsAreReusedLastFreedFirst",
+            {{'+', "a"}, {'+', "b"}, {'+', "c"}, {'+', "d"}, {'-', "b"}, {'-', "d"}, {'+', "e"}, {'+', "f"}},
+            {"a", "f", "c", "e"}},
         OrderCase{"AfterTheFreeSlotsRunOutKeysGoToTheEnd",
-                  {{'+', "a"}, {'+', "b"}, {'-', "a"}, {'+', "c"}, {'+', "d"}}, {"c", "b", "d"}},
-        OrderCase{"ReAddedKeyReturnsToItsOldSlot", {{'+', "a"}, {'+', "b"}, {'+', "c"}, {'-', "a"}, {'+', "a"}},
+                  {{'+', "a"}, {'+', "b"}, {'-', "a"}, {'+', "c"}, {'+', "d"}},
+                  {"c", "b", "d"}},
+        OrderCase{"ReAddedKeyReturnsToItsOldSlot",
+                  {{'+', "a"}, {'+', "b"}, {'+', "c"}, {'-', "a"}, {'+', "a"}},
                   {"a", "b", "c"}},
         OrderCase{"SetOnAnExistingKeyKeepsItsPlace", {{'+', "a"}, {'+', "b"}, {'=', "a"}}, {"a", "b"}},
-        OrderCase{"SetOnANewKeyUsesTheFreeSlot", {{'+', "a"}, {'+', "b"}, {'-', "a"}, {'=', "z"}}, {"z", "b"}},
-        OrderCase{"EmptiedMapRefillsLastFreedFirst",
-                  {{'+', "a"}, {'+', "b"}, {'+', "c"}, {'-', "a"}, {'-', "b"}, {'-', "c"}, {'+', "x"}, {'+', "y"}},
-                  {"y", "x"}},
+        OrderCase{
+            "SetOnANewKeyUsesTheFreeSlot", {{'+', "a"}, {'+', "b"}, {'-', "a"}, {'=', "z"}}, {"z", "b"}},
+        OrderCase{
+            "EmptiedMapRefillsLastFreedFirst",
+            {{'+', "a"}, {'+', "b"}, {'+', "c"}, {'-', "a"}, {'-', "b"}, {'-', "c"}, {'+', "x"}, {'+', "y"}},
+            {"y", "x"}},
         OrderCase{"ClearForgetsTheFreeSlots",
-                  {{'+', "a"}, {'+', "b"}, {'-', "a"}, {'c', ""}, {'+', "x"}, {'+', "y"}}, {"x", "y"}},
-        OrderCase{"RemovingAMissingKeyChangesNothing",
-                  {{'+', "a"}, {'-', "zz"}, {'+', "b"}}, {"a", "b"}}),
+                  {{'+', "a"}, {'+', "b"}, {'-', "a"}, {'c', ""}, {'+', "x"}, {'+', "y"}},
+                  {"x", "y"}},
+        OrderCase{"RemovingAMissingKeyChangesNothing", {{'+', "a"}, {'-', "zz"}, {'+', "b"}}, {"a", "b"}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
 
 // Long random runs against the reference, through table growth and, with one bucket, long chains.
@@ -244,7 +258,7 @@ TEST(DictionaryTest, LookupsReadAsTheirCSharpCounterparts) {
     EXPECT_TRUE(map.TryGetValue("b", value));
     EXPECT_EQ(value, 2);
     EXPECT_FALSE(map.TryGetValue("zz", value));
-    EXPECT_EQ(value, 0); // an out parameter is set to the default on a miss
+    EXPECT_EQ(value, 0);  // an out parameter is set to the default on a miss
 
     EXPECT_TRUE(map.ContainsKey("a"));
     EXPECT_FALSE(map.ContainsKey("zz"));
@@ -298,13 +312,13 @@ TEST(DictionaryTest, CopiesAreIndependentAndMovesLeaveAnEmptyMap) {
 
     Dictionary<std::string, int> copy;
     copy = original;
-    copy.Add("d", 4); // takes the freed slot in the copy only
+    copy.Add("d", 4);  // takes the freed slot in the copy only
     EXPECT_THAT(KeysInOrder(copy), ElementsAre("a", "d", "c"));
     EXPECT_THAT(KeysInOrder(original), ElementsAre("a", "c"));
 
     Dictionary<std::string, int> moved(std::move(original));
     EXPECT_THAT(KeysInOrder(moved), ElementsAre("a", "c"));
-    EXPECT_EQ(original.Count(), 0); // NOLINT(bugprone-use-after-move): a moved-from map is empty
+    EXPECT_EQ(original.Count(), 0);  // NOLINT(bugprone-use-after-move): a moved-from map is empty
     original.Add("x", 1);
     EXPECT_THAT(KeysInOrder(original), ElementsAre("x"));
 }
@@ -316,5 +330,5 @@ TEST(DictionaryTest, EmptyMapHasNothingToEnumerate) {
     EXPECT_FALSE(map.ContainsKey(1));
 }
 
-} // namespace
-} // namespace Engine
+}  // namespace
+}  // namespace Engine

@@ -26,7 +26,7 @@ struct Draws {
     std::vector<int>         ints;
     std::vector<float>       floats;
     std::vector<std::string> guids;
-    bool operator==(const Draws&) const = default;
+    bool                     operator==(const Draws&) const = default;
 };
 
 Draws DrawSome() {
@@ -68,7 +68,7 @@ TEST_F(RandomTest, DrawsArePinnedForAGivenSeed) {
 
     Random::InitState(42);
     EXPECT_FLOAT_EQ(Random::value(), static_cast<float>(1608637542.0 / 4294967295.0));
-    EXPECT_EQ(Random::Range(10, 20), 17); // 3421126067 % 10 == 7
+    EXPECT_EQ(Random::Range(10, 20), 17);  // 3421126067 % 10 == 7
 }
 
 TEST_F(RandomTest, IntRangeExcludesItsTop) {
@@ -152,14 +152,15 @@ TEST_F(RandomTest, GeometricDrawsHaveTheirShapes) {
         const glm::vec3 ball = Random::insideUnitSphere();
         ASSERT_LE(ball.x * ball.x + ball.y * ball.y + ball.z * ball.z, 1.0f);
         const glm::vec3 surface = Random::onUnitSphere();
-        ASSERT_NEAR(std::sqrt(surface.x * surface.x + surface.y * surface.y + surface.z * surface.z), 1.0f, 1e-5f);
+        ASSERT_NEAR(std::sqrt(surface.x * surface.x + surface.y * surface.y + surface.z * surface.z), 1.0f,
+                    1e-5f);
         const glm::quat q = Random::rotation();
         ASSERT_NEAR(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z, 1.0f, 1e-5f);
     }
 }
 
 TEST_F(RandomTest, GuidTextIsVersionFourLowerCaseHex) {
-    const std::regex shape("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
+    const std::regex      shape("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
     std::set<std::string> seen;
     for (int i = 0; i < 100; ++i) {
         const std::string guid = Guid::NewGuidText();
@@ -170,9 +171,9 @@ TEST_F(RandomTest, GuidTextIsVersionFourLowerCaseHex) {
 }
 
 TEST(SystemRandomTest, SameSeedGivesTheSameSequence) {
-    SystemRandom a(99);
-    SystemRandom b(99);
-    SystemRandom c(100);
+    SystemRandom     a(99);
+    SystemRandom     b(99);
+    SystemRandom     c(100);
     std::vector<int> fromA;
     std::vector<int> fromB;
     std::vector<int> fromC;
@@ -186,7 +187,7 @@ TEST(SystemRandomTest, SameSeedGivesTheSameSequence) {
 }
 
 TEST(SystemRandomTest, RangesExcludeTheirTop) {
-    SystemRandom random(5);
+    SystemRandom  random(5);
     std::set<int> seen;
     for (int i = 0; i < 1000; ++i) {
         const int value = random.Next(10, 13);
@@ -231,5 +232,5 @@ TEST(SystemRandomTest, SharedFollowsTheEngineSeed) {
     Random::InitState(Random::kDefaultSeed);
 }
 
-} // namespace
-} // namespace Engine
+}  // namespace
+}  // namespace Engine

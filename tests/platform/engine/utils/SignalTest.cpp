@@ -21,7 +21,7 @@ using ::testing::IsEmpty;
 struct CallLog {
     std::vector<std::string> calls;
     std::function<void()>    Slot(std::string name) {
-        return [this, name] { calls.push_back(name); };
+           return [this, name] { calls.push_back(name); };
     }
 };
 
@@ -303,8 +303,8 @@ TEST(ScopedSignalConnectionTest, DisconnectsWhenDestroyed) {
 }
 
 TEST(ScopedSignalConnectionTest, MoveTransfersTheSubscription) {
-    Signal<> signal;
-    CallLog  log;
+    Signal<>                              signal;
+    CallLog                               log;
     std::optional<ScopedSignalConnection> target;
     {
         ScopedSignalConnection source = signal.SubscribeScoped(log.Slot("a"));
@@ -323,9 +323,9 @@ TEST(ScopedSignalConnectionTest, MoveTransfersTheSubscription) {
 }
 
 TEST(ScopedSignalConnectionTest, ReleaseKeepsTheSubscription) {
-    Signal<>          signal;
-    CallLog           log;
-    SignalToken       token;
+    Signal<>    signal;
+    CallLog     log;
+    SignalToken token;
     {
         ScopedSignalConnection connection = signal.SubscribeScoped(log.Slot("a"));
         token = connection.Release();
@@ -362,5 +362,5 @@ TEST(ScopedSignalConnectionTest, DisconnectingDuringDispatchFollowsTheRule) {
     EXPECT_THAT(log.calls, ElementsAre("a", "later", "a"));
 }
 
-} // namespace
-} // namespace Engine
+}  // namespace
+}  // namespace Engine
