@@ -248,46 +248,45 @@ T* Instantiate(const T* original, const glm::vec3& position, const glm::quat& ro
     return dynamic_cast<T*>(clone->components().at(index).get());
 }
 
-template <class T>
-T* FindObjectOfType(bool includeInactive) {
+namespace detail {
+// Calls `visit` with each component of type T in creation order until it returns false.
+template <class T, class Visit>
+void ForEachObjectOfType(bool includeInactive, Visit visit) {
     for (GameObject* object : AllGameObjects()) {
         if (!includeInactive && !object->activeInHierarchy()) {
             continue;
         }
         for (const auto& component : object->components()) {
-            if (!component->IsAlive()) {
-                continue;
-            }
-            if (!includeInactive && !component->IsEnabledSelf()) {
+            if (!component->IsAlive() || (!includeInactive && !component->IsEnabledSelf())) {
                 continue;
             }
             if (auto* typed = dynamic_cast<T*>(component.get())) {
-                return typed;
+                if (!visit(typed)) {
+                    return;
+                }
             }
         }
     }
-    return nullptr;
+}
+} // namespace detail
+
+template <class T>
+T* FindObjectOfType(bool includeInactive) {
+    T* found = nullptr;
+    detail::ForEachObjectOfType<T>(includeInactive, [&found](T* each) {
+        found = each;
+        return false;
+    });
+    return found;
 }
 
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> found;
-    for (GameObject* object : AllGameObjects()) {
-        if (!includeInactive && !object->activeInHierarchy()) {
-            continue;
-        }
-        for (const auto& component : object->components()) {
-            if (!component->IsAlive()) {
-                continue;
-            }
-            if (!includeInactive && !component->IsEnabledSelf()) {
-                continue;
-            }
-            if (auto* typed = dynamic_cast<T*>(component.get())) {
-                found.push_back(typed);
-            }
-        }
-    }
+    detail::ForEachObjectOfType<T>(includeInactive, [&found](T* each) {
+        found.push_back(each);
+        return true;
+    });
     return found;
 }
 

@@ -398,30 +398,18 @@ private:
 // Resolves a path below `root` ("" is the root); a "#n" part is the n-th child.
 GameObject* FindBelow(GameObject* root, std::string_view path) {
     Transform* at = root->transform();
-    while (!path.empty()) {
+    while (at != nullptr && !path.empty()) {
         const size_t           slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
-        Transform*             next = nullptr;
         if (!part.empty() && part[0] == '#') {
             const int index = std::atoi(std::string(part.substr(1)).c_str());
-            if (index >= 0 && index < at->childCount()) {
-                next = at->GetChild(index);
-            }
+            at = index >= 0 && index < at->childCount() ? at->GetChild(index) : nullptr;
         } else {
-            for (Transform* child : at->children()) {
-                if (child->gameObject()->name() == part) {
-                    next = child;
-                    break;
-                }
-            }
+            at = at->Find(part);
         }
-        if (next == nullptr) {
-            return nullptr;
-        }
-        at = next;
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
-    return at->gameObject();
+    return at != nullptr ? at->gameObject() : nullptr;
 }
 
 // Builds one object and its children. The top object is recorded in `roots` as soon as it

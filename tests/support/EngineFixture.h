@@ -4,12 +4,12 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/WallClock.h"
+#include "tests/support/TempFolder.h"
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,8 @@ namespace TestSupport {
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        _content = std::filesystem::temp_directory_path() /
-                   ("arcade-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        _folder = std::make_unique<TempFolder>("arcade-content");
+        _content = _folder->Path();
         std::filesystem::create_directories(_content / "scenes");
         std::filesystem::create_directories(_content / "prefabs");
         std::filesystem::create_directories(_content / "resources");
@@ -35,8 +34,7 @@ protected:
 
     void TearDown() override {
         Engine::Runtime::Reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(_content, ignored);
+        _folder.reset();
     }
 
     void WriteContent(const std::string& relativePath, const std::string& text) {
@@ -52,7 +50,8 @@ protected:
         }
     }
 
-    std::filesystem::path _content;
+    std::unique_ptr<TempFolder> _folder;
+    std::filesystem::path       _content;
 };
 
 } // namespace TestSupport

@@ -17,6 +17,8 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include "tests/support/TempFolder.h"
 #include <unistd.h>
 
 namespace {
@@ -25,30 +27,10 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 using Engine::PlayerPrefs;
 
-// A folder of its own for the running test under the system's temporary folder, removed with
-// everything in it when the test ends. The process id keeps parallel test runs apart.
-class TempFolder {
+// Each test gets its own folder.
+class TempFolder : public TestSupport::TempFolder {
 public:
-    TempFolder() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name =
-            fmt::format("arcade-prefs-{}-{}-{}", ::getpid(), test->test_suite_name(), test->name());
-        std::replace(name.begin(), name.end(), '/', '_');
-        _path = fs::temp_directory_path() / name;
-        fs::remove_all(_path);
-        fs::create_directories(_path);
-    }
-    ~TempFolder() {
-        std::error_code error;
-        fs::remove_all(_path, error);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& Path() const { return _path; }
-
-private:
-    fs::path _path;
+    TempFolder() : TestSupport::TempFolder("arcade-prefs") {}
 };
 
 // --- The PlayerPrefs contract, run over each store ---------------------------------------------
