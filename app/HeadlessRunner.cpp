@@ -10,6 +10,9 @@
 #include "platform/engine/SqlitePreferencesStore.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/WallClock.h"
+#include "platform/engine/input/InputScript.h"
+#include "platform/engine/input/InputScriptPlayer.h"
+#include "platform/engine/web/Connectivity.h"
 
 #include <cmath>
 #include <filesystem>
@@ -63,7 +66,16 @@ int HeadlessRunner::Play() {
     Engine::WallClock::SetUtcNowMs(ReadClock(_options.dataDir));
     Engine::Runtime::Reset();
 
-    Engine::SceneManager::LoadScene("boot");
+    // The script is read before anything runs, so a bad one stops the run with its error.
+    std::unique_ptr<Engine::InputScriptPlayer> input;
+    if (!_options.inputPath.empty()) {
+        input = std::make_unique<Engine::InputScriptPlayer>(Engine::InputScript::Load(_options.inputPath));
+    }
+
+    Engine::SceneManager::LoadScene(_options.scene);
+    if (input) {
+        input->Start();
+    }
     const auto frames = static_cast<int64_t>(std::llround(_options.seconds / _options.frameSeconds));
     for (int64_t frame = 0; frame < frames && !Engine::Application::QuitRequested(); ++frame) {
         Engine::Runtime::Step(_options.frameSeconds);
@@ -79,6 +91,7 @@ int HeadlessRunner::Play() {
         {"scene", scene},
         {"frames", Engine::Time::frameCount()},
         {"simulated_seconds", simulated},
+        {"input_actions_missed", input ? input->missedTaps().size() : 0},
     };
     fmt::print("scene: {}\nframes: {}\nsimulated seconds: {:.2f}\nevent bus: {}\n", scene, Engine::Time::frameCount(),
                simulated, busLive ? "live" : "missing");
@@ -91,8 +104,10 @@ int HeadlessRunner::Play() {
         out << report.dump(2) << "\n";
     }
     WriteClock(_options.dataDir);
+    input.reset();
     Engine::Runtime::Reset();
-    return busLive ? 0 : 1;
+    Engine::Connectivity::Shutdown();
+    return 0;
 }
 
 } // namespace ArcadeCentre

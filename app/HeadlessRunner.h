@@ -9,6 +9,8 @@ struct PlayOptions {
     std::string dataDir;     // where preferences and saved state live
     std::string contentDir;  // scenes, prefabs and resources
     std::string reportPath;  // empty: no report file
+    std::string inputPath;   // an input script to play (timed joystick moves and taps); empty: none
+    std::string scene = "boot";  // the first scene loaded
     uint32_t    seed = 1;
     double      seconds = 60;
     float       frameSeconds = 1.0f / 60.0f;

@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 1.0e7))
         ->capture_default_str();
     play->add_option("--report", options.reportPath, "Write the run's summary as JSON to this file");
+    play->add_option("--input", options.inputPath, "Play this input script (timed joystick moves and taps)")
+        ->check(CLI::ExistingFile);
+    play->add_option("--scene", options.scene, "The first scene to load")->capture_default_str();
     play->add_flag("--verbose", options.verbose, "Print the engine log down to debug level");
 
     CLI11_PARSE(app, argc, argv);

@@ -23,6 +23,7 @@ namespace Engine {
 class GameObject;
 class Transform;
 class Component;
+class ScriptableObject;
 
 // How a serialised reference to a scene object or component is read back and written out.
 struct ReferenceSlot {
@@ -41,6 +42,9 @@ struct AssetSlot {
     std::function<void(const std::string& name)> load;
     // The name of the asset the field holds, or "".
     std::function<std::string()> currentName;
+    // The asset itself, for copies that keep the very same asset (clones of objects).
+    std::function<std::shared_ptr<ScriptableObject>()>     current;
+    std::function<void(std::shared_ptr<ScriptableObject>)> assign;
 };
 
 // The visitor each component's `Reflect` method walks: one declaration of the serialised fields

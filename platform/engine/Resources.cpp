@@ -16,8 +16,14 @@ std::map<std::string, AssetFactory::Creator, std::less<>>& Creators() {
     return creators;
 }
 
+// Loaded assets by name, for the resources folder they came from: a new folder starts afresh.
 std::map<std::string, std::shared_ptr<ScriptableObject>, std::less<>>& Cache() {
     static std::map<std::string, std::shared_ptr<ScriptableObject>, std::less<>> cache;
+    static std::string                                                           root;
+    if (root != TextResources::Root()) {
+        root = TextResources::Root();
+        cache.clear();
+    }
     return cache;
 }
 

@@ -42,9 +42,12 @@ struct PendingReference {
     std::string   fieldPath;
 };
 
+using AssetTable = std::vector<std::shared_ptr<ScriptableObject>>;
+
 struct BuildContext {
     std::string                   source;
     std::vector<PendingReference> references;
+    const AssetTable*             assets = nullptr;  // the assets a clone refers to by index
 };
 
 [[noreturn]] void Fail(const BuildContext& context, std::string_view objectPath, std::string_view field,
@@ -177,6 +180,11 @@ public:
         if (j == nullptr || j->is_null()) {
             return;
         }
+        if (j->is_object() && j->contains("asset_ref") && _context.assets != nullptr) {
+            const auto index = (*j)["asset_ref"].get<size_t>();
+            slot.assign(_context.assets->at(index));
+            return;
+        }
         if (!j->is_string()) {
             Error(name, "expected the name of an asset");
         }
@@ -290,7 +298,8 @@ private:
 // indices, so duplicate names do not matter); references outside it keep their instance ids.
 class JsonWriter final : public Fields {
 public:
-    JsonWriter(Json& root, const GameObject* scope, bool readablePaths) : _scope(scope), _readable(readablePaths) {
+    JsonWriter(Json& root, const GameObject* scope, bool readablePaths, AssetTable* assets)
+        : _scope(scope), _readable(readablePaths), _assets(assets) {
         _stack.push_back(&root);
     }
 
@@ -336,6 +345,17 @@ public:
         Put(name, std::move(reference));
     }
     void VisitAsset(std::string_view name, AssetSlot& slot) override {
+        if (_assets != nullptr) {
+            // A clone keeps the very asset, even one made in code or renamed.
+            std::shared_ptr<ScriptableObject> held = slot.current();
+            if (!held) {
+                Put(name, nullptr);
+                return;
+            }
+            _assets->push_back(std::move(held));
+            Put(name, Json{{"asset_ref", _assets->size() - 1}});
+            return;
+        }
         const std::string asset = slot.currentName();
         if (asset.empty()) {
             Put(name, nullptr);
@@ -392,6 +412,7 @@ private:
 
     const GameObject*  _scope;
     bool               _readable;
+    AssetTable*        _assets;
     std::vector<Json*> _stack;
 };
 
@@ -566,7 +587,7 @@ std::vector<GameObject*> BuildAndWake(BuildContext& context, Build build, bool r
     return roots;
 }
 
-Json SaveObject(const GameObject* object, const GameObject* scope, bool readable) {
+Json SaveObject(const GameObject* object, const GameObject* scope, bool readable, AssetTable* assets) {
     Json j = Json::object();
     j["name"] = object->name();
     if (object->tag() != "Untagged") {
@@ -579,7 +600,7 @@ Json SaveObject(const GameObject* object, const GameObject* scope, bool readable
         j["active"] = false;
     }
     Json       transform = Json::object();
-    JsonWriter transformWriter(transform, scope, readable);
+    JsonWriter transformWriter(transform, scope, readable, assets);
     object->transform()->Reflect(transformWriter);
     j["transform"] = std::move(transform);
     Json components = Json::array();
@@ -593,7 +614,7 @@ Json SaveObject(const GameObject* object, const GameObject* scope, bool readable
             entry["enabled"] = false;
         }
         Json       fields = Json::object();
-        JsonWriter writer(fields, scope, readable);
+        JsonWriter writer(fields, scope, readable, assets);
         component->Reflect(writer);
         if (!fields.empty()) {
             entry["fields"] = std::move(fields);
@@ -605,7 +626,7 @@ Json SaveObject(const GameObject* object, const GameObject* scope, bool readable
     }
     Json children = Json::array();
     for (const Transform* child : object->transform()->children()) {
-        children.push_back(SaveObject(child->gameObject(), scope, readable));
+        children.push_back(SaveObject(child->gameObject(), scope, readable, assets));
     }
     if (!children.empty()) {
         j["children"] = std::move(children);
@@ -657,8 +678,9 @@ std::vector<GameObject*> SceneLoader::LoadSceneText(std::string_view text, const
 
 GameObject* SceneLoader::Clone(const GameObject* original, Transform* parent,
                                const std::function<void(GameObject*)>& place) {
-    const Json   saved = SaveObject(original, original, false);
-    BuildContext context{fmt::format("clone of '{}'", original->name()), {}};
+    AssetTable   assets;
+    const Json   saved = SaveObject(original, original, false, &assets);
+    BuildContext context{fmt::format("clone of '{}'", original->name()), {}, &assets};
     const int    sceneHandle = parent != nullptr ? parent->gameObject()->scene().handle()
                                                  : SceneManager::GetActiveScene().handle();
     auto roots = BuildAndWake(
@@ -716,7 +738,7 @@ std::shared_ptr<ScriptableObject> SceneLoader::LoadAsset(std::string_view text, 
     return asset;
 }
 
-std::string SceneLoader::Dump(const GameObject* object) { return SaveObject(object, nullptr, true).dump(2); }
+std::string SceneLoader::Dump(const GameObject* object) { return SaveObject(object, nullptr, true, nullptr).dump(2); }
 
 Prefab::~Prefab() = default;
 

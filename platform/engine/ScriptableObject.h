@@ -60,6 +60,10 @@ struct FieldTraits<std::shared_ptr<T>> {
             value = std::move(asset);
         };
         slot.currentName = [&value]() { return value ? value->name() : std::string(); };
+        slot.current = [&value]() -> std::shared_ptr<ScriptableObject> { return value; };
+        slot.assign = [&value](std::shared_ptr<ScriptableObject> asset) {
+            value = std::dynamic_pointer_cast<T>(std::move(asset));
+        };
         fields.VisitAsset(name, slot);
     }
 };

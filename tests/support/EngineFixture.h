@@ -2,6 +2,9 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/engine/physics/LayerMask.h"
+#include "platform/engine/web/Connectivity.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/WallClock.h"
 #include "tests/support/TempFolder.h"
@@ -28,12 +31,16 @@ protected:
         Engine::Application::ResetForTests();
         Engine::Application::SetContentPath(_content.string());
         Engine::PlayerPrefs::UseStore(nullptr);
+        Engine::Connectivity::ResetForTests();
+        Engine::LayerMask::ResetLayerNames();
+        Engine::Prefab::ClearCache();
         Engine::WallClock::SetUtcNowMs(1767225600000);  // 2026-01-01T00:00:00Z
         Engine::Runtime::Reset();
     }
 
     void TearDown() override {
         Engine::Runtime::Reset();
+        Engine::Connectivity::ResetForTests();
         _folder.reset();
     }
 

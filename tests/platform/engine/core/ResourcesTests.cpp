@@ -99,3 +99,16 @@ TEST_F(ResourcesTest, AsynchronousLoadsCompleteInTheNextFrame) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ResourcesTest, ClonesKeepTheVeryAssetTheirFieldsHold) {
+    auto made = std::make_shared<LevelTable>();  // made in code, not loadable by name
+    made->title = "in code";
+    auto* user = GameObject::Create("U")->AddComponent<TableUser>();
+    user->table = made;
+    auto* copy = Instantiate(user);
+    EXPECT_EQ(copy->table, made);
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+#include "platform/engine/physics/Collider.h"
+
+#include "platform/engine/Fields.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/engine/physics/Ray.h"
+#include "platform/engine/physics/RaycastHit.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/physics/ShapeMath.h"
+
+namespace Engine {
+
+void Collider::Reflect(Fields& fields) {
+    fields.Field("isTrigger", _isTrigger);
+    fields.Field("center", _center);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    return GetComponentInParent<Rigidbody>(true);
+}
+
+Bounds Collider::bounds() const {
+    return detail::ShapeMath::BoundsOf(ComputeWorldShape());
+}
+
+glm::vec3 Collider::ClosestPoint(const glm::vec3& position) const {
+    return detail::ShapeMath::ClosestPoint(ComputeWorldShape(), position);
+}
+
+bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+    float     distance = 0;
+    glm::vec3 normal(0);
+    if (!detail::ShapeMath::Raycast(ComputeWorldShape(), ray, maxDistance, distance, normal)) {
+        return false;
+    }
+    hit.point = ray.GetPoint(distance);
+    hit.normal = normal;
+    hit.distance = distance;
+    hit.collider = const_cast<Collider*>(this);
+    return true;
+}
+
+void Collider::OnEnable() {
+    detail::PhysicsWorld::AddCollider(this);
+}
+
+void Collider::OnDisable() {
+    detail::PhysicsWorld::RemoveCollider(this);
+}
+
+void Collider::OnDestroy() {
+    detail::PhysicsWorld::RemoveCollider(this);
+    detail::PhysicsWorld::ColliderDestroyed(this);
+}
+
+}  // namespace Engine

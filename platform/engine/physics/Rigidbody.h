@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+
+#include <optional>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace Engine {
+
+namespace detail {
+class PhysicsWorld;
+}  // namespace detail
+
+// A physics body. Every fixed step a non-kinematic body on an active object gains gravity (when
+// `useGravity`), moves by its velocity and turns by its angular velocity, and is then pushed out of
+// the solid colliders of the world (those without a body, or on kinematic ones) it sank into; its
+// velocity into such a surface is dropped, so it comes to rest on a floor. Bodies do not push each
+// other. A kinematic body moves only when placed or through MovePosition / MoveRotation.
+class Rigidbody final : public Component {
+    ENGINE_COMPONENT("Rigidbody")
+
+public:
+    void Reflect(Fields& fields) override;
+
+    const glm::vec3& velocity() const { return _velocity; }
+    void             set_velocity(const glm::vec3& value) { _velocity = value; }
+    // Radians per second about the axis it points along.
+    const glm::vec3& angularVelocity() const { return _angularVelocity; }
+    void             set_angularVelocity(const glm::vec3& value) { _angularVelocity = value; }
+    bool             useGravity() const { return _useGravity; }
+    void             set_useGravity(bool value) { _useGravity = value; }
+    bool             isKinematic() const { return _isKinematic; }
+    // Becoming kinematic stops the body: its velocities read zero.
+    void  set_isKinematic(bool value);
+    float mass() const { return _mass; }
+    void  set_mass(float value) { _mass = value; }
+
+    // The body's placement is its object's world placement.
+    glm::vec3 position() const;
+    void      set_position(const glm::vec3& value);
+    glm::quat rotation() const;
+    void      set_rotation(const glm::quat& value);
+    // Moves or turns the body to the target during the next fixed step.
+    void MovePosition(const glm::vec3& position) { _pendingPosition = position; }
+    void MoveRotation(const glm::quat& rotation) { _pendingRotation = rotation; }
+
+    // One fixed step of motion (called by the physics world).
+    void Integrate(const glm::vec3& gravity, float step);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class detail::PhysicsWorld;
+    glm::vec3                _velocity{0, 0, 0};
+    glm::vec3                _angularVelocity{0, 0, 0};
+    float                    _mass = 1;
+    bool                     _useGravity = true;
+    bool                     _isKinematic = false;
+    std::optional<glm::vec3> _pendingPosition;
+    std::optional<glm::quat> _pendingRotation;
+    int                      _registryIndex = -1;
+};
+
+}  // namespace Engine

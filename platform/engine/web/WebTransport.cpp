@@ -1,0 +1,162 @@
+#include "platform/engine/web/WebTransport.h"
+
+#include "platform/engine/Errors.h"
+
+#include <fmt/format.h>
+
+namespace Engine {
+bool HeaderNamesEqual(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        x = x >= 'A' && x <= 'Z' ? static_cast<char>(x - 'A' + 'a') : x;
+        y = y >= 'A' && y <= 'Z' ? static_cast<char>(y - 'A' + 'a') : y;
+        if (x != y) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> FindHeader(const WebHeaders& headers, std::string_view name) {
+    for (const auto& [key, value] : headers) {
+        if (HeaderNamesEqual(key, name)) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view HttpReasonPhrase(int64_t statusCode) {
+    switch (statusCode) {
+    case 100:
+        return "Continue";
+    case 101:
+        return "Switching Protocols";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 202:
+        return "Accepted";
+    case 203:
+        return "Non-Authoritative Information";
+    case 204:
+        return "No Content";
+    case 205:
+        return "Reset Content";
+    case 206:
+        return "Partial Content";
+    case 300:
+        return "Multiple Choices";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 304:
+        return "Not Modified";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 402:
+        return "Payment Required";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 406:
+        return "Not Acceptable";
+    case 407:
+        return "Proxy Authentication Required";
+    case 408:
+        return "Request Timeout";
+    case 409:
+        return "Conflict";
+    case 410:
+        return "Gone";
+    case 411:
+        return "Length Required";
+    case 412:
+        return "Precondition Failed";
+    case 413:
+        return "Payload Too Large";
+    case 414:
+        return "URI Too Long";
+    case 415:
+        return "Unsupported Media Type";
+    case 416:
+        return "Range Not Satisfiable";
+    case 417:
+        return "Expectation Failed";
+    case 422:
+        return "Unprocessable Entity";
+    case 425:
+        return "Too Early";
+    case 426:
+        return "Upgrade Required";
+    case 428:
+        return "Precondition Required";
+    case 429:
+        return "Too Many Requests";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 451:
+        return "Unavailable For Legal Reasons";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    case 504:
+        return "Gateway Timeout";
+    case 505:
+        return "HTTP Version Not Supported";
+    case 511:
+        return "Network Authentication Required";
+    default:
+        return "Unknown";
+    }
+}
+
+WebResponseMessage WebResponseMessage::FromStatus(int64_t statusCode, WebHeaders headers, std::string body) {
+    WebResponseMessage response;
+    response.responseCode = statusCode;
+    response.headers = std::move(headers);
+    response.body = std::move(body);
+    if (statusCode >= 400) {
+        response.result = WebRequestResult::ProtocolError;
+        response.error = fmt::format("HTTP/1.1 {} {}", statusCode, HttpReasonPhrase(statusCode));
+    } else {
+        response.result = WebRequestResult::Success;
+    }
+    return response;
+}
+
+WebResponseMessage WebResponseMessage::Failure(WebRequestResult result, std::string error) {
+    if (result != WebRequestResult::ConnectionError && result != WebRequestResult::DataProcessingError) {
+        throw ArgumentException(
+            "A failed exchange ends in ConnectionError or DataProcessingError; a protocol error "
+            "is an answer with its status code.");
+    }
+    WebResponseMessage response;
+    response.result = result;
+    response.error = std::move(error);
+    return response;
+}
+
+}  // namespace Engine

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/tween/Tween.h"
+
+#include <cstddef>
+
+namespace Tweening {
+
+// A handle to a tween of one value: a property of a target (the DO... shortcuts) or any value
+// through a getter and a setter (Tweens::To).
+class Tweener : public TweenSettings<Tweener> {
+public:
+    Tweener() = default;
+    Tweener(std::nullptr_t) {}
+
+private:
+    friend struct Detail::HandleAccess;
+    explicit Tweener(Detail::TweenCore* core) : TweenSettings<Tweener>(core) {}
+};
+
+}  // namespace Tweening

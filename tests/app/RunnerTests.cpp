@@ -1,0 +1,94 @@
+#include "app/HeadlessRunner.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/ComponentFactory.h"
+#include "platform/engine/Fields.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/input/Joystick.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "tests/support/TempFolder.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// Drives its body with the scene's joystick, as the player controller will.
+class JoystickMover : public Engine::Behaviour {
+    ENGINE_COMPONENT("TestJoystickMover")
+public:
+    static inline float s_lastZ = 0;
+    Engine::Ref<Engine::Joystick> joystick;
+    float                         speed = 5;
+    void Reflect(Engine::Fields& fields) override {
+        fields.Field("joystick", joystick);
+        fields.Field("speed", speed);
+    }
+    void FixedUpdate() override {
+        const glm::vec2 direction = joystick->Direction();
+        GetComponent<Engine::Rigidbody>()->set_velocity(glm::vec3(direction.x, 0, direction.y) * speed);
+        s_lastZ = transform()->position().z;
+    }
+};
+ENGINE_REGISTER_COMPONENT(JoystickMover);
+
+// Counts the bodies that pass through its trigger.
+class GateCounter : public Engine::Behaviour {
+    ENGINE_COMPONENT("TestGateCounter")
+public:
+    static inline int s_enters = 0;
+    static inline int s_exits = 0;
+    void OnTriggerEnter(Engine::Collider*) override { ++s_enters; }
+    void OnTriggerExit(Engine::Collider*) override { ++s_exits; }
+};
+ENGINE_REGISTER_COMPONENT(GateCounter);
+
+void Write(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+TEST(HeadlessRunnerTest, PlaysAnInputScriptThatWalksABodyThroughATrigger) {
+    TestSupport::TempFolder folder("arcade-runner");
+    const auto content = folder.Path() / "content";
+    Write(content / "scenes" / "walk.json", R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Joystick", "components": [{"type": "FixedJoystick"}]}]},
+      {"name": "Player", "components": [
+        {"type": "Rigidbody", "fields": {"useGravity": false}},
+        {"type": "SphereCollider", "fields": {"radius": 0.5}},
+        {"type": "TestJoystickMover", "fields": {"joystick": {"ref": "Canvas/Joystick"}, "speed": 5}}]},
+      {"name": "Gate", "transform": {"position": [0, 0, 5]}, "components": [
+        {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [2, 2, 2]}},
+        {"type": "TestGateCounter"}]}
+    ]})");
+    Write(folder.Path() / "walk-input.json", R"([{"at": 0, "joystick": [0, 1]}, {"at": 2, "joystick": [0, 0]},
+      {"at": 2.5, "tap": "NoSuchButton"}])");
+
+    ArcadeCentre::PlayOptions options;
+    options.dataDir = (folder.Path() / "data").string();
+    options.contentDir = content.string();
+    options.reportPath = (folder.Path() / "report.json").string();
+    options.inputPath = (folder.Path() / "walk-input.json").string();
+    options.scene = "walk";
+    options.seconds = 3;
+    JoystickMover::s_lastZ = 0;
+    GateCounter::s_enters = GateCounter::s_exits = 0;
+
+    ArcadeCentre::HeadlessRunner runner(options);
+    EXPECT_EQ(runner.Play(), 0);
+
+    // Two seconds at five units a second, from the origin, through the gate at z = 5.
+    EXPECT_NEAR(JoystickMover::s_lastZ, 10.0f, 0.5f);
+    EXPECT_EQ(GateCounter::s_enters, 1);
+    EXPECT_EQ(GateCounter::s_exits, 1);
+    const auto report = nlohmann::json::parse(std::ifstream(options.reportPath));
+    EXPECT_EQ(report["scene"], "walk");
+    EXPECT_EQ(report["frames"], 180);
+    EXPECT_EQ(report["input_actions_missed"], 1);
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/ComponentFactory.h"
+#include "platform/engine/Errors.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/input/FixedJoystick.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/input/InputScript.h"
+#include "platform/engine/input/InputScriptPlayer.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Toggle.h"
+#include "tests/platform/engine/ui/UIFixture.h"
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+namespace {
+
+// A player-like component: reads the joystick and the jump key every frame.
+class Walker : public Behaviour {
+    ENGINE_COMPONENT("Walker")
+public:
+    Ref<Joystick>          joystick;
+    std::vector<glm::vec2> directions;  // one per frame
+    int                    jumps = 0;
+    void                   Update() override {
+        directions.push_back(joystick ? joystick->Direction() : glm::vec2(0, 0));
+        jumps += Input::GetKeyDown(KeyCode::Space) ? 1 : 0;
+    }
+};
+ENGINE_REGISTER_COMPONENT(Walker);
+
+TEST(InputScriptParseTest, ReadsEachActionAndOrdersThemByTime) {
+    const InputScript script = InputScript::Parse(R"({"actions": [
+        {"at": 2, "tap": "Shop"},
+        {"at": 0, "joystick": [0, 1]},
+        {"at": 2, "key": "Space"},
+        {"at": 1.5, "tap_screen": [540, 300]}]})");
+    const auto&       actions = script.actions();
+    ASSERT_EQ(actions.size(), 4u);
+    EXPECT_EQ(actions[0].kind, InputAction::Kind::Joystick);
+    EXPECT_EQ(actions[0].vector, glm::vec2(0, 1));
+    EXPECT_EQ(actions[1].kind, InputAction::Kind::TapScreen);
+    EXPECT_EQ(actions[1].vector, glm::vec2(540, 300));
+    EXPECT_EQ(actions[2].name, "Shop");  // same time: file order kept
+    EXPECT_EQ(actions[3].key, KeyCode::Space);
+    EXPECT_EQ(actions[3].entry, 2);
+    EXPECT_DOUBLE_EQ(script.duration(), 2);
+    EXPECT_EQ(InputScript::Parse("[]").actions().size(), 0u);
+}
+
+struct MalformedCase {
+    const char* name;
+    const char* json;
+    const char* message;
+};
+
+class InputScriptMalformedTest : public ::testing::TestWithParam<MalformedCase> {};
+
+TEST_P(InputScriptMalformedTest, FailsNamingTheEntry) {
+    try {
+        InputScript::Parse(GetParam().json, "walk.json");
+        FAIL() << "expected a ContentException";
+    } catch (const ContentException& error) {
+        const std::string message = error.what();
+        if (GetParam().message != nullptr) {
+            EXPECT_EQ(message, GetParam().message);
+        } else {
+            EXPECT_EQ(message.rfind("walk.json: not valid JSON: ", 0), 0u) << message;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InputScriptMalformedTest,
+    ::testing::Values(
+        MalformedCase{"MissingTime", R"([{"at": 0, "tap": "A"}, {"tap": "B"}])",
+                      "walk.json: entry 1: \"at\" must be a number of seconds, 0 or more"},
+        MalformedCase{"NegativeTime", R"([{"at": -1, "key": "Space"}])",
+                      "walk.json: entry 0: \"at\" must be a number of seconds, 0 or more"},
+        MalformedCase{"ShortVector", R"([{"at": 0, "joystick": [1]}])",
+                      "walk.json: entry 0: \"joystick\" must be a list of two numbers, got [1]"},
+        MalformedCase{"UnknownKey", R"([{"at": 0, "key": "Jump"}])",
+                      "walk.json: entry 0: \"key\" must name a key such as \"Space\", got \"Jump\""},
+        MalformedCase{
+            "UnknownAction", R"([{"at": 0, "swipe": [1, 2]}])",
+            "walk.json: entry 0: unknown action \"swipe\" (expected joystick, tap, tap_screen or key)"},
+        MalformedCase{"TwoActions", R"([{"at": 0, "tap": "A", "key": "Space"}])",
+                      "walk.json: entry 0: an action needs exactly one of joystick, tap, tap_screen or key"},
+        MalformedCase{"NotAList", R"({"steps": []})",
+                      "walk.json: an object script needs an \"actions\" list"},
+        MalformedCase{"NotJson", R"([{"at": 0,)", nullptr}),
+    [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
+
+class InputScriptPlayerTest : public TestSupport::UIFixture {
+protected:
+    void SetUp() override {
+        UIFixture::SetUp();
+        canvas = MakeCanvas();
+        RectTransform* area = MakeImage("Joystick", canvas->transform(), {0, -600}, {1080, 700});
+        RectTransform* background = MakeImage("Background", area->transform(), {0, 0}, {200, 200});
+        joystick = area->gameObject()->AddComponent<FixedJoystick>();
+        joystick->set_background(background);
+        walker = GameObject::Create("Player")->AddComponent<Walker>();
+        walker->joystick.Reset(joystick);
+    }
+
+    Canvas*        canvas = nullptr;
+    FixedJoystick* joystick = nullptr;
+    Walker*        walker = nullptr;
+};
+
+TEST_F(InputScriptPlayerTest, JoystickVectorsAreHeldUntilTheNextJoystickAction) {
+    InputScriptPlayer player(InputScript::Parse(R"([
+        {"at": 0, "joystick": [0, 1]},
+        {"at": 0.5, "joystick": [0.6, -0.8]},
+        {"at": 1, "joystick": [0, 0]}])"));
+    StepFrames(3);
+    EXPECT_EQ(walker->directions.back(), glm::vec2(0, 0));  // not started yet
+    player.Start();
+
+    StepFrames(29);  // up to 0.483 s after the start
+    EXPECT_EQ(walker->directions.back(), glm::vec2(0, 1));
+    StepFrames(1);  // 0.5 s
+    EXPECT_NEAR(walker->directions.back().x, 0.6f, 1e-5f);
+    EXPECT_NEAR(walker->directions.back().y, -0.8f, 1e-5f);
+
+    // Hidden (a popup), the joystick is zeroed by the game; shown again it takes the held vector.
+    joystick->gameObject()->SetActive(false);
+    joystick->ResetInput();
+    StepFrames(5);
+    EXPECT_EQ(joystick->Direction(), glm::vec2(0, 0));
+    joystick->gameObject()->SetActive(true);
+    StepFrames(1);
+    EXPECT_NEAR(joystick->Horizontal(), 0.6f, 1e-5f);
+
+    StepFrames(30);
+    EXPECT_EQ(walker->directions.back(), glm::vec2(0, 0));
+    EXPECT_TRUE(player.isFinished());
+    EXPECT_EQ(player.heldJoystick(), glm::vec2(0, 0));
+}
+
+TEST_F(InputScriptPlayerTest, TapsKeysAndScreenTapsDriveTheScene) {
+    auto* buy = MakeImage("Buy", canvas->transform(), {0, 300})->gameObject()->AddComponent<Button>();
+    auto* sound = MakeImage("Sound", canvas->transform(), {0, 0})->gameObject()->AddComponent<Toggle>();
+    int   purchases = 0;
+    buy->onClick().AddListener([&] { ++purchases; });
+    const std::string path = (_content / "walk.json").string();
+    std::ofstream(path) << R"([
+        {"at": 0.1, "tap": "Buy"},
+        {"at": 0.2, "key": "Space"},
+        {"at": 0.3, "tap_screen": [540, 960]},
+        {"at": 0.4, "tap": "Canvas/Missing"}])";
+    LogCapture        log;
+    InputScriptPlayer player(InputScript::Load(path));
+    player.Start();
+
+    StepFrames(6);  // 0.1 s
+    EXPECT_EQ(purchases, 1);
+    StepFrames(6);
+    EXPECT_EQ(walker->jumps, 1);
+    StepFrames(6);
+    EXPECT_TRUE(sound->isOn());  // pressed in this frame, released in the next
+    StepFrames(1);
+    EXPECT_FALSE(sound->isOn());
+    StepFrames(6);
+    EXPECT_EQ(walker->jumps, 1);
+    ASSERT_EQ(player.missedTaps().size(), 1u);
+    EXPECT_EQ(player.missedTaps()[0], "0.4 s: no active object named 'Canvas/Missing'");
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Input script entry 3: tap on 'Canvas/Missing'"));
+    EXPECT_TRUE(player.isFinished());
+    // Without joystick actions the player leaves the joystick alone.
+    EXPECT_FALSE(player.heldJoystick().has_value());
+    EXPECT_THROW(InputScript::Load((_content / "absent.json").string()), IOException);
+}
+
+TEST_F(InputScriptPlayerTest, StoppingOrDestroyingThePlayerStopsTheScript) {
+    int   purchases = 0;
+    auto* buy = MakeImage("Buy", canvas->transform(), {0, 300})->gameObject()->AddComponent<Button>();
+    buy->onClick().AddListener([&] { ++purchases; });
+    {
+        InputScriptPlayer player(InputScript::Parse(R"([{"at": 0.5, "tap": "Buy"}])"));
+        player.Start();
+        StepFrames(2);
+    }
+    auto stopped = std::make_unique<InputScriptPlayer>(InputScript::Parse(R"([{"at": 0.5, "tap": "Buy"}])"));
+    stopped->Start();
+    stopped->Stop();
+    EXPECT_FALSE(stopped->isPlaying());
+    StepFrames(60);
+    EXPECT_EQ(purchases, 0);
+}
+
+}  // namespace
