@@ -1,0 +1,398 @@
+#include "platform/backend/AccountService.h"
+
+#include "platform/backend/Database.h"
+#include "platform/backend/SecureRandom.h"
+#include "platform/backend/ServerError.h"
+#include "platform/engine/WallClock.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace Backend {
+namespace {
+
+constexpr size_t MaxIdLength = 128;
+constexpr size_t MaxUsernameLength = 128;
+constexpr size_t GeneratedUsernameLength = 10;
+
+constexpr const char* SelectUser =
+    "SELECT id, username, display_name, avatar_url, lang_tag, location, timezone, metadata, wallet, "
+    "IFNULL(store_games_id, ''), IFNULL(game_center_id, ''), create_time, update_time FROM users ";
+
+// Each optional field keeps its stored value when it is not given (a NULL parameter).
+constexpr const char* UpdateAccountSql =
+    "UPDATE users SET username = IFNULL(?, username), display_name = IFNULL(?, display_name), "
+    "avatar_url = IFNULL(?, avatar_url), lang_tag = IFNULL(?, lang_tag), location = IFNULL(?, location), "
+    "timezone = IFNULL(?, timezone), update_time = ? WHERE id = ?";
+
+UserRecord ReadUser(SQLite::Statement& query) {
+    UserRecord user;
+    user.Id = query.getColumn(0).getString();
+    user.Username = query.getColumn(1).getString();
+    user.DisplayName = query.getColumn(2).getString();
+    user.AvatarUrl = query.getColumn(3).getString();
+    user.LangTag = query.getColumn(4).getString();
+    user.Location = query.getColumn(5).getString();
+    user.Timezone = query.getColumn(6).getString();
+    user.Metadata = query.getColumn(7).getString();
+    user.Wallet = query.getColumn(8).getString();
+    user.StoreGamesId = query.getColumn(9).getString();
+    user.GameCenterId = query.getColumn(10).getString();
+    user.CreateTimeMs = query.getColumn(11).getInt64();
+    user.UpdateTimeMs = query.getColumn(12).getInt64();
+    return user;
+}
+
+void RequireId(const std::string& id, const char* what) {
+    if (id.empty() || id.size() > MaxIdLength) {
+        throw ServerError(Status::BadRequest,
+                          fmt::format("{} must be 1 to {} characters long.", what, MaxIdLength));
+    }
+}
+
+// The column of an external identity. Column names come from this table only, never from a
+// request, so they may be part of the SQL text.
+const char* Column(bool storeGames) {
+    return storeGames ? "store_games_id" : "game_center_id";
+}
+
+}  // namespace
+
+AccountService::SignIn AccountService::AuthenticateDevice(const std::string& deviceId, bool create,
+                                                          const std::string& username) {
+    RequireId(deviceId, "A device id");
+    SQLite::Database& db = _database.Connection();
+    SQLite::Statement find(db, "SELECT u.id, u.username FROM user_devices d JOIN users u ON u.id = d.user_id "
+                               "WHERE d.id = ?");
+    find.bind(1, deviceId);
+    if (find.executeStep()) {
+        return SignIn{find.getColumn(0).getString(), find.getColumn(1).getString(), false};
+    }
+    if (!create) {
+        throw ServerError(Status::NotFound, "User account not found.");
+    }
+    AtomicScope       transaction(_database);
+    const std::string chosen = ChooseUsername(username);
+    const std::string userId = CreateUser(chosen);
+    SQLite::Statement link(db, "INSERT INTO user_devices (id, user_id, link_time) VALUES (?, ?, ?)");
+    link.bind(1, deviceId);
+    link.bind(2, userId);
+    link.bind(3, Engine::WallClock::UtcNowMs());
+    link.exec();
+    transaction.Commit();
+    return SignIn{userId, chosen, true};
+}
+
+AccountService::SignIn AccountService::AuthenticateStoreGames(const std::string& storeGamesId, bool create,
+                                                              const std::string& username) {
+    return AuthenticateExternal(Identity::StoreGames, storeGamesId, create, username);
+}
+
+AccountService::SignIn AccountService::AuthenticateGameCenter(const std::string& playerId, bool create,
+                                                              const std::string& username) {
+    return AuthenticateExternal(Identity::GameCenter, playerId, create, username);
+}
+
+AccountService::SignIn AccountService::AuthenticateExternal(Identity identity, const std::string& id,
+                                                            bool create, const std::string& username) {
+    const bool storeGames = identity == Identity::StoreGames;
+    RequireId(id, storeGames ? "A store-games id" : "A game-centre player id");
+    SQLite::Database& db = _database.Connection();
+    SQLite::Statement find(db,
+                           fmt::format("SELECT id, username FROM users WHERE {} = ?", Column(storeGames)));
+    find.bind(1, id);
+    if (find.executeStep()) {
+        return SignIn{find.getColumn(0).getString(), find.getColumn(1).getString(), false};
+    }
+    if (!create) {
+        throw ServerError(Status::NotFound, "User account not found.");
+    }
+    AtomicScope       transaction(_database);
+    const std::string chosen = ChooseUsername(username);
+    const std::string userId = CreateUser(chosen);
+    SQLite::Statement link(db, fmt::format("UPDATE users SET {} = ? WHERE id = ?", Column(storeGames)));
+    link.bind(1, id);
+    link.bind(2, userId);
+    link.exec();
+    transaction.Commit();
+    return SignIn{userId, chosen, true};
+}
+
+std::string AccountService::ChooseUsername(const std::string& requested) const {
+    if (!requested.empty()) {
+        if (requested.size() > MaxUsernameLength) {
+            throw ServerError(
+                Status::BadRequest,
+                fmt::format("A username must be at most {} characters long.", MaxUsernameLength));
+        }
+        if (FindUserByUsername(requested)) {
+            throw ServerError(Status::Conflict, "Username is already in use.");
+        }
+        return requested;
+    }
+    for (;;) {
+        std::string candidate = SecureRandom::Letters(GeneratedUsernameLength);
+        if (!FindUserByUsername(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+std::string AccountService::CreateUser(const std::string& username) {
+    const std::string id = SecureRandom::Uuid();
+    const int64_t     now = Engine::WallClock::UtcNowMs();
+    SQLite::Statement insert(
+        _database.Connection(),
+        "INSERT INTO users (id, username, create_time, update_time) VALUES (?, ?, ?, ?)");
+    insert.bind(1, id);
+    insert.bind(2, username);
+    insert.bind(3, now);
+    insert.bind(4, now);
+    insert.exec();
+    return id;
+}
+
+std::optional<UserRecord> AccountService::FindUser(const std::string& userId) const {
+    SQLite::Statement query(_database.Connection(), std::string(SelectUser) + "WHERE id = ?");
+    query.bind(1, userId);
+    if (!query.executeStep()) {
+        return std::nullopt;
+    }
+    return ReadUser(query);
+}
+
+std::optional<UserRecord> AccountService::FindUserByUsername(const std::string& username) const {
+    SQLite::Statement query(_database.Connection(), std::string(SelectUser) + "WHERE username = ?");
+    query.bind(1, username);
+    if (!query.executeStep()) {
+        return std::nullopt;
+    }
+    return ReadUser(query);
+}
+
+AccountRecord AccountService::GetAccount(const std::string& userId) const {
+    std::optional<UserRecord> user = FindUser(userId);
+    if (!user) {
+        throw ServerError(Status::NotFound, "User account not found.");
+    }
+    AccountRecord account;
+    account.User = std::move(*user);
+    SQLite::Statement devices(_database.Connection(),
+                              "SELECT id FROM user_devices WHERE user_id = ? ORDER BY link_time, rowid");
+    devices.bind(1, userId);
+    while (devices.executeStep()) {
+        account.DeviceIds.push_back(devices.getColumn(0).getString());
+    }
+    return account;
+}
+
+void AccountService::Update(const std::string& userId, const AccountUpdate& update) {
+    RequireUser(userId);
+    SQLite::Database& db = _database.Connection();
+    AtomicScope       transaction(_database);
+    if (update.Username) {
+        if (update.Username->empty() || update.Username->size() > MaxUsernameLength) {
+            throw ServerError(Status::BadRequest,
+                              fmt::format("A username must be 1 to {} characters long.", MaxUsernameLength));
+        }
+        const std::optional<UserRecord> holder = FindUserByUsername(*update.Username);
+        if (holder && holder->Id != userId) {
+            throw ServerError(Status::Conflict, "Username is already in use.");
+        }
+    }
+    SQLite::Statement                 statement(db, UpdateAccountSql);
+    const std::optional<std::string>* fields[] = {&update.Username, &update.DisplayName, &update.AvatarUrl,
+                                                  &update.LangTag,  &update.Location,    &update.Timezone};
+    int                               index = 1;
+    for (const std::optional<std::string>* field : fields) {
+        if (*field) {
+            statement.bind(index, **field);
+        } else {
+            statement.bind(index);
+        }
+        ++index;
+    }
+    statement.bind(index++, Engine::WallClock::UtcNowMs());
+    statement.bind(index, userId);
+    statement.exec();
+    transaction.Commit();
+}
+
+void AccountService::LinkDevice(const std::string& userId, const std::string& deviceId) {
+    RequireId(deviceId, "A device id");
+    RequireUser(userId);
+    SQLite::Database& db = _database.Connection();
+    SQLite::Statement owner(db, "SELECT user_id FROM user_devices WHERE id = ?");
+    owner.bind(1, deviceId);
+    if (owner.executeStep()) {
+        if (owner.getColumn(0).getString() != userId) {
+            throw ServerError(Status::Conflict, "Device ID already in use.");
+        }
+        return;
+    }
+    SQLite::Statement link(db, "INSERT INTO user_devices (id, user_id, link_time) VALUES (?, ?, ?)");
+    link.bind(1, deviceId);
+    link.bind(2, userId);
+    link.bind(3, Engine::WallClock::UtcNowMs());
+    link.exec();
+    Touch(userId);
+}
+
+void AccountService::UnlinkDevice(const std::string& userId, const std::string& deviceId) {
+    RequireUser(userId);
+    SQLite::Database& db = _database.Connection();
+    SQLite::Statement owner(db, "SELECT 1 FROM user_devices WHERE id = ? AND user_id = ?");
+    owner.bind(1, deviceId);
+    owner.bind(2, userId);
+    if (!owner.executeStep()) {
+        return;
+    }
+    if (IdentityCount(userId) <= 1) {
+        throw ServerError(Status::Forbidden, "Cannot unlink the last account identifier.");
+    }
+    SQLite::Statement unlink(db, "DELETE FROM user_devices WHERE id = ? AND user_id = ?");
+    unlink.bind(1, deviceId);
+    unlink.bind(2, userId);
+    unlink.exec();
+    Touch(userId);
+}
+
+void AccountService::LinkStoreGames(const std::string& userId, const std::string& storeGamesId) {
+    LinkExternal(Identity::StoreGames, userId, storeGamesId);
+}
+
+void AccountService::UnlinkStoreGames(const std::string& userId, const std::string& storeGamesId) {
+    UnlinkExternal(Identity::StoreGames, userId, storeGamesId);
+}
+
+void AccountService::LinkGameCenter(const std::string& userId, const std::string& playerId) {
+    LinkExternal(Identity::GameCenter, userId, playerId);
+}
+
+void AccountService::UnlinkGameCenter(const std::string& userId, const std::string& playerId) {
+    UnlinkExternal(Identity::GameCenter, userId, playerId);
+}
+
+void AccountService::LinkExternal(Identity identity, const std::string& userId, const std::string& id) {
+    const bool storeGames = identity == Identity::StoreGames;
+    RequireId(id, storeGames ? "A store-games id" : "A game-centre player id");
+    RequireUser(userId);
+    SQLite::Database& db = _database.Connection();
+    SQLite::Statement owner(db, fmt::format("SELECT id FROM users WHERE {} = ?", Column(storeGames)));
+    owner.bind(1, id);
+    if (owner.executeStep()) {
+        if (owner.getColumn(0).getString() != userId) {
+            throw ServerError(Status::Conflict, storeGames ? "Store-games ID already in use."
+                                                           : "Game-centre ID already in use.");
+        }
+        return;
+    }
+    SQLite::Statement link(
+        db, fmt::format("UPDATE users SET {} = ?, update_time = ? WHERE id = ?", Column(storeGames)));
+    link.bind(1, id);
+    link.bind(2, Engine::WallClock::UtcNowMs());
+    link.bind(3, userId);
+    link.exec();
+}
+
+void AccountService::UnlinkExternal(Identity identity, const std::string& userId, const std::string& id) {
+    const bool storeGames = identity == Identity::StoreGames;
+    RequireUser(userId);
+    SQLite::Database& db = _database.Connection();
+    SQLite::Statement holds(db,
+                            fmt::format("SELECT 1 FROM users WHERE id = ? AND {} = ?", Column(storeGames)));
+    holds.bind(1, userId);
+    holds.bind(2, id);
+    if (!holds.executeStep()) {
+        return;
+    }
+    if (IdentityCount(userId) <= 1) {
+        throw ServerError(Status::Forbidden, "Cannot unlink the last account identifier.");
+    }
+    SQLite::Statement unlink(
+        db, fmt::format("UPDATE users SET {} = NULL, update_time = ? WHERE id = ?", Column(storeGames)));
+    unlink.bind(1, Engine::WallClock::UtcNowMs());
+    unlink.bind(2, userId);
+    unlink.exec();
+}
+
+std::string AccountService::UpdateWallet(const std::string&                    userId,
+                                         const std::map<std::string, int64_t>& changes) {
+    const std::optional<UserRecord> user = FindUser(userId);
+    if (!user) {
+        throw ServerError(Status::NotFound, "User account not found.");
+    }
+    nlohmann::ordered_json wallet = nlohmann::ordered_json::parse(user->Wallet, nullptr, false);
+    if (!wallet.is_object()) {
+        wallet = nlohmann::ordered_json::object();
+    }
+    for (const auto& [currency, change] : changes) {
+        const int64_t held = wallet.contains(currency) && wallet[currency].is_number_integer()
+                                 ? wallet[currency].get<int64_t>()
+                                 : 0;
+        if (held + change < 0) {
+            throw ServerError(Status::BadRequest,
+                              fmt::format("Wallet currency '{}' cannot go below zero.", currency));
+        }
+        wallet[currency] = held + change;
+    }
+    const std::string text = wallet.dump();
+    SQLite::Statement update(_database.Connection(),
+                             "UPDATE users SET wallet = ?, update_time = ? WHERE id = ?");
+    update.bind(1, text);
+    update.bind(2, Engine::WallClock::UtcNowMs());
+    update.bind(3, userId);
+    update.exec();
+    return text;
+}
+
+void AccountService::SetMetadata(const std::string& userId, const std::string& metadata) {
+    if (!nlohmann::json::parse(metadata, nullptr, false).is_object()) {
+        throw ServerError(Status::BadRequest, "Account metadata must be a JSON object.");
+    }
+    RequireUser(userId);
+    SQLite::Statement update(_database.Connection(),
+                             "UPDATE users SET metadata = ?, update_time = ? WHERE id = ?");
+    update.bind(1, metadata);
+    update.bind(2, Engine::WallClock::UtcNowMs());
+    update.bind(3, userId);
+    update.exec();
+}
+
+void AccountService::Remove(const std::string& userId) {
+    SQLite::Database& db = _database.Connection();
+    SQLite::Statement devices(db, "DELETE FROM user_devices WHERE user_id = ?");
+    devices.bind(1, userId);
+    devices.exec();
+    SQLite::Statement user(db, "DELETE FROM users WHERE id = ?");
+    user.bind(1, userId);
+    user.exec();
+}
+
+int AccountService::IdentityCount(const std::string& userId) const {
+    SQLite::Statement count(
+        _database.Connection(),
+        "SELECT (SELECT COUNT(*) FROM user_devices WHERE user_id = ?1) + "
+        "(SELECT COUNT(store_games_id) + COUNT(game_center_id) FROM users WHERE id = ?1)");
+    count.bind(1, userId);
+    count.executeStep();
+    return count.getColumn(0).getInt();
+}
+
+void AccountService::RequireUser(const std::string& userId) const {
+    SQLite::Statement query(_database.Connection(), "SELECT 1 FROM users WHERE id = ?");
+    query.bind(1, userId);
+    if (!query.executeStep()) {
+        throw ServerError(Status::NotFound, "User account not found.");
+    }
+}
+
+void AccountService::Touch(const std::string& userId) {
+    SQLite::Statement update(_database.Connection(), "UPDATE users SET update_time = ? WHERE id = ?");
+    update.bind(1, Engine::WallClock::UtcNowMs());
+    update.bind(2, userId);
+    update.exec();
+}
+
+}  // namespace Backend
