@@ -1,4 +1,9 @@
 # Helpers shared by the folders' CMakeLists.
+#
+# Our libraries are object libraries: an executable links their object files directly, so the
+# components and assets each file registers with the factories at start-up are never dropped by
+# the linker. Object files are not passed on transitively, so an executable names every module
+# it needs (arcade_link_modules does that for the usual sets).
 
 # arcade_module_sources(TARGET DIR): adds every .cpp below DIR to TARGET.
 function(arcade_module_sources target dir)
@@ -6,16 +11,32 @@ function(arcade_module_sources target dir)
   target_sources(${target} PRIVATE ${sources})
 endfunction()
 
-# arcade_link_whole(TARGET LIBS...): links our static libraries whole, so the components they
-# register with the factory at start-up are not dropped by the linker.
-function(arcade_link_whole target)
-  foreach(lib IN LISTS ARGN)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+# arcade_platform_library(NAME DIR DEPS...): an object library of every .cpp below DIR, using
+# DEPS. A folder with no sources yet defines nothing.
+function(arcade_platform_library name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${name} OBJECT ${sources})
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# arcade_link_modules(TARGET MODULES...): links the object files of each module that exists.
+function(arcade_link_modules target)
+  foreach(module IN LISTS ARGN)
+    if(TARGET ${module})
+      target_link_libraries(${target} PRIVATE ${module})
+    endif()
   endforeach()
 endfunction()
 
-# arcade_test_module(NAME DIR LIBS...): one GoogleTest executable for the tests below DIR,
-# linked whole against our libraries LIBS.
+# Every module of the game, from the top down.
+set(ARCADE_GAME_MODULES game platform_tween platform_kit platform_backend platform_engine)
+
+# arcade_test_module(NAME DIR MODULES...): one GoogleTest executable for the tests below DIR,
+# linked with the object files of MODULES. It is left out while DIR has no tests or a needed
+# module does not exist yet.
 function(arcade_test_module name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT sources)
@@ -27,26 +48,8 @@ function(arcade_test_module name dir)
     endif()
   endforeach()
   add_executable(${name} ${sources})
-  arcade_link_whole(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE ${ARGN})
   target_link_libraries(${name} PRIVATE nlohmann_json::nlohmann_json fmt::fmt GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE ARCADE_CONTENT_DIR="${ARCADE_CONTENT_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
-endfunction()
-
-# arcade_platform_library(NAME DIR DEPS...): a static library of every .cpp below DIR, linked
-# publicly against DEPS. A folder with no sources yet defines nothing.
-function(arcade_platform_library name dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
-  if(NOT sources)
-    return()
-  endif()
-  add_library(${name} STATIC ${sources})
-  # Our own libraries are linked whole everywhere (a target may not mix the two ways).
-  foreach(dep IN LISTS ARGN)
-    if(dep MATCHES "^platform_")
-      target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
-    else()
-      target_link_libraries(${name} PUBLIC ${dep})
-    endif()
-  endforeach()
 endfunction()
