@@ -47,6 +47,7 @@ struct RuntimeState {
     double                                   fixedAccumulator = 0;
     double                                   wallClockRemainderMs = 0;
     size_t                                   liveComponents = 0;
+    uint64_t                                 worldId = 1;
 };
 
 RuntimeState& State() {
@@ -509,6 +510,8 @@ void Runtime::SendApplicationQuit() {
     Internal::UpdatePass([](Component* c) { c->OnApplicationQuit(); });
 }
 
+uint64_t Runtime::WorldId() { return State().worldId; }
+
 void Runtime::Reset() {
     RuntimeState& state = State();
     // Objects first, with their callbacks, while routines and scheduled work still exist.
@@ -539,6 +542,7 @@ void Runtime::Reset() {
     Scheduler::Main().Reset();
     Time::Reset();
     SceneManager::Reset();
+    ++state.worldId;
 }
 
 void Time::Reset() {

@@ -40,6 +40,10 @@ public:
     static HookId AddHook(FramePhase phase, std::function<void()> hook);
     static void   RemoveHook(HookId id);
 
+    // Counts the worlds: every Reset starts a new one. Services that keep state per world (input,
+    // tweens, UI routing) compare it to know when to start afresh.
+    static uint64_t WorldId();
+
     // Raised by the runner as a device would.
     static void SendApplicationPause(bool paused);
     static void SendApplicationFocus(bool focused);

@@ -78,7 +78,7 @@ struct Buttons {
 };
 
 struct InputState {
-    int                       world = 0;
+    uint64_t                  world = 0;
     std::vector<TrackedTouch> touches;  // in the order they began
     std::vector<TouchEvent>   pendingTouches;
     Buttons                   keys;
@@ -116,7 +116,7 @@ Sources& FrameSources() {
 
 InputState& State() {
     static InputState state;
-    const int         world = SceneManager::DontDestroyOnLoadHandle();
+    const uint64_t    world = Runtime::WorldId();
     if (state.world != world) {
         state.world = world;
         state.Clear();

@@ -31,14 +31,14 @@ struct Press {
 };
 
 struct InputState {
-    int                  world = 0;  // the world the presses belong to
+    uint64_t             world = 0;  // the world the presses belong to
     std::map<int, Press> presses;    // by pointer id; ordered, so walks are deterministic
     float                dragThreshold = 10;
 };
 
 InputState& State() {
     static InputState state;
-    const int         world = SceneManager::DontDestroyOnLoadHandle();
+    const uint64_t    world = Runtime::WorldId();
     if (state.world != world) {
         state = InputState{};
         state.world = world;

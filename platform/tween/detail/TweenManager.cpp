@@ -43,8 +43,7 @@ TweenManager::Scope::~Scope() {
 }
 
 void TweenManager::SyncWorld() {
-    // The do-not-destroy scene is made anew by every engine reset and lives as long as its world.
-    const int world = Engine::SceneManager::DontDestroyOnLoadHandle();
+    const uint64_t world = Engine::Runtime::WorldId();
     if (world == _world) {
         return;
     }

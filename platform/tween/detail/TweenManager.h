@@ -82,8 +82,8 @@ private:
     int                                        _depth = 0;  // scopes running
     bool                                       _flushing = false;
     bool                    _compact = false;  // the root list holds dead or nested entries
-    int                     _world = 0;        // the engine world the tweens belong to
-    int                     _hookWorld = 0;
+    uint64_t                _world = 0;        // the engine world the tweens belong to
+    uint64_t                _hookWorld = 0;
     Engine::Runtime::HookId _hook = 0;
 };
 
