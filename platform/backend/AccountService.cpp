@@ -57,31 +57,58 @@ const char* Column(bool storeGames) {
     return storeGames ? "store_games_id" : "game_center_id";
 }
 
+// The user whose `column` holds `value`; the column comes from this file, never from a request.
+std::optional<UserRecord> FindUserWhere(SQLite::Database& db, const char* column, const std::string& value) {
+    SQLite::Statement query(db, fmt::format("{}WHERE {} = ?", SelectUser, column));
+    query.bind(1, value);
+    if (!query.executeStep()) {
+        return std::nullopt;
+    }
+    return ReadUser(query);
+}
+
+// Sets one column of the user's row (a column name of this file) and stamps the change.
+void SetUserColumn(SQLite::Database& db, const char* column, const std::string& value,
+                   const std::string& userId) {
+    SQLite::Statement update(db,
+                             fmt::format("UPDATE users SET {} = ?, update_time = ? WHERE id = ?", column));
+    update.bind(1, value);
+    update.bind(2, Engine::WallClock::UtcNowMs());
+    update.bind(3, userId);
+    update.exec();
+}
+
+void InsertDevice(SQLite::Database& db, const std::string& deviceId, const std::string& userId) {
+    SQLite::Statement link(db, "INSERT INTO user_devices (id, user_id, link_time) VALUES (?, ?, ?)");
+    link.bind(1, deviceId);
+    link.bind(2, userId);
+    link.bind(3, Engine::WallClock::UtcNowMs());
+    link.exec();
+}
+
+// Runs `owner` (bound to an identity, selecting its account's id): true when the identity is
+// already `userId`'s, false when nobody holds it; a Conflict with `inUse` when another account does.
+bool LinkedAlready(SQLite::Statement& owner, const std::string& userId, const char* inUse) {
+    if (!owner.executeStep()) {
+        return false;
+    }
+    if (owner.getColumn(0).getString() != userId) {
+        throw ServerError(Status::Conflict, inUse);
+    }
+    return true;
+}
+
 }  // namespace
 
 AccountService::SignIn AccountService::AuthenticateDevice(const std::string& deviceId, bool create,
                                                           const std::string& username) {
     RequireId(deviceId, "A device id");
     SQLite::Database& db = _database.Connection();
-    SQLite::Statement find(db, "SELECT u.id, u.username FROM user_devices d JOIN users u ON u.id = d.user_id "
-                               "WHERE d.id = ?");
-    find.bind(1, deviceId);
-    if (find.executeStep()) {
-        return SignIn{find.getColumn(0).getString(), find.getColumn(1).getString(), false};
-    }
-    if (!create) {
-        throw ServerError(Status::NotFound, "User account not found.");
-    }
-    AtomicScope       transaction(_database);
-    const std::string chosen = ChooseUsername(username);
-    const std::string userId = CreateUser(chosen);
-    SQLite::Statement link(db, "INSERT INTO user_devices (id, user_id, link_time) VALUES (?, ?, ?)");
-    link.bind(1, deviceId);
-    link.bind(2, userId);
-    link.bind(3, Engine::WallClock::UtcNowMs());
-    link.exec();
-    transaction.Commit();
-    return SignIn{userId, chosen, true};
+    return SignInOrCreate(
+        "SELECT u.id, u.username FROM user_devices d JOIN users u ON u.id = d.user_id WHERE d.id = ?",
+        deviceId, create, username, [&db, &deviceId](const std::string& userId) {
+            InsertDevice(db, deviceId, userId);
+        });
 }
 
 AccountService::SignIn AccountService::AuthenticateStoreGames(const std::string& storeGamesId, bool create,
@@ -98,9 +125,22 @@ AccountService::SignIn AccountService::AuthenticateExternal(Identity identity, c
                                                             bool create, const std::string& username) {
     const bool storeGames = identity == Identity::StoreGames;
     RequireId(id, storeGames ? "A store-games id" : "A game-centre player id");
+    const char*       column = Column(storeGames);
     SQLite::Database& db = _database.Connection();
-    SQLite::Statement find(db,
-                           fmt::format("SELECT id, username FROM users WHERE {} = ?", Column(storeGames)));
+    const auto        link = [&db, &id, column](const std::string& userId) {
+        SQLite::Statement update(db, fmt::format("UPDATE users SET {} = ? WHERE id = ?", column));
+        update.bind(1, id);
+        update.bind(2, userId);
+        update.exec();
+    };
+    return SignInOrCreate(fmt::format("SELECT id, username FROM users WHERE {} = ?", column), id, create,
+                          username, link);
+}
+
+AccountService::SignIn AccountService::SignInOrCreate(const std::string& findSql, const std::string& id,
+                                                      bool create, const std::string& username,
+                                                      const std::function<void(const std::string&)>& link) {
+    SQLite::Statement find(_database.Connection(), findSql);
     find.bind(1, id);
     if (find.executeStep()) {
         return SignIn{find.getColumn(0).getString(), find.getColumn(1).getString(), false};
@@ -111,10 +151,7 @@ AccountService::SignIn AccountService::AuthenticateExternal(Identity identity, c
     AtomicScope       transaction(_database);
     const std::string chosen = ChooseUsername(username);
     const std::string userId = CreateUser(chosen);
-    SQLite::Statement link(db, fmt::format("UPDATE users SET {} = ? WHERE id = ?", Column(storeGames)));
-    link.bind(1, id);
-    link.bind(2, userId);
-    link.exec();
+    link(userId);
     transaction.Commit();
     return SignIn{userId, chosen, true};
 }
@@ -154,21 +191,11 @@ std::string AccountService::CreateUser(const std::string& username) {
 }
 
 std::optional<UserRecord> AccountService::FindUser(const std::string& userId) const {
-    SQLite::Statement query(_database.Connection(), std::string(SelectUser) + "WHERE id = ?");
-    query.bind(1, userId);
-    if (!query.executeStep()) {
-        return std::nullopt;
-    }
-    return ReadUser(query);
+    return FindUserWhere(_database.Connection(), "id", userId);
 }
 
 std::optional<UserRecord> AccountService::FindUserByUsername(const std::string& username) const {
-    SQLite::Statement query(_database.Connection(), std::string(SelectUser) + "WHERE username = ?");
-    query.bind(1, username);
-    if (!query.executeStep()) {
-        return std::nullopt;
-    }
-    return ReadUser(query);
+    return FindUserWhere(_database.Connection(), "username", username);
 }
 
 AccountRecord AccountService::GetAccount(const std::string& userId) const {
@@ -225,17 +252,10 @@ void AccountService::LinkDevice(const std::string& userId, const std::string& de
     SQLite::Database& db = _database.Connection();
     SQLite::Statement owner(db, "SELECT user_id FROM user_devices WHERE id = ?");
     owner.bind(1, deviceId);
-    if (owner.executeStep()) {
-        if (owner.getColumn(0).getString() != userId) {
-            throw ServerError(Status::Conflict, "Device ID already in use.");
-        }
+    if (LinkedAlready(owner, userId, "Device ID already in use.")) {
         return;
     }
-    SQLite::Statement link(db, "INSERT INTO user_devices (id, user_id, link_time) VALUES (?, ?, ?)");
-    link.bind(1, deviceId);
-    link.bind(2, userId);
-    link.bind(3, Engine::WallClock::UtcNowMs());
-    link.exec();
+    InsertDevice(db, deviceId, userId);
     Touch(userId);
 }
 
@@ -245,11 +265,8 @@ void AccountService::UnlinkDevice(const std::string& userId, const std::string& 
     SQLite::Statement owner(db, "SELECT 1 FROM user_devices WHERE id = ? AND user_id = ?");
     owner.bind(1, deviceId);
     owner.bind(2, userId);
-    if (!owner.executeStep()) {
+    if (!MayUnlink(owner, userId)) {
         return;
-    }
-    if (IdentityCount(userId) <= 1) {
-        throw ServerError(Status::Forbidden, "Cannot unlink the last account identifier.");
     }
     SQLite::Statement unlink(db, "DELETE FROM user_devices WHERE id = ? AND user_id = ?");
     unlink.bind(1, deviceId);
@@ -281,19 +298,11 @@ void AccountService::LinkExternal(Identity identity, const std::string& userId, 
     SQLite::Database& db = _database.Connection();
     SQLite::Statement owner(db, fmt::format("SELECT id FROM users WHERE {} = ?", Column(storeGames)));
     owner.bind(1, id);
-    if (owner.executeStep()) {
-        if (owner.getColumn(0).getString() != userId) {
-            throw ServerError(Status::Conflict, storeGames ? "Store-games ID already in use."
-                                                           : "Game-centre ID already in use.");
-        }
+    if (LinkedAlready(owner, userId,
+                      storeGames ? "Store-games ID already in use." : "Game-centre ID already in use.")) {
         return;
     }
-    SQLite::Statement link(
-        db, fmt::format("UPDATE users SET {} = ?, update_time = ? WHERE id = ?", Column(storeGames)));
-    link.bind(1, id);
-    link.bind(2, Engine::WallClock::UtcNowMs());
-    link.bind(3, userId);
-    link.exec();
+    SetUserColumn(db, Column(storeGames), id, userId);
 }
 
 void AccountService::UnlinkExternal(Identity identity, const std::string& userId, const std::string& id) {
@@ -304,11 +313,8 @@ void AccountService::UnlinkExternal(Identity identity, const std::string& userId
                             fmt::format("SELECT 1 FROM users WHERE id = ? AND {} = ?", Column(storeGames)));
     holds.bind(1, userId);
     holds.bind(2, id);
-    if (!holds.executeStep()) {
+    if (!MayUnlink(holds, userId)) {
         return;
-    }
-    if (IdentityCount(userId) <= 1) {
-        throw ServerError(Status::Forbidden, "Cannot unlink the last account identifier.");
     }
     SQLite::Statement unlink(
         db, fmt::format("UPDATE users SET {} = NULL, update_time = ? WHERE id = ?", Column(storeGames)));
@@ -338,12 +344,7 @@ std::string AccountService::UpdateWallet(const std::string&                    u
         wallet[currency] = held + change;
     }
     const std::string text = wallet.dump();
-    SQLite::Statement update(_database.Connection(),
-                             "UPDATE users SET wallet = ?, update_time = ? WHERE id = ?");
-    update.bind(1, text);
-    update.bind(2, Engine::WallClock::UtcNowMs());
-    update.bind(3, userId);
-    update.exec();
+    SetUserColumn(_database.Connection(), "wallet", text, userId);
     return text;
 }
 
@@ -352,12 +353,7 @@ void AccountService::SetMetadata(const std::string& userId, const std::string& m
         throw ServerError(Status::BadRequest, "Account metadata must be a JSON object.");
     }
     RequireUser(userId);
-    SQLite::Statement update(_database.Connection(),
-                             "UPDATE users SET metadata = ?, update_time = ? WHERE id = ?");
-    update.bind(1, metadata);
-    update.bind(2, Engine::WallClock::UtcNowMs());
-    update.bind(3, userId);
-    update.exec();
+    SetUserColumn(_database.Connection(), "metadata", metadata, userId);
 }
 
 void AccountService::Remove(const std::string& userId) {
@@ -368,6 +364,16 @@ void AccountService::Remove(const std::string& userId) {
     SQLite::Statement user(db, "DELETE FROM users WHERE id = ?");
     user.bind(1, userId);
     user.exec();
+}
+
+bool AccountService::MayUnlink(SQLite::Statement& holds, const std::string& userId) const {
+    if (!holds.executeStep()) {
+        return false;
+    }
+    if (IdentityCount(userId) <= 1) {
+        throw ServerError(Status::Forbidden, "Cannot unlink the last account identifier.");
+    }
+    return true;
 }
 
 int AccountService::IdentityCount(const std::string& userId) const {

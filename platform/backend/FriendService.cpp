@@ -2,10 +2,9 @@
 
 #include "platform/backend/AccountService.h"
 #include "platform/backend/Database.h"
+#include "platform/backend/PageCursor.h"
 #include "platform/backend/ServerError.h"
 #include "platform/engine/WallClock.h"
-
-#include <charconv>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fmt/format.h>
@@ -14,18 +13,6 @@ namespace Backend {
 namespace {
 
 constexpr int32_t MaxLimit = 1000;
-
-int64_t ParseCursor(const std::string& cursor) {
-    if (cursor.empty()) {
-        return 0;
-    }
-    int64_t offset = 0;
-    const auto [end, error] = std::from_chars(cursor.data(), cursor.data() + cursor.size(), offset);
-    if (error != std::errc() || end != cursor.data() + cursor.size() || offset < 0) {
-        throw ServerError(Status::BadRequest, "The cursor is not one this server handed out.");
-    }
-    return offset;
-}
 
 }  // namespace
 
@@ -91,7 +78,7 @@ FriendPage FriendService::List(const std::string& callerId, std::optional<Friend
     if (limit < 1 || limit > MaxLimit) {
         throw ServerError(Status::BadRequest, fmt::format("The limit must be 1 to {}.", MaxLimit));
     }
-    const int64_t     offset = ParseCursor(cursor);
+    const int64_t     offset = PageCursor::Parse(cursor);
     SQLite::Statement query(
         _database.Connection(),
         "SELECT friend_id, state, update_time FROM friends WHERE user_id = ? "

@@ -1,63 +1,23 @@
 #pragma once
 
-#include "platform/backend/ITransport.h"
+#include "platform/backend/HandlerTransport.h"
 
-#include <cstddef>
-#include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace Backend {
 
 class BackendServer;
 
-// The transport to an embedded server in the same process. Each request reaches the server in a
-// later pass of the engine's scheduler (the next one, or the first after the configured delay)
-// and its answer completes the caller's task there, never inside SendAsync, so callers see the
-// same asynchrony as over a network.
-//
-// Faults for tests, each on until switched off:
-//   - offline: requests fail with ConnectionException without reaching the server;
-//   - FailNext(n): the next n requests fail the same way;
-//   - lose answers: requests reach the server (and change what they change) but their answers
-//     are lost, failing with ConnectionException;
-//   - stalled: requests are held, unanswered, until the stall ends; they then go on in order.
-// A cancelled token fails a held or travelling request with TaskCanceledException at once.
-// Destroying the transport drops the requests still on their way without answering them.
-class InProcessTransport final : public ITransport {
+// The transport to an embedded server in the same process: a HandlerTransport over the server's
+// Handle, with the same asynchrony and faults for tests. It keeps the server alive.
+class InProcessTransport final : public HandlerTransport {
 public:
     explicit InProcessTransport(std::shared_ptr<BackendServer> server);
-    ~InProcessTransport() override;
-    InProcessTransport(const InProcessTransport&) = delete;
-    InProcessTransport& operator=(const InProcessTransport&) = delete;
-
-    Engine::Task<TransportResponse> SendAsync(TransportRequest          request,
-                                              Engine::CancellationToken token) override;
-
-    // Milliseconds on the engine's unscaled clock between a request and its arrival at the server;
-    // 0 (the default) means the next scheduler pass. Negative values count as 0.
-    void    SetDelayMs(int64_t delayMs);
-    int64_t DelayMs() const;
-    void    SetOffline(bool offline);
-    bool    IsOffline() const;
-    void    FailNext(int count);
-    void    SetLoseAnswers(bool lose);
-    // Ending a stall sends the held requests on, each then taking the usual delay.
-    void   SetStalled(bool stalled);
-    bool   IsStalled() const;
-    size_t HeldCount() const;
-
-    // The operations that reached the server, in arrival order, for tests to assert on.
-    const std::vector<std::string>& Delivered() const;
-    void                            ClearDelivered();
 
     const std::shared_ptr<BackendServer>& Server() const;
 
 private:
-    struct State;
-
-    std::shared_ptr<State> _state;  // shared with the scheduled deliveries, which outlive nothing
+    std::shared_ptr<BackendServer> _server;
 };
 
 }  // namespace Backend

@@ -1,12 +1,12 @@
 #include "platform/backend/LeaderboardService.h"
 
 #include "platform/backend/Database.h"
+#include "platform/backend/PageCursor.h"
 #include "platform/backend/ServerError.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/WallClock.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fmt/format.h>
@@ -45,18 +45,6 @@ bool RanksBefore(const LeaderboardEntry& a, const LeaderboardEntry& b, SortOrder
         return a.UpdateTimeMs < b.UpdateTimeMs;
     }
     return a.OwnerId < b.OwnerId;
-}
-
-int64_t ParseCursor(const std::string& cursor) {
-    if (cursor.empty()) {
-        return 0;
-    }
-    int64_t offset = 0;
-    const auto [end, error] = std::from_chars(cursor.data(), cursor.data() + cursor.size(), offset);
-    if (error != std::errc() || end != cursor.data() + cursor.size() || offset < 0) {
-        throw ServerError(Status::BadRequest, "The cursor is not one this server handed out.");
-    }
-    return offset;
 }
 
 }  // namespace
@@ -223,7 +211,7 @@ LeaderboardPage LeaderboardService::List(const std::string&              leaderb
     if (limit < 1 || limit > MaxLimit) {
         throw ServerError(Status::BadRequest, fmt::format("The limit must be 1 to {}.", MaxLimit));
     }
-    const int64_t                       offset = ParseCursor(cursor);
+    const int64_t                       offset = PageCursor::Parse(cursor);
     const std::vector<LeaderboardEntry> ranked = Ranked(Require(leaderboardId));
     LeaderboardPage                     page;
     for (int64_t i = offset; i < static_cast<int64_t>(ranked.size()) && i < offset + limit; ++i) {

@@ -6,8 +6,8 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/WallClock.h"
 #include "platform/kit/backend/BackendException.h"
+#include "platform/kit/backend/TransportCall.h"
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 namespace MetaKit {
@@ -74,6 +74,12 @@ std::shared_ptr<ILeaderboardRecord> ReadRecord(const JsonValue& record) {
     return std::make_shared<LeaderboardRecord>(std::move(data));
 }
 
+// A refusal's body is {"code": ..., "message": ...}; any other text is the message itself.
+std::string ErrorMessage(const std::string& body) {
+    const JsonValue error = JsonValue::parse(body, nullptr, false);
+    return error.is_object() ? Text(error, "message") : body;
+}
+
 JsonValue ObjectIdsBody(const std::vector<StorageObjectId>& ids) {
     JsonValue list = JsonValue::array();
     for (const StorageObjectId& id : ids) {
@@ -132,37 +138,9 @@ std::shared_ptr<Backend::ITransport> BackendClient::Transport() const {
 
 Engine::Task<std::string> BackendClient::SendAsync(std::string operation, std::string credential,
                                                    std::string body, Engine::CancellationToken token) {
-    const std::shared_ptr<Backend::ITransport> transport = Transport();
-    if (!transport) {
-        throw BackendConnectionException(fmt::format("No backend answers at {}.", Address()));
-    }
-    Engine::CancellationTokenSource timeout;
-    if (_timeoutMs > 0) {
-        timeout.CancelAfter(_timeoutMs);
-    }
-    Engine::CancellationTokenSource call =
-        Engine::CancellationTokenSource::CreateLinkedTokenSource(token, timeout.Token());
-    const int64_t              timeoutMs = _timeoutMs;
-    Backend::TransportRequest  request{std::move(operation), std::move(credential), std::move(body)};
-    Backend::TransportResponse response;
-    try {
-        Engine::Task<Backend::TransportResponse> answer =
-            transport->SendAsync(std::move(request), call.Token());
-        response = co_await answer;
-    } catch (const Backend::ConnectionException& error) {
-        throw BackendConnectionException(error.what());
-    } catch (const Engine::OperationCanceledException&) {
-        if (token.IsCancellationRequested()) {
-            throw;
-        }
-        throw BackendConnectionException(fmt::format("The backend did not answer within {} ms.", timeoutMs));
-    }
-    if (response.Code != BackendStatus::Ok) {
-        const JsonValue   error = JsonValue::parse(response.Body, nullptr, false);
-        const std::string message = error.is_object() ? Text(error, "message") : response.Body;
-        throw BackendException(response.Code, message);
-    }
-    co_return std::move(response.Body);
+    Backend::TransportRequest request{std::move(operation), std::move(credential), std::move(body)};
+    return TransportCall::SendAsync(TransportCall{"backend", Address(), _timeoutMs, &ErrorMessage},
+                                    Transport(), std::move(request), token);
 }
 
 Engine::Task<std::string> BackendClient::SendWithSessionAsync(std::string               operation,

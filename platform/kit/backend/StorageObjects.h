@@ -1,41 +1,34 @@
 #pragma once
 
+#include "platform/backend/Records.h"
+
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace MetaKit {
 
-// Storage permissions. Read: 0 the server only, 1 the owner, 2 everybody. Write: 0 the server
-// only, 1 the owner.
-inline constexpr int32_t StorageNoRead = 0;
-inline constexpr int32_t StorageOwnerRead = 1;
-inline constexpr int32_t StoragePublicRead = 2;
-inline constexpr int32_t StorageNoWrite = 0;
-inline constexpr int32_t StorageOwnerWrite = 1;
+// Storage permissions, the server's own. Read: 0 the server only, 1 the owner, 2 everybody.
+// Write: 0 the server only, 1 the owner.
+inline constexpr int32_t StorageNoRead = Backend::NoRead;
+inline constexpr int32_t StorageOwnerRead = Backend::OwnerRead;
+inline constexpr int32_t StoragePublicRead = Backend::PublicRead;
+inline constexpr int32_t StorageNoWrite = Backend::NoWrite;
+inline constexpr int32_t StorageOwnerWrite = Backend::OwnerWrite;
 
-// Names a stored object to read or delete. The user id is the owner (empty: the caller); a
-// version on a delete must match the stored one.
-struct StorageObjectId {
-    std::string Collection;
-    std::string Key;
-    std::string UserId = {};
-    std::string Version = {};
-};
+// The client names, writes and hears back about stored objects in the server's own shapes:
+//   - StorageObjectId names a stored object to read or delete. The user id is the owner (empty:
+//     the caller); a version on a delete must match the stored one.
+//   - WriteStorageObject is one object to write as the signed-in player, whose user id it is
+//     stored under. Value: a JSON object text. Version: empty replaces whatever is stored, "*"
+//     writes only when nothing is stored, anything else only over the stored object of that
+//     version (else Conflict). Permissions left without a value are owner read and owner write.
+//   - StorageObjectAck is what the server answers for each written object: where it now is and
+//     its new version.
+using StorageObjectId = Backend::ObjectId;
+using WriteStorageObject = Backend::ObjectWrite;
+using StorageObjectAck = Backend::ObjectAck;
 
-// One object to write as the signed-in player, whose user id it is stored under. Value: a JSON
-// object text. Version: empty replaces whatever is stored, "*" writes only when nothing is stored,
-// anything else only over the stored object of that version (else Conflict). Permissions left
-// without a value are owner read and owner write.
-struct WriteStorageObject {
-    std::string            Collection;
-    std::string            Key;
-    std::string            Value;
-    std::string            Version = {};
-    std::optional<int32_t> PermissionRead = {};
-    std::optional<int32_t> PermissionWrite = {};
-};
-
+// A stored object as the server sends it back, its times as texts.
 struct StorageObject {
     std::string Collection;
     std::string Key;
@@ -46,14 +39,6 @@ struct StorageObject {
     int32_t     PermissionWrite = StorageOwnerWrite;
     std::string CreateTime;  // ISO 8601 UTC
     std::string UpdateTime;
-};
-
-// What the server answers for each written object: where it now is and its new version.
-struct StorageObjectAck {
-    std::string Collection;
-    std::string Key;
-    std::string UserId;
-    std::string Version;
 };
 
 }  // namespace MetaKit

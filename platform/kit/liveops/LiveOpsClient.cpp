@@ -4,12 +4,10 @@
 #include "platform/backend/ITransport.h"
 #include "platform/backend/services/liveops/LiveOpsOperations.h"
 #include "platform/engine/Errors.h"
-#include "platform/kit/backend/BackendException.h"
 #include "platform/kit/backend/Json.h"
+#include "platform/kit/backend/TransportCall.h"
 
 #include <any>
-
-#include <fmt/format.h>
 
 namespace MetaKit {
 namespace {
@@ -64,6 +62,14 @@ struct ErrorAnswer {
     void Reflect(JsonFields& json) { json("message", Message); }
 };
 
+std::string ErrorMessage(const std::string& body) {
+    try {
+        return Json::Parse<ErrorAnswer>(body).Message;
+    } catch (const JsonException&) {
+        return body;  // the body is no error document; its text is the message
+    }
+}
+
 void RequireSession(const LiveOpsSession& session) {
     if (session.Token.empty()) {
         throw Engine::ArgumentException("The live-ops call needs a session: authenticate first.");
@@ -92,42 +98,9 @@ std::shared_ptr<Backend::ITransport> LiveOpsClient::Transport() const {
 
 Engine::Task<std::string> LiveOpsClient::SendAsync(std::string operation, std::string credential,
                                                    std::string body, Engine::CancellationToken token) {
-    const std::shared_ptr<Backend::ITransport> transport = Transport();
-    if (!transport) {
-        throw BackendConnectionException(fmt::format("No live-ops service answers at {}.", Address()));
-    }
-    Engine::CancellationTokenSource timeout;
-    if (_timeoutMs > 0) {
-        timeout.CancelAfter(_timeoutMs);
-    }
-    Engine::CancellationTokenSource call =
-        Engine::CancellationTokenSource::CreateLinkedTokenSource(token, timeout.Token());
-    const int64_t              timeoutMs = _timeoutMs;
-    Backend::TransportResponse response;
-    try {
-        Engine::Task<Backend::TransportResponse> answer = transport->SendAsync(
-            Backend::TransportRequest{std::move(operation), std::move(credential), std::move(body)},
-            call.Token());
-        response = co_await answer;
-    } catch (const Backend::ConnectionException& error) {
-        throw BackendConnectionException(error.what());
-    } catch (const Engine::OperationCanceledException&) {
-        if (token.IsCancellationRequested()) {
-            throw;
-        }
-        throw BackendConnectionException(
-            fmt::format("The live-ops service did not answer within {} ms.", timeoutMs));
-    }
-    if (response.Code != BackendStatus::Ok) {
-        std::string message = response.Body;
-        try {
-            message = Json::Parse<ErrorAnswer>(response.Body).Message;
-        } catch (const JsonException&) {
-            // The body is no error document; its text is the message.
-        }
-        throw BackendException(response.Code, message);
-    }
-    co_return std::move(response.Body);
+    Backend::TransportRequest request{std::move(operation), std::move(credential), std::move(body)};
+    return TransportCall::SendAsync(TransportCall{"live-ops service", Address(), _timeoutMs, &ErrorMessage},
+                                    Transport(), std::move(request), token);
 }
 
 Engine::Task<LiveOpsSession> LiveOpsClient::AuthenticateAsync(std::string               userId,

@@ -103,6 +103,27 @@ std::vector<std::pair<std::string, Json>> Entries(const JsonReader& reader, cons
     return entries;
 }
 
+// Reads each entry of the section `name` of a seed document with `read(at, id, entry)`, in document
+// order; `kind` names an entry where a message points at it ("item '<id>'").
+template <class T, class Read>
+std::vector<T> ReadEntries(const JsonReader& reader, const Json& document, std::string_view name,
+                           std::string_view kind, const Read& read) {
+    std::vector<T> result;
+    for (const auto& [id, entry] : Entries(reader, document, name)) {
+        result.push_back(read(reader.At(fmt::format("{} '{}'", kind, id)), id, entry));
+    }
+    return result;
+}
+
+// The id and the texts that describe a definition to the player.
+template <class T>
+void ReadDescription(const JsonReader& at, const std::string& id, const Json& entry, T& definition) {
+    definition.Id = id;
+    definition.Name = at.OptionalString(entry, "name");
+    definition.Description = at.OptionalString(entry, "description");
+    definition.Category = at.OptionalString(entry, "category");
+}
+
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -116,11 +137,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 AchievementDefinition ReadAchievement(const JsonReader& reader, const std::string& id, const Json& entry,
                                       bool repeat, const std::string& parentId) {
     AchievementDefinition achievement;
-    achievement.Id = id;
+    ReadDescription(reader, id, entry, achievement);
     achievement.ParentId = parentId;
-    achievement.Name = reader.OptionalString(entry, "name");
-    achievement.Description = reader.OptionalString(entry, "description");
-    achievement.Category = reader.OptionalString(entry, "category");
     achievement.MaxCount = reader.IntegerOr(entry, "max_count", 1);
     if (achievement.MaxCount < 1) {
         reader.Fail("needs 'max_count' of 1 or more");
@@ -155,6 +173,15 @@ template <class T>
 const T* FindById(const std::vector<T>& list, std::string_view id) {
     const auto found = std::find_if(list.begin(), list.end(), [id](const T& item) { return item.Id == id; });
     return found == list.end() ? nullptr : &*found;
+}
+
+template <class T>
+std::vector<std::string> IdsOf(const std::vector<T>& list) {
+    std::vector<std::string> ids;
+    for (const T& item : list) {
+        ids.push_back(item.Id);
+    }
+    return ids;
 }
 
 void RequireUniqueIds(const std::vector<std::string>& ids, std::string_view source) {
@@ -202,16 +229,11 @@ KitSeed KitSeed::LoadFolder(const std::string& folder) {
 }
 
 void KitSeed::LoadInventory(std::string_view jsonText, std::string_view source) {
-    const JsonReader       reader(Blame::Content, std::string(source));
-    const Json             document = reader.ParseObject(jsonText);
-    std::vector<CodexItem> codex;
-    for (const auto& [id, entry] : Entries(reader, document, "items")) {
-        const JsonReader at = reader.At(fmt::format("item '{}'", id));
-        CodexItem        item;
-        item.Id = id;
-        item.Name = at.OptionalString(entry, "name");
-        item.Description = at.OptionalString(entry, "description");
-        item.Category = at.OptionalString(entry, "category");
+    const JsonReader reader(Blame::Content, std::string(source));
+    const Json       document = reader.ParseObject(jsonText);
+    const auto       read = [](const JsonReader& at, const std::string& id, const Json& entry) {
+        CodexItem item;
+        ReadDescription(at, id, entry, item);
         item.Stackable = at.OptionalBool(entry, "stackable", false);
         item.MaxCount = at.IntegerOr(entry, "max_count", 0);
         if (item.MaxCount < 0) {
@@ -225,18 +247,16 @@ void KitSeed::LoadInventory(std::string_view jsonText, std::string_view source) 
             }
             item.NumericProperties.emplace_back(key, value.get<double>());
         }
-        codex.push_back(std::move(item));
-    }
-    _codex = std::move(codex);
+        return item;
+    };
+    _codex = ReadEntries<CodexItem>(reader, document, "items", "item", read);
 }
 
 void KitSeed::LoadEnergies(std::string_view jsonText, std::string_view source) {
-    const JsonReader              reader(Blame::Content, std::string(source));
-    const Json                    document = reader.ParseObject(jsonText);
-    std::vector<EnergyDefinition> energies;
-    for (const auto& [id, entry] : Entries(reader, document, "energies")) {
-        const JsonReader at = reader.At(fmt::format("energy '{}'", id));
-        const auto       count = [&at, &entry](std::string_view name, int64_t fallback) {
+    const JsonReader reader(Blame::Content, std::string(source));
+    const Json       document = reader.ParseObject(jsonText);
+    const auto       read = [](const JsonReader& at, const std::string& id, const Json& entry) {
+        const auto count = [&at, &entry](std::string_view name, int64_t fallback) {
             const int64_t value = at.IntegerOr(entry, name, fallback);
             if (value < 0 || value > INT32_MAX) {
                 at.Fail(fmt::format("needs '{}' from 0 to {}", name, INT32_MAX));
@@ -252,22 +272,17 @@ void KitSeed::LoadEnergies(std::string_view jsonText, std::string_view source) {
         if (energy.RefillTimeSec < 0) {
             at.Fail("needs 'refill_time_sec' of 0 or more");
         }
-        energies.push_back(std::move(energy));
-    }
-    _energies = std::move(energies);
+        return energy;
+    };
+    _energies = ReadEntries<EnergyDefinition>(reader, document, "energies", "energy", read);
 }
 
 void KitSeed::LoadStore(std::string_view jsonText, std::string_view source) {
-    const JsonReader                 reader(Blame::Content, std::string(source));
-    const Json                       document = reader.ParseObject(jsonText);
-    std::vector<StoreItemDefinition> items;
-    for (const auto& [id, entry] : Entries(reader, document, "items")) {
-        const JsonReader    at = reader.At(fmt::format("item '{}'", id));
+    const JsonReader reader(Blame::Content, std::string(source));
+    const Json       document = reader.ParseObject(jsonText);
+    const auto       read = [](const JsonReader& at, const std::string& id, const Json& entry) {
         StoreItemDefinition item;
-        item.Id = id;
-        item.Name = at.OptionalString(entry, "name");
-        item.Description = at.OptionalString(entry, "description");
-        item.Category = at.OptionalString(entry, "category");
+        ReadDescription(at, id, entry, item);
         const Json       cost = at.OptionalObject(entry, "cost");
         const JsonReader costAt = at.At("cost");
         item.Cost.Sku = costAt.OptionalString(cost, "sku");
@@ -282,9 +297,9 @@ void KitSeed::LoadStore(std::string_view jsonText, std::string_view source) {
         }
         item.Reward = ReadReward(at, entry, "reward");
         item.AdditionalProperties = at.OptionalStringMap(entry, "additional_properties");
-        items.push_back(std::move(item));
-    }
-    _storeItems = std::move(items);
+        return item;
+    };
+    _storeItems = ReadEntries<StoreItemDefinition>(reader, document, "items", "item", read);
 }
 
 void KitSeed::LoadAchievements(std::string_view jsonText, std::string_view source) {
@@ -302,16 +317,11 @@ void KitSeed::LoadAchievements(std::string_view jsonText, std::string_view sourc
 }
 
 void KitSeed::LoadProgressions(std::string_view jsonText, std::string_view source) {
-    const JsonReader                   reader(Blame::Content, std::string(source));
-    const Json                         document = reader.ParseObject(jsonText);
-    std::vector<ProgressionDefinition> progressions;
-    for (const auto& [id, entry] : Entries(reader, document, "progressions")) {
-        const JsonReader      at = reader.At(fmt::format("progression '{}'", id));
+    const JsonReader reader(Blame::Content, std::string(source));
+    const Json       document = reader.ParseObject(jsonText);
+    const auto       read = [](const JsonReader& at, const std::string& id, const Json& entry) {
         ProgressionDefinition progression;
-        progression.Id = id;
-        progression.Name = at.OptionalString(entry, "name");
-        progression.Description = at.OptionalString(entry, "description");
-        progression.Category = at.OptionalString(entry, "category");
+        ReadDescription(at, id, entry, progression);
         progression.AdditionalProperties = at.OptionalStringMap(entry, "additional_properties");
         const Json       conditions = at.OptionalObject(entry, "preconditions");
         const JsonReader in = at.At("preconditions");
@@ -334,9 +344,9 @@ void KitSeed::LoadProgressions(std::string_view jsonText, std::string_view sourc
         p.EnergiesMax = in.OptionalIntegerMap(conditions, "energies_max");
         p.StatsMin = in.OptionalIntegerMap(conditions, "stats_min");
         p.StatsMax = in.OptionalIntegerMap(conditions, "stats_max");
-        progressions.push_back(std::move(progression));
-    }
-    _progressions = std::move(progressions);
+        return progression;
+    };
+    _progressions = ReadEntries<ProgressionDefinition>(reader, document, "progressions", "progression", read);
 }
 
 void KitSeed::ValidateReward(const RewardContents& reward, std::string_view where) const {
@@ -365,23 +375,13 @@ void KitSeed::ValidateReward(const RewardContents& reward, std::string_view wher
 }
 
 void KitSeed::Validate() const {
-    std::vector<std::string> ids;
-    for (const CodexItem& item : _codex) {
-        ids.push_back(item.Id);
-    }
-    RequireUniqueIds(ids, InventoryFile);
-    ids.clear();
-    for (const EnergyDefinition& energy : _energies) {
-        ids.push_back(energy.Id);
-    }
-    RequireUniqueIds(ids, EnergiesFile);
-    ids.clear();
+    RequireUniqueIds(IdsOf(_codex), InventoryFile);
+    RequireUniqueIds(IdsOf(_energies), EnergiesFile);
     for (const StoreItemDefinition& item : _storeItems) {
-        ids.push_back(item.Id);
         ValidateReward(item.Reward, fmt::format("{}: item '{}'", StoreFile, item.Id));
     }
-    RequireUniqueIds(ids, StoreFile);
-    ids.clear();
+    RequireUniqueIds(IdsOf(_storeItems), StoreFile);
+    std::vector<std::string> ids;
     for (const AchievementDefinition& achievement : _achievements) {
         ids.push_back(achievement.Id);
         const std::string where = fmt::format("{}: achievement '{}'", AchievementsFile, achievement.Id);
@@ -393,11 +393,7 @@ void KitSeed::Validate() const {
         }
     }
     RequireUniqueIds(ids, AchievementsFile);
-    ids.clear();
-    for (const ProgressionDefinition& progression : _progressions) {
-        ids.push_back(progression.Id);
-    }
-    RequireUniqueIds(ids, ProgressionsFile);
+    RequireUniqueIds(IdsOf(_progressions), ProgressionsFile);
 
     // Preconditions name what exists, and progressions that wait on each other never form a
     // circle, so evaluating one always ends.

@@ -116,6 +116,20 @@ std::optional<PlayerRow> ReadPlayer(Database& database, const std::string& userI
                      query.getColumn(6).getInt64()};
 }
 
+// The player's row (a new one, first seen now, for a player never seen), marked as seen now.
+PlayerRow SeenPlayer(Database& database, const std::string& userId) {
+    const int64_t now = Engine::WallClock::UtcNowSeconds();
+    PlayerRow     row = ReadPlayer(database, userId).value_or(PlayerRow{{}, {}, {}, now, now, 0, 0});
+    row.lastSeen = now;
+    return row;
+}
+
+// Sets the two property sets a request carries over the player's own.
+void MergeProperties(PlayerRow& row, const Json& body) {
+    Merge(row.defaults, RequestProperties(body, "default_properties"));
+    Merge(row.custom, RequestProperties(body, "custom_properties"));
+}
+
 void WritePlayer(Database& database, const std::string& userId, const PlayerRow& row) {
     SQLite::Statement upsert(
         database.Connection(),
@@ -242,12 +256,8 @@ public:
         if (userId.empty()) {
             Request().Fail("needs a non-empty 'user_id'");
         }
-        const int64_t now = Engine::WallClock::UtcNowSeconds();
-        PlayerRow     row =
-            ReadPlayer(*service._database, userId).value_or(PlayerRow{{}, {}, {}, now, now, 0, 0});
-        Merge(row.defaults, RequestProperties(body, "default_properties"));
-        Merge(row.custom, RequestProperties(body, "custom_properties"));
-        row.lastSeen = now;
+        PlayerRow row = SeenPlayer(*service._database, userId);
+        MergeProperties(row, body);
         ++row.sessionCount;
         Recompute(row);
         WritePlayer(*service._database, userId, row);
@@ -264,12 +274,8 @@ public:
     }
 
     static Json PropertiesUpdate(LiveOpsService& service, const std::string& userId, const Json& body) {
-        const int64_t now = Engine::WallClock::UtcNowSeconds();
-        PlayerRow     row =
-            ReadPlayer(*service._database, userId).value_or(PlayerRow{{}, {}, {}, now, now, 0, 0});
-        Merge(row.defaults, RequestProperties(body, "default_properties"));
-        Merge(row.custom, RequestProperties(body, "custom_properties"));
-        row.lastSeen = now;
+        PlayerRow row = SeenPlayer(*service._database, userId);
+        MergeProperties(row, body);
         if (Request().OptionalBool(body, "recompute", false)) {
             Recompute(row);
         }
@@ -330,11 +336,8 @@ public:
             }
         }
         service._eventCount += static_cast<int64_t>(events->size());
-        const int64_t now = Engine::WallClock::UtcNowSeconds();
-        PlayerRow     row =
-            ReadPlayer(*service._database, userId).value_or(PlayerRow{{}, {}, {}, now, now, 0, 0});
+        PlayerRow row = SeenPlayer(*service._database, userId);
         row.eventCount += static_cast<int64_t>(events->size());
-        row.lastSeen = now;
         WritePlayer(*service._database, userId, row);
         return Json::object();
     }
