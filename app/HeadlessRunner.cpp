@@ -1,10 +1,22 @@
 #include "app/HeadlessRunner.h"
 
 #include "foundation/events_and_popups/EventManager.h"
+#include "foundation/startup/ConfigurationData.h"
+#include "foundation/startup/GameCoordinator.h"
+#include "foundation/startup/ResourcesDataAsset.h"
+#include "platform/backend/BackendServer.h"
+#include "platform/backend/Database.h"
+#include "platform/backend/Endpoints.h"
+#include "platform/backend/InProcessTransport.h"
+#include "platform/backend/services/kit/KitServer.h"
+#include "platform/backend/services/liveops/LiveOpsService.h"
+#include "platform/backend/services/liveops/LocalServiceTransport.h"
+#include "platform/backend/services/store/StoreBillingService.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SqlitePreferencesStore.h"
@@ -13,11 +25,20 @@
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/input/InputScriptPlayer.h"
 #include "platform/engine/web/Connectivity.h"
+#include "platform/kit/backend/BackendSystem.h"
+#include "platform/kit/core/IGlobalSystem.h"
+#include "platform/kit/core/SystemsContainer.h"
+#include "platform/kit/systems/StoreBilling.h"
+#include "platform/kit/systems/StoreBillingClient.h"
+#include "platform/kit/systems/StoreType.h"
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -49,6 +70,140 @@ void WriteClock(const std::string& dataDir) {
     out << nlohmann::json{{"utc_ms", Engine::WallClock::UtcNowMs()}}.dump() << "\n";
 }
 
+// The preferences hold the session tokens, so the file and its write-ahead companions are readable
+// by their owner only. A new file is made empty with those permissions before SQLite opens it;
+// SQLite gives the companions it creates the permissions of the database file.
+constexpr auto kOwnerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+
+void CreateOwnerOnly(const std::filesystem::path& file) {
+    if (!std::filesystem::exists(file)) {
+        std::ofstream(file, std::ios::binary);
+    }
+    std::filesystem::permissions(file, kOwnerOnly, std::filesystem::perm_options::replace);
+}
+
+void RestrictToOwner(const std::filesystem::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::filesystem::path part = file.string() + suffix;
+        std::error_code             error;
+        if (std::filesystem::exists(part, error)) {
+            std::filesystem::permissions(part, kOwnerOnly, std::filesystem::perm_options::replace, error);
+        }
+    }
+}
+
+// The build's active environment, read as the coordinator will read it; none when the
+// configuration asset is missing (the coordinator then reports the failure itself).
+std::optional<QuorVella::Environment> ActiveEnvironment() {
+    const auto asset =
+        Engine::Resources::Load<QuorVella::ResourcesDataAsset>(QuorVella::ResourcesDataAsset::ResourceName);
+    if (!asset) {
+        return std::nullopt;
+    }
+    return QuorVella::ConfigurationData::Parse(asset->ConfigrationsData).GetActiveEnvironment();
+}
+
+// The game backend (with the kit's server side and the app store) and the live-ops service, in
+// this process, each registered at the active environment's address so the coordinator's
+// systems reach them as a device reaches its servers. Their data lives in the data directory.
+class EmbeddedServices {
+public:
+    EmbeddedServices(const QuorVella::Environment& environment, const std::filesystem::path& dataDir,
+                     const std::filesystem::path& contentDir) {
+        const std::filesystem::path seed = contentDir / "backend";
+        Backend::ServerOptions      options;
+        options.DatabasePath = Backend::BackendServer::DatabaseFileIn(dataDir.string());
+        options.ServerKey = environment.Key;
+        _server = std::make_shared<Backend::BackendServer>(options);
+        _server->LoadSeedData(seed.string());
+
+        _storeDatabase = std::make_unique<Backend::Database>((dataDir / "store.sqlite").string());
+        _store = std::make_shared<Backend::StoreBillingService>(*_storeDatabase);
+        _store->LoadProductsFrom((seed / "kit").string());
+        Backend::KitServerOptions kit;
+        kit.Store = _store;
+        Backend::KitServer::InstallFrom(*_server, (seed / "kit").string(), kit);
+        MetaKit::StoreBilling::Register(MetaKit::StoreType::Android,
+                                        std::make_shared<MetaKit::StoreBillingClient>(_store));
+
+        _backendAddress = Backend::Endpoints::Address(environment.Scheme, environment.Host, environment.Port);
+        Backend::Endpoints::Register(_backendAddress, std::make_shared<Backend::InProcessTransport>(_server));
+
+        Backend::LiveOpsOptions liveOps;
+        liveOps.ApiKey = environment.LiveOpsApiKey;
+        liveOps.DatabasePath = Backend::LiveOpsService::DatabaseFileIn(dataDir.string());
+        liveOps.FlagsPath = (seed / "liveops" / "flags.json").string();
+        liveOps.EventsPath = Backend::LiveOpsService::EventsFileIn(dataDir.string());
+        _liveOps = std::make_shared<Backend::LiveOpsService>(liveOps);
+        // The live-ops client always speaks https (the coordinator builds it so).
+        _liveOpsAddress = Backend::Endpoints::Address("https", environment.LiveOpsHost, environment.LiveOpsPort);
+        auto transport = std::make_shared<Backend::LocalServiceTransport>(
+            [service = _liveOps](const Backend::TransportRequest& request) { return service->Handle(request); });
+        Backend::Endpoints::Register(_liveOpsAddress, std::move(transport));
+    }
+
+    ~EmbeddedServices() {
+        Backend::Endpoints::Unregister(_liveOpsAddress);
+        Backend::Endpoints::Unregister(_backendAddress);
+        MetaKit::StoreBilling::Unregister(MetaKit::StoreType::Android);
+    }
+    EmbeddedServices(const EmbeddedServices&) = delete;
+    EmbeddedServices& operator=(const EmbeddedServices&) = delete;
+
+private:
+    std::shared_ptr<Backend::BackendServer>       _server;
+    std::unique_ptr<Backend::Database>            _storeDatabase;
+    std::shared_ptr<Backend::StoreBillingService> _store;
+    std::shared_ptr<Backend::LiveOpsService>      _liveOps;
+    std::string                                   _backendAddress;
+    std::string                                   _liveOpsAddress;
+};
+
+QuorVella::GameCoordinator* Coordinator() {
+    return dynamic_cast<QuorVella::GameCoordinator*>(MetaKit::MetaKitCoordinator::Instance());
+}
+
+// Prints each global system's initialisation in container order as it happens, and the ones that
+// failed once the container has walked them all.
+class SystemsReporter {
+public:
+    void Poll() {
+        const QuorVella::GameCoordinator* const coordinator = Coordinator();
+        if (_done || coordinator == nullptr) {
+            return;
+        }
+        const MetaKit::SystemsContainer& container = *coordinator->Container();
+        const auto&                      systems = container.Systems();
+        while (_printed < systems.size() && systems[_printed]->IsInitialized()) {
+            fmt::print("system {}: initialised\n", systems[_printed]->Name());
+            ++_printed;
+        }
+        if (!container.IsInitialized()) {
+            return;
+        }
+        for (; _printed < systems.size(); ++_printed) {
+            fmt::print("system {}: {}\n", systems[_printed]->Name(),
+                       systems[_printed]->IsInitialized() ? "initialised" : "failed");
+        }
+        _done = true;
+    }
+
+private:
+    size_t _printed = 0;
+    bool   _done = false;
+};
+
+nlohmann::json SystemsReport(const QuorVella::GameCoordinator* coordinator) {
+    nlohmann::json systems = nlohmann::json::array();
+    if (coordinator == nullptr) {
+        return systems;
+    }
+    for (const std::shared_ptr<MetaKit::IGlobalSystem>& system : coordinator->Container()->Systems()) {
+        systems.push_back({{"name", system->Name()}, {"initialised", system->IsInitialized()}});
+    }
+    return systems;
+}
+
 } // namespace
 
 HeadlessRunner::HeadlessRunner(PlayOptions options) : _options(std::move(options)) {}
@@ -60,8 +215,10 @@ int HeadlessRunner::Play() {
 
     Engine::Application::SetPersistentDataPath(_options.dataDir);
     Engine::Application::SetContentPath(_options.contentDir);
-    Engine::PlayerPrefs::UseStore(
-        std::make_shared<Engine::SqlitePreferencesStore>((fs::path(_options.dataDir) / "preferences.db").string()));
+    const fs::path preferences = fs::path(_options.dataDir) / "preferences.db";
+    CreateOwnerOnly(preferences);
+    Engine::PlayerPrefs::UseStore(std::make_shared<Engine::SqlitePreferencesStore>(preferences.string()));
+    RestrictToOwner(preferences);
     Engine::Random::InitState(_options.seed);
     Engine::WallClock::SetUtcNowMs(ReadClock(_options.dataDir));
     Engine::Runtime::Reset();
@@ -72,13 +229,22 @@ int HeadlessRunner::Play() {
         input = std::make_unique<Engine::InputScriptPlayer>(Engine::InputScript::Load(_options.inputPath));
     }
 
+    // The servers the active environment names are started before the boot scene signs in.
+    std::unique_ptr<EmbeddedServices> services;
+    if (const std::optional<QuorVella::Environment> environment = ActiveEnvironment()) {
+        services = std::make_unique<EmbeddedServices>(*environment, fs::path(_options.dataDir),
+                                                      fs::path(_options.contentDir));
+    }
+
     Engine::SceneManager::LoadScene(_options.scene);
     if (input) {
         input->Start();
     }
-    const auto frames = static_cast<int64_t>(std::llround(_options.seconds / _options.frameSeconds));
+    SystemsReporter reporter;
+    const auto      frames = static_cast<int64_t>(std::llround(_options.seconds / _options.frameSeconds));
     for (int64_t frame = 0; frame < frames && !Engine::Application::QuitRequested(); ++frame) {
         Engine::Runtime::Step(_options.frameSeconds);
+        reporter.Poll();
     }
     Engine::Runtime::SendApplicationQuit();
 
@@ -93,8 +259,17 @@ int HeadlessRunner::Play() {
         {"simulated_seconds", simulated},
         {"input_actions_missed", input ? input->missedTaps().size() : 0},
     };
+    const QuorVella::GameCoordinator* const coordinator = Coordinator();
+    const auto backend = coordinator != nullptr ? coordinator->GetSystem<MetaKit::BackendSystem>() : nullptr;
+    const std::string userId = backend != nullptr ? backend->UserId() : std::string();
+    const bool        accountCreated = coordinator != nullptr && coordinator->AccountCreated();
+    report["user_id"] = userId;
+    report["account_created"] = accountCreated;
+    report["systems"] = SystemsReport(coordinator);
     fmt::print("scene: {}\nframes: {}\nsimulated seconds: {:.2f}\nevent bus: {}\n", scene, Engine::Time::frameCount(),
                simulated, busLive ? "live" : "missing");
+    fmt::print("user: {}\naccount created: {}\n", userId.empty() ? "(not signed in)" : userId,
+               accountCreated ? "yes" : "no");
     if (!_options.reportPath.empty()) {
         std::ofstream out(_options.reportPath);
         if (!out) {
@@ -106,6 +281,8 @@ int HeadlessRunner::Play() {
     WriteClock(_options.dataDir);
     input.reset();
     Engine::Runtime::Reset();
+    services.reset();
+    RestrictToOwner(preferences);
     Engine::Connectivity::Shutdown();
     return 0;
 }

@@ -91,4 +91,31 @@ TEST(HeadlessRunnerTest, PlaysAnInputScriptThatWalksABodyThroughATrigger) {
     EXPECT_EQ(report["input_actions_missed"], 1);
 }
 
+TEST(HeadlessRunnerTest, AFirstRunCreatesTheAccountAndASecondRestoresIt) {
+    TestSupport::TempFolder folder("arcade-runner-boot");
+    auto run = [&](const std::string& reportName) {
+        ArcadeCentre::PlayOptions options;
+        options.dataDir = (folder.Path() / "data").string();
+        options.contentDir = ARCADE_CONTENT_DIR;
+        options.reportPath = (folder.Path() / reportName).string();
+        options.seconds = 3;
+        EXPECT_EQ(ArcadeCentre::HeadlessRunner(options).Play(), 0);
+        return nlohmann::json::parse(std::ifstream(options.reportPath));
+    };
+    const auto first = run("first.json");
+    const auto second = run("second.json");
+    EXPECT_EQ(first["scene"], "boot");
+    EXPECT_TRUE(first["account_created"].get<bool>());
+    EXPECT_FALSE(second["account_created"].get<bool>());
+    ASSERT_FALSE(first["user_id"].get<std::string>().empty());
+    EXPECT_EQ(first["user_id"], second["user_id"]);
+    // Every system built so far initialised, in the coordinator's order.
+    ASSERT_GE(first["systems"].size(), 3u);
+    EXPECT_EQ(first["systems"][0]["name"], "ResourcesSystem");
+    EXPECT_EQ(first["systems"][1]["name"], "BackendSystem");
+    for (const auto& system : second["systems"]) {
+        EXPECT_TRUE(system["initialised"].get<bool>()) << system["name"];
+    }
+}
+
 } // namespace

@@ -1,0 +1,580 @@
+#include "foundation/startup/GameCoordinator.h"
+
+#include "foundation/startup/ConfigurationData.h"
+#include "foundation/startup/IGameCenterSignIn.h"
+#include "foundation/startup/IStoreGamesSignIn.h"
+#include "foundation/startup/ResourcesSystem.h"
+#include "foundation/startup/SilentLoginUI.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/ComponentFactory.h"
+#include "platform/engine/Errors.h"
+#include "platform/engine/Fields.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/WallClock.h"
+#include "platform/kit/backend/BackendClient.h"
+#include "platform/kit/backend/BackendException.h"
+#include "platform/kit/backend/BackendNetworkProbe.h"
+#include "platform/kit/backend/BackendSystem.h"
+#include "platform/kit/backend/IBackendAuthorizer.h"
+#include "platform/kit/backend/Session.h"
+#include "platform/kit/core/DeviceReachabilityProbe.h"
+#include "platform/kit/core/EngineLogger.h"
+#include "platform/kit/core/NetworkMonitor.h"
+#include "platform/kit/core/SystemsContainer.h"
+#include "platform/kit/liveops/ILiveOpsAuthorizer.h"
+#include "platform/kit/liveops/LiveOpsClient.h"
+#include "platform/kit/liveops/LiveOpsSystem.h"
+#include "platform/kit/systems/AchievementsSystem.h"
+#include "platform/kit/systems/EconomySystem.h"
+#include "platform/kit/systems/EnergiesSystem.h"
+#include "platform/kit/systems/InventorySystem.h"
+#include "platform/kit/systems/ProgressionSystem.h"
+#include "platform/kit/systems/StoreType.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace QuorVella {
+namespace {
+
+// The stored environment number when none is stored: the production environment's.
+constexpr int32_t DefaultLastActiveEnvironment = 1;
+
+// Kept by every clearing of the account's preferences: they describe the device, not the player.
+constexpr std::array<std::string_view, 2> DeviceKeys = {GameCoordinator::DeviceIdKey,
+                                                        GameCoordinator::SessionRecordingSampleKey};
+
+// The server no longer accepts the stored session, or its account is gone: sign in afresh.
+// Anything else (no answer at all, above all) fails the sign-in.
+bool IsRefused(const MetaKit::BackendException& error) {
+    return error.Status() == MetaKit::BackendStatus::Unauthorized ||
+           error.Status() == MetaKit::BackendStatus::NotFound;
+}
+
+bool IsNotFound(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const MetaKit::BackendException& backend) {
+        return backend.Status() == MetaKit::BackendStatus::NotFound;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool HasDevice(const MetaKit::ApiAccount& account, const std::string& deviceId) {
+    return std::any_of(
+        account.Devices.begin(), account.Devices.end(),
+        [&deviceId](const MetaKit::ApiAccountDevice& device) { return device.Id == deviceId; });
+}
+
+bool Owns(const std::vector<MetaKit::InventoryItem>& items, std::string_view id) {
+    return std::any_of(items.begin(), items.end(),
+                       [id](const MetaKit::InventoryItem& item) { return item.Id == id && item.Count > 0; });
+}
+
+const char* TrueFalse(bool value) {
+    return value ? "True" : "False";
+}
+
+int64_t ParseTimestamp(const std::string& text) {
+    int64_t seconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        throw Engine::FormatException("The game-centre timestamp is not a whole number of seconds.");
+    }
+    return seconds;
+}
+
+}  // namespace
+
+ENGINE_REGISTER_COMPONENT(GameCoordinator);
+
+void GameCoordinator::Reflect(Engine::Fields& fields) {
+    fields.Field("silentLoginUIRef", silentLoginUIRef);
+}
+
+// ---- building the systems ----
+
+Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> GameCoordinator::CreateSystemsAsync() {
+    const Engine::CancellationToken token = destroyCancellationToken();
+
+    // 1-2. Frame rate and the logger every system gets.
+    Engine::Application::SetTargetFrameRate(TargetFrameRate);
+    _logger = std::make_shared<MetaKit::EngineLogger>();
+
+    // 3. The network monitor: the device's reachability, then the backend's health check.
+    const auto backendProbe =
+        std::make_shared<MetaKit::BackendNetworkProbe>(BackendProbeIntervalSeconds, BackendProbeRetries);
+    const auto monitor = std::make_shared<MetaKit::NetworkMonitor>(
+        std::vector<std::shared_ptr<MetaKit::INetworkProbe>>{
+            std::make_shared<MetaKit::DeviceReachabilityProbe>(), backendProbe},
+        _logger);
+    const std::shared_ptr<MetaKit::ILogger> logger = _logger;
+    _networkLog = monitor->ConnectivityChanged.SubscribeScoped(
+        [logger](bool isOnline) { logger->Info("Network is online: {0}", isOnline); });
+
+    // 4. The container, which initialises everything added below in this order.
+    auto container = std::make_shared<MetaKit::SystemsContainer>(ApplicationLabel, monitor, _logger);
+
+    // 5. (The network check joins here with its system.)
+
+    // 6. The configuration is needed to build everything after it, so it is loaded now.
+    _resourcesSystem = std::make_shared<ResourcesSystem>(_logger, token);
+    if (!_resourcesSystem->IsInitialized()) {
+        Engine::Task<void> load = _resourcesSystem->InitializeAsync();
+        co_await load;
+        token.ThrowIfCancellationRequested();
+    }
+    container->Add(_resourcesSystem);
+
+    // 7. The active environment; production writes only warnings and worse from here on.
+    const std::optional<ConfigurationData>& configuration = _resourcesSystem->ConfigurationData();
+    if (!configuration) {
+        throw Engine::InvalidOperationException(
+            "There is no configuration: the ResourcesData asset is missing from the built-in resources.");
+    }
+    const Environment environment = configuration->GetActiveEnvironment();
+    if (configuration->ActiveEnvironment == DevelopmentEnvironment::Prod) {
+        Engine::Debug::SetLevel(Engine::LogLevel::Warning);
+    }
+
+    // 8-9. (The store-games sign-in and cloud analytics join here with their systems.)
+
+    // 10. The backend, signed in by Authorizer while it initialises. The authorizers hold the
+    // coordinator weakly: the container may outlive it.
+    const Engine::Ref<GameCoordinator> self(this);
+    auto backendAuthorizer = std::make_shared<MetaKit::FunctionBackendAuthorizer>(
+        [self](std::shared_ptr<MetaKit::BackendClient> client) {
+            GameCoordinator* const coordinator = self.Get();
+            if (coordinator == nullptr) {
+                throw Engine::ObjectDisposedException("The game coordinator is gone: nobody can sign in.");
+            }
+            return coordinator->Authorizer(std::move(client));
+        });
+    _backendSystem = std::make_shared<MetaKit::BackendSystem>(_logger, environment.Scheme, environment.Host,
+                                                              environment.Port, environment.Key,
+                                                              std::move(backendAuthorizer), backendProbe);
+    container->Add(_backendSystem);
+
+    // 11. (Attribution joins here with its system.)
+
+    // 12. The live-ops service, signed in by LiveOpsAuthorizer once the backend knows the user.
+    auto liveOpsAuthorizer = std::make_shared<MetaKit::FunctionLiveOpsAuthorizer>(
+        [self](std::shared_ptr<MetaKit::LiveOpsClient> client) {
+            GameCoordinator* const coordinator = self.Get();
+            if (coordinator == nullptr) {
+                throw Engine::ObjectDisposedException("The game coordinator is gone: nobody can sign in.");
+            }
+            return coordinator->LiveOpsAuthorizer(std::move(client));
+        });
+    _liveOpsSystem = std::make_shared<MetaKit::LiveOpsSystem>(
+        _logger, "https", environment.LiveOpsHost, environment.LiveOpsPort, environment.LiveOpsApiKey,
+        std::move(liveOpsAuthorizer), false);
+    container->Add(_liveOpsSystem);
+
+    // 13-14. (The analytics catalogue and the scene system join here with their systems.)
+
+    // 15-18. The kit's inventory, energies, economy store and progressions.
+    _inventorySystem = std::make_shared<MetaKit::InventorySystem>(_logger, _backendSystem);
+    container->Add(_inventorySystem);
+    container->Add(std::make_shared<MetaKit::EnergiesSystem>(_logger, _backendSystem));
+    container->Add(
+        std::make_shared<MetaKit::EconomySystem>(_logger, _backendSystem, MetaKit::StoreType::Android));
+    container->Add(std::make_shared<MetaKit::ProgressionSystem>(_logger, _backendSystem));
+
+    // 19-26. (The ledger, saves, ads, social, review, remote configuration and the tutorials join
+    // here with their systems.)
+
+    // 27. The session-recording sampling number is drawn once per device and kept.
+    _sessionRecordingSamplingNumber = ReadSessionRecordingSamplingNumber();
+
+    // 28. (Local notifications join here with their system.)
+
+    // 29. The kit's achievements.
+    container->Add(std::make_shared<MetaKit::AchievementsSystem>(_logger, _backendSystem));
+
+    co_return container;
+}
+
+int32_t GameCoordinator::ReadSessionRecordingSamplingNumber() {
+    int32_t number = Engine::PlayerPrefs::GetInt(SessionRecordingSampleKey, 0);
+    if (number == 0) {
+        number = Engine::Random::Range(1, 100);
+        Engine::PlayerPrefs::SetInt(SessionRecordingSampleKey, number);
+        Engine::PlayerPrefs::Save();
+    }
+    return number;
+}
+
+int32_t GameCoordinator::ActiveEnvironmentNumber() const {
+    if (!_resourcesSystem || !_resourcesSystem->ConfigurationData()) {
+        throw Engine::InvalidOperationException(
+            "The sign-in needs the configuration: the systems are not built yet.");
+    }
+    return static_cast<int32_t>(_resourcesSystem->ConfigurationData()->ActiveEnvironment);
+}
+
+Engine::Task<void> GameCoordinator::SystemsInitializeFailed(std::exception_ptr error) {
+    const Engine::CancellationToken token = destroyCancellationToken();
+    Engine::Debug::LogException(error);
+    // One more walk, at once: a system that failed the first time may succeed now. Whatever fails
+    // again is only logged.
+    const std::shared_ptr<MetaKit::SystemsContainer> container = Container();
+    Engine::Task<void>                               retry = container->InitializeAsync();
+    co_await retry;
+    token.ThrowIfCancellationRequested();
+}
+
+// ---- after the systems are initialised ----
+
+Engine::Task<void> GameCoordinator::SystemsInitializeCompleted() {
+    const Engine::CancellationToken                  token = destroyCancellationToken();
+    const std::shared_ptr<MetaKit::SystemsContainer> container = Container();
+    const ConfigurationData&                         configuration = *_resourcesSystem->ConfigurationData();
+
+    // 1. The signed-in player is the user of every analytics system.
+    container->Analytics().SetUser(_backendSystem);
+
+    // 3. The live-ops properties of this start. (2 and 4-6, the cloud-analytics and attribution
+    // identities, join with their systems.)
+    MetaKit::LiveOpsPropertyMap properties;
+    properties["appVersion"] = configuration.ClientVersion;
+    properties["buildNumber"] = std::to_string(configuration.BuildNumber);
+
+    // 7-9. What the player owns.
+    Engine::Task<void> refreshInventory = _inventorySystem->RefreshAsync();
+    co_await refreshInventory;
+    token.ThrowIfCancellationRequested();
+    properties["noAdsOwned"] = TrueFalse(Owns(_inventorySystem->Items(), "no_ads"));
+    properties["robotOwned"] = TrueFalse(Owns(_inventorySystem->Items(), "robot_helper"));
+
+    // 10.
+    Engine::Task<void> update = _liveOpsSystem->UpdatePropertiesAsync({}, properties, true);
+    co_await update;
+    token.ThrowIfCancellationRequested();
+
+    // 11. A new account's reset of the device preferences ran at sign-in, before any system could
+    // load a document from them (Authorizer). The save's load and the install report join here
+    // with their systems, as do 12-15 (launch report, predictions, local notifications).
+
+    // 16.
+    if (const auto energies = container->GetSystem<MetaKit::EnergiesSystem>()) {
+        Engine::Task<void> refresh = energies->RefreshAsync();
+        co_await refresh;
+        token.ThrowIfCancellationRequested();
+    }
+    if (const auto achievements = container->GetSystem<MetaKit::AchievementsSystem>()) {
+        Engine::Task<void> refresh = achievements->RefreshAsync();
+        co_await refresh;
+        token.ThrowIfCancellationRequested();
+    }
+    _completionStepsDone = true;
+}
+
+// ---- sign-in ----
+
+void GameCoordinator::ClearAccountPreferences() {
+    const std::shared_ptr<Engine::IPreferencesStore> store = Engine::PlayerPrefs::ActiveStore();
+    for (const std::string& key : store->Keys()) {
+        if (std::find(DeviceKeys.begin(), DeviceKeys.end(), key) == DeviceKeys.end()) {
+            store->DeleteKey(key);
+        }
+    }
+}
+
+Engine::Task<std::shared_ptr<MetaKit::Session>>
+GameCoordinator::Authorizer(std::shared_ptr<MetaKit::BackendClient> client) {
+    const Engine::CancellationToken token = destroyCancellationToken();
+    const std::string               authToken = Engine::PlayerPrefs::GetString(AuthTokenKey);
+    const std::string               refreshToken = Engine::PlayerPrefs::GetString(RefreshTokenKey);
+    const std::string               deviceId =
+        Engine::PlayerPrefs::GetString(DeviceIdKey, Engine::Application::deviceUniqueIdentifier());
+    const int32_t lastEnvironment =
+        Engine::PlayerPrefs::GetInt(LastActiveEnvironmentKey, DefaultLastActiveEnvironment);
+    const int32_t activeEnvironment = ActiveEnvironmentNumber();
+    // The store-games system, once it is built, is found by the role it plays here.
+    const std::shared_ptr<IStoreGamesSignIn> playSystem = Container()->GetSystem<IStoreGamesSignIn>();
+    _accountCreated = false;
+
+    // Tokens stored for another environment belong to another server.
+    std::shared_ptr<MetaKit::Session> stored;
+    if (lastEnvironment == activeEnvironment) {
+        stored = MetaKit::Session::Restore(authToken, refreshToken);
+    }
+
+    std::shared_ptr<MetaKit::Session> session;
+    if (stored && !stored->HasExpired(Engine::DateTime::UtcNow().AddDays(1))) {
+        std::optional<MetaKit::ApiAccount> account;
+        try {
+            Engine::Task<MetaKit::ApiAccount> read = client->GetAccountAsync(stored, token);
+            account = co_await read;
+        } catch (const MetaKit::BackendException& error) {
+            if (!IsRefused(error)) {
+                throw;
+            }
+        }
+        token.ThrowIfCancellationRequested();
+        if (account) {
+            // A restore whose device link did not get through last time is finished now.
+            if (!HasDevice(*account, deviceId)) {
+                try {
+                    Engine::Task<void> link = client->LinkDeviceAsync(stored, deviceId, token);
+                    co_await link;
+                } catch (const std::exception& error) {
+                    if (token.IsCancellationRequested()) {
+                        throw;
+                    }
+                    _logger->Warning("Sign-in: this device could not be linked to the account: {0}",
+                                     Engine::Debug::Describe(error));
+                }
+            }
+            Engine::Task<std::shared_ptr<MetaKit::Session>> check =
+                CheckLinkAccountAsync(client, stored, deviceId, std::move(account), playSystem, token);
+            session = co_await check;
+            token.ThrowIfCancellationRequested();
+        } else {
+            _logger->Warning(
+                "Sign-in: the stored session is no longer accepted; signing in with the device.");
+        }
+    }
+
+    if (!session) {
+        Engine::Task<std::shared_ptr<MetaKit::Session>> signIn =
+            AuthSilent(client, true, deviceId, nullptr, nullptr);
+        std::shared_ptr<MetaKit::Session> fresh = co_await signIn;
+        token.ThrowIfCancellationRequested();
+        if (!fresh) {
+            throw Engine::InvalidOperationException("The device sign-in yielded no session.");
+        }
+        // A new account starts from clean preferences. It happens here, before any later system
+        // has read a document from them and before the sign-in keys are written below.
+        _accountCreated = fresh->Created();
+        if (_accountCreated) {
+            ClearAccountPreferences();
+        }
+        Engine::Task<MetaKit::ApiAccount> read = client->GetAccountAsync(fresh, token);
+        MetaKit::ApiAccount               account = co_await read;
+        token.ThrowIfCancellationRequested();
+        Engine::Task<std::shared_ptr<MetaKit::Session>> check =
+            CheckLinkAccountAsync(client, fresh, deviceId, std::move(account), playSystem, token);
+        session = co_await check;
+        token.ThrowIfCancellationRequested();
+    }
+
+    Engine::PlayerPrefs::SetString(AuthTokenKey, session->AuthToken());
+    Engine::PlayerPrefs::SetString(RefreshTokenKey, session->RefreshToken());
+    Engine::PlayerPrefs::SetString(DeviceIdKey, deviceId);
+    Engine::PlayerPrefs::SetInt(LastActiveEnvironmentKey, activeEnvironment);
+    Engine::PlayerPrefs::Save();
+    co_return session;
+}
+
+Engine::Task<MetaKit::LiveOpsSession>
+GameCoordinator::LiveOpsAuthorizer(std::shared_ptr<MetaKit::LiveOpsClient> client) {
+    if (!_resourcesSystem || !_resourcesSystem->ConfigurationData()) {
+        throw Engine::InvalidOperationException("The live-ops sign-in needs the configuration.");
+    }
+    const ConfigurationData&    configuration = *_resourcesSystem->ConfigurationData();
+    MetaKit::LiveOpsPropertyMap defaultProperties;
+    defaultProperties["buildNumber"] = std::to_string(configuration.BuildNumber);
+    defaultProperties["version"] = configuration.ClientVersion;
+    defaultProperties["platform"] = std::string(Engine::ToString(Engine::Application::platform()));
+    defaultProperties["language"] = std::string(Engine::ToString(Engine::Application::systemLanguage()));
+    // (The advertising id joins the properties with the attribution system.)
+    const std::string userId = _backendSystem ? _backendSystem->UserId() : std::string();
+    if (userId.empty()) {
+        throw Engine::InvalidOperationException(
+            "The live-ops sign-in needs the backend user id, and the backend system is not signed in.");
+    }
+    return client->AuthenticateAsync(userId, std::move(defaultProperties), {}, destroyCancellationToken());
+}
+
+Engine::Task<std::shared_ptr<MetaKit::Session>>
+GameCoordinator::AuthSilent(std::shared_ptr<MetaKit::BackendClient> client, bool create, std::string deviceId,
+                            std::shared_ptr<IStoreGamesSignIn> playSystem,
+                            std::shared_ptr<IGameCenterSignIn> gameCenterSystem) {
+    const Engine::CancellationToken token = destroyCancellationToken();
+    if (playSystem && playSystem->IsInitialized()) {
+        return client->AuthenticateStoreGamesAsync(playSystem->Token(), create, {}, token);
+    }
+    if (gameCenterSystem && gameCenterSystem->IsInitialized()) {
+        return client->AuthenticateGameCenterAsync(
+            gameCenterSystem->BundleId(), gameCenterSystem->PlayerId(), gameCenterSystem->PublicKeyUrl(),
+            gameCenterSystem->Salt(), gameCenterSystem->Signature(),
+            ParseTimestamp(gameCenterSystem->Timestamp()), create, {}, token);
+    }
+    return client->AuthenticateDeviceAsync(std::move(deviceId), create, {}, token);
+}
+
+Engine::Task<std::shared_ptr<MetaKit::Session>> GameCoordinator::CheckLinkAccount(
+    std::shared_ptr<MetaKit::BackendClient> client, std::shared_ptr<MetaKit::Session> active,
+    std::string deviceId, std::optional<MetaKit::ApiAccount> account,
+    std::shared_ptr<IStoreGamesSignIn> playSystem, std::shared_ptr<IGameCenterSignIn> /*gameCenterSystem*/) {
+    // The game-centre identity is never linked: only the store-games one is.
+    return CheckLinkAccountAsync(std::move(client), std::move(active), std::move(deviceId),
+                                 std::move(account), std::move(playSystem), destroyCancellationToken());
+}
+
+Engine::Task<std::shared_ptr<MetaKit::Session>> GameCoordinator::CheckLinkAccountAsync(
+    std::shared_ptr<MetaKit::BackendClient> client, std::shared_ptr<MetaKit::Session> active,
+    std::string deviceId, std::optional<MetaKit::ApiAccount> account,
+    std::shared_ptr<IStoreGamesSignIn> playSystem, Engine::CancellationToken token) {
+    // a-c. Only an account without a store-games identity needs linking, and only a signed-in
+    // store-games service can link one.
+    const bool needsLinking = account.has_value() && account->User.StoreGamesId.empty();
+    if (!playSystem || !playSystem->IsInitialized()) {
+        Engine::Debug::Log("CheckLinkSilentLogin an error occured: playSystem is not initialized");
+        co_return active;
+    }
+    if (!needsLinking) {
+        co_return active;
+    }
+
+    // d-e. Is there a cloud account with this identity? Then the player chooses.
+    std::exception_ptr failure;
+    try {
+        Engine::Task<std::shared_ptr<MetaKit::Session>> silentSignIn =
+            AuthSilent(client, false, deviceId, playSystem, nullptr);
+        std::shared_ptr<MetaKit::Session> cloud = co_await silentSignIn;
+        token.ThrowIfCancellationRequested();
+        if (!cloud) {
+            throw Engine::InvalidOperationException("silent session is null");
+        }
+        Engine::Task<std::shared_ptr<MetaKit::Session>> choice =
+            ConflictSessionSelection(client, active, cloud);
+        const std::shared_ptr<MetaKit::Session> chosen = co_await choice;
+        token.ThrowIfCancellationRequested();
+        if (chosen == cloud) {
+            Engine::Task<std::shared_ptr<MetaKit::Session>> restore =
+                RestoreCloudAccountAsync(client, active, cloud, deviceId, token);
+            std::shared_ptr<MetaKit::Session> restored = co_await restore;
+            co_return restored;
+        }
+        Engine::Task<void> keep = KeepDeviceAccountAsync(client, active, cloud, playSystem, token);
+        co_await keep;
+        co_return active;
+    } catch (...) {
+        if (token.IsCancellationRequested()) {
+            throw;
+        }
+        failure = std::current_exception();
+    }
+
+    // f. No cloud account (the usual first link), or the choice could not be carried out: the
+    // identity goes to the device account. The device session is good either way, so a link that
+    // fails here leaves the identity unlinked rather than the player signed out.
+    if (!IsNotFound(failure)) {
+        _logger->Warning("CheckLinkSilentLogin could not settle the cloud account: {0}",
+                         Engine::Debug::Describe(failure));
+    }
+    try {
+        Engine::Task<void> link = LinkStoreGamesAsync(client, active, playSystem, token);
+        co_await link;
+    } catch (const std::exception& error) {
+        if (token.IsCancellationRequested()) {
+            throw;
+        }
+        _logger->Warning("CheckLinkSilentLogin could not link the store-games identity: {0}",
+                         Engine::Debug::Describe(error));
+    }
+    co_return active;
+}
+
+Engine::Task<std::shared_ptr<MetaKit::Session>> GameCoordinator::RestoreCloudAccountAsync(
+    std::shared_ptr<MetaKit::BackendClient> client, std::shared_ptr<MetaKit::Session> active,
+    std::shared_ptr<MetaKit::Session> cloud, std::string deviceId, Engine::CancellationToken token) {
+    // What can fail without losing anything goes first: the cloud session must be usable before
+    // the device account is given up.
+    Engine::Task<MetaKit::ApiAccount> readCloud = client->GetAccountAsync(cloud, token);
+    co_await readCloud;
+    token.ThrowIfCancellationRequested();
+    // The device id can only join the cloud account once the device account no longer holds it.
+    Engine::Task<void> remove = client->DeleteAccountAsync(active, token);
+    co_await remove;
+    token.ThrowIfCancellationRequested();
+    // The device account's progress went with it; the cloud account's comes from the backend.
+    ClearAccountPreferences();
+    try {
+        Engine::Task<void> link = client->LinkDeviceAsync(cloud, deviceId, token);
+        co_await link;
+    } catch (const std::exception& error) {
+        if (token.IsCancellationRequested()) {
+            throw;
+        }
+        // The cloud session is good and stored below; the next start links the device.
+        _logger->Warning("CheckLinkSilentLogin could not link this device to the restored account yet: {0}",
+                         Engine::Debug::Describe(error));
+    }
+    co_return cloud;
+}
+
+Engine::Task<void> GameCoordinator::KeepDeviceAccountAsync(std::shared_ptr<MetaKit::BackendClient> client,
+                                                           std::shared_ptr<MetaKit::Session>       active,
+                                                           std::shared_ptr<MetaKit::Session>       cloud,
+                                                           std::shared_ptr<IStoreGamesSignIn>      playSystem,
+                                                           Engine::CancellationToken               token) {
+    // A cloud account that other devices still use only gives up the identity; one that nothing
+    // else reaches is removed.
+    Engine::Task<MetaKit::ApiAccount> readCloud = client->GetAccountAsync(cloud, token);
+    const MetaKit::ApiAccount         cloudAccount = co_await readCloud;
+    token.ThrowIfCancellationRequested();
+    if (!cloudAccount.Devices.empty()) {
+        Engine::Task<std::string> generate = playSystem->GenerateToken();
+        const std::string         code = co_await generate;
+        token.ThrowIfCancellationRequested();
+        Engine::Task<void> unlink = client->UnlinkStoreGamesAsync(cloud, code, token);
+        co_await unlink;
+    } else {
+        Engine::Task<void> remove = client->DeleteAccountAsync(cloud, token);
+        co_await remove;
+    }
+    token.ThrowIfCancellationRequested();
+    Engine::Task<void> link = LinkStoreGamesAsync(client, active, playSystem, token);
+    co_await link;
+}
+
+Engine::Task<void> GameCoordinator::LinkStoreGamesAsync(std::shared_ptr<MetaKit::BackendClient> client,
+                                                        std::shared_ptr<MetaKit::Session>       active,
+                                                        std::shared_ptr<IStoreGamesSignIn>      playSystem,
+                                                        Engine::CancellationToken               token) {
+    // Every link and unlink takes a fresh server code.
+    Engine::Task<std::string> generate = playSystem->GenerateToken();
+    const std::string         code = co_await generate;
+    token.ThrowIfCancellationRequested();
+    Engine::Task<void> link = client->LinkStoreGamesAsync(active, code, token);
+    co_await link;
+}
+
+Engine::Task<std::shared_ptr<MetaKit::Session>>
+GameCoordinator::ConflictSessionSelection(std::shared_ptr<MetaKit::BackendClient> client,
+                                          std::shared_ptr<MetaKit::Session>       active,
+                                          std::shared_ptr<MetaKit::Session>       cloud) {
+    const Engine::CancellationToken token = destroyCancellationToken();
+    const SilentLoginUI* const      chooserTemplate = silentLoginUIRef.Get();
+    if (chooserTemplate == nullptr) {
+        throw Engine::InvalidOperationException(
+            "GameCoordinator has no account chooser: set its silentLoginUIRef to a SilentLoginUI.");
+    }
+    SilentLoginUI* const             chooser = Engine::Instantiate(chooserTemplate);
+    const Engine::Ref<SilentLoginUI> shown(chooser);
+    chooser->SetUsers(std::move(client), std::move(active), std::move(cloud));
+    Engine::Task<std::shared_ptr<MetaKit::Session>> selection = chooser->GetSelectedSessionAsync();
+    std::shared_ptr<MetaKit::Session>               chosen = co_await selection;
+    token.ThrowIfCancellationRequested();
+    if (SilentLoginUI* const live = shown.Get()) {
+        live->Destroy();
+    }
+    if (!chosen) {
+        throw Engine::InvalidOperationException("The account chooser closed without a choice.");
+    }
+    co_return chosen;
+}
+
+}  // namespace QuorVella

@@ -1,0 +1,223 @@
+#include "foundation/startup/GameCoordinator.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/WallClock.h"
+#include "platform/kit/backend/BackendClient.h"
+#include "platform/kit/backend/Session.h"
+#include "platform/kit/liveops/LiveOpsSystem.h"
+#include "platform/kit/systems/InventorySystem.h"
+#include "tests/foundation/startup/StartupFixture.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace StartupTests {
+namespace {
+
+using QuorVella::GameCoordinator;
+
+// Something a previous account left in the device preferences (the save system's player mirror).
+constexpr const char* LeftoverKey = "Player_Dataplayer";
+
+class GameCoordinatorTest : public StartupFixture {
+protected:
+    // True when a log entry of any level contains `text`.
+    bool Logged(const std::string& text) const { return _log.Contains(text); }
+};
+
+TEST_F(GameCoordinatorTest, FirstStartCreatesTheAccountSignsInEverywhereAndStartsFromCleanPreferences) {
+    Engine::PlayerPrefs::SetString(LeftoverKey, R"({"GamerRoadLevel": 9})");
+    Engine::PlayerPrefs::SetInt(GameCoordinator::SessionRecordingSampleKey, 37);
+
+    GameCoordinator* coordinator = Boot();
+    ASSERT_NE(coordinator, nullptr);
+
+    // Every built system, in the order of the start-up list, initialised.
+    EXPECT_EQ(SystemNames(*coordinator),
+              (std::vector<std::string>{"ResourcesSystem", "BackendSystem", "LiveOpsSystem",
+                                        "InventorySystem", "EnergiesSystem", "EconomySystem",
+                                        "ProgressionSystem", "AchievementsSystem"}));
+    for (const auto& system : coordinator->Container()->Systems()) {
+        EXPECT_TRUE(system->IsInitialized()) << system->Name();
+    }
+    EXPECT_TRUE(coordinator->AccountCreated());
+    EXPECT_TRUE(coordinator->CompletionStepsDone());
+    const std::string user = UserOf(*coordinator);
+    ASSERT_FALSE(user.empty());
+
+    // The new account's reset: the old account's data is gone, the device's own keys stay, and the
+    // sign-in keys written afterwards hold this account's session for this environment.
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(LeftoverKey));
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(GameCoordinator::SessionRecordingSampleKey), 37);
+    EXPECT_EQ(coordinator->SessionRecordingSamplingNumber(), 37);
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(GameCoordinator::LastActiveEnvironmentKey), 2);
+    EXPECT_EQ(Engine::PlayerPrefs::GetString(GameCoordinator::DeviceIdKey),
+              Engine::Application::deviceUniqueIdentifier());
+    const auto stored =
+        MetaKit::Session::Restore(Engine::PlayerPrefs::GetString(GameCoordinator::AuthTokenKey),
+                                  Engine::PlayerPrefs::GetString(GameCoordinator::RefreshTokenKey));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->UserId(), user);
+
+    // The live-ops service knows the player with the device's properties and this start's ones.
+    const auto properties = _liveOps->PropertiesOf(user);
+    ASSERT_TRUE(properties.has_value());
+    const auto has = [](const Backend::LiveOpsService::Properties& set, const std::string& key,
+                        const std::string& value) {
+        return std::find(set.begin(), set.end(), std::pair(key, value)) != set.end();
+    };
+    EXPECT_TRUE(has(properties->Default, "buildNumber", "57"));
+    EXPECT_TRUE(has(properties->Default, "version", "2.3.4"));
+    EXPECT_TRUE(has(properties->Default, "platform", "Android"));
+    EXPECT_TRUE(has(properties->Default, "language", "English"));
+    EXPECT_TRUE(has(properties->Custom, "appVersion", "2.3.4"));
+    EXPECT_TRUE(has(properties->Custom, "buildNumber", "57"));
+    EXPECT_TRUE(has(properties->Custom, "noAdsOwned", "False"));
+    EXPECT_TRUE(has(properties->Custom, "robotOwned", "False"));
+
+    // Credentials never reach the log.
+    for (const Engine::LogEntry& entry : _log.Entries()) {
+        EXPECT_EQ(entry.message.find(stored->AuthToken()), std::string::npos) << entry.message;
+        EXPECT_EQ(entry.message.find(stored->RefreshToken()), std::string::npos) << entry.message;
+        EXPECT_EQ(entry.message.find(ServerKey), std::string::npos) << entry.message;
+    }
+}
+
+TEST_F(GameCoordinatorTest, SecondStartRestoresTheStoredSessionAndKeepsThePreferences) {
+    const std::string first = UserOf(*Boot());
+    Restart();
+    Engine::PlayerPrefs::SetString(LeftoverKey, "{}");
+
+    GameCoordinator* coordinator = Boot();
+    EXPECT_EQ(UserOf(*coordinator), first);
+    EXPECT_FALSE(coordinator->AccountCreated());
+    EXPECT_TRUE(coordinator->CompletionStepsDone());
+    EXPECT_FALSE(Delivered("authenticate_device"));
+    EXPECT_TRUE(Engine::PlayerPrefs::HasKey(LeftoverKey));
+}
+
+struct StoredSessionCase {
+    const char* name;
+    int64_t     hoursLater;         // between the first and the second start
+    int         storedEnvironment;  // written over "PPLastActiveEnv" before the second start; 0 keeps it
+    bool        loggedOut;          // the server ended the stored session meanwhile
+    bool        signsInAfresh;
+};
+
+class StoredSessionTest : public GameCoordinatorTest,
+                          public ::testing::WithParamInterface<StoredSessionCase> {};
+
+// Sessions last seven days on the embedded server.
+TEST_P(StoredSessionTest, IsReusedOnlyWhileItLastsADayAndBelongsToTheActiveEnvironment) {
+    const StoredSessionCase& test = GetParam();
+    const std::string        user = UserOf(*Boot());
+    if (test.loggedOut) {
+        const auto stored =
+            MetaKit::Session::Restore(Engine::PlayerPrefs::GetString(GameCoordinator::AuthTokenKey),
+                                      Engine::PlayerPrefs::GetString(GameCoordinator::RefreshTokenKey));
+        Await(_client->SessionLogoutAsync(stored));
+    }
+    Restart();
+    Engine::WallClock::AdvanceMs(test.hoursLater * 3600 * 1000);
+    if (test.storedEnvironment != 0) {
+        Engine::PlayerPrefs::SetInt(GameCoordinator::LastActiveEnvironmentKey, test.storedEnvironment);
+    }
+
+    GameCoordinator* coordinator = Boot();
+    EXPECT_EQ(Delivered("authenticate_device"), test.signsInAfresh);
+    EXPECT_EQ(UserOf(*coordinator), user) << "the device keeps its account either way";
+    EXPECT_FALSE(coordinator->AccountCreated());
+    EXPECT_TRUE(coordinator->CompletionStepsDone());
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(GameCoordinator::LastActiveEnvironmentKey), 2);
+    const auto stored =
+        MetaKit::Session::Restore(Engine::PlayerPrefs::GetString(GameCoordinator::AuthTokenKey),
+                                  Engine::PlayerPrefs::GetString(GameCoordinator::RefreshTokenKey));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_FALSE(stored->HasExpired(Engine::DateTime::UtcNow().AddDays(1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredSessionTest,
+    ::testing::Values(StoredSessionCase{"ExpiresIn25Hours", 6 * 24 - 25, 0, false, false},
+                      StoredSessionCase{"ExpiresIn23Hours", 6 * 24 + 1, 0, false, true},
+                      StoredSessionCase{"StoredForAnotherEnvironment", 1, 1, false, true},
+                      StoredSessionCase{"RefusedByTheServer", 1, 0, true, true}),
+    [](const ::testing::TestParamInfo<StoredSessionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameCoordinatorTest, ContainerGoesOnPastAFailingSystem) {
+    Backend::Endpoints::Unregister(Backend::Endpoints::Address("https", LiveOpsHost, 443));
+
+    GameCoordinator* coordinator = Boot();
+    for (const auto& system : coordinator->Container()->Systems()) {
+        EXPECT_EQ(system->IsInitialized(), system->Name() != "LiveOpsSystem") << system->Name();
+    }
+    EXPECT_TRUE(_log.Contains(Engine::LogLevel::Error, "Initialization of LiveOpsSystem failed"));
+    // The completion steps end where they need the live-ops service.
+    EXPECT_FALSE(coordinator->CompletionStepsDone());
+}
+
+TEST_F(GameCoordinatorTest, AnOfflineBackendLeavesTheSignInKeysUntouched) {
+    _transport->SetOffline(true);
+
+    GameCoordinator* coordinator = Boot();
+    EXPECT_TRUE(coordinator->Container()->IsInitialized());
+    EXPECT_TRUE(UserOf(*coordinator).empty());
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(GameCoordinator::AuthTokenKey));
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(GameCoordinator::LastActiveEnvironmentKey));
+    EXPECT_FALSE(coordinator->CompletionStepsDone());
+}
+
+TEST_F(GameCoordinatorTest, SamplingNumberIsDrawnOnceAndKept) {
+    const int32_t drawn = Boot()->SessionRecordingSamplingNumber();
+    EXPECT_GE(drawn, 1);
+    EXPECT_LE(drawn, 99);
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(GameCoordinator::SessionRecordingSampleKey), drawn);
+
+    Restart();
+    Engine::Random::InitState(12345);
+    EXPECT_EQ(Boot()->SessionRecordingSamplingNumber(), drawn);
+}
+
+TEST_F(GameCoordinatorTest, ARestoredAccountWithoutThisDeviceGetsItLinked) {
+    // The tokens of an account this device is not linked to, as a restore whose device link did
+    // not get through leaves them.
+    const auto cloud = Await(_client->AuthenticateStoreGamesAsync("gp-player:1", true));
+    Engine::PlayerPrefs::SetString(GameCoordinator::AuthTokenKey, cloud->AuthToken());
+    Engine::PlayerPrefs::SetString(GameCoordinator::RefreshTokenKey, cloud->RefreshToken());
+    Engine::PlayerPrefs::SetInt(GameCoordinator::LastActiveEnvironmentKey, 2);
+
+    GameCoordinator* coordinator = Boot();
+    EXPECT_EQ(UserOf(*coordinator), cloud->UserId());
+    EXPECT_TRUE(Delivered("link_device"));
+    const auto device =
+        Await(_client->AuthenticateDeviceAsync(Engine::Application::deviceUniqueIdentifier(), false));
+    EXPECT_EQ(device->UserId(), cloud->UserId());
+}
+
+TEST_F(GameCoordinatorTest, AMissingConfigurationFailsTheStartAndStillEndsTheWalk) {
+    std::filesystem::remove(_content / "resources/ResourcesData.json");
+
+    Engine::SceneManager::LoadSceneNow("boot");
+    StepFrames(10);
+    GameCoordinator* coordinator = Coordinator();
+    ASSERT_NE(coordinator, nullptr);
+    EXPECT_TRUE(_log.Contains(Engine::LogLevel::Error,
+                              "Couldn't find ResourcesData file inside the Resources folder"));
+    EXPECT_TRUE(_log.Contains(Engine::LogLevel::Exception, "ResourcesData asset is missing"));
+    EXPECT_TRUE(coordinator->Container()->IsInitialized());
+    EXPECT_TRUE(coordinator->Container()->Systems().empty());
+}
+
+TEST_F(GameCoordinatorTest, ProductionWritesOnlyWarningsAndWorse) {
+    Engine::Debug::SetLevel(Engine::LogLevel::Debug);
+    WriteConfiguration(1);
+
+    GameCoordinator* coordinator = Boot();
+    EXPECT_TRUE(coordinator->CompletionStepsDone());
+    EXPECT_EQ(Engine::Debug::Level(), Engine::LogLevel::Warning);
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(GameCoordinator::LastActiveEnvironmentKey), 1);
+}
+
+}  // namespace
+}  // namespace StartupTests

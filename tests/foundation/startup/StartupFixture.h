@@ -1,0 +1,196 @@
+#pragma once
+
+#include "foundation/startup/GameCoordinator.h"
+#include "platform/backend/BackendServer.h"
+#include "platform/backend/Endpoints.h"
+#include "platform/backend/InProcessTransport.h"
+#include "platform/backend/services/kit/KitServer.h"
+#include "platform/backend/services/liveops/LiveOpsService.h"
+#include "platform/backend/services/liveops/LocalServiceTransport.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/MemoryPreferencesStore.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/async/Task.h"
+#include "platform/kit/backend/BackendClient.h"
+#include "platform/kit/backend/BackendSystem.h"
+#include "platform/kit/backend/Session.h"
+#include "platform/kit/core/MetaKitCoordinator.h"
+#include "platform/kit/core/SystemsContainer.h"
+#include "tests/support/EngineFixture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+namespace StartupTests {
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream      in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The "ResourcesData" asset around a configuration text, as content/resources holds it.
+inline std::string ResourcesAsset(const std::string& configuration) {
+    std::string escaped;
+    for (const char c : configuration) {
+        if (c == '\n') {
+            escaped += "\\n";
+            continue;
+        }
+        if (c == '"' || c == '\\') {
+            escaped += '\\';
+        }
+        escaped += c;
+    }
+    return fmt::format(R"({{"type": "ResourcesDataAsset", "fields": {{"ConfigrationsData": "{}"}}}})",
+                       escaped);
+}
+
+// A world as a device sees it at start: the real boot scene, a configuration whose three
+// environments all lead to an embedded backend (with the kit's server side) and an embedded
+// live-ops service, and device preferences that outlive a restart, as the servers do.
+class StartupFixture : public TestSupport::EngineFixture {
+protected:
+    static constexpr const char* ServerKey = "test-server-key";
+    static constexpr const char* LiveOpsKey = "test-liveops-key";
+    static constexpr const char* LiveOpsHost = "liveops.test";
+
+    void SetUp() override {
+        TestSupport::EngineFixture::SetUp();
+        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
+        _logLevel = Engine::Debug::Level();
+        Engine::Random::InitState(7);
+        Engine::PlayerPrefs::UseStore(_prefs);
+
+        Backend::ServerOptions options;
+        options.ServerKey = ServerKey;
+        _server = std::make_shared<Backend::BackendServer>(options);
+        Backend::KitServer::InstallFrom(*_server, std::string(ARCADE_CONTENT_DIR) + "/backend/kit");
+        _transport = std::make_shared<Backend::InProcessTransport>(_server);
+        Backend::Endpoints::Register(Backend::Endpoints::Address("http", "127.0.0.1", 7350), _transport);
+
+        Backend::LiveOpsOptions liveOps;
+        liveOps.ApiKey = LiveOpsKey;
+        _liveOps = std::make_shared<Backend::LiveOpsService>(liveOps);
+        _liveOpsTransport = std::make_shared<Backend::LocalServiceTransport>(
+            [service = _liveOps](const Backend::TransportRequest& request) {
+                return service->Handle(request);
+            });
+        Backend::Endpoints::Register(Backend::Endpoints::Address("https", LiveOpsHost, 443),
+                                     _liveOpsTransport);
+
+        _client = std::make_shared<MetaKit::BackendClient>(_transport, ServerKey);
+        WriteContent("scenes/boot.json",
+                     ReadFile(std::filesystem::path(ARCADE_CONTENT_DIR) / "scenes/boot.json"));
+        WriteConfiguration();
+    }
+
+    void TearDown() override {
+        Engine::Runtime::Reset();
+        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
+        Backend::Endpoints::Clear();
+        Engine::Debug::SetLevel(_logLevel);
+        TestSupport::EngineFixture::TearDown();
+    }
+
+    static std::string EnvironmentText(const std::string& key) {
+        return fmt::format(R"({{"Scheme": "http", "Host": "127.0.0.1", "Port": 7350, "Key": "{}",
+            "LiveOpsHost": "{}", "LiveOpsPort": 443, "LiveOpsApiKey": "{}"}})",
+                           key, LiveOpsHost, LiveOpsKey);
+    }
+
+    void WriteConfiguration(int activeEnvironment = 2, const std::string& key = ServerKey) {
+        const std::string environment = EnvironmentText(key);
+        WriteContent(
+            "resources/ResourcesData.json",
+            ResourcesAsset(fmt::format(R"({{"ActiveEnvironment": {}, "_dev": {}, "_qa": {}, "_production": {},
+                "ClientVersion": "2.3.4", "BuildNumber": 57}})",
+                                       activeEnvironment, environment, environment, environment)));
+    }
+
+    static QuorVella::GameCoordinator* Coordinator() {
+        return dynamic_cast<QuorVella::GameCoordinator*>(MetaKit::MetaKitCoordinator::Instance());
+    }
+
+    // Loads the boot scene and steps until the container is initialised and the completion steps
+    // had time to finish.
+    QuorVella::GameCoordinator* Boot() {
+        Engine::SceneManager::LoadSceneNow("boot");
+        QuorVella::GameCoordinator* coordinator = Coordinator();
+        EXPECT_NE(coordinator, nullptr);
+        if (coordinator == nullptr) {
+            return nullptr;
+        }
+        for (int frame = 0; frame < 600 && !coordinator->Container()->IsInitialized(); ++frame) {
+            StepFrames(1);
+        }
+        EXPECT_TRUE(coordinator->Container()->IsInitialized()) << "the systems did not finish initialising";
+        for (int frame = 0; frame < 120 && !coordinator->CompletionStepsDone(); ++frame) {
+            StepFrames(1);
+        }
+        return coordinator;
+    }
+
+    // The process ends and starts again: the world goes, preferences and servers stay.
+    void Restart() {
+        Engine::Runtime::Reset();
+        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
+        _transport->ClearDelivered();
+    }
+
+    template <class T>
+    static T Await(Engine::Task<T>&& task, int maxFrames = 600) {
+        Engine::Task<T> held = std::move(task);
+        for (int frame = 0; frame < maxFrames && !held.IsCompleted(); ++frame) {
+            StepFrames(1);
+        }
+        EXPECT_TRUE(held.IsCompleted()) << "the task did not complete";
+        if constexpr (std::is_void_v<T>) {
+            held.Result();
+        } else {
+            return T(held.Result());
+        }
+    }
+
+    bool Delivered(const std::string& operation) const {
+        const std::vector<std::string>& delivered = _transport->Delivered();
+        return std::find(delivered.begin(), delivered.end(), operation) != delivered.end();
+    }
+
+    static std::vector<std::string> SystemNames(const QuorVella::GameCoordinator& coordinator) {
+        std::vector<std::string> names;
+        for (const auto& system : coordinator.Container()->Systems()) {
+            names.push_back(system->Name());
+        }
+        return names;
+    }
+
+    static std::string UserOf(const QuorVella::GameCoordinator& coordinator) {
+        const auto backend = coordinator.GetSystem<MetaKit::BackendSystem>();
+        return backend ? backend->UserId() : std::string();
+    }
+
+    Engine::LogCapture                              _log;
+    std::shared_ptr<Engine::MemoryPreferencesStore> _prefs =
+        std::make_shared<Engine::MemoryPreferencesStore>();
+    std::shared_ptr<Backend::BackendServer>         _server;
+    std::shared_ptr<Backend::InProcessTransport>    _transport;
+    std::shared_ptr<Backend::LiveOpsService>        _liveOps;
+    std::shared_ptr<Backend::LocalServiceTransport> _liveOpsTransport;
+    std::shared_ptr<MetaKit::BackendClient> _client;  // a second device's client, for setting up accounts
+    Engine::LogLevel                        _logLevel = Engine::LogLevel::Info;
+};
+
+}  // namespace StartupTests
