@@ -5,6 +5,7 @@
 #include "foundation/startup/GameCoordinator.h"
 #include "foundation/startup/ResourcesDataAsset.h"
 #include "platform/backend/BackendServer.h"
+#include "platform/backend/ledger/LedgerServer.h"
 #include "platform/backend/Database.h"
 #include "platform/backend/Endpoints.h"
 #include "platform/backend/InProcessTransport.h"
@@ -120,8 +121,11 @@ public:
         _storeDatabase = std::make_unique<Backend::Database>((dataDir / "store.sqlite").string());
         _store = std::make_shared<Backend::StoreBillingService>(*_storeDatabase);
         _store->LoadProductsFrom((seed / "kit").string());
+        // The ledger holds every currency: store prices and kit rewards land in it.
+        _ledger = Backend::LedgerServer::InstallFrom(*_server, (seed / "ledger").string());
         Backend::KitServerOptions kit;
         kit.Store = _store;
+        kit.Currencies = _ledger->Currencies();
         Backend::KitServer::InstallFrom(*_server, (seed / "kit").string(), kit);
         MetaKit::StoreBilling::Register(MetaKit::StoreType::Android,
                                         std::make_shared<MetaKit::StoreBillingClient>(_store));
@@ -152,6 +156,7 @@ public:
 
 private:
     std::shared_ptr<Backend::BackendServer>       _server;
+    std::shared_ptr<Backend::LedgerServer>        _ledger;
     std::unique_ptr<Backend::Database>            _storeDatabase;
     std::shared_ptr<Backend::StoreBillingService> _store;
     std::shared_ptr<Backend::LiveOpsService>      _liveOps;

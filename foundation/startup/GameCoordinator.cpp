@@ -32,6 +32,7 @@
 #include "platform/kit/systems/EnergiesSystem.h"
 #include "platform/kit/systems/InventorySystem.h"
 #include "platform/kit/systems/ProgressionSystem.h"
+#include "ledger/core/PavroSystem.h"
 #include "platform/kit/systems/StoreType.h"
 
 #include <algorithm>
@@ -187,10 +188,14 @@ Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> GameCoordinator::Create
     container->Add(std::make_shared<MetaKit::EnergiesSystem>(_logger, _backendSystem));
     container->Add(
         std::make_shared<MetaKit::EconomySystem>(_logger, _backendSystem, MetaKit::StoreType::Android));
-    container->Add(std::make_shared<MetaKit::ProgressionSystem>(_logger, _backendSystem));
+    auto progressionSystem = std::make_shared<MetaKit::ProgressionSystem>(_logger, _backendSystem);
+    container->Add(progressionSystem);
 
-    // 19-26. (The ledger, saves, ads, social, review, remote configuration and the tutorials join
-    // here with their systems.)
+    // 19. The entity ledger (no timer system).
+    container->Add(std::make_shared<TembuPavro::Core::PavroSystem>(_backendSystem, progressionSystem, nullptr, _logger));
+
+    // 20-26. (Saves, ads, social, review, remote configuration and the tutorials join here with
+    // their systems.)
 
     // 27. The session-recording sampling number is drawn once per device and kept.
     _sessionRecordingSamplingNumber = ReadSessionRecordingSamplingNumber();

@@ -37,7 +37,7 @@ TEST_F(GameCoordinatorTest, FirstStartCreatesTheAccountSignsInEverywhereAndStart
     EXPECT_EQ(SystemNames(*coordinator),
               (std::vector<std::string>{"ResourcesSystem", "BackendSystem", "LiveOpsSystem",
                                         "InventorySystem", "EnergiesSystem", "EconomySystem",
-                                        "ProgressionSystem", "AchievementsSystem"}));
+                                        "ProgressionSystem", "PavroSystem", "AchievementsSystem"}));
     for (const auto& system : coordinator->Container()->Systems()) {
         EXPECT_TRUE(system->IsInitialized()) << system->Name();
     }

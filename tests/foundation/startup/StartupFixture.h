@@ -4,6 +4,7 @@
 #include "platform/backend/BackendServer.h"
 #include "platform/backend/Endpoints.h"
 #include "platform/backend/InProcessTransport.h"
+#include "platform/backend/ledger/LedgerServer.h"
 #include "platform/backend/services/kit/KitServer.h"
 #include "platform/backend/services/liveops/LiveOpsService.h"
 #include "platform/backend/services/liveops/LocalServiceTransport.h"
@@ -77,7 +78,10 @@ protected:
         Backend::ServerOptions options;
         options.ServerKey = ServerKey;
         _server = std::make_shared<Backend::BackendServer>(options);
-        Backend::KitServer::InstallFrom(*_server, std::string(ARCADE_CONTENT_DIR) + "/backend/kit");
+        _ledger = Backend::LedgerServer::InstallFrom(*_server, std::string(ARCADE_CONTENT_DIR) + "/backend/ledger");
+        Backend::KitServerOptions kit;
+        kit.Currencies = _ledger->Currencies();
+        Backend::KitServer::InstallFrom(*_server, std::string(ARCADE_CONTENT_DIR) + "/backend/kit", kit);
         _transport = std::make_shared<Backend::InProcessTransport>(_server);
         Backend::Endpoints::Register(Backend::Endpoints::Address("http", "127.0.0.1", 7350), _transport);
 
@@ -186,6 +190,7 @@ protected:
     std::shared_ptr<Engine::MemoryPreferencesStore> _prefs =
         std::make_shared<Engine::MemoryPreferencesStore>();
     std::shared_ptr<Backend::BackendServer>         _server;
+    std::shared_ptr<Backend::LedgerServer>          _ledger;
     std::shared_ptr<Backend::InProcessTransport>    _transport;
     std::shared_ptr<Backend::LiveOpsService>        _liveOps;
     std::shared_ptr<Backend::LocalServiceTransport> _liveOpsTransport;

@@ -1,0 +1,409 @@
+// The ledger's life cycle and its exchange with the backend: initialisation, synchronisation,
+// refresh, and the local deltas in the device preferences.
+#include "ledger/core/PavroSystem.h"
+
+#include "ledger/core/ErrorText.h"
+#include "ledger/timers/TimerSystem.h"
+#include "platform/engine/Errors.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/WallClock.h"
+#include "platform/kit/backend/BackendClient.h"
+#include "platform/kit/backend/BackendSystem.h"
+#include "platform/kit/backend/Json.h"
+#include "platform/kit/backend/Session.h"
+#include "platform/kit/core/ILogger.h"
+#include "platform/kit/systems/ProgressionSystem.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace TembuPavro::Core {
+namespace {
+
+using MetaKit::Json;
+
+bool SameCreation(const EntityCreationData& a, const EntityCreationData& b) {
+    if (a.EntityId != b.EntityId || a.EntityType != b.EntityType || a.InitialLevel != b.InitialLevel ||
+        a.AdditionalProperties.Count() != b.AdditionalProperties.Count()) {
+        return false;
+    }
+    for (const auto& [key, value] : a.AdditionalProperties) {
+        const std::string* other = b.AdditionalProperties.Find(key);
+        if (other == nullptr || *other != value) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class T>
+T ReadPreference(const char* key, const char* fallback) {
+    return Json::Parse<T>(Engine::PlayerPrefs::GetString(key, fallback));
+}
+
+}  // namespace
+
+// Releases the synchronisation lock when the flow leaves, on every path.
+class PavroSystem::LockRelease {
+public:
+    explicit LockRelease(Engine::SemaphoreSlim& semaphore) : _semaphore(&semaphore) {}
+    ~LockRelease() { Release(); }
+    LockRelease(const LockRelease&) = delete;
+    LockRelease& operator=(const LockRelease&) = delete;
+
+    void Release() {
+        if (_semaphore != nullptr) {
+            std::exchange(_semaphore, nullptr)->Release();
+        }
+    }
+
+private:
+    Engine::SemaphoreSlim* _semaphore;
+};
+
+// --- Life cycle ----------------------------------------------------------------------------------
+
+Engine::Task<void> PavroSystem::InitializeAsync() {
+    if (_isInitialized) {
+        co_return;
+    }
+    if (!_backendSystem || !_backendSystem->IsInitialized() || !_progressionSystem ||
+        !_progressionSystem->IsInitialized()) {
+        throw Engine::InvalidOperationException(
+            "PavroSystem Initialize Failed: BackendSystem and ProgressionSystem must be initialized before "
+            "PavroSystem.");
+    }
+    const std::shared_ptr<MetaKit::Session>& session = _backendSystem->CurrentSession();
+    if (session && session->Created()) {
+        // A new account starts clean, whatever another account left on this device.
+        for (const char* key :
+             {ResourcesDeltaKey, PartialConsumptionsKey, EntityCreationsDeltaKey, EntityUpgradesDeltaKey,
+              EntityConsumesDeltaKey, EntityLevelSetDeltaKey, SyncInFlightKey}) {
+            Engine::PlayerPrefs::DeleteKey(key);
+        }
+    }
+
+    Engine::Task<std::string> configCall = CallAsync(RPC_ID_PAVRO_GET_CONFIG, "");
+    const std::string         configText = co_await configCall;
+    PavroConfig               config = Json::Parse<PavroConfig>(configText);
+    DefinitionTable           definitions;
+    for (auto& [type, definition] : config.Definitions) {
+        definition.Id = type;
+        definitions.Set(type, std::make_shared<const PavroEntityConfigDefinition>(std::move(definition)));
+    }
+    config.Definitions.Clear();
+    for (auto& [entityId, instance] : config.Instances) {
+        instance.EntityId = entityId;
+    }
+    _pavroConfig = std::move(config);
+    _entityDefinitions = std::move(definitions);
+    _baseResources.Clear();
+    _netResources.Clear();
+    _resourcesDelta.Clear();
+    for (const auto& [resourceId, resource] : _pavroConfig.Resources) {
+        _baseResources.Set(resourceId, 0);
+        _netResources.Set(resourceId, 0);
+        _resourcesDelta.Set(resourceId, 0);
+    }
+
+    LoadDeltas();
+    PavroState state;
+    if (_syncInFlight) {
+        // The last batch's outcome is unknown: sending it again tells, and its answer is the state.
+        Engine::Task<PavroState> resolve = SendInFlightAsync();
+        PavroState               settled = co_await resolve;
+        state = std::move(settled);
+    } else {
+        Engine::Task<std::string> stateCall = CallAsync(RPC_ID_GET_STATE, "");
+        const std::string         stateText = co_await stateCall;
+        state = Json::Parse<PavroState>(stateText);
+    }
+    Engine::Task<void> progressions = _progressionSystem->RefreshAsync();
+    co_await progressions;
+
+    ApplyDeltas(state, LiveDeltas());
+    Recalculate(state);
+    ProcessStartupTimedUpgrades(state);
+    Publish(std::move(state));
+    _progressionObserver =
+        _progressionSystem->Subscribe(static_cast<MetaKit::IObserver<MetaKit::ProgressionSystem>&>(*this));
+    _isInitialized = true;
+}
+
+Engine::Task<void> PavroSystem::InitializeFailedAsync(MetaKit::ILogger& /*logger*/,
+                                                      std::exception_ptr error) {
+    _logger->Error("PavroSystem Initialize Failed: {0}, {1}", ErrorText::Message(error),
+                   ErrorText::Trace(error));
+    return Engine::Task<void>::FromException(error);
+}
+
+Engine::Task<void> PavroSystem::ShutdownAsync() {
+    _progressionObserver.Dispose();
+    return Engine::Task<void>::CompletedTask();
+}
+
+// --- Synchronisation -----------------------------------------------------------------------------
+
+Engine::Task<void> PavroSystem::SyncAsync(bool force, bool /*silent*/) {
+    if (_syncSemaphore.CurrentCount() == 0 && !force) {
+        _logger->Info("SyncAsync() already in progress, ignoring this call.");
+        co_return;
+    }
+    _logger->Info("SyncAsync(force = {0})", force);
+    Engine::Task<void> wait = _syncSemaphore.WaitAsync();
+    co_await wait;
+    LockRelease lock(_syncSemaphore);
+    LogState("previousState");
+    try {
+        bool sent = false;
+        if (_syncInFlight) {
+            // What was sent before must be settled before anything newer goes.
+            Engine::Task<PavroState> resolve = SendInFlightAsync();
+            PavroState               settled = co_await resolve;
+            Publish(std::move(settled));
+            sent = true;
+        }
+        PavroBasicSyncRequest request = SnapshotDeltas();
+        if (request.IsEmpty() && !sent) {
+            _logger->Info("SyncAsync() no changes to sync, returning.");
+            co_return;
+        }
+        if (!request.IsEmpty()) {
+            const int32_t number = Engine::PlayerPrefs::GetInt(SyncCounterKey, 0) + 1;
+            Engine::PlayerPrefs::SetInt(SyncCounterKey, number);
+            request.SyncId = fmt::format("{}-{}", Engine::WallClock::UtcNowMs(), number);
+            _syncInFlight = std::move(request);
+            SaveSyncInFlight();
+            Engine::Task<PavroState> send = SendInFlightAsync();
+            PavroState               answered = co_await send;
+            Publish(std::move(answered));
+        }
+    } catch (const std::exception& error) {
+        _logger->Error("SyncAsync() failed: {0}", error.what());
+    }
+    lock.Release();
+    LogState("newState");
+}
+
+Engine::Task<void> PavroSystem::RefreshAsync() {
+    Engine::Task<void> wait = _syncSemaphore.WaitAsync();
+    co_await wait;
+    LockRelease               lock(_syncSemaphore);
+    std::optional<PavroState> state;
+    try {
+        if (_syncInFlight) {
+            // The backend's state may or may not hold the unsettled batch; settling it first gives a
+            // state that certainly does, so nothing is counted twice.
+            Engine::Task<PavroState> resolve = SendInFlightAsync();
+            PavroState               settled = co_await resolve;
+            state = std::move(settled);
+        } else {
+            Engine::Task<std::string> call = CallAsync(RPC_ID_GET_STATE, "");
+            const std::string         answer = co_await call;
+            state = Json::Parse<PavroState>(answer);
+        }
+        Engine::Task<void> progressions = _progressionSystem->RefreshAsync();
+        co_await progressions;
+    } catch (const std::exception& error) {
+        _logger->Error("RefreshAsync() failed: {0}", error.what());
+    }
+    if (!state) {
+        co_return;
+    }
+    // A state taken is published even when the kit's refresh failed after it: a settled batch has
+    // already left the deltas. Deltas made during the waits count too.
+    try {
+        ApplyDeltas(*state, LiveDeltas());
+        Recalculate(*state);
+        Publish(std::move(*state));
+    } catch (const std::exception& error) {
+        _logger->Error("RefreshAsync() failed: {0}", error.what());
+    }
+}
+
+Engine::Task<std::string> PavroSystem::CallAsync(std::string rpcId, std::string payload) {
+    if (!_backendSystem) {
+        throw Engine::InvalidOperationException("PavroSystem has no BackendSystem to call.");
+    }
+    Engine::Task<std::string> call = _backendSystem->Client()->RpcAsync(_backendSystem->CurrentSession(),
+                                                                        std::move(rpcId), std::move(payload));
+    std::string               answer = co_await call;
+    co_return answer;
+}
+
+PavroBasicSyncRequest PavroSystem::SnapshotDeltas() const {
+    PavroBasicSyncRequest request;
+    for (const auto& [resourceId, amount] : _resourcesDelta) {
+        // The backend refuses resources it does not configure; such a delta stays where it is.
+        if (amount != 0 && _pavroConfig.Resources.ContainsKey(resourceId)) {
+            request.Resources.Set(resourceId, amount);
+        }
+    }
+    request.EntityConsumes = _entityConsumesDeltas;
+    request.EntityLevelSets = _entityLevelSetDeltas;
+    request.EntityGrants = _entityCreationsDeltas;
+    return request;
+}
+
+Engine::Task<PavroState> PavroSystem::SendInFlightAsync() {
+    const PavroBasicSyncRequest sent = *_syncInFlight;
+    std::string                 payload = Json::Write(sent);
+    Engine::Debug::Log(payload);
+    Engine::Task<std::string> call = CallAsync(RPC_ID_PAVRO_BASIC_SYNC, std::move(payload));
+    const std::string         answer = co_await call;
+
+    // Nothing changes until the answer is read and the new state computed: an answer that cannot be
+    // taken leaves the batch in flight, to be sent again unchanged.
+    PavroState state = Json::Parse<PavroState>(answer);
+    Deltas     remaining = RemainingAfter(sent);
+    ApplyDeltas(state, remaining);
+    Recalculate(state);
+
+    _resourcesDelta = std::move(remaining.Resources);
+    _entityCreationsDeltas = std::move(remaining.Creations);
+    _entityConsumesDeltas = std::move(remaining.Consumes);
+    _entityLevelSetDeltas = std::move(remaining.LevelSets);
+    _syncInFlight.reset();
+    SaveDeltas();
+    SaveSyncInFlight();
+    co_return state;
+}
+
+PavroSystem::Deltas PavroSystem::LiveDeltas() const {
+    return Deltas{_resourcesDelta, _entityCreationsDeltas, _entityConsumesDeltas, _entityLevelSetDeltas};
+}
+
+PavroSystem::Deltas PavroSystem::RemainingAfter(const PavroBasicSyncRequest& sent) const {
+    Deltas remaining = LiveDeltas();
+    // Amounts added while the batch was away remain.
+    for (const auto& [resourceId, amount] : sent.Resources) {
+        if (int64_t* live = remaining.Resources.Find(resourceId)) {
+            *live -= amount;
+        }
+    }
+    // The batch's creations are the first ones of the list, so the first equal record is the sent one.
+    for (const EntityCreationData& creation : sent.EntityGrants) {
+        const auto found =
+            std::find_if(remaining.Creations.begin(), remaining.Creations.end(),
+                         [&creation](const EntityCreationData& c) { return SameCreation(c, creation); });
+        if (found != remaining.Creations.end()) {
+            remaining.Creations.erase(found);
+        }
+    }
+    for (const std::string& entityId : sent.EntityConsumes) {
+        const auto found = std::find(remaining.Consumes.begin(), remaining.Consumes.end(), entityId);
+        if (found != remaining.Consumes.end()) {
+            remaining.Consumes.erase(found);
+        }
+    }
+    // A level set changed while the batch was away is newer than the one sent: it stays.
+    for (const auto& [entityId, level] : sent.EntityLevelSets) {
+        if (const int64_t* live = remaining.LevelSets.Find(entityId); live != nullptr && *live == level) {
+            remaining.LevelSets.Remove(entityId);
+        }
+    }
+    return remaining;
+}
+
+void PavroSystem::ApplyDeltas(PavroState& state, const Deltas& deltas) const {
+    // Removals first: an entity removed and then created again under its id is the new one. Each
+    // step is idempotent, so applying the same deltas twice changes nothing more.
+    for (const std::string& entityId : deltas.Consumes) {
+        state.Entities.Remove(entityId);
+    }
+    for (const EntityCreationData& creation : deltas.Creations) {
+        const auto* definition = _entityDefinitions.Find(creation.EntityType);
+        if (state.Entities.ContainsKey(creation.EntityId) || definition == nullptr) {
+            continue;
+        }
+        PavroEntityData record;
+        record.EntityId = creation.EntityId;
+        record.EntityType = creation.EntityType;
+        record.Level = creation.InitialLevel;
+        record.Definition = *definition;
+        record.AdditionalProperties = creation.AdditionalProperties;
+        state.Entities.Set(creation.EntityId, std::move(record));
+    }
+    for (const auto& [entityId, level] : deltas.LevelSets) {
+        if (PavroEntityData* record = state.Entities.Find(entityId)) {
+            record->Level = static_cast<int32_t>(level);
+        }
+    }
+}
+
+void PavroSystem::LogState(const char* label) const {
+    Engine::Debug::Log(label);
+    Engine::Debug::Log(Json::Write(CurrentState()));
+}
+
+// --- Persistence ---------------------------------------------------------------------------------
+
+void PavroSystem::SaveDeltas() {
+    SaveResourcesDelta();
+    Engine::PlayerPrefs::SetString(EntityCreationsDeltaKey, Json::Write(_entityCreationsDeltas));
+    Engine::PlayerPrefs::SetString(EntityUpgradesDeltaKey, Json::Write(_entityUpgradesDeltas));
+    Engine::PlayerPrefs::SetString(EntityConsumesDeltaKey, Json::Write(_entityConsumesDeltas));
+    Engine::PlayerPrefs::SetString(EntityLevelSetDeltaKey, Json::Write(_entityLevelSetDeltas));
+}
+
+void PavroSystem::SaveResourcesDelta() {
+    Engine::PlayerPrefs::SetString(ResourcesDeltaKey, Json::Write(_resourcesDelta));
+}
+
+void PavroSystem::SavePartialConsumptions() {
+    Engine::PlayerPrefs::SetString(PartialConsumptionsKey, Json::Write(_partialTransactions));
+}
+
+void PavroSystem::SaveEntitiesCurrentlyUpgrading() {
+    Engine::PlayerPrefs::SetString(EntitiesCurrentlyUpgradingKey, Json::Write(_entitiesCurrentlyUpgrading));
+}
+
+void PavroSystem::SaveSyncInFlight() {
+    if (_syncInFlight) {
+        Engine::PlayerPrefs::SetString(SyncInFlightKey, Json::Write(*_syncInFlight));
+    } else {
+        Engine::PlayerPrefs::DeleteKey(SyncInFlightKey);
+    }
+}
+
+void PavroSystem::LoadDeltas() {
+    auto resources = ReadPreference<Engine::Dictionary<std::string, int64_t>>(ResourcesDeltaKey, "{}");
+    auto creations = ReadPreference<std::vector<EntityCreationData>>(EntityCreationsDeltaKey, "[]");
+    auto upgrades = ReadPreference<std::vector<std::string>>(EntityUpgradesDeltaKey, "[]");
+    auto consumes = ReadPreference<std::vector<std::string>>(EntityConsumesDeltaKey, "[]");
+    auto levelSets = ReadPreference<Engine::Dictionary<std::string, int64_t>>(EntityLevelSetDeltaKey, "{}");
+    auto reservations =
+        ReadPreference<Engine::Dictionary<std::string, CostTable>>(PartialConsumptionsKey, "{}");
+    auto upgrading = ReadPreference<std::vector<std::string>>(EntitiesCurrentlyUpgradingKey, "[]");
+    std::optional<PavroBasicSyncRequest> inFlight;
+    if (Engine::PlayerPrefs::HasKey(SyncInFlightKey)) {
+        inFlight = ReadPreference<PavroBasicSyncRequest>(SyncInFlightKey, "{}");
+    }
+    for (const auto& [resourceId, resource] : _pavroConfig.Resources) {
+        resources.TryAdd(resourceId, 0);
+    }
+    for (const auto& [resourceId, amount] : resources) {
+        if (!_pavroConfig.Resources.ContainsKey(resourceId)) {
+            _logger->Warning(
+                "PavroSystem: the saved delta of [{0}] ({1}) names a resource the configuration does not "
+                "list; it is kept but not sent.",
+                resourceId, amount);
+        }
+    }
+    _resourcesDelta = std::move(resources);
+    _entityCreationsDeltas = std::move(creations);
+    _entityUpgradesDeltas = std::move(upgrades);
+    _entityConsumesDeltas = std::move(consumes);
+    _entityLevelSetDeltas = std::move(levelSets);
+    _partialTransactions = std::move(reservations);
+    _entitiesCurrentlyUpgrading = std::move(upgrading);
+    _syncInFlight = std::move(inFlight);
+}
+
+}  // namespace TembuPavro::Core
