@@ -4,15 +4,7 @@
 #include "foundation/startup/ConfigurationData.h"
 #include "foundation/startup/GameCoordinator.h"
 #include "foundation/startup/ResourcesDataAsset.h"
-#include "platform/backend/BackendServer.h"
-#include "platform/backend/ledger/LedgerServer.h"
-#include "platform/backend/Database.h"
 #include "platform/backend/Endpoints.h"
-#include "platform/backend/InProcessTransport.h"
-#include "platform/backend/services/kit/KitServer.h"
-#include "platform/backend/services/liveops/LiveOpsService.h"
-#include "platform/backend/services/liveops/LocalServiceTransport.h"
-#include "platform/backend/services/store/StoreBillingService.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -29,9 +21,7 @@
 #include "platform/kit/backend/BackendSystem.h"
 #include "platform/kit/core/IGlobalSystem.h"
 #include "platform/kit/core/SystemsContainer.h"
-#include "platform/kit/systems/StoreBilling.h"
-#include "platform/kit/systems/StoreBillingClient.h"
-#include "platform/kit/systems/StoreType.h"
+#include "platform/kit/embedded/EmbeddedServices.h"
 
 #include <cmath>
 #include <filesystem>
@@ -104,66 +94,6 @@ std::optional<QuorVella::Environment> ActiveEnvironment() {
     return QuorVella::ConfigurationData::Parse(asset->ConfigrationsData).GetActiveEnvironment();
 }
 
-// The game backend (with the kit's server side and the app store) and the live-ops service, in
-// this process, each registered at the active environment's address so the coordinator's
-// systems reach them as a device reaches its servers. Their data lives in the data directory.
-class EmbeddedServices {
-public:
-    EmbeddedServices(const QuorVella::Environment& environment, const std::filesystem::path& dataDir,
-                     const std::filesystem::path& contentDir) {
-        const std::filesystem::path seed = contentDir / "backend";
-        Backend::ServerOptions      options;
-        options.DatabasePath = Backend::BackendServer::DatabaseFileIn(dataDir.string());
-        options.ServerKey = environment.Key;
-        _server = std::make_shared<Backend::BackendServer>(options);
-        _server->LoadSeedData(seed.string());
-
-        _storeDatabase = std::make_unique<Backend::Database>((dataDir / "store.sqlite").string());
-        _store = std::make_shared<Backend::StoreBillingService>(*_storeDatabase);
-        _store->LoadProductsFrom((seed / "kit").string());
-        // The ledger holds every currency: store prices and kit rewards land in it.
-        _ledger = Backend::LedgerServer::InstallFrom(*_server, (seed / "ledger").string());
-        Backend::KitServerOptions kit;
-        kit.Store = _store;
-        kit.Currencies = _ledger->Currencies();
-        Backend::KitServer::InstallFrom(*_server, (seed / "kit").string(), kit);
-        MetaKit::StoreBilling::Register(MetaKit::StoreType::Android,
-                                        std::make_shared<MetaKit::StoreBillingClient>(_store));
-
-        _backendAddress = Backend::Endpoints::Address(environment.Scheme, environment.Host, environment.Port);
-        Backend::Endpoints::Register(_backendAddress, std::make_shared<Backend::InProcessTransport>(_server));
-
-        Backend::LiveOpsOptions liveOps;
-        liveOps.ApiKey = environment.LiveOpsApiKey;
-        liveOps.DatabasePath = Backend::LiveOpsService::DatabaseFileIn(dataDir.string());
-        liveOps.FlagsPath = (seed / "liveops" / "flags.json").string();
-        liveOps.EventsPath = Backend::LiveOpsService::EventsFileIn(dataDir.string());
-        _liveOps = std::make_shared<Backend::LiveOpsService>(liveOps);
-        // The live-ops client always speaks https (the coordinator builds it so).
-        _liveOpsAddress = Backend::Endpoints::Address("https", environment.LiveOpsHost, environment.LiveOpsPort);
-        auto transport = std::make_shared<Backend::LocalServiceTransport>(
-            [service = _liveOps](const Backend::TransportRequest& request) { return service->Handle(request); });
-        Backend::Endpoints::Register(_liveOpsAddress, std::move(transport));
-    }
-
-    ~EmbeddedServices() {
-        Backend::Endpoints::Unregister(_liveOpsAddress);
-        Backend::Endpoints::Unregister(_backendAddress);
-        MetaKit::StoreBilling::Unregister(MetaKit::StoreType::Android);
-    }
-    EmbeddedServices(const EmbeddedServices&) = delete;
-    EmbeddedServices& operator=(const EmbeddedServices&) = delete;
-
-private:
-    std::shared_ptr<Backend::BackendServer>       _server;
-    std::shared_ptr<Backend::LedgerServer>        _ledger;
-    std::unique_ptr<Backend::Database>            _storeDatabase;
-    std::shared_ptr<Backend::StoreBillingService> _store;
-    std::shared_ptr<Backend::LiveOpsService>      _liveOps;
-    std::string                                   _backendAddress;
-    std::string                                   _liveOpsAddress;
-};
-
 QuorVella::GameCoordinator* Coordinator() {
     return dynamic_cast<QuorVella::GameCoordinator*>(MetaKit::MetaKitCoordinator::Instance());
 }
@@ -235,10 +165,21 @@ int HeadlessRunner::Play() {
     }
 
     // The servers the active environment names are started before the boot scene signs in.
-    std::unique_ptr<EmbeddedServices> services;
+    // Each is registered at the environment's address so the coordinator's systems reach them as a
+    // device reaches its servers; their data lives in the data directory.
+    std::unique_ptr<MetaKit::EmbeddedServices> services;
     if (const std::optional<QuorVella::Environment> environment = ActiveEnvironment()) {
-        services = std::make_unique<EmbeddedServices>(*environment, fs::path(_options.dataDir),
-                                                      fs::path(_options.contentDir));
+        MetaKit::EmbeddedServicesOptions embedded;
+        embedded.DataDirectory = _options.dataDir;
+        embedded.ContentDirectory = _options.contentDir;
+        embedded.ServerKey = environment->Key;
+        embedded.BackendAddress =
+            Backend::Endpoints::Address(environment->Scheme, environment->Host, environment->Port);
+        // The live-ops client always speaks https (the coordinator builds it so).
+        embedded.LiveOpsAddress =
+            Backend::Endpoints::Address("https", environment->LiveOpsHost, environment->LiveOpsPort);
+        embedded.LiveOpsApiKey = environment->LiveOpsApiKey;
+        services = std::make_unique<MetaKit::EmbeddedServices>(std::move(embedded));
     }
 
     Engine::SceneManager::LoadScene(_options.scene);

@@ -5,7 +5,6 @@
 #include "platform/backend/Endpoints.h"
 #include "platform/backend/InProcessTransport.h"
 #include "platform/backend/ledger/LedgerServer.h"
-#include "platform/backend/services/kit/KitServer.h"
 #include "platform/backend/services/liveops/LiveOpsService.h"
 #include "platform/backend/services/liveops/LocalServiceTransport.h"
 #include "platform/engine/Log.h"
@@ -20,6 +19,7 @@
 #include "platform/kit/backend/Session.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/kit/core/SystemsContainer.h"
+#include "platform/kit/embedded/EmbeddedServices.h"
 #include "tests/support/EngineFixture.h"
 
 #include <algorithm>
@@ -75,25 +75,20 @@ protected:
         Engine::Random::InitState(7);
         Engine::PlayerPrefs::UseStore(_prefs);
 
-        Backend::ServerOptions options;
-        options.ServerKey = ServerKey;
-        _server = std::make_shared<Backend::BackendServer>(options);
-        _ledger = Backend::LedgerServer::InstallFrom(*_server, std::string(ARCADE_CONTENT_DIR) + "/backend/ledger");
-        Backend::KitServerOptions kit;
-        kit.Currencies = _ledger->Currencies();
-        Backend::KitServer::InstallFrom(*_server, std::string(ARCADE_CONTENT_DIR) + "/backend/kit", kit);
-        _transport = std::make_shared<Backend::InProcessTransport>(_server);
-        Backend::Endpoints::Register(Backend::Endpoints::Address("http", "127.0.0.1", 7350), _transport);
-
-        Backend::LiveOpsOptions liveOps;
-        liveOps.ApiKey = LiveOpsKey;
-        _liveOps = std::make_shared<Backend::LiveOpsService>(liveOps);
-        _liveOpsTransport = std::make_shared<Backend::LocalServiceTransport>(
-            [service = _liveOps](const Backend::TransportRequest& request) {
-                return service->Handle(request);
-            });
-        Backend::Endpoints::Register(Backend::Endpoints::Address("https", LiveOpsHost, 443),
-                                     _liveOpsTransport);
+        MetaKit::EmbeddedServicesOptions embedded;
+        embedded.ContentDirectory = ARCADE_CONTENT_DIR;
+        embedded.ServerKey = ServerKey;
+        embedded.BackendAddress = Backend::Endpoints::Address("http", "127.0.0.1", 7350);
+        embedded.LiveOpsAddress = Backend::Endpoints::Address("https", LiveOpsHost, 443);
+        embedded.LiveOpsApiKey = LiveOpsKey;
+        embedded.InstallStore = false;
+        embedded.LoadLiveOpsFlags = false;
+        _services = std::make_unique<MetaKit::EmbeddedServices>(std::move(embedded));
+        _server = _services->Server();
+        _ledger = _services->Ledger();
+        _transport = _services->Transport();
+        _liveOps = _services->LiveOps();
+        _liveOpsTransport = _services->LiveOpsTransport();
 
         _client = std::make_shared<MetaKit::BackendClient>(_transport, ServerKey);
         WriteContent("scenes/boot.json",
@@ -189,6 +184,7 @@ protected:
     Engine::LogCapture                              _log;
     std::shared_ptr<Engine::MemoryPreferencesStore> _prefs =
         std::make_shared<Engine::MemoryPreferencesStore>();
+    std::unique_ptr<MetaKit::EmbeddedServices>      _services;
     std::shared_ptr<Backend::BackendServer>         _server;
     std::shared_ptr<Backend::LedgerServer>          _ledger;
     std::shared_ptr<Backend::InProcessTransport>    _transport;
