@@ -500,21 +500,21 @@ Engine::Task<std::shared_ptr<MetaKit::Session>> GameCoordinator::RestoreCloudAcc
     Engine::Task<MetaKit::ApiAccount> readCloud = client->GetAccountAsync(cloud, token);
     co_await readCloud;
     token.ThrowIfCancellationRequested();
-    // The device id can only join the cloud account once the device account no longer holds it.
-    Engine::Task<void> remove = client->DeleteAccountAsync(active, token);
-    co_await remove;
+    // The device joins the cloud account first: if that fails, the device account is untouched.
+    Engine::Task<void> move = client->MoveDeviceAsync(cloud, deviceId, active, token);
+    co_await move;
     token.ThrowIfCancellationRequested();
-    // The device account's progress went with it; the cloud account's comes from the backend.
+    // Only now is the device account given up; its progress goes with it.
     ClearAccountPreferences();
     try {
-        Engine::Task<void> link = client->LinkDeviceAsync(cloud, deviceId, token);
-        co_await link;
+        Engine::Task<void> remove = client->DeleteAccountAsync(active, token);
+        co_await remove;
     } catch (const std::exception& error) {
         if (token.IsCancellationRequested()) {
             throw;
         }
-        // The cloud session is good and stored below; the next start links the device.
-        _logger->Warning("CheckLinkSilentLogin could not link this device to the restored account yet: {0}",
+        // An account no device reaches any more is left behind; the player has the one he chose.
+        _logger->Warning("CheckLinkSilentLogin could not remove the replaced device account: {0}",
                          Engine::Debug::Describe(error));
     }
     co_return cloud;

@@ -259,6 +259,22 @@ void AccountService::LinkDevice(const std::string& userId, const std::string& de
     Touch(userId);
 }
 
+void AccountService::MoveDevice(const std::string& userId, const std::string& deviceId,
+                                const std::string& fromUserId) {
+    RequireId(deviceId, "A device id");
+    RequireUser(userId);
+    SQLite::Database&  db = _database.Connection();
+    SQLite::Statement move(db, "UPDATE user_devices SET user_id = ? WHERE id = ? AND user_id = ?");
+    move.bind(1, userId);
+    move.bind(2, deviceId);
+    move.bind(3, fromUserId);
+    if (move.exec() == 0) {
+        throw ServerError(Status::NotFound, "Device ID not found on the account it is moved from.");
+    }
+    Touch(userId);
+    Touch(fromUserId);
+}
+
 void AccountService::UnlinkDevice(const std::string& userId, const std::string& deviceId) {
     RequireUser(userId);
     SQLite::Database& db = _database.Connection();

@@ -47,6 +47,9 @@ public:
     // account's changes nothing. Unlinking the account's last identity is Forbidden; unlinking an
     // identity the account does not hold changes nothing.
     void LinkDevice(const std::string& userId, const std::string& deviceId);
+    // Moves a device id from the account that holds it to `userId`; the caller has proved it
+    // holds a session of both accounts. Throws NotFound when `fromUserId` does not hold the id.
+    void MoveDevice(const std::string& userId, const std::string& deviceId, const std::string& fromUserId);
     void UnlinkDevice(const std::string& userId, const std::string& deviceId);
     void LinkStoreGames(const std::string& userId, const std::string& storeGamesId);
     void UnlinkStoreGames(const std::string& userId, const std::string& storeGamesId);

@@ -257,7 +257,16 @@ public:
     }
 
     static Json LinkDevice(BackendServer& server, const Caller& caller, const Json& body) {
-        server._accounts->LinkDevice(caller.UserId, RequireString(body, "id"));
+        const std::string fromToken = OptionalString(body, "from_token");
+        if (fromToken.empty()) {
+            server._accounts->LinkDevice(caller.UserId, RequireString(body, "id"));
+            return Json::object();
+        }
+        // A move: the caller proves with a live session of the account that holds the id.
+        const Caller from = server._sessions->Check(fromToken);
+        if (from.UserId != caller.UserId) {
+            server._accounts->MoveDevice(caller.UserId, RequireString(body, "id"), from.UserId);
+        }
         return Json::object();
     }
 

@@ -93,6 +93,10 @@ public:
 
     // Linking an identity another account holds is a Conflict; unlinking an account's last
     // identity is Forbidden.
+    // Moves the device id from the account of `fromSession` to the account of `session`, so a
+    // device can join another account before its own is given up.
+    Engine::Task<void> MoveDeviceAsync(std::shared_ptr<Session> session, std::string deviceId,
+                                       std::shared_ptr<Session> fromSession, Engine::CancellationToken token = {});
     Engine::Task<void> LinkDeviceAsync(std::shared_ptr<Session> session, std::string deviceId,
                                        Engine::CancellationToken token = {});
     Engine::Task<void> UnlinkDeviceAsync(std::shared_ptr<Session> session, std::string deviceId,

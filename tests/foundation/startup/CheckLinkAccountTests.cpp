@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace StartupTests {
@@ -206,25 +208,44 @@ TEST_F(CheckLinkAccountTest, RestoreSwitchesToTheCloudAccountAndOnlyThenDropsThe
     EXPECT_EQ(Engine::FindObjectOfType<SilentLoginUI>(), nullptr) << "the chooser closes";
 }
 
-TEST_F(CheckLinkAccountTest, RestoreWhoseDeviceLinkFailsStillContinuesWithTheCloudAccount) {
+TEST_F(CheckLinkAccountTest, RestoreMovesTheDeviceToTheCloudAccountBeforeRemovingTheDeviceAccount) {
     const auto     cloud = MakeCloudAccount(false);
     auto           check = Check(std::make_shared<FakeStoreGames>(StoreGamesPlayer));
     SilentLoginUI* chooser = WaitForChooser();
     ASSERT_NE(chooser, nullptr);
 
+    _transport->ClearDelivered();
     Choose(*CardWithButton(*chooser, "RESTORE"));
-    for (int frame = 0; frame < 120 && !Delivered("account_delete"); ++frame) {
-        StepFrames(1);
-    }
-    _transport->SetOffline(true);
     const auto chosen = Await(std::move(check));
-    _transport->SetOffline(false);
 
     EXPECT_EQ(chosen->UserId(), cloud->UserId());
     EXPECT_EQ(AccountReadFailure(_active), MetaKit::BackendStatus::Unauthorized);
-    EXPECT_FALSE(Delivered("link_device"));
-    EXPECT_TRUE(
-        _log.Contains(Engine::LogLevel::Warning, "could not link this device to the restored account"));
+    const auto& delivered = _transport->Delivered();
+    const auto  link = std::find(delivered.begin(), delivered.end(), "link_device");
+    const auto  remove = std::find(delivered.begin(), delivered.end(), "account_delete");
+    ASSERT_NE(link, delivered.end());
+    ASSERT_NE(remove, delivered.end());
+    EXPECT_LT(link - delivered.begin(), remove - delivered.begin());
+}
+
+TEST_F(CheckLinkAccountTest, ARestoreWhoseDeviceMoveFailsKeepsTheDeviceAccount) {
+    MakeCloudAccount(false);
+    auto           check = Check(std::make_shared<FakeStoreGames>(StoreGamesPlayer));
+    SilentLoginUI* chooser = WaitForChooser();
+    ASSERT_NE(chooser, nullptr);
+
+    _transport->ClearDelivered();
+    Choose(*CardWithButton(*chooser, "RESTORE"));
+    for (int frame = 0; frame < 120 && !Delivered("account_get"); ++frame) {
+        StepFrames(1);
+    }
+    _transport->SetOffline(true);  // the move is the next call
+    EXPECT_EQ(Await(std::move(check)), _active);
+    _transport->SetOffline(false);
+
+    EXPECT_EQ(AccountReadFailure(_active), std::nullopt);
+    EXPECT_FALSE(Delivered("account_delete"));
+    EXPECT_TRUE(Engine::PlayerPrefs::HasKey(UnsyncedKey));
 }
 
 TEST_F(CheckLinkAccountTest, ARestoreThatCannotReachTheBackendKeepsTheDeviceAccountAndItsProgress) {

@@ -50,6 +50,22 @@ TEST_F(BackendClientTest, FailuresCarryTheStatusTheGameTellsThemApartBy) {
     EXPECT_EQ(FailureOf(_client->GetAccountAsync(bob)), BackendStatus::ConnectionError);
 }
 
+// A device id moves between accounts only on proof of a live session of the account holding it.
+TEST_F(BackendClientTest, ADeviceMovesToAnotherAccountOnlyWithTheHoldersSession) {
+    const std::shared_ptr<Session> device = SignIn("device-phone");
+    const std::shared_ptr<Session> cloud = SignIn("device-tablet");
+    const std::shared_ptr<Session> stranger = SignIn("device-other");
+
+    EXPECT_EQ(FailureOf(_client->MoveDeviceAsync(cloud, "device-phone", stranger)), BackendStatus::NotFound);
+    auto forged = Session::Restore(device->AuthToken() + "x", device->RefreshToken());
+    if (forged) {
+        EXPECT_EQ(FailureOf(_client->MoveDeviceAsync(cloud, "device-phone", forged)), BackendStatus::Unauthorized);
+    }
+    Await(_client->MoveDeviceAsync(cloud, "device-phone", device));
+    // The phone now signs in to the cloud account.
+    EXPECT_EQ(SignIn("device-phone")->UserId(), cloud->UserId());
+}
+
 TEST_F(BackendClientTest, NoAnswerIsAConnectionErrorOfItsOwnType) {
     const std::shared_ptr<Session> session = SignIn("device-1");
     _transport->SetOffline(true);
