@@ -20,6 +20,7 @@
 #include "platform/kit/backend/Session.h"
 #include "platform/kit/core/MemoryLogger.h"
 #include "platform/kit/systems/ProgressionSystem.h"
+#include "tests/support/TaskSupport.h"
 #include "tests/support/EngineFixture.h"
 
 #include <cstdint>
@@ -178,21 +179,12 @@ protected:
 
     template <class T>
     static void StepUntilDone(const Engine::Task<T>& task, int maxFrames = 600) {
-        for (int frame = 0; frame < maxFrames && !task.IsCompleted(); ++frame) {
-            Engine::Runtime::Step(1.0f / 60.0f);
-        }
+        TestSupport::StepUntilDone(task, maxFrames);
     }
 
     template <class T>
     static T Await(Engine::Task<T>&& task) {
-        Engine::Task<T> held = std::move(task);
-        StepUntilDone(held);
-        EXPECT_TRUE(held.IsCompleted()) << "the task did not complete";
-        if constexpr (std::is_void_v<T>) {
-            held.Result();
-        } else {
-            return T(held.Result());
-        }
+        return TestSupport::Await(std::move(task));
     }
 
     void Sync(bool force = true) { Await(_ledger->SyncAsync(force, false)); }

@@ -8,6 +8,7 @@
 #include "platform/engine/async/Task.h"
 #include "platform/kit/core/EngineLogger.h"
 #include "tests/foundation/startup/StartupFixture.h"
+#include "tests/support/TaskSupport.h"
 #include "tests/support/EngineFixture.h"
 
 #include <filesystem>
@@ -117,15 +118,7 @@ protected:
 
     template <class T>
     static T Await(Engine::Task<T> task) {
-        for (int frame = 0; frame < 10 && !task.IsCompleted(); ++frame) {
-            StepFrames(1);
-        }
-        EXPECT_TRUE(task.IsCompleted());
-        if constexpr (std::is_void_v<T>) {
-            task.Result();
-        } else {
-            return T(task.Result());
-        }
+        return TestSupport::Await(std::move(task), 10);
     }
 
     void WriteConfiguration(const std::string& configuration) {

@@ -20,6 +20,7 @@
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/kit/core/SystemsContainer.h"
 #include "platform/kit/embedded/EmbeddedServices.h"
+#include "tests/support/TaskSupport.h"
 #include "tests/support/EngineFixture.h"
 
 #include <algorithm>
@@ -151,16 +152,7 @@ protected:
 
     template <class T>
     static T Await(Engine::Task<T>&& task, int maxFrames = 600) {
-        Engine::Task<T> held = std::move(task);
-        for (int frame = 0; frame < maxFrames && !held.IsCompleted(); ++frame) {
-            StepFrames(1);
-        }
-        EXPECT_TRUE(held.IsCompleted()) << "the task did not complete";
-        if constexpr (std::is_void_v<T>) {
-            held.Result();
-        } else {
-            return T(held.Result());
-        }
+        return TestSupport::Await(std::move(task), maxFrames);
     }
 
     bool Delivered(const std::string& operation) const {

@@ -6,6 +6,7 @@
 #include "platform/engine/async/Task.h"
 #include "platform/kit/backend/BackendClient.h"
 #include "platform/kit/backend/BackendException.h"
+#include "tests/support/TaskSupport.h"
 #include "tests/support/EngineFixture.h"
 
 #include <memory>
@@ -24,26 +25,17 @@ protected:
     // Steps frames until the task is done (at most ten seconds of frames) and yields its result,
     // rethrowing its failure.
     template <class T>
-    static decltype(auto) Await(Engine::Task<T>& task) {
-        StepUntilDone(task);
-        EXPECT_TRUE(task.IsCompleted()) << "the task did not complete";
-        if constexpr (std::is_void_v<T>) {
-            task.Result();
-        } else {
-            return T(task.Result());
-        }
+    static T Await(Engine::Task<T>& task) {
+        return TestSupport::Await(task);
     }
     template <class T>
-    static decltype(auto) Await(Engine::Task<T>&& task) {
-        Engine::Task<T> held = std::move(task);
-        return Await(held);
+    static T Await(Engine::Task<T>&& task) {
+        return TestSupport::Await(std::move(task));
     }
 
     template <class T>
     static void StepUntilDone(const Engine::Task<T>& task, int maxFrames = 600) {
-        for (int frame = 0; frame < maxFrames && !task.IsCompleted(); ++frame) {
-            Engine::Runtime::Step(1.0f / 60.0f);
-        }
+        TestSupport::StepUntilDone(task, maxFrames);
     }
 
     // The status a finished call failed with; none when it succeeded.

@@ -8,6 +8,7 @@
 #include "platform/kit/liveops/ILiveOpsAuthorizer.h"
 #include "platform/kit/liveops/LiveOpsClient.h"
 #include "platform/kit/liveops/LiveOpsSystem.h"
+#include "tests/support/TaskSupport.h"
 #include "tests/support/EngineFixture.h"
 
 #include <fstream>
@@ -72,16 +73,7 @@ protected:
 
     template <class T>
     static T Await(Engine::Task<T>&& task) {
-        Engine::Task<T> held = std::move(task);
-        for (int frame = 0; frame < 600 && !held.IsCompleted(); ++frame) {
-            Engine::Runtime::Step(1.0f / 60.0f);
-        }
-        EXPECT_TRUE(held.IsCompleted()) << "the task did not complete";
-        if constexpr (std::is_void_v<T>) {
-            held.Result();
-        } else {
-            return T(held.Result());
-        }
+        return TestSupport::Await(std::move(task));
     }
 
     template <class T>
