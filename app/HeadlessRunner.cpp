@@ -1,6 +1,9 @@
 #include "app/HeadlessRunner.h"
 
 #include "foundation/events_and_popups/EventManager.h"
+#include "foundation/save_and_scenes/SceneSystem.h"
+#include "ledger/core/PavroEvents.h"
+#include "ledger/entities/PavroManager.h"
 #include "foundation/startup/ConfigurationData.h"
 #include "foundation/startup/GameCoordinator.h"
 #include "foundation/startup/ResourcesDataAsset.h"
@@ -128,6 +131,33 @@ private:
     bool   _done = false;
 };
 
+// Whether the loaded map announced itself ready (its entities bound to the ledger), and with how
+// many entities; a new scene starts unready.
+class MapReadiness {
+public:
+    MapReadiness() {
+        _ready = TembuPavro::Core::PavroEvents::OnPavroManagerInitialized.SubscribeScoped(
+            [this](TembuPavro::Core::PavroManager& manager) {
+                _isReady = true;
+                _entities = manager.PavroEntities.size();
+                fmt::print("map {} ready: {} entities\n", Engine::SceneManager::GetActiveScene().name(), _entities);
+            });
+        _loaded = Engine::SceneManager::sceneLoaded.SubscribeScoped([this](Engine::Scene, Engine::LoadSceneMode) {
+            _isReady = false;
+            _entities = 0;
+        });
+    }
+
+    bool   IsReady() const { return _isReady; }
+    size_t Entities() const { return _entities; }
+
+private:
+    Engine::ScopedSignalConnection _ready;
+    Engine::ScopedSignalConnection _loaded;
+    bool                           _isReady = false;
+    size_t                         _entities = 0;
+};
+
 nlohmann::json SystemsReport(const QuorVella::GameCoordinator* coordinator) {
     nlohmann::json systems = nlohmann::json::array();
     if (coordinator == nullptr) {
@@ -145,6 +175,12 @@ HeadlessRunner::HeadlessRunner(PlayOptions options) : _options(std::move(options
 
 int HeadlessRunner::Play() {
     namespace fs = std::filesystem;
+    if (!_options.map.empty() &&
+        QuorVella::SceneSystem::GetMapIdFromMapsEnum(QuorVella::SceneSystem::GetMapEnumFromMapId(_options.map)) !=
+            _options.map) {
+        std::cerr << "unknown map " << _options.map << " (map01 to map07)\n";
+        return 2;
+    }
     Engine::Debug::SetLevel(_options.verbose ? Engine::LogLevel::Debug : Engine::LogLevel::Warning);
     fs::create_directories(_options.dataDir);
 
@@ -182,6 +218,13 @@ int HeadlessRunner::Play() {
         services = std::make_unique<MetaKit::EmbeddedServices>(std::move(embedded));
     }
 
+    // A chosen map becomes the last active one, as if the player had left the game there.
+    if (!_options.map.empty()) {
+        Engine::PlayerPrefs::SetString(QuorVella::SceneSystem::LastActiveSceneKey, _options.map);
+        Engine::PlayerPrefs::Save();
+    }
+
+    MapReadiness readiness;
     Engine::SceneManager::LoadScene(_options.scene);
     if (input) {
         input->Start();
@@ -209,11 +252,17 @@ int HeadlessRunner::Play() {
     const auto backend = coordinator != nullptr ? coordinator->GetSystem<MetaKit::BackendSystem>() : nullptr;
     const std::string userId = backend != nullptr ? backend->UserId() : std::string();
     const bool        accountCreated = coordinator != nullptr && coordinator->AccountCreated();
+    const auto        scenes = coordinator != nullptr ? coordinator->GetSystem<QuorVella::SceneSystem>() : nullptr;
+    const std::string map = scenes != nullptr ? scenes->CurrentSceneId() : std::string();
+    report["map"] = map;
+    report["map_ready"] = readiness.IsReady();
+    report["entities"] = readiness.Entities();
     report["user_id"] = userId;
     report["account_created"] = accountCreated;
     report["systems"] = SystemsReport(coordinator);
     fmt::print("scene: {}\nframes: {}\nsimulated seconds: {:.2f}\nevent bus: {}\n", scene, Engine::Time::frameCount(),
                simulated, busLive ? "live" : "missing");
+    fmt::print("map: {}\n", scenes != nullptr ? fmt::format("{} ({})", map, scenes->CurrentMapName()) : "(none)");
     fmt::print("user: {}\naccount created: {}\n", userId.empty() ? "(not signed in)" : userId,
                accountCreated ? "yes" : "no");
     if (!_options.reportPath.empty()) {

@@ -11,6 +11,7 @@ struct PlayOptions {
     std::string reportPath;  // empty: no report file
     std::string inputPath;   // an input script to play (timed joystick moves and taps); empty: none
     std::string scene = "boot";  // the first scene loaded
+    std::string map;             // the map to play ("map01" ... "map07"); empty: the one last played
     uint32_t    seed = 1;
     double      seconds = 60;
     float       frameSeconds = 1.0f / 60.0f;

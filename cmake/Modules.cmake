@@ -32,7 +32,7 @@ function(arcade_link_modules target)
 endfunction()
 
 # Every module of the game, from the top down.
-set(ARCADE_GAME_MODULES game platform_tween platform_kit platform_backend platform_engine)
+set(ARCADE_GAME_MODULES game platform_sdk platform_tween platform_kit platform_backend platform_engine)
 
 # arcade_test_module(NAME DIR MODULES...): one GoogleTest executable for the tests below DIR,
 # linked with the object files of MODULES. It is left out while DIR has no tests or a needed

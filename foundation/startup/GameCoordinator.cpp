@@ -1,5 +1,8 @@
 #include "foundation/startup/GameCoordinator.h"
 
+#include "foundation/save_and_scenes/RemoteConfigSystem.h"
+#include "foundation/save_and_scenes/SaveSystem.h"
+#include "foundation/save_and_scenes/SceneSystem.h"
 #include "foundation/startup/ConfigurationData.h"
 #include "foundation/startup/IGameCenterSignIn.h"
 #include "foundation/startup/IStoreGamesSignIn.h"
@@ -180,7 +183,16 @@ Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> GameCoordinator::Create
         std::move(liveOpsAuthorizer), false);
     container->Add(_liveOpsSystem);
 
-    // 13-14. (The analytics catalogue and the scene system join here with their systems.)
+    // 13. (The analytics catalogue joins here with its system.)
+
+    // 14. The scene system knows the current map before anything that saves is built.
+    auto sceneSystem = std::make_shared<SceneSystem>();
+    if (!sceneSystem->IsInitialized()) {
+        Engine::Task<void> initialize = sceneSystem->InitializeAsync();
+        co_await initialize;
+        token.ThrowIfCancellationRequested();
+    }
+    container->Add(sceneSystem);
 
     // 15-18. The kit's inventory, energies, economy store and progressions.
     _inventorySystem = std::make_shared<MetaKit::InventorySystem>(_logger, _backendSystem);
@@ -192,10 +204,20 @@ Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> GameCoordinator::Create
     container->Add(progressionSystem);
 
     // 19. The entity ledger (no timer system).
-    container->Add(std::make_shared<TembuPavro::Core::PavroSystem>(_backendSystem, progressionSystem, nullptr, _logger));
+    auto ledger = std::make_shared<TembuPavro::Core::PavroSystem>(_backendSystem, progressionSystem, nullptr, _logger);
+    container->Add(ledger);
 
-    // 20-26. (Saves, ads, social, review, remote configuration and the tutorials join here with
-    // their systems.)
+    // 20. The saved documents.
+    _saveSystem = std::make_shared<SaveSystem>(_backendSystem, sceneSystem, ledger, AutoSaveInterval, token);
+    container->Add(_saveSystem);
+
+    // 21-23. (Ad mediation, the social SDK and the store review join here with their systems.)
+
+    // 24. Remote configuration.
+    _remoteConfigSystem = std::make_shared<RemoteConfigSystem>(_liveOpsSystem, _resourcesSystem);
+    container->Add(_remoteConfigSystem);
+
+    // 25-26. (The tutorials join here with their systems.)
 
     // 27. The session-recording sampling number is drawn once per device and kept.
     _sessionRecordingSamplingNumber = ReadSessionRecordingSamplingNumber();
@@ -266,8 +288,14 @@ Engine::Task<void> GameCoordinator::SystemsInitializeCompleted() {
     token.ThrowIfCancellationRequested();
 
     // 11. A new account's reset of the device preferences ran at sign-in, before any system could
-    // load a document from them (Authorizer). The save's load and the install report join here
-    // with their systems, as do 12-15 (launch report, predictions, local notifications).
+    // load a document from them (Authorizer); the documents are loaded once more from that clean
+    // state. (The install report, 12-15 (launch report, predictions, local notifications) join
+    // here with their systems.)
+    if (_accountCreated && _saveSystem && _saveSystem->IsInitialized()) {
+        Engine::Task<void> load = _saveSystem->Load(std::nullopt);
+        co_await load;
+        token.ThrowIfCancellationRequested();
+    }
 
     // 16.
     if (const auto energies = container->GetSystem<MetaKit::EnergiesSystem>()) {

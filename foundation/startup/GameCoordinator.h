@@ -30,7 +30,9 @@ namespace QuorVella {
 
 class IGameCenterSignIn;
 class IStoreGamesSignIn;
+class RemoteConfigSystem;
 class ResourcesSystem;
+class SaveSystem;
 class SilentLoginUI;
 
 // The game's composition root, a component of the boot scene that lives for the whole run. It
@@ -63,6 +65,8 @@ public:
     static constexpr int BackendProbeIntervalSeconds = 60;
     static constexpr int BackendProbeRetries = 4;
     static constexpr int TargetFrameRate = 60;
+    // The periodic save's interval, as the save system is given it (nothing starts that loop).
+    static constexpr int32_t AutoSaveInterval = 60000;
 
     void Reflect(Engine::Fields& fields) override;
 
@@ -138,6 +142,8 @@ private:
     std::shared_ptr<MetaKit::BackendSystem>   _backendSystem;
     std::shared_ptr<MetaKit::LiveOpsSystem>   _liveOpsSystem;
     std::shared_ptr<MetaKit::InventorySystem> _inventorySystem;
+    std::shared_ptr<SaveSystem>               _saveSystem;
+    std::shared_ptr<RemoteConfigSystem>       _remoteConfigSystem;
     // The store-games and game-centre services; none until their systems are built.
     std::shared_ptr<IStoreGamesSignIn> _googlePlaySystem;
     std::shared_ptr<IGameCenterSignIn> _gameCenterSystem;

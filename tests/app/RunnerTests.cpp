@@ -93,18 +93,23 @@ TEST(HeadlessRunnerTest, PlaysAnInputScriptThatWalksABodyThroughATrigger) {
 
 TEST(HeadlessRunnerTest, AFirstRunCreatesTheAccountAndASecondRestoresIt) {
     TestSupport::TempFolder folder("arcade-runner-boot");
-    auto run = [&](const std::string& reportName) {
+    auto run = [&](const std::string& reportName, const std::string& map) {
         ArcadeCentre::PlayOptions options;
         options.dataDir = (folder.Path() / "data").string();
         options.contentDir = ARCADE_CONTENT_DIR;
         options.reportPath = (folder.Path() / reportName).string();
-        options.seconds = 3;
+        options.seconds = 8;  // the splash, the loading screen and the map's load
+        options.map = map;
         EXPECT_EQ(ArcadeCentre::HeadlessRunner(options).Play(), 0);
         return nlohmann::json::parse(std::ifstream(options.reportPath));
     };
-    const auto first = run("first.json");
-    const auto second = run("second.json");
-    EXPECT_EQ(first["scene"], "boot");
+    const auto first = run("first.json", "map03");
+    const auto second = run("second.json", "");
+    // The first run plays the map it was given; the second resumes on the map the first left.
+    EXPECT_EQ(first["map"], "map03");
+    EXPECT_EQ(first["scene"], "map03");
+    EXPECT_EQ(second["map"], "map03");
+    EXPECT_EQ(second["scene"], "map03");
     EXPECT_TRUE(first["account_created"].get<bool>());
     EXPECT_FALSE(second["account_created"].get<bool>());
     ASSERT_FALSE(first["user_id"].get<std::string>().empty());
@@ -116,6 +121,16 @@ TEST(HeadlessRunnerTest, AFirstRunCreatesTheAccountAndASecondRestoresIt) {
     for (const auto& system : second["systems"]) {
         EXPECT_TRUE(system["initialised"].get<bool>()) << system["name"];
     }
+}
+
+TEST(HeadlessRunnerTest, AnUnknownMapStopsTheRunBeforeAnythingStarts) {
+    TestSupport::TempFolder   folder("arcade-runner-map");
+    ArcadeCentre::PlayOptions options;
+    options.dataDir = (folder.Path() / "data").string();
+    options.contentDir = ARCADE_CONTENT_DIR;
+    options.map = "Map03";
+    EXPECT_EQ(ArcadeCentre::HeadlessRunner(options).Play(), 2);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data"));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "foundation/save_and_scenes/SaveSystem.h"
 #include "foundation/startup/GameCoordinator.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/WallClock.h"
@@ -35,9 +36,10 @@ TEST_F(GameCoordinatorTest, FirstStartCreatesTheAccountSignsInEverywhereAndStart
 
     // Every built system, in the order of the start-up list, initialised.
     EXPECT_EQ(SystemNames(*coordinator),
-              (std::vector<std::string>{"ResourcesSystem", "BackendSystem", "LiveOpsSystem",
+              (std::vector<std::string>{"ResourcesSystem", "BackendSystem", "LiveOpsSystem", "SceneSystem",
                                         "InventorySystem", "EnergiesSystem", "EconomySystem",
-                                        "ProgressionSystem", "PavroSystem", "AchievementsSystem"}));
+                                        "ProgressionSystem", "PavroSystem", "Save System",
+                                        "Remote Config System", "AchievementsSystem"}));
     for (const auto& system : coordinator->Container()->Systems()) {
         EXPECT_TRUE(system->IsInitialized()) << system->Name();
     }
@@ -48,7 +50,12 @@ TEST_F(GameCoordinatorTest, FirstStartCreatesTheAccountSignsInEverywhereAndStart
 
     // The new account's reset: the old account's data is gone, the device's own keys stay, and the
     // sign-in keys written afterwards hold this account's session for this environment.
-    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(LeftoverKey));
+    // (The save system mirrors the new account's empty player document under the same key.)
+    EXPECT_EQ(Engine::PlayerPrefs::GetString(LeftoverKey).find("GamerRoadLevel"), std::string::npos);
+    const auto saves = coordinator->GetSystem<QuorVella::SaveSystem>();
+    ASSERT_NE(saves, nullptr);
+    ASSERT_NE(saves->PlayerData(), nullptr);
+    EXPECT_FALSE(saves->PlayerData()->Data().ContainsKey("GamerRoadLevel"));
     EXPECT_EQ(Engine::PlayerPrefs::GetInt(GameCoordinator::SessionRecordingSampleKey), 37);
     EXPECT_EQ(coordinator->SessionRecordingSamplingNumber(), 37);
     EXPECT_EQ(Engine::PlayerPrefs::GetInt(GameCoordinator::LastActiveEnvironmentKey), 2);
@@ -149,8 +156,10 @@ TEST_F(GameCoordinatorTest, ContainerGoesOnPastAFailingSystem) {
     Backend::Endpoints::Unregister(Backend::Endpoints::Address("https", LiveOpsHost, 443));
 
     GameCoordinator* coordinator = Boot();
+    // The remote configuration fetches its flags from the live-ops service, so it fails with it.
     for (const auto& system : coordinator->Container()->Systems()) {
-        EXPECT_EQ(system->IsInitialized(), system->Name() != "LiveOpsSystem") << system->Name();
+        const bool needsLiveOps = system->Name() == "LiveOpsSystem" || system->Name() == "Remote Config System";
+        EXPECT_EQ(system->IsInitialized(), !needsLiveOps) << system->Name();
     }
     EXPECT_TRUE(_log.Contains(Engine::LogLevel::Error, "Initialization of LiveOpsSystem failed"));
     // The completion steps end where they need the live-ops service.

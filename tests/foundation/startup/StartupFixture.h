@@ -92,8 +92,7 @@ protected:
         _liveOpsTransport = _services->LiveOpsTransport();
 
         _client = std::make_shared<MetaKit::BackendClient>(_transport, ServerKey);
-        WriteContent("scenes/boot.json",
-                     ReadFile(std::filesystem::path(ARCADE_CONTENT_DIR) / "scenes/boot.json"));
+        CopyGameContent();
         WriteConfiguration();
     }
 
@@ -103,6 +102,23 @@ protected:
         Backend::Endpoints::Clear();
         Engine::Debug::SetLevel(_logLevel);
         TestSupport::EngineFixture::TearDown();
+    }
+
+    // The game's scenes, prefabs and resources, as the build ships them; the configuration is
+    // each test's own (WriteConfiguration).
+    void CopyGameContent() {
+        namespace fs = std::filesystem;
+        const fs::path source(ARCADE_CONTENT_DIR);
+        for (const char* folder : {"scenes", "prefabs", "resources"}) {
+            if (!fs::exists(source / folder)) {
+                continue;
+            }
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source / folder)) {
+                if (entry.is_regular_file()) {
+                    WriteContent(fs::relative(entry.path(), source).generic_string(), ReadFile(entry.path()));
+                }
+            }
+        }
     }
 
     static std::string EnvironmentText(const std::string& key) {

@@ -1,3 +1,4 @@
+#include "tests/support/TextShapes.h"
 #include "platform/engine/Random.h"
 
 #include "platform/engine/Errors.h"
@@ -5,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -160,11 +160,10 @@ TEST_F(RandomTest, GeometricDrawsHaveTheirShapes) {
 }
 
 TEST_F(RandomTest, GuidTextIsVersionFourLowerCaseHex) {
-    const std::regex      shape("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
     std::set<std::string> seen;
     for (int i = 0; i < 100; ++i) {
         const std::string guid = Guid::NewGuidText();
-        ASSERT_TRUE(std::regex_match(guid, shape)) << guid;
+        ASSERT_TRUE(TestSupport::IsGuidText(guid)) << guid;
         seen.insert(guid);
     }
     EXPECT_EQ(seen.size(), 100u);

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "foundation/save_and_scenes/ISaveData.h"
+#include "foundation/save_and_scenes/SaveValue.h"
+#include "platform/engine/Signal.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace QuorVella {
+
+// One saved-data document: a dictionary from key to value that announces every SetData.
+//
+// The typed getters are how gameplay code reads a key with a default: a missing key is written
+// with the default through SetData and the default is returned, so even a read can stamp the
+// document and mark the save system as changed. A stored value of another kind is a fault of the
+// code that wrote it and throws InvalidOperationException naming the key.
+//
+// The JSON form is an object in the dictionary's order. The reader gives whole numbers as 32-bit
+// integers where they fit and as 64-bit ones otherwise, numbers with a fraction or exponent as
+// doubles, and text as text. A nested list or object is kept as its JSON text, the form in which
+// the game stores lists; a null (what a non-finite number turns into) is dropped with a warning.
+class SavedData final : public ISaveData<SaveDictionary> {
+public:
+    // The stamp every document carries: unix seconds (UTC) of its last change or of the last save.
+    static constexpr const char* SaveDateKey = "SaveDate";
+
+    SavedData() = default;
+    SavedData(const SavedData&) = delete;
+    SavedData& operator=(const SavedData&) = delete;
+
+    const SaveDictionary& Data() const override { return _data; }
+    // Writes through this reference announce nothing; the save system writes its stamps this way.
+    SaveDictionary& Data() { return _data; }
+
+    bool GetData(const std::string& dataId, std::optional<SaveValue>& value) const override;
+    // Announces the change on every call, also when the value stored is the same.
+    void SetData(const std::string& dataId, SaveValue value) override;
+    // Drops the current content and takes `newData` over; announces nothing.
+    void LoadData(SaveDictionary newData) override;
+
+    int32_t GetInt(const std::string& dataId, int32_t defaultValue);
+    // Also reads a 32-bit value.
+    int64_t GetLong(const std::string& dataId, int64_t defaultValue);
+    // Also reads a whole number.
+    double      GetDouble(const std::string& dataId, double defaultValue);
+    bool        GetBool(const std::string& dataId, bool defaultValue);
+    std::string GetString(const std::string& dataId, std::string defaultValue);
+
+    std::string        ToJson() const { return ToJson(_data); }
+    static std::string ToJson(const SaveDictionary& data);
+    // Throws FormatException when the text is no JSON object.
+    static SaveDictionary FromJson(std::string_view text);
+
+    // Invoked after every SetData.
+    Engine::Signal<> OnDataChanged;
+
+private:
+    // The stored value, or none after writing `defaultValue` for a missing key.
+    const SaveValue* FindOrWriteDefault(const std::string& dataId, SaveValue defaultValue);
+
+    SaveDictionary _data;
+};
+
+}  // namespace QuorVella

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "ledger/maps/AbstractPavroMapManager.h"
+#include "ledger/maps/MapUnlockTimes.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/async/Task.h"
+#include "platform/kit/core/IObserver.h"
+#include "platform/kit/core/Subscription.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class NavMeshSurface;
+}
+
+namespace MetaKit {
+class BackendSystem;
+class ILogger;
+}  // namespace MetaKit
+
+namespace TembuPavro::Mosvane {
+class Mosvane;
+}
+
+namespace TembuPavro::Core {
+
+class PavroSystem;
+
+// The map manager of the layered map, which addresses layers by easy id. Initialize restores the
+// map's build index, shows the initial layers, reads the saved unlock times and subscribes to the
+// ledger; every ledger notification then refreshes the layers: the instructions of every unlocked
+// map progression, in the order the progressions were first seen unlocked (MapUnlockTimes keeps
+// those times on the device and in the player's backend storage). Lines go to the kit
+// coordinator's logger.
+//
+// Scene fields: "_mapId", "_mosvaneMap", "_mapNavMeshSurface", "_rebuildNavMeshSurfaceOnMapChange"
+// and "_initialMapLayers".
+class PavroMosvaneMapManager : public AbstractPavroMapManager, public MetaKit::IObserver<PavroSystem> {
+    ENGINE_COMPONENT("PavroMosvaneMapManager")
+
+public:
+    static constexpr const char* LogName = "PavroMosvaneMapManager";
+
+    void Reflect(Engine::Fields& fields) override;
+    // Takes the backend system from the kit's registry.
+    void Awake() override;
+    // Ends the ledger subscription; nothing is saved on the way out.
+    void OnDestroy() override;
+
+    // Throws InvalidOperationException without a map; a missing ledger is logged and leaves the
+    // map at its initial layers. A failed read of the saved times is logged and the manager goes on
+    // with an empty cache. Fails with OperationCanceledException when the manager is destroyed
+    // while it reads.
+    Engine::Task<void> Initialize() override;
+    // Throws InvalidOperationException before Initialize found the ledger.
+    void Refresh() override;
+    // Enables every easy id of `layersToUnlock`, then disables those of `layersToLock`, so a
+    // container switched on with its parents ends off when the lock list names it.
+    void SetLayers(const std::vector<std::string>& layersToUnlock,
+                   const std::vector<std::string>& layersToLock) override;
+
+    // Every ledger notification refreshes the layers.
+    void OnNext(PavroSystem& ledger) override;
+    // The ledger never completes or fails: both throw NotImplementedException.
+    void OnCompleted() override;
+    void OnError(std::exception_ptr error) override;
+
+    // Reads the backend object of `_mapId` into the cache (see MapUnlockTimes::ReadAsync).
+    virtual Engine::Task<void> GetSavedUnlockTimes();
+    // Writes the table as the backend object of `_mapId`, owner-only; fails when the write fails.
+    virtual Engine::Task<void> SaveUnlockTimes(UnlockTimeTable unlockTimes);
+
+    // The times read from the backend, with those taken since.
+    const SavedUnlockTimeTable& ServerSavedUnlockedTimes() const { return _unlockTimes->Cache(); }
+
+    // Serialised fields.
+    std::string                         _mapId;              // key of the backend object
+    Engine::Ref<Mosvane::Mosvane>       _mosvaneMap;         // the map's builder
+    Engine::Ref<Engine::NavMeshSurface> _mapNavMeshSurface;  // may be none
+    bool                                _rebuildNavMeshSurfaceOnMapChange = false;
+    std::string                         _initialMapLayers;  // comma-separated easy ids shown at start
+
+private:
+    void              FindSystems();
+    Mosvane::Mosvane& Map() const;
+
+    std::shared_ptr<MetaKit::BackendSystem> _backendSystem;
+    std::shared_ptr<PavroSystem>            _pavroSystem;
+    MetaKit::Subscription                   _pavroObserver;
+    std::shared_ptr<MetaKit::ILogger>       _logger;
+    std::shared_ptr<MapUnlockTimes>         _unlockTimes = std::make_shared<MapUnlockTimes>(LogName, nullptr);
+};
+
+}  // namespace TembuPavro::Core
