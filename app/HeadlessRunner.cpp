@@ -6,6 +6,10 @@
 #include "ledger/entities/PavroManager.h"
 #include "foundation/startup/ConfigurationData.h"
 #include "foundation/startup/GameCoordinator.h"
+#include "foundation/startup/GameLoadingSystem.h"
+#include "foundation/startup/NoConnectionPopUp.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ui/TextLabel.h"
 #include "foundation/startup/ResourcesDataAsset.h"
 #include "platform/backend/Endpoints.h"
 #include "platform/engine/Application.h"
@@ -21,12 +25,16 @@
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/input/InputScriptPlayer.h"
 #include "platform/engine/web/Connectivity.h"
+#include "platform/engine/web/SimulatedNetwork.h"
+#include "platform/engine/web/WebAddress.h"
+#include "foundation/startup/CheckNetworkSystem.h"
 #include "platform/kit/backend/BackendSystem.h"
 #include "platform/kit/core/IGlobalSystem.h"
 #include "platform/kit/core/SystemsContainer.h"
 #include "platform/kit/embedded/EmbeddedServices.h"
 
 #include <cmath>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -131,6 +139,50 @@ private:
     bool   _done = false;
 };
 
+// Prints what the boot screens show as it changes: the splash, the no-connection dialog, the
+// loading screen's texts, and each scene that loads.
+class BootScreensReporter {
+public:
+    void Poll() {
+        Report("splash", Shown("Splash") ? "playing" : "", "done");
+        Report("no-connection dialog", DialogShown() ? "shown" : "", "hidden");
+        if (Engine::GameObject* const screen = Engine::GameObject::Find("LoadingScreen")) {
+            if (const auto* const loading = screen->GetComponent<QuorVella::GameLoadingSystem>()) {
+                if (const Engine::TextLabel* const text = loading->userId.Get()) {
+                    Report("loading", text->text(), "");
+                }
+            }
+        }
+        const std::string scene = Engine::SceneManager::GetActiveScene().name();
+        Report("loaded scene", scene == "Untitled" ? "" : scene, "");
+    }
+
+private:
+    static bool Shown(const char* name) {
+        const Engine::GameObject* const object = Engine::GameObject::Find(name);
+        return object != nullptr && object->activeInHierarchy();
+    }
+    static bool DialogShown() {
+        const QuorVella::NoConnectionPopUp* const dialog = Engine::FindObjectOfType<QuorVella::NoConnectionPopUp>(true);
+        return dialog != nullptr && dialog->IsShown();
+    }
+    // Prints `value` when it changes; `gone` when it goes back to empty ("" prints nothing).
+    void Report(const std::string& what, const std::string& value, const char* gone) {
+        std::string& last = _last[what];
+        if (value == last) {
+            return;
+        }
+        if (!value.empty()) {
+            fmt::print("{}: {}\n", what, value);
+        } else if (*gone != '\0') {
+            fmt::print("{}: {}\n", what, gone);
+        }
+        last = value;
+    }
+
+    std::map<std::string, std::string> _last;
+};
+
 // Whether the loaded map announced itself ready (its entities bound to the ledger), and with how
 // many entities; a new scene starts unready.
 class MapReadiness {
@@ -224,16 +276,35 @@ int HeadlessRunner::Play() {
         Engine::PlayerPrefs::Save();
     }
 
+    // The public web page the network check asks for is there whenever the device is online;
+    // the device may start offline for a while.
+    if (const auto probe = Engine::WebAddress::Parse(QuorVella::CheckNetworkSystem::ProbeUrl)) {
+        Engine::SimulatedNetwork::Route(probe->host, probe->path,
+                                        [](const Engine::WebRequestMessage&) { return Engine::SimulatedResponse{}; });
+    }
+    const bool startsOffline = _options.offlineSeconds > 0;
+    if (startsOffline) {
+        fmt::print("network: off for {:.1f} s\n", _options.offlineSeconds);
+        Engine::Connectivity::SetOnline(false);
+    }
+
     MapReadiness readiness;
     Engine::SceneManager::LoadScene(_options.scene);
     if (input) {
         input->Start();
     }
     SystemsReporter reporter;
+    BootScreensReporter screens;
     const auto      frames = static_cast<int64_t>(std::llround(_options.seconds / _options.frameSeconds));
     for (int64_t frame = 0; frame < frames && !Engine::Application::QuitRequested(); ++frame) {
+        if (startsOffline && !Engine::Connectivity::online() &&
+            Engine::Time::unscaledTimeAsDouble() >= _options.offlineSeconds) {
+            fmt::print("network: back on\n");
+            Engine::Connectivity::SetOnline(true);
+        }
         Engine::Runtime::Step(_options.frameSeconds);
         reporter.Poll();
+        screens.Poll();
     }
     Engine::Runtime::SendApplicationQuit();
 

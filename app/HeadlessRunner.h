@@ -14,6 +14,7 @@ struct PlayOptions {
     std::string map;             // the map to play ("map01" ... "map07"); empty: the one last played
     uint32_t    seed = 1;
     double      seconds = 60;
+    double      offlineSeconds = 0;  // the device starts without network for this long
     float       frameSeconds = 1.0f / 60.0f;
     bool        verbose = false;
 };

@@ -40,6 +40,9 @@ int main(int argc, char** argv) {
     play->add_option("--input", options.inputPath, "Play this input script (timed joystick moves and taps)")
         ->check(CLI::ExistingFile);
     play->add_option("--scene", options.scene, "The first scene to load")->capture_default_str();
+    play->add_option("--offline-seconds", options.offlineSeconds,
+                     "Start with the device offline for this many simulated seconds")
+        ->check(CLI::NonNegativeNumber);
     play->add_option("--map", options.map, "Play this map (map01 to map07) instead of the one the last run left")
         ->check(CLI::IsMember({"map01", "map02", "map03", "map04", "map05", "map06", "map07"}));
     play->add_flag("--verbose", options.verbose, "Print the engine log down to debug level");

@@ -3,9 +3,12 @@
 #include "foundation/save_and_scenes/RemoteConfigSystem.h"
 #include "foundation/save_and_scenes/SaveSystem.h"
 #include "foundation/save_and_scenes/SceneSystem.h"
+#include "foundation/startup/CheckNetworkSystem.h"
 #include "foundation/startup/ConfigurationData.h"
+#include "foundation/startup/GooglePlaySystem.h"
 #include "foundation/startup/IGameCenterSignIn.h"
 #include "foundation/startup/IStoreGamesSignIn.h"
+#include "foundation/startup/NoConnectionPopUp.h"
 #include "foundation/startup/ResourcesSystem.h"
 #include "foundation/startup/SilentLoginUI.h"
 #include "platform/engine/Application.h"
@@ -102,6 +105,7 @@ ENGINE_REGISTER_COMPONENT(GameCoordinator);
 
 void GameCoordinator::Reflect(Engine::Fields& fields) {
     fields.Field("silentLoginUIRef", silentLoginUIRef);
+    fields.Field("noConnectionPopUp", noConnectionPopUp);
 }
 
 // ---- building the systems ----
@@ -127,7 +131,8 @@ Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> GameCoordinator::Create
     // 4. The container, which initialises everything added below in this order.
     auto container = std::make_shared<MetaKit::SystemsContainer>(ApplicationLabel, monitor, _logger);
 
-    // 5. (The network check joins here with its system.)
+    // 5. The network check, first: nothing after it initialises before the device is online.
+    container->Add(std::make_shared<CheckNetworkSystem>(noConnectionPopUp));
 
     // 6. The configuration is needed to build everything after it, so it is loaded now.
     _resourcesSystem = std::make_shared<ResourcesSystem>(_logger, token);
@@ -149,7 +154,12 @@ Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> GameCoordinator::Create
         Engine::Debug::SetLevel(Engine::LogLevel::Warning);
     }
 
-    // 8-9. (The store-games sign-in and cloud analytics join here with their systems.)
+    // 8. The store-games sign-in, finished or failed before the backend signs in with it below.
+    auto googlePlaySystem = std::make_shared<GooglePlaySystem>();
+    _googlePlaySystem = googlePlaySystem;
+    container->Add(std::move(googlePlaySystem));
+
+    // 9. (Cloud analytics joins here with its system.)
 
     // 10. The backend, signed in by Authorizer while it initialises. The authorizers hold the
     // coordinator weakly: the container may outlive it.
@@ -332,8 +342,8 @@ GameCoordinator::Authorizer(std::shared_ptr<MetaKit::BackendClient> client) {
     const int32_t lastEnvironment =
         Engine::PlayerPrefs::GetInt(LastActiveEnvironmentKey, DefaultLastActiveEnvironment);
     const int32_t activeEnvironment = ActiveEnvironmentNumber();
-    // The store-games system, once it is built, is found by the role it plays here.
-    const std::shared_ptr<IStoreGamesSignIn> playSystem = Container()->GetSystem<IStoreGamesSignIn>();
+    // The store-games system of this start-up (step 8); signed in or not, it was tried by now.
+    const std::shared_ptr<IStoreGamesSignIn> playSystem = _googlePlaySystem;
     _accountCreated = false;
 
     // Tokens stored for another environment belong to another server.

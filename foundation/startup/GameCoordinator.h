@@ -30,6 +30,7 @@ namespace QuorVella {
 
 class IGameCenterSignIn;
 class IStoreGamesSignIn;
+class NoConnectionPopUp;
 class RemoteConfigSystem;
 class ResourcesSystem;
 class SaveSystem;
@@ -109,7 +110,8 @@ public:
     // ledger deltas, progress flags) and keeps the device's own (its id, its sampling number).
     static void ClearAccountPreferences();
 
-    Engine::Ref<SilentLoginUI> silentLoginUIRef;  // the chooser's template
+    Engine::Ref<SilentLoginUI>     silentLoginUIRef;   // the chooser's template
+    Engine::Ref<NoConnectionPopUp> noConnectionPopUp;  // the dialog the network check shows
 
 protected:
     Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> CreateSystemsAsync() override;
@@ -144,7 +146,8 @@ private:
     std::shared_ptr<MetaKit::InventorySystem> _inventorySystem;
     std::shared_ptr<SaveSystem>               _saveSystem;
     std::shared_ptr<RemoteConfigSystem>       _remoteConfigSystem;
-    // The store-games and game-centre services; none until their systems are built.
+    // The store-games and game-centre services; none until their systems are built. This start-up
+    // builds no game-centre system, so the sign-in never takes that branch.
     std::shared_ptr<IStoreGamesSignIn> _googlePlaySystem;
     std::shared_ptr<IGameCenterSignIn> _gameCenterSystem;
     Engine::ScopedSignalConnection     _networkLog;

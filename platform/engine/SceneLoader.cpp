@@ -435,11 +435,19 @@ GameObject* FindBelow(GameObject* root, std::string_view path) {
 
 // Builds one object and its children. The top object is recorded in `roots` as soon as it
 // exists, so a failure further down still lets the caller discard everything built.
-GameObject* BuildObject(const Json& j, Transform* parent, int sceneHandle, BuildContext& context,
+// An object given as {"prefab": "Systems/SoundManager", ...} is that prefab's object, with the
+// instance's own "name", "tag", "layer", "active" and "transform" over the prefab's. References
+// inside it are read as the scene's (paths from a root of the scene), like everything else built
+// from the scene file.
+Json ExpandPrefabInstance(const Json& j, const BuildContext& context, const std::string& parentPath);
+
+GameObject* BuildObject(const Json& given, Transform* parent, int sceneHandle, BuildContext& context,
                         const std::string& parentPath, std::vector<GameObject*>* roots) {
-    if (!j.is_object()) {
+    if (!given.is_object()) {
         Fail(context, parentPath.empty() ? "<root>" : parentPath + "/?", "", "an object must be a JSON object");
     }
+    const Json  expanded = given.contains("prefab") ? ExpandPrefabInstance(given, context, parentPath) : Json();
+    const Json& j = given.contains("prefab") ? expanded : given;
     std::string name = "GameObject";
     if (j.contains("name")) {
         if (!j["name"].is_string()) {
@@ -525,6 +533,30 @@ GameObject* BuildObject(const Json& j, Transform* parent, int sceneHandle, Build
         }
     }
     return object;
+}
+
+Json ExpandPrefabInstance(const Json& j, const BuildContext& context, const std::string& parentPath) {
+    const std::string where = parentPath.empty() ? "<root>" : parentPath + "/?";
+    if (!j["prefab"].is_string()) {
+        Fail(context, where, "prefab", "expected the name of a prefab");
+    }
+    const std::string             name = j["prefab"].get<std::string>();
+    const std::shared_ptr<Prefab> prefab = Prefab::Load(name);
+    if (!prefab) {
+        Fail(context, where, "prefab", fmt::format("no prefab '{}' in the content", name));
+    }
+    Json expanded = prefab->data().root;
+    for (const char* key : {"name", "tag", "layer", "active", "transform"}) {
+        if (j.contains(key)) {
+            expanded[key] = j[key];
+        }
+    }
+    for (const char* key : {"components", "children"}) {
+        if (j.contains(key)) {
+            Fail(context, where, key, "a prefab instance takes its components and children from the prefab");
+        }
+    }
+    return expanded;
 }
 
 // Resolves every pending reference. Paths are relative to `scopeRoot` when it is given, else

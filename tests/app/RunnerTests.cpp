@@ -115,12 +115,44 @@ TEST(HeadlessRunnerTest, AFirstRunCreatesTheAccountAndASecondRestoresIt) {
     ASSERT_FALSE(first["user_id"].get<std::string>().empty());
     EXPECT_EQ(first["user_id"], second["user_id"]);
     // Every system built so far initialised, in the coordinator's order.
-    ASSERT_GE(first["systems"].size(), 3u);
-    EXPECT_EQ(first["systems"][0]["name"], "ResourcesSystem");
-    EXPECT_EQ(first["systems"][1]["name"], "BackendSystem");
+    ASSERT_GE(first["systems"].size(), 4u);
+    EXPECT_EQ(first["systems"][0]["name"], "CheckNetworkSystem");
+    EXPECT_EQ(first["systems"][1]["name"], "ResourcesSystem");
+    EXPECT_EQ(first["systems"][2]["name"], "GooglePlaySystem");
+    EXPECT_EQ(first["systems"][3]["name"], "BackendSystem");
+    // The map announced itself ready with the entities its document places.
+    EXPECT_TRUE(second["map_ready"].get<bool>());
+    EXPECT_GT(second["entities"].get<int>(), 0);
     for (const auto& system : second["systems"]) {
         EXPECT_TRUE(system["initialised"].get<bool>()) << system["name"];
     }
+}
+
+TEST(HeadlessRunnerTest, ADeviceThatStartsOfflineWaitsAtTheDialogAndGoesOnWhenTheNetworkReturns) {
+    TestSupport::TempFolder   folder("arcade-runner-offline");
+    ArcadeCentre::PlayOptions options;
+    options.dataDir = (folder.Path() / "data").string();
+    options.contentDir = ARCADE_CONTENT_DIR;
+    options.reportPath = (folder.Path() / "report.json").string();
+    options.seconds = 14;
+    options.offlineSeconds = 4;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(ArcadeCentre::HeadlessRunner(options).Play(), 0);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    const auto        report = nlohmann::json::parse(std::ifstream(options.reportPath));
+
+    const auto at = [&printed](const std::string& line) { return printed.find(line + "\n"); };
+    ASSERT_NE(at("splash: playing"), std::string::npos) << printed;
+    ASSERT_NE(at("no-connection dialog: shown"), std::string::npos) << printed;
+    ASSERT_NE(at("network: back on"), std::string::npos) << printed;
+    ASSERT_NE(at("no-connection dialog: hidden"), std::string::npos) << printed;
+    ASSERT_NE(at("loading: " + report["user_id"].get<std::string>()), std::string::npos) << printed;
+    // Nothing got past the network check while offline: the first system after it starts only
+    // once the network is back.
+    EXPECT_LT(at("network: back on"), at("system ResourcesSystem: initialised"));
+    EXPECT_LT(at("no-connection dialog: hidden"), at("loaded scene: map01"));
+    EXPECT_EQ(report["scene"], "map01");
+    EXPECT_TRUE(report["map_ready"].get<bool>());
 }
 
 TEST(HeadlessRunnerTest, AnUnknownMapStopsTheRunBeforeAnythingStarts) {

@@ -1,3 +1,8 @@
+#include "foundation/events_and_popups/UIManager.h"
+#include "foundation/services/HapticSystem.h"
+#include "foundation/services/InventoryManager.h"
+#include "foundation/services/SoundManager.h"
+#include "platform/sdk/storegames/StoreGamesPlatform.h"
 #include "foundation/events_and_popups/EventManager.h"
 #include "foundation/save_and_scenes/CloudAnimation.h"
 #include "foundation/save_and_scenes/CloudAnimationController.h"
@@ -292,6 +297,8 @@ class MapSceneBootTest : public StartupTests::StartupFixture {
 protected:
     void SetUp() override {
         StartupFixture::SetUp();
+        // A device signed in to its store-games service, so the boot logs nothing but the map.
+        Sdk::StoreGamesPlatform::SetSignInResult(Sdk::SignInStatus::Success);
         _announcement =
             TembuPavro::Core::PavroEvents::OnPavroManagerInitialized.Subscribe([this](PavroManager& manager) {
                 _announced.emplace_back(&manager);
@@ -396,12 +403,25 @@ TEST_P(EachMapSceneTest, LoadsAsOnADeviceBindsEveryPlacedEntityAndUnloadsCleanly
         roots.push_back(root->name());
         sceneObjects.emplace_back(root);
     }
-    EXPECT_EQ(roots, (std::vector<std::string>{"EventManager", "GameManager", "GameAssets", "PavroManager",
-                                               "Map", centre, "CameraRig"}));
+    EXPECT_EQ(roots, (std::vector<std::string>{"EventManager", "GameManager", "GameplayCanvas", "GameAssets",
+                                               "PavroManager", "Map", centre, "CameraRig"}));
     ASSERT_NE(QuorVella::EventManager::Instance(), nullptr);
     EXPECT_EQ(QuorVella::EventManager::Instance()->gameObject()->scene(), scene);
     ASSERT_NE(General::GameManager::Instance(), nullptr);
     EXPECT_EQ(General::GameManager::Instance()->pavroManager.Get(), manager);
+    // The scene's own systems, in the host's order, each initialised (the inventory once its
+    // starting skin is granted, a few frames on).
+    const General::GameManager& host = *General::GameManager::Instance();
+    for (const auto* system : std::initializer_list<const QuorVella::ISceneSystem*>{
+             host.GetSystem<Quorvella::Systems::Sound::SoundManager>(),
+             host.GetSystem<QuorVella::Systems::Haptic::HapticSystem>(),
+             host.GetSystem<Quorvella::Systems::Inventory::InventoryManager>(), host.GetSystem<QuorVella::UIManager>()}) {
+        ASSERT_NE(system, nullptr);
+        for (int frame = 0; frame < 120 && !system->IsInitialized(); ++frame) {
+            StepFrames(1);
+        }
+        EXPECT_TRUE(system->IsInitialized()) << system->SystemName();
+    }
     ASSERT_NE(General::GameAssets::Instance(), nullptr);
     EXPECT_EQ(General::GameAssets::Instance()->MainCam.Get(),
               Engine::GameObject::FindWithTag("MainCamera")->GetComponent<Engine::Camera>());

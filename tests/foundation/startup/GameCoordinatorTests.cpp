@@ -21,8 +21,14 @@ using QuorVella::GameCoordinator;
 // Something a previous account left in the device preferences (the save system's player mirror).
 constexpr const char* LeftoverKey = "Player_Dataplayer";
 
+// A device whose store-games service signs the player in.
 class GameCoordinatorTest : public StartupFixture {
 protected:
+    void SetUp() override {
+        StartupFixture::SetUp();
+        Sdk::StoreGamesPlatform::SetSignInResult(Sdk::SignInStatus::Success);
+    }
+
     // True when a log entry of any level contains `text`.
     bool Logged(const std::string& text) const { return _log.Contains(text); }
 };
@@ -36,10 +42,10 @@ TEST_F(GameCoordinatorTest, FirstStartCreatesTheAccountSignsInEverywhereAndStart
 
     // Every built system, in the order of the start-up list, initialised.
     EXPECT_EQ(SystemNames(*coordinator),
-              (std::vector<std::string>{"ResourcesSystem", "BackendSystem", "LiveOpsSystem", "SceneSystem",
-                                        "InventorySystem", "EnergiesSystem", "EconomySystem",
-                                        "ProgressionSystem", "PavroSystem", "Save System",
-                                        "Remote Config System", "AchievementsSystem"}));
+              (std::vector<std::string>{"CheckNetworkSystem", "ResourcesSystem", "GooglePlaySystem",
+                                        "BackendSystem", "LiveOpsSystem", "SceneSystem", "InventorySystem",
+                                        "EnergiesSystem", "EconomySystem", "ProgressionSystem", "PavroSystem",
+                                        "Save System", "Remote Config System", "AchievementsSystem"}));
     for (const auto& system : coordinator->Container()->Systems()) {
         EXPECT_TRUE(system->IsInitialized()) << system->Name();
     }

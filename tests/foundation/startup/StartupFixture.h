@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/startup/CheckNetworkSystem.h"
 #include "foundation/startup/GameCoordinator.h"
 #include "platform/backend/BackendServer.h"
 #include "platform/backend/Endpoints.h"
@@ -14,12 +15,15 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/async/Task.h"
+#include "platform/engine/web/SimulatedNetwork.h"
+#include "platform/engine/web/WebAddress.h"
 #include "platform/kit/backend/BackendClient.h"
 #include "platform/kit/backend/BackendSystem.h"
 #include "platform/kit/backend/Session.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/kit/core/SystemsContainer.h"
 #include "platform/kit/embedded/EmbeddedServices.h"
+#include "platform/sdk/storegames/StoreGamesPlatform.h"
 #include "tests/support/TaskSupport.h"
 #include "tests/support/EngineFixture.h"
 
@@ -94,11 +98,17 @@ protected:
         _client = std::make_shared<MetaKit::BackendClient>(_transport, ServerKey);
         CopyGameContent();
         WriteConfiguration();
+        ServeProbePage();
+        // The player is not signed in to the store-games service unless a test signs him in
+        // (Sdk::StoreGamesPlatform::SetSignInResult): the sign-in then uses the device alone.
+        Sdk::StoreGamesPlatform::Reset();
+        Sdk::StoreGamesPlatform::SetSignInResult(Sdk::SignInStatus::Canceled);
     }
 
     void TearDown() override {
         Engine::Runtime::Reset();
         MetaKit::MetaKitCoordinator::ResetInstanceForTests();
+        Sdk::StoreGamesPlatform::Reset();
         Backend::Endpoints::Clear();
         Engine::Debug::SetLevel(_logLevel);
         TestSupport::EngineFixture::TearDown();
@@ -134,6 +144,16 @@ protected:
             ResourcesAsset(fmt::format(R"({{"ActiveEnvironment": {}, "_dev": {}, "_qa": {}, "_production": {},
                 "ClientVersion": "2.3.4", "BuildNumber": 57}})",
                                        activeEnvironment, environment, environment, environment)));
+    }
+
+    // The public page the network check asks answers, as it does from any network; the device's
+    // own reachability (Engine::Connectivity) still decides whether a request gets there.
+    static void ServeProbePage() {
+        const auto probe = Engine::WebAddress::Parse(QuorVella::CheckNetworkSystem::ProbeUrl);
+        ASSERT_TRUE(probe.has_value());
+        Engine::SimulatedNetwork::Route(probe->host, probe->path, [](const Engine::WebRequestMessage&) {
+            return Engine::SimulatedResponse{};
+        });
     }
 
     static QuorVella::GameCoordinator* Coordinator() {

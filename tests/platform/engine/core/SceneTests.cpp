@@ -146,7 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"target": {"ref": "A/Ghost"}}}]}]})",
                       "object 'A': field 'Settings.target': no object at 'A/Ghost'"},
         MalformedCase{"NotJson", R"({"objects": [)", "bad.json: not valid JSON"},
-        MalformedCase{"NoObjects", R"({"things": []})", "bad.json: a scene needs an \"objects\" list"}),
+        MalformedCase{"NoObjects", R"({"things": []})", "bad.json: a scene needs an \"objects\" list"},
+        MalformedCase{"MissingPrefab", R"({"objects": [{"name": "A", "children": [{"prefab": "Systems/Nothing"}]}]})",
+                      "bad.json: object 'A/?': field 'prefab': no prefab 'Systems/Nothing' in the content"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneTest, SingleLoadReplacesScenesButKeepsDontDestroyOnLoadObjects) {
@@ -244,6 +246,28 @@ TEST_F(SceneTest, PrefabsInstantiateWithRelativeReferences) {
     EXPECT_EQ(b->GetComponent<Settings>()->marker.Get(), b);
     EXPECT_EQ(Prefab::Load("NoSuchPrefab"), nullptr);
     EXPECT_THROW(Prefab::Load("../escape"), ArgumentException);
+}
+
+TEST_F(SceneTest, ASceneObjectCanBeAPrefabInstanceWithItsOwnNameAndPlace) {
+    WriteContent("prefabs/Systems/Speeder.json", R"({"name": "Speeder", "active": false, "components": [
+        {"type": "Settings", "fields": {"speed": 7, "peer": {"ref": "Host/Fast", "component": "Settings"}}}]})");
+    WriteContent("scenes/hosted.json", R"({"objects": [{"name": "Host", "children": [
+        {"prefab": "Systems/Speeder", "name": "Fast", "active": true, "transform": {"position": [1, 2, 3]}},
+        {"prefab": "Systems/Speeder"}]}]})");
+    SceneManager::LoadSceneNow("hosted");
+    GameObject* const host = GameObject::Find("Host");
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(host->transform()->childCount(), 2);
+    GameObject* const fast = host->transform()->GetChild(0)->gameObject();
+    GameObject* const plain = host->transform()->GetChild(1)->gameObject();
+    EXPECT_EQ(fast->name(), "Fast");
+    EXPECT_TRUE(fast->activeSelf());
+    EXPECT_EQ(fast->transform()->localPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(fast->GetComponent<Settings>()->speed, 7);
+    EXPECT_EQ(fast->GetComponent<Settings>()->peer.Get(), fast->GetComponent<Settings>());
+    EXPECT_EQ(plain->name(), "Speeder");
+    EXPECT_FALSE(plain->activeSelf());
+
 }
 
 } // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+
+namespace Engine {
+class TextLabel;
+}  // namespace Engine
+
+namespace QuorVella {
+
+// Fades a HUD text label to fadePercentage while the player walks and back to its own alpha when he
+// stops, so the HUD does not hide the way. Each fade takes 0.2 s with the default ease; a fade
+// does not stop the one before it, so the later one always has the last word.
+class FadeOnMoveText final : public Engine::Behaviour {
+    ENGINE_COMPONENT("FadeOnMoveText")
+
+public:
+    static constexpr float FadeDuration = 0.2f;  // seconds
+
+    void Reflect(Engine::Fields& fields) override;
+    // Takes the text label on its own object and remembers its alpha.
+    void Awake() override;
+
+    // Heard from the player controller's OnMove: fades to fadePercentage.
+    void OnPlayerMove();
+    // Heard from the player controller's OnStop: fades back to the remembered alpha.
+    void OnPlayerStop();
+
+    float fadePercentage = 0.5f;  // the alpha while the player moves
+
+private:
+    Engine::Ref<Engine::TextLabel> _text;
+    float                          _basePercentage = 1.0f;  // the label's alpha when the component woke
+};
+
+}  // namespace QuorVella

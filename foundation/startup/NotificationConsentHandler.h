@@ -1,0 +1,65 @@
+#pragma once
+
+#include "foundation/events_and_popups/AbstractPopup.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/async/Task.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Engine {
+class GameObject;
+}
+
+namespace QuorVella {
+
+// A ready popup asking the player to allow local notifications; nothing in the game shows it yet,
+// a scene wires it up. Its window is an instance of the base's popupRoot template, made by
+// CreatePopup with the window's first button bound to OnButtonClick; Show and Hide switch that
+// instance on and off.
+//
+// The answer reaches Granted or Denied, which call OnGrant or OnDenied when set. (Sending the
+// permission request, reading the permission and reporting the answer to analytics come with the
+// notification and analytics systems.)
+class NotificationConsentHandler final : public Scripts::Core::UI::AbstractPopup {
+    ENGINE_COMPONENT("NotificationConsentHandler")
+
+public:
+    static constexpr const char* Id = "NotificationConsent";
+    static constexpr int32_t     PopupPriority = 9999;
+    static constexpr int32_t     MaxPermissionCount = 1;  // the most requests meant to be made
+    // How many times the permission was requested; read here, written by nothing yet.
+    static constexpr const char* PermissionsRequestedKey = "NumberOfPermissionsRequested";
+
+    int32_t     Priority() const override { return PopupPriority; }
+    bool        HideCurrencyPlus() const override { return false; }
+    std::string PopupId() const override { return Id; }
+    // Switch the instance on or off, when there is one.
+    void Show() override;
+    void Hide() override;
+
+    // True while "NumberOfPermissionsRequested" (0 when missing) is 0 or less.
+    bool CanSendRequest() const;
+    // Makes the instance when there is none (see the class comment); it starts switched off.
+    void CreatePopup();
+    void DestroyPopup();
+    void RequrireConsent() {}
+    // Waits that long and does nothing else; ends with a cancellation when this popup is destroyed.
+    Engine::Task<void> RequrireConsent(int32_t timeInMiliSeconds);
+    // Closes the popup through the queue, plays the click sound and destroys the instance.
+    void OnButtonClick();
+    void Granted();
+    void Denied();
+
+    // The window made by CreatePopup, or nullptr.
+    Engine::GameObject* PopupInstance() const { return _popup.Get(); }
+
+    std::function<void()> OnGrant;   // optional, set by whoever wires the popup
+    std::function<void()> OnDenied;  // optional
+
+private:
+    Engine::Ref<Engine::GameObject> _popup;
+};
+
+}  // namespace QuorVella
