@@ -174,6 +174,10 @@ size_t HandlerTransport::HeldCount() const {
     return _state->held.size();
 }
 
+size_t HandlerTransport::InFlightCount() const {
+    return _state->held.size() + _state->travelling.size();
+}
+
 const std::vector<std::string>& HandlerTransport::Delivered() const {
     return _state->delivered;
 }

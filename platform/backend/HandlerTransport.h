@@ -48,6 +48,8 @@ public:
     void   SetStalled(bool stalled);
     bool   IsStalled() const;
     size_t HeldCount() const;
+    // Requests sent and not yet answered (held ones included).
+    size_t InFlightCount() const;
 
     // The operations that reached the handler, in arrival order, for tests to assert on.
     const std::vector<std::string>& Delivered() const;

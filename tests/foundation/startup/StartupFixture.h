@@ -106,12 +106,33 @@ protected:
     }
 
     void TearDown() override {
+        SettleBackendCalls();
         Engine::Runtime::Reset();
         MetaKit::MetaKitCoordinator::ResetInstanceForTests();
         Sdk::StoreGamesPlatform::Reset();
         Backend::Endpoints::Clear();
         Engine::Debug::SetLevel(_logLevel);
         TestSupport::EngineFixture::TearDown();
+    }
+
+    // Lets the servers answer what is still on its way (flows nobody awaits, like a map's first
+    // grants), so no request and no flow waiting on it is left behind when the world goes.
+    void SettleBackendCalls(int maxFrames = 600) {
+        for (const auto& transport : {std::static_pointer_cast<Backend::HandlerTransport>(_transport),
+                                      std::static_pointer_cast<Backend::HandlerTransport>(_liveOpsTransport)}) {
+            if (transport) {
+                transport->SetOffline(false);
+                transport->SetStalled(false);
+            }
+        }
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            const size_t inFlight = (_transport ? _transport->InFlightCount() : 0) +
+                                    (_liveOpsTransport ? _liveOpsTransport->InFlightCount() : 0);
+            if (inFlight == 0) {
+                return;
+            }
+            StepFrames(1);
+        }
     }
 
     // The game's scenes, prefabs and resources, as the build ships them; the configuration is
