@@ -32,6 +32,8 @@
 #include "platform/kit/core/IGlobalSystem.h"
 #include "platform/kit/core/SystemsContainer.h"
 #include "platform/kit/embedded/EmbeddedServices.h"
+#include "platform/sdk/storegames/StoreGamesPlatform.h"
+#include "platform/backend/BackendServer.h"
 
 #include <cmath>
 #include <map>
@@ -268,6 +270,9 @@ int HeadlessRunner::Play() {
             Backend::Endpoints::Address("https", environment->LiveOpsHost, environment->LiveOpsPort);
         embedded.LiveOpsApiKey = environment->LiveOpsApiKey;
         services = std::make_unique<MetaKit::EmbeddedServices>(std::move(embedded));
+        // The backend accepts a store-games sign-in only with a code the store-games service
+        // issued, once, as a real server checks the code with that service.
+        services->Server()->SetStoreGamesCodeResolver(&Sdk::StoreGamesPlatform::RedeemServerCode);
     }
 
     // A chosen map becomes the last active one, as if the player had left the game there.
