@@ -1,6 +1,7 @@
 #include "foundation/events_and_popups/UIManager.h"
 #include "foundation/services/HapticSystem.h"
 #include "foundation/services/InventoryManager.h"
+#include "foundation/services/PoolManager.h"
 #include "foundation/services/SoundManager.h"
 #include "platform/sdk/storegames/StoreGamesPlatform.h"
 #include "foundation/events_and_popups/EventManager.h"
@@ -415,6 +416,7 @@ TEST_P(EachMapSceneTest, LoadsAsOnADeviceBindsEveryPlacedEntityAndUnloadsCleanly
     for (const auto* system : std::initializer_list<const QuorVella::ISceneSystem*>{
              host.GetSystem<Quorvella::Systems::Sound::SoundManager>(),
              host.GetSystem<QuorVella::Systems::Haptic::HapticSystem>(),
+             host.GetSystem<Quorvella::Systems::Pool::PoolManager>(),
              host.GetSystem<Quorvella::Systems::Inventory::InventoryManager>(), host.GetSystem<QuorVella::UIManager>()}) {
         ASSERT_NE(system, nullptr);
         for (int frame = 0; frame < 120 && !system->IsInitialized(); ++frame) {

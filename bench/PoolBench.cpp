@@ -1,0 +1,74 @@
+// Reusing pooled scene objects against making and destroying a copy each time.
+#include "foundation/services/GatchaTokenPool.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Transform.h"
+
+#include <cstdint>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A template shaped like a pooled token: a root with a few children.
+Engine::GameObject* MakeTemplate() {
+    Engine::GameObject* const root = Engine::GameObject::Create("Token");
+    for (int i = 0; i < 3; ++i) {
+        Engine::GameObject::Create("Part", root->transform());
+    }
+    root->SetActive(false);
+    return root;
+}
+
+// Takes N objects from a pool that already holds them, then gives all N back.
+void BM_PoolTakeReturn(benchmark::State& state) {
+    Engine::Runtime::Reset();
+    const auto                count = static_cast<int32_t>(state.range(0));
+    Engine::GameObject* const original = MakeTemplate();
+    Engine::GameObject* const host = Engine::GameObject::Create("Pool");
+    host->SetActive(false);
+    auto* const pool = host->AddComponent<ObjectPools::GatchaTokenPool>();
+    pool->poolObject = original->transform();
+    pool->maxCount = count;
+    host->SetActive(true);
+
+    std::vector<Engine::Transform*> out(static_cast<size_t>(count));
+    for (auto _ : state) {
+        for (auto& obj : out) {
+            obj = pool->Pool->Get();
+        }
+        for (Engine::Transform* obj : out) {
+            pool->Pool->Release(obj);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    Engine::Runtime::Reset();
+}
+BENCHMARK(BM_PoolTakeReturn)->Arg(20)->Arg(200)->Arg(1000);
+
+// Makes N copies of the template, then destroys all N.
+void BM_InstantiateDestroy(benchmark::State& state) {
+    Engine::Runtime::Reset();
+    const auto                count = static_cast<int32_t>(state.range(0));
+    Engine::GameObject* const original = MakeTemplate();
+    Engine::GameObject* const parent = Engine::GameObject::Create("Parent");
+
+    std::vector<Engine::Transform*> out(static_cast<size_t>(count));
+    for (auto _ : state) {
+        for (auto& obj : out) {
+            obj = Engine::Instantiate(original->transform(), parent->transform());
+            obj->gameObject()->SetActive(true);
+        }
+        for (Engine::Transform* obj : out) {
+            Engine::DestroyImmediate(obj->gameObject());
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    Engine::Runtime::Reset();
+}
+BENCHMARK(BM_InstantiateDestroy)->Arg(20)->Arg(200)->Arg(1000);
+
+}  // namespace
