@@ -10,42 +10,20 @@
 #include <fmt/format.h>
 
 namespace TembuPavro::Core {
-namespace {
-
-// The prefab travels by name; a name with no prefab behind it is a content error.
-void ReflectTemplate(Engine::Fields& fields, std::shared_ptr<Engine::Prefab>& prefab,
-                     const std::string& owner) {
-    std::string name = prefab ? prefab->name() : std::string();
-    fields.Field("Template", name);
-    if (!fields.IsLoading()) {
-        return;
-    }
-    if (name.empty()) {
-        prefab = nullptr;
-    } else if (!prefab || prefab->name() != name) {
-        prefab = Engine::Prefab::Load(name);
-        if (!prefab) {
-            throw Engine::ContentException(
-                fmt::format("{}: no prefab named '{}' for its Template", owner, name));
-        }
-    }
-}
-
-}  // namespace
 
 ENGINE_REGISTER_ASSET(PavroHub);
 
 void ResourceData::Reflect(Engine::Fields& fields) {
     fields.Field("Id", Id);
     fields.Field("Icon", Icon);
-    ReflectTemplate(fields, Template, "ResourceData [" + Id + "]");
+    Engine::PrefabField(fields, "Template", Template, "ResourceData [" + Id + "]");
 }
 
 void EntityInfo::Reflect(Engine::Fields& fields) {
     fields.Field("Name", Name);
     fields.Field("EntityType", EntityType);
     fields.Field("Icon", Icon);
-    ReflectTemplate(fields, Template, "EntityInfo [" + EntityType + "]");
+    Engine::PrefabField(fields, "Template", Template, "EntityInfo [" + EntityType + "]");
 }
 
 void PavroHub::Reflect(Engine::Fields& fields) {

@@ -37,6 +37,18 @@ protected:
         MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance();
         return coordinator != nullptr ? coordinator->GetSystem<T>() : nullptr;
     }
+    // Switches every layer of `layersToUnlock` on, then every one of `layersToLock` off, on either
+    // map builder (both address their layers by text).
+    template <class Map>
+    static void SwitchLayers(Map& map, const std::vector<std::string>& layersToUnlock,
+                             const std::vector<std::string>& layersToLock) {
+        for (const std::string& layer : layersToUnlock) {
+            map.EnableLayer(layer);
+        }
+        for (const std::string& layer : layersToLock) {
+            map.DisableLayer(layer);
+        }
+    }
     // The kit coordinator's logger, or one that writes to the engine log when there is no
     // coordinator.
     static std::shared_ptr<MetaKit::ILogger> KitLogger();

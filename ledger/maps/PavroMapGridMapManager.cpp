@@ -114,13 +114,7 @@ void PavroMapGridMapManager::Refresh() {
 
 void PavroMapGridMapManager::SetLayers(const std::vector<std::string>& layersToUnlock,
                                        const std::vector<std::string>& layersToLock) {
-    MapTool::MapGrid& map = Map();
-    for (const std::string& id : layersToUnlock) {
-        map.EnableLayer(id);
-    }
-    for (const std::string& id : layersToLock) {
-        map.DisableLayer(id);
-    }
+    SwitchLayers(Map(), layersToUnlock, layersToLock);
 }
 
 void PavroMapGridMapManager::OnNext(PavroSystem& /*ledger*/) {

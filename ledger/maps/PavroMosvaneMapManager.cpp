@@ -111,13 +111,7 @@ void PavroMosvaneMapManager::Refresh() {
 
 void PavroMosvaneMapManager::SetLayers(const std::vector<std::string>& layersToUnlock,
                                        const std::vector<std::string>& layersToLock) {
-    Mosvane::Mosvane& map = Map();
-    for (const std::string& easyId : layersToUnlock) {
-        map.EnableLayer(easyId);
-    }
-    for (const std::string& easyId : layersToLock) {
-        map.DisableLayer(easyId);
-    }
+    SwitchLayers(Map(), layersToUnlock, layersToLock);
 }
 
 void PavroMosvaneMapManager::OnNext(PavroSystem& /*ledger*/) {

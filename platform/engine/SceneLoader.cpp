@@ -812,6 +812,22 @@ std::shared_ptr<Prefab> Prefab::Load(std::string_view name) {
 
 void Prefab::ClearCache() { PrefabCache().clear(); }
 
+void PrefabField(Fields& fields, std::string_view name, std::shared_ptr<Prefab>& prefab, std::string_view owner) {
+    std::string prefabName = prefab ? prefab->name() : std::string();
+    fields.Field(name, prefabName);
+    if (!fields.IsLoading()) {
+        return;
+    }
+    if (prefabName.empty()) {
+        prefab = nullptr;
+    } else if (!prefab || prefab->name() != prefabName) {
+        prefab = Prefab::Load(prefabName);
+        if (!prefab) {
+            throw ContentException(fmt::format("{}: no prefab named '{}' for its {}", owner, prefabName, name));
+        }
+    }
+}
+
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
     return SceneLoader::InstantiatePrefab(prefab, parent, {});
 }

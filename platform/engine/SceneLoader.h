@@ -13,6 +13,7 @@
 
 namespace Engine {
 
+class Fields;
 class GameObject;
 class ScriptableObject;
 class Transform;
@@ -36,6 +37,11 @@ private:
     Prefab() = default;
     std::unique_ptr<Data> _data;
 };
+
+// A data field that names a prefab: it is written as the prefab's name and read back by loading
+// that prefab ("" reads as none). A name with no prefab behind it throws ContentException naming
+// `owner` and the field.
+void PrefabField(Fields& fields, std::string_view name, std::shared_ptr<Prefab>& prefab, std::string_view owner);
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
 GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,

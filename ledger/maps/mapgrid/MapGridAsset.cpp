@@ -1,11 +1,8 @@
 #include "ledger/maps/mapgrid/MapGridAsset.h"
 
-#include "platform/engine/Errors.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/ui/Sprite.h"
-
-#include <fmt/format.h>
 
 namespace TembuPavro::MapTool {
 
@@ -17,19 +14,7 @@ void MapGridAssetMetaData::Reflect(Engine::Fields& fields) {
 void MapGridAsset::Reflect(Engine::Fields& fields) {
     fields.Field("Id", Id);
     fields.Field("Image", Image);
-    std::string templateName = Template ? Template->name() : std::string();
-    fields.Field("Template", templateName);
-    if (fields.IsLoading()) {
-        if (templateName.empty()) {
-            Template = nullptr;
-        } else if (!Template || Template->name() != templateName) {
-            Template = Engine::Prefab::Load(templateName);
-            if (!Template) {
-                throw Engine::ContentException(fmt::format(
-                    "MapGridAsset [{}]: no prefab named '{}' for its Template", Id, templateName));
-            }
-        }
-    }
+    Engine::PrefabField(fields, "Template", Template, "MapGridAsset [" + Id + "]");
     fields.Field("UIScaleX", UIScaleX);
     fields.Field("UIScaleY", UIScaleY);
     fields.Field("MetaData", MetaData);
