@@ -40,6 +40,7 @@ struct PendingReference {
     std::string   componentType;
     std::string   objectPath;
     std::string   fieldPath;
+    GameObject*   scope = nullptr;  // a prefab instance's root: the path is read below it
 };
 
 using AssetTable = std::vector<std::shared_ptr<ScriptableObject>>;
@@ -437,8 +438,7 @@ GameObject* FindBelow(GameObject* root, std::string_view path) {
 // exists, so a failure further down still lets the caller discard everything built.
 // An object given as {"prefab": "Systems/SoundManager", ...} is that prefab's object, with the
 // instance's own "name", "tag", "layer", "active" and "transform" over the prefab's. References
-// inside it are read as the scene's (paths from a root of the scene), like everything else built
-// from the scene file.
+// inside it are read as they are when the prefab is instantiated: paths below the instance's root.
 Json ExpandPrefabInstance(const Json& j, const BuildContext& context, const std::string& parentPath);
 
 GameObject* BuildObject(const Json& given, Transform* parent, int sceneHandle, BuildContext& context,
@@ -456,6 +456,7 @@ GameObject* BuildObject(const Json& given, Transform* parent, int sceneHandle, B
         name = j["name"].get<std::string>();
     }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    const size_t      firstReference = context.references.size();
     GameObject*       object = Runtime::NewGameObject(name, parent, sceneHandle);
     if (roots != nullptr) {
         roots->push_back(object);
@@ -532,6 +533,15 @@ GameObject* BuildObject(const Json& given, Transform* parent, int sceneHandle, B
             BuildObject(child, object->transform(), sceneHandle, context, path, nullptr);
         }
     }
+    if (given.contains("prefab")) {
+        // Inner instances have scoped their own references already.
+        for (size_t i = firstReference; i < context.references.size(); ++i) {
+            PendingReference& pending = context.references[i];
+            if (!pending.byId && pending.scope == nullptr) {
+                pending.scope = object;
+            }
+        }
+    }
     return object;
 }
 
@@ -566,6 +576,8 @@ void ResolveReferences(BuildContext& context, GameObject* scopeRoot, const std::
         GameObject* target = nullptr;
         if (pending.byId) {
             target = detail::OwnerObject(Object::FindByInstanceId(pending.instanceId));
+        } else if (pending.scope != nullptr) {
+            target = FindBelow(pending.scope, pending.path);
         } else if (scopeRoot != nullptr) {
             target = FindBelow(scopeRoot, pending.path);
         } else {

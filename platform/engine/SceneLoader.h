@@ -54,7 +54,8 @@ GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position, const g
 // relative to the prefab root, "" naming the root itself) or {"id": instanceId}. An object may
 // instead be a prefab instance, {"prefab": "Name", "name", "tag", "layer", "active",
 // "transform"}: the prefab's object with those given over its own (references inside it are read
-// as the scene's). Every error names the file, the object and the field.
+// below the instance's root, as when the prefab is instantiated). Every error names the file, the
+// object and the field.
 class SceneLoader {
 public:
     // Builds a scene file's objects into the scene and wakes them; returns the roots.

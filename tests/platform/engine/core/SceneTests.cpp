@@ -249,8 +249,11 @@ TEST_F(SceneTest, PrefabsInstantiateWithRelativeReferences) {
 }
 
 TEST_F(SceneTest, ASceneObjectCanBeAPrefabInstanceWithItsOwnNameAndPlace) {
+    // References inside a prefab are read below each instance's root, whatever the instance is
+    // called and wherever it sits in the scene.
     WriteContent("prefabs/Systems/Speeder.json", R"({"name": "Speeder", "active": false, "components": [
-        {"type": "Settings", "fields": {"speed": 7, "peer": {"ref": "Host/Fast", "component": "Settings"}}}]})");
+        {"type": "Settings", "fields": {"speed": 7, "peer": {"ref": "", "component": "Settings"},
+         "target": {"ref": "Glow"}}}], "children": [{"name": "Glow"}]})");
     WriteContent("scenes/hosted.json", R"({"objects": [{"name": "Host", "children": [
         {"prefab": "Systems/Speeder", "name": "Fast", "active": true, "transform": {"position": [1, 2, 3]}},
         {"prefab": "Systems/Speeder"}]}]})");
@@ -265,9 +268,11 @@ TEST_F(SceneTest, ASceneObjectCanBeAPrefabInstanceWithItsOwnNameAndPlace) {
     EXPECT_EQ(fast->transform()->localPosition(), glm::vec3(1, 2, 3));
     EXPECT_EQ(fast->GetComponent<Settings>()->speed, 7);
     EXPECT_EQ(fast->GetComponent<Settings>()->peer.Get(), fast->GetComponent<Settings>());
+    EXPECT_EQ(fast->GetComponent<Settings>()->target.Get(), fast->transform()->GetChild(0));
     EXPECT_EQ(plain->name(), "Speeder");
     EXPECT_FALSE(plain->activeSelf());
-
+    EXPECT_EQ(plain->GetComponent<Settings>()->peer.Get(), plain->GetComponent<Settings>());
+    EXPECT_EQ(plain->GetComponent<Settings>()->target.Get(), plain->transform()->GetChild(0));
 }
 
 } // namespace
