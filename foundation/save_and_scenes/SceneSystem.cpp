@@ -195,49 +195,51 @@ Engine::Task<void> SceneSystem::RunChangeAsync(ChangeRequest request) {
     }
 }
 
+// Saves the map being left, switches the current map and loads the new map's documents. The
+// target is a map id (none: the last active map, read once the old map is saved) or a build
+// number, of which only 2 to 7 are taken as they are: past the last map, and below the second,
+// is the first.
+Engine::Task<void> SceneSystem::SwitchMapWithSavesAsync(std::optional<std::string> mapId,
+                                                        std::optional<int32_t>     sceneIndex) {
+    const std::shared_ptr<SaveSystem> save = FindSaveSystem();
+    const std::string                 oldMapId = CurrentSceneId();
+    if (save != nullptr) {
+        Engine::Task<void> before = save->BeforeSceneLoad(oldMapId);
+        co_await before;
+    }
+    _lastMap = oldMapId;
+
+    if (sceneIndex.has_value()) {
+        const int32_t index = *sceneIndex;
+        SwitchCurrentMap(index >= 2 && index <= MapCount ? static_cast<Maps>(index) : Maps::Map1);
+    } else {
+        if (!mapId.has_value()) {
+            mapId = Engine::PlayerPrefs::GetString(LastActiveSceneKey, DefaultMapId);
+        }
+        SwitchCurrentMap(GetMapEnumFromMapId(mapId));
+    }
+
+    if (save != nullptr) {
+        Engine::Task<void> entered = save->OnSceneLoad(CurrentSceneId());
+        co_await entered;
+    }
+}
+
 Engine::Task<void> SceneSystem::ChangeByIdAsync(std::optional<std::string>      mapId,
                                                 std::shared_ptr<ChangeProgress> progress) {
     progress->closed = true;
     Engine::Task<void> closing = CloseTransitionAsync();
     co_await closing;
 
-    const std::shared_ptr<SaveSystem> save = FindSaveSystem();
-    const std::string                 oldMapId = CurrentSceneId();
-    if (save != nullptr) {
-        Engine::Task<void> before = save->BeforeSceneLoad(oldMapId);
-        co_await before;
-    }
-    _lastMap = oldMapId;
-
-    if (!mapId.has_value()) {
-        mapId = Engine::PlayerPrefs::GetString(LastActiveSceneKey, DefaultMapId);
-    }
-    SwitchCurrentMap(GetMapEnumFromMapId(mapId));
-
-    if (save != nullptr) {
-        Engine::Task<void> entered = save->OnSceneLoad(CurrentSceneId());
-        co_await entered;
-    }
+    Engine::Task<void> switched = SwitchMapWithSavesAsync(std::move(mapId), std::nullopt);
+    co_await switched;
     LaunchLoadAndOpen(*progress);
 }
 
 Engine::Task<void> SceneSystem::ChangeByNumberAsync(int32_t                         sceneIndex,
                                                     std::shared_ptr<ChangeProgress> progress) {
-    const std::shared_ptr<SaveSystem> save = FindSaveSystem();
-    const std::string                 oldMapId = CurrentSceneId();
-    if (save != nullptr) {
-        Engine::Task<void> before = save->BeforeSceneLoad(oldMapId);
-        co_await before;
-    }
-    _lastMap = oldMapId;
-
-    // Only 2 to 7 are taken as they are: past the last map, and below the second, is the first.
-    SwitchCurrentMap(sceneIndex >= 2 && sceneIndex <= MapCount ? static_cast<Maps>(sceneIndex) : Maps::Map1);
-
-    if (save != nullptr) {
-        Engine::Task<void> entered = save->OnSceneLoad(CurrentSceneId());
-        co_await entered;
-    }
+    Engine::Task<void> switched = SwitchMapWithSavesAsync(std::nullopt, sceneIndex);
+    co_await switched;
 
     // This variant closes the transition only once the documents are saved and loaded.
     progress->closed = true;
@@ -253,23 +255,8 @@ Engine::Task<void> SceneSystem::ChangeWithPrestigeAsync(std::optional<std::strin
     Engine::Task<void> closing = CloseTransitionAsync();
     co_await closing;
 
-    const std::shared_ptr<SaveSystem> save = FindSaveSystem();
-    const std::string                 oldMapId = CurrentSceneId();
-    if (save != nullptr) {
-        Engine::Task<void> before = save->BeforeSceneLoad(oldMapId);
-        co_await before;
-    }
-    _lastMap = oldMapId;
-
-    if (!mapId.has_value()) {
-        mapId = Engine::PlayerPrefs::GetString(LastActiveSceneKey, DefaultMapId);
-    }
-    SwitchCurrentMap(GetMapEnumFromMapId(mapId));
-
-    if (save != nullptr) {
-        Engine::Task<void> entered = save->OnSceneLoad(CurrentSceneId());
-        co_await entered;
-    }
+    Engine::Task<void> switched = SwitchMapWithSavesAsync(std::move(mapId), std::nullopt);
+    co_await switched;
 
     Engine::Task<void> firstLoad = LoadCurrentSceneAsync();
     co_await firstLoad;
