@@ -38,6 +38,7 @@
 #include "platform/kit/systems/EnergiesSystem.h"
 #include "platform/kit/systems/InventorySystem.h"
 #include "platform/kit/systems/ProgressionSystem.h"
+#include "ledger/config/ConfigurationSystem.h"
 #include "ledger/core/PavroSystem.h"
 #include "platform/kit/systems/StoreType.h"
 
@@ -226,6 +227,9 @@ Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> GameCoordinator::Create
     // 24. Remote configuration.
     _remoteConfigSystem = std::make_shared<RemoteConfigSystem>(_liveOpsSystem, _resourcesSystem);
     container->Add(_remoteConfigSystem);
+    // The framework's named configuration texts ("ConfigurationSystemDataSO"), after live-ops,
+    // which its fetched entries need.
+    container->Add(std::make_shared<TembuPavro::Core::ConfigurationSystem>(_logger, _resourcesSystem, _liveOpsSystem));
 
     // 25-26. (The tutorials join here with their systems.)
 

@@ -45,7 +45,7 @@ TEST_F(GameCoordinatorTest, FirstStartCreatesTheAccountSignsInEverywhereAndStart
               (std::vector<std::string>{"CheckNetworkSystem", "ResourcesSystem", "GooglePlaySystem",
                                         "BackendSystem", "LiveOpsSystem", "SceneSystem", "InventorySystem",
                                         "EnergiesSystem", "EconomySystem", "ProgressionSystem", "PavroSystem",
-                                        "Save System", "Remote Config System", "AchievementsSystem"}));
+                                        "Save System", "Remote Config System", "ConfigurationSystem", "AchievementsSystem"}));
     for (const auto& system : coordinator->Container()->Systems()) {
         EXPECT_TRUE(system->IsInitialized()) << system->Name();
     }
