@@ -127,22 +127,29 @@ void DontDestroyOnLoad(Object* object) {
         Debug::LogWarning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
         return;
     }
-    const int target = SceneManager::DontDestroyOnLoadHandle();
-    if (gameObject->_sceneHandle == target) {
+    detail::MoveRootToScene(gameObject, SceneManager::DontDestroyOnLoadHandle());
+}
+
+namespace detail {
+
+void MoveRootToScene(GameObject* root, int sceneHandle) {
+    if (root->_sceneHandle == sceneHandle) {
         return;
     }
-    SceneManager::RemoveRoot(gameObject->_sceneHandle, gameObject);
-    SceneManager::AddRoot(target, gameObject);
-    std::vector<Transform*> stack{gameObject->transform()};
+    SceneManager::RemoveRoot(root->_sceneHandle, root);
+    SceneManager::AddRoot(sceneHandle, root);
+    std::vector<Transform*> stack{root->transform()};
     while (!stack.empty()) {
         Transform* at = stack.back();
         stack.pop_back();
-        at->gameObject()->_sceneHandle = target;
+        at->gameObject()->_sceneHandle = sceneHandle;
         for (Transform* child : at->children()) {
             stack.push_back(child);
         }
     }
 }
+
+}  // namespace detail
 
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
     if (original == nullptr || !original->IsAlive()) {

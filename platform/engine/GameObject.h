@@ -20,6 +20,8 @@ class GameObject;
 void DontDestroyOnLoad(Object* object);
 namespace detail {
 std::shared_ptr<Component> AddComponentPrepared(GameObject* object, std::shared_ptr<Component> component);
+// Makes a root object, with everything below it, a root of another scene.
+void MoveRootToScene(GameObject* root, int sceneHandle);
 } // namespace detail
 
 // A scene object: a name, tag, layer, active flag, a transform and an ordered list of
@@ -80,6 +82,7 @@ private:
     friend class Runtime;
     friend class Transform;
     friend void DontDestroyOnLoad(Object* object);
+    friend void detail::MoveRootToScene(GameObject* root, int sceneHandle);
     friend std::shared_ptr<Component> detail::AddComponentPrepared(GameObject*, std::shared_ptr<Component>);
     GameObject() = default;
     void Attach(std::shared_ptr<Component> component);

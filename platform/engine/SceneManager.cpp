@@ -248,6 +248,41 @@ Scene SceneManager::CreateScene(std::string name) {
     return Scene(NewScene(std::move(name), "", -1));
 }
 
+void SceneManager::MoveGameObjectToScene(GameObject* gameObject, Scene scene) {
+    if (gameObject == nullptr || !gameObject->IsAlive()) {
+        throw ArgumentException("The object to move is null.");
+    }
+    if (gameObject->transform()->parent() != nullptr) {
+        throw ArgumentException("Only a root object can be moved to another scene.");
+    }
+    if (!scene.isLoaded()) {
+        throw ArgumentException("The scene to move the object to is not loaded.");
+    }
+    detail::MoveRootToScene(gameObject, scene.handle());
+}
+
+void SceneManager::MergeScenes(Scene sourceScene, Scene destinationScene) {
+    if (!sourceScene.isLoaded() || !destinationScene.isLoaded()) {
+        throw ArgumentException("Both scenes of a merge must be loaded.");
+    }
+    if (sourceScene == destinationScene) {
+        throw ArgumentException("A scene cannot be merged into itself.");
+    }
+    if (sourceScene.handle() == State().dontDestroyHandle) {
+        throw ArgumentException("The objects kept across loads cannot be merged into a scene.");
+    }
+    const bool wasActive = GetActiveScene() == sourceScene;
+    // Moving a root takes it out of the source's list, so walk a copy.
+    const std::vector<GameObject*> roots = *Roots(sourceScene.handle());
+    for (GameObject* root : roots) {
+        detail::MoveRootToScene(root, destinationScene.handle());
+    }
+    if (wasActive) {
+        SetActiveScene(destinationScene);
+    }
+    Unload(sourceScene.handle());
+}
+
 void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) { LoadSceneAsync(name, mode); }
 
 void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) { LoadSceneAsync(buildIndex, mode); }

@@ -53,6 +53,11 @@ public:
     static int   GetBuildIndexByName(std::string_view name);
     // An empty scene created at run time (loaded, not active).
     static Scene CreateScene(std::string name);
+    // Makes a root object (with its children) a root of `scene`, which must be loaded. Nothing is
+    // called on the objects; their placement and activity stay as they are.
+    static void MoveGameObjectToScene(GameObject* gameObject, Scene scene);
+    // Moves every root of `sourceScene` into `destinationScene`, then unloads the emptied source.
+    static void MergeScenes(Scene sourceScene, Scene destinationScene);
 
     // Loads in the next frame, like the engine's synchronous load.
     static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);

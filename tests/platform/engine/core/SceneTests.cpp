@@ -199,6 +199,36 @@ TEST_F(SceneTest, AdditiveLoadAndUnload) {
     EXPECT_EQ(GameObject::Find("Extra"), nullptr);
 }
 
+TEST_F(SceneTest, RootsMoveBetweenScenesAndAMergeEmptiesAndUnloadsTheSource) {
+    WriteContent("scenes/extra.json", R"({"objects": [{"name": "Extra", "children": [{"name": "Inner"}]},
+        {"name": "Second", "active": false}]})");
+    const Scene main = SceneManager::GetActiveScene();
+    const size_t mainRoots = main.GetRootGameObjects().size();
+    const Scene  extra = SceneManager::LoadSceneNow("extra", LoadSceneMode::Additive);
+    GameObject* const moved = GameObject::Find("Extra");
+    ASSERT_NE(moved, nullptr);
+    moved->transform()->set_position(glm::vec3(1, 2, 3));
+
+    SceneManager::MoveGameObjectToScene(moved, main);
+    EXPECT_EQ(moved->scene(), main);
+    EXPECT_EQ(moved->transform()->GetChild(0)->gameObject()->scene(), main);
+    EXPECT_EQ(moved->transform()->position(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(extra.GetRootGameObjects().size(), 1u);
+    EXPECT_THROW(SceneManager::MoveGameObjectToScene(moved->transform()->GetChild(0)->gameObject(), extra),
+                 ArgumentException);
+    EXPECT_THROW(SceneManager::MergeScenes(main, main), ArgumentException);
+
+    SceneManager::SetActiveScene(extra);
+    SceneManager::MergeScenes(extra, main);
+    EXPECT_FALSE(extra.isLoaded());
+    EXPECT_EQ(SceneManager::GetActiveScene(), main);
+    const std::vector<GameObject*> roots = main.GetRootGameObjects();
+    ASSERT_EQ(roots.size(), mainRoots + 2);
+    EXPECT_EQ(roots.back()->name(), "Second");
+    EXPECT_FALSE(roots.back()->activeSelf());
+    EXPECT_THROW(SceneManager::MoveGameObjectToScene(moved, extra), ArgumentException);
+}
+
 TEST_F(SceneTest, UnknownSceneFailsTheOperationWithALoggedError) {
     LogCapture capture;
     auto       op = SceneManager::LoadSceneAsync("missing");
