@@ -1,3 +1,6 @@
+#include "foundation/animation/CameraSystem.h"
+#include "foundation/events_and_popups/InAppReviewPopUp.h"
+#include "foundation/events_and_popups/LevelUpPopUp.h"
 #include "foundation/events_and_popups/UIManager.h"
 #include "foundation/services/HapticSystem.h"
 #include "foundation/services/InventoryManager.h"
@@ -25,6 +28,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/camera/Camera.h"
+#include "platform/engine/camera/VirtualCamera.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "tests/foundation/startup/StartupFixture.h"
@@ -405,7 +409,7 @@ TEST_P(EachMapSceneTest, LoadsAsOnADeviceBindsEveryPlacedEntityAndUnloadsCleanly
         sceneObjects.emplace_back(root);
     }
     EXPECT_EQ(roots, (std::vector<std::string>{"EventManager", "GameManager", "GameplayCanvas", "GameAssets",
-                                               "PavroManager", "Map", centre, "CameraRig"}));
+                                               "PavroManager", "Map", centre, "Player", "CameraRig"}));
     ASSERT_NE(QuorVella::EventManager::Instance(), nullptr);
     EXPECT_EQ(QuorVella::EventManager::Instance()->gameObject()->scene(), scene);
     ASSERT_NE(General::GameManager::Instance(), nullptr);
@@ -417,7 +421,8 @@ TEST_P(EachMapSceneTest, LoadsAsOnADeviceBindsEveryPlacedEntityAndUnloadsCleanly
              host.GetSystem<Quorvella::Systems::Sound::SoundManager>(),
              host.GetSystem<QuorVella::Systems::Haptic::HapticSystem>(),
              host.GetSystem<Quorvella::Systems::Pool::PoolManager>(),
-             host.GetSystem<Quorvella::Systems::Inventory::InventoryManager>(), host.GetSystem<QuorVella::UIManager>()}) {
+             host.GetSystem<Quorvella::Systems::Inventory::InventoryManager>(), host.GetSystem<QuorVella::UIManager>(),
+             host.GetSystem<QuorVella::CameraSystem>()}) {
         ASSERT_NE(system, nullptr);
         for (int frame = 0; frame < 120 && !system->IsInitialized(); ++frame) {
             StepFrames(1);
@@ -427,6 +432,20 @@ TEST_P(EachMapSceneTest, LoadsAsOnADeviceBindsEveryPlacedEntityAndUnloadsCleanly
     ASSERT_NE(General::GameAssets::Instance(), nullptr);
     EXPECT_EQ(General::GameAssets::Instance()->MainCam.Get(),
               Engine::GameObject::FindWithTag("MainCamera")->GetComponent<Engine::Camera>());
+    // The main rig camera follows the player; the stock popups wait, hidden, on the gameplay canvas.
+    const QuorVella::CameraSystem* const cameras = host.GetSystem<QuorVella::CameraSystem>();
+    ASSERT_NE(cameras->mainRigCamera.Get(), nullptr);
+    EXPECT_EQ(cameras->mainRigCamera->Follow(), Engine::GameObject::FindWithTag("Player")->transform());
+    EXPECT_FALSE(cameras->tempRigCameras.empty());
+    const Engine::GameObject* const canvas = Engine::GameObject::Find("GameplayCanvas");
+    ASSERT_NE(canvas, nullptr);
+    for (const char* popup : {"InAppReviewPopUp", "LevelUpPopUp"}) {
+        const Engine::Transform* const placed = canvas->transform()->Find(popup);
+        ASSERT_NE(placed, nullptr) << popup;
+        EXPECT_FALSE(placed->gameObject()->activeSelf()) << popup;
+    }
+    ASSERT_NE(canvas->transform()->Find("InAppReviewPopUp")->GetComponent<QuorVella::Scripts::Core::UI::InAppReviewPopUp>(), nullptr);
+    ASSERT_NE(canvas->transform()->Find("LevelUpPopUp")->GetComponent<QuorVella::Scripts::Core::UI::LevelUpPopUp>(), nullptr);
 
     // Announced once, with every entity the document places bound to its ledger record, in the
     // layer the document gives and with its model shown only once it is bought.
