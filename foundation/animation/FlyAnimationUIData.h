@@ -1,11 +1,11 @@
 #pragma once
 
+#include "foundation/animation/FlyAnimationDataSetters.h"
 #include "foundation/services/HapticType.h"
 #include "foundation/services/PoolType.h"
 
 #include <cstdint>
 #include <functional>
-#include <utility>
 
 #include <glm/vec3.hpp>
 
@@ -14,7 +14,7 @@ namespace QuorVella {
 // A reward flight from a point of the interface (a popup's reward slot) to a HUD counter. As
 // FlyAnimationWorldData, with the scale an icon reaches at the end of its burst; both coordinates
 // are world positions of UI elements (screen positions under a screen-space canvas).
-struct FlyAnimationUIData {
+struct FlyAnimationUIData : FlyAnimationDataSetters<FlyAnimationUIData> {
     using HapticType = QuorVella::Systems::Haptic::HapticType;
     using PoolType = Quorvella::Systems::Pool::PoolType;
 
@@ -23,18 +23,6 @@ struct FlyAnimationUIData {
                        int32_t count, float startScale, float midScale, float targetScale)
         : StartCoordinate(startCoordinate), TargetCoordinate(targetCoordinate), ItemType(itemType),
           Count(count), StartScale(startScale), MidScale(midScale), TargetScale(targetScale) {}
-
-    // Each sets its fields on this record and returns the updated record, so a caller chains them
-    // on a fresh one.
-    FlyAnimationUIData SetOnComplete(std::function<void()> onComplete) {
-        OnComplete = std::move(onComplete);
-        return *this;
-    }
-    FlyAnimationUIData SetHaptics(HapticType startHaptic, HapticType endHaptic) {
-        StartHaptic = startHaptic;
-        EndHaptic = endHaptic;
-        return *this;
-    }
 
     glm::vec3             StartCoordinate;                 // world position of the start element
     glm::vec3             TargetCoordinate;                // world position of the HUD counter

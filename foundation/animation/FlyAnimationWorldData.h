@@ -1,11 +1,11 @@
 #pragma once
 
+#include "foundation/animation/FlyAnimationDataSetters.h"
 #include "foundation/services/HapticType.h"
 #include "foundation/services/PoolType.h"
 
 #include <cstdint>
 #include <functional>
-#include <utility>
 
 #include <glm/vec3.hpp>
 
@@ -14,7 +14,7 @@ namespace QuorVella {
 // What a reward flight from a point of the 3D scene looks like: how many icons of which pool fly
 // from where to which HUD counter, how big they are at both ends, what runs as each one arrives and
 // which haptics play at each launch and arrival. A value: every call keeps its own copy.
-struct FlyAnimationWorldData {
+struct FlyAnimationWorldData : FlyAnimationDataSetters<FlyAnimationWorldData> {
     using HapticType = QuorVella::Systems::Haptic::HapticType;
     using PoolType = Quorvella::Systems::Pool::PoolType;
 
@@ -23,18 +23,6 @@ struct FlyAnimationWorldData {
                           PoolType itemType, int32_t count, float startScale, float targetScale)
         : StartCoordinate(startCoordinate), TargetCoordinate(targetCoordinate), ItemType(itemType),
           Count(count), StartScale(startScale), TargetScale(targetScale) {}
-
-    // Each sets its fields on this record and returns the updated record, so a caller chains them
-    // on a fresh one.
-    FlyAnimationWorldData SetOnComplete(std::function<void()> onComplete) {
-        OnComplete = std::move(onComplete);
-        return *this;
-    }
-    FlyAnimationWorldData SetHaptics(HapticType startHaptic, HapticType endHaptic) {
-        StartHaptic = startHaptic;
-        EndHaptic = endHaptic;
-        return *this;
-    }
 
     glm::vec3             StartCoordinate;                 // world point where the reward shows
     glm::vec3             TargetCoordinate;                // world point of the HUD counter
