@@ -1,70 +1,54 @@
 #include "foundation/save_and_scenes/RCDataReader.h"
 
-#include <cctype>
-#include <cmath>
+#include "platform/kit/backend/JsonFields.h"
 
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
+#include <cctype>
 
 namespace QuorVella {
 namespace RCDataDetail {
 namespace {
 
-// Objects keep their members in document order: dictionaries of the records (tutorials, offers,
-// notifications) are walked in the order the configuration gives them.
-using Value = nlohmann::ordered_json;
+namespace Kit = MetaKit::JsonDetail;
 
-const Value& At(Node node) {
-    return *static_cast<const Value*>(node);
-}
-
-std::string_view KindName(Kind kind) {
-    switch (kind) {
-    case Kind::Null:
-        return "null";
-    case Kind::Boolean:
-        return "true or false";
-    case Kind::Integer:
-        return "a whole number";
-    case Kind::Float:
-        return "a number with a fraction";
-    case Kind::String:
-        return "text";
-    case Kind::Array:
-        return "an array";
-    case Kind::Object:
-        return "an object";
+// The kit's reader fails with its own exception; remote-config reads report theirs.
+template <class Read>
+auto Translated(Read read) {
+    try {
+        return read();
+    } catch (const MetaKit::JsonException& error) {
+        throw RCDataException(error.Path(), error.Detail());
     }
-    return "a value";
 }
 
 }  // namespace
 
 Kind KindOf(Node node) {
-    if (node == nullptr) {
-        return Kind::Null;
-    }
-    switch (At(node).type()) {
-    case Value::value_t::boolean:
+    switch (Kit::KindOf(node)) {
+    case Kit::Kind::Boolean:
         return Kind::Boolean;
-    case Value::value_t::number_integer:
-    case Value::value_t::number_unsigned:
+    case Kit::Kind::Integer:
+    case Kit::Kind::Unsigned:
         return Kind::Integer;
-    case Value::value_t::number_float:
+    case Kit::Kind::Float:
         return Kind::Float;
-    case Value::value_t::string:
+    case Kit::Kind::String:
         return Kind::String;
-    case Value::value_t::array:
+    case Kit::Kind::Array:
         return Kind::Array;
-    case Value::value_t::object:
+    case Kit::Kind::Object:
         return Kind::Object;
-    default:
-        return Kind::Null;
+    case Kit::Kind::Null:
+        break;
     }
+    return Kind::Null;
 }
 
 void Mismatch(Node node, std::string_view expected) {
-    Fail(fmt::format("expected {}, found {}", expected, KindName(KindOf(node))));
+    try {
+        Kit::Mismatch(node, expected);
+    } catch (const MetaKit::JsonException& error) {
+        throw RCDataException(error.Path(), error.Detail());
+    }
 }
 
 void Fail(std::string detail) {
@@ -80,84 +64,56 @@ void Rethrow(const RCDataException& error, std::string_view step) {
 }
 
 Node Member(Node object, std::string_view key) {
-    const Value& value = At(object);
-    auto         found = value.find(key);
-    if (found == value.end()) {
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            if (EqualsIgnoringCase(it.key(), key)) {
-                found = it;
-                break;
+    // The member named exactly `key` wins, wherever it stands; else the first whose name matches
+    // ignoring letter case.
+    struct Search {
+        std::string_view key;
+        Node             exact = nullptr;
+        bool             exactFound = false;
+        Node             loose = nullptr;
+    } search{key};
+    Kit::ForEachMember(
+        object,
+        [](void* context, std::string_view name, Node value) {
+            auto& found = *static_cast<Search*>(context);
+            if (!found.exactFound && name == found.key) {
+                found.exact = value;
+                found.exactFound = true;
+            } else if (found.loose == nullptr && EqualsIgnoringCase(name, found.key)) {
+                found.loose = value;
             }
-        }
-    }
-    if (found == value.end() || found->is_null()) {
-        return nullptr;
-    }
-    return &*found;
+        },
+        &search);
+    const Node found = search.exactFound ? search.exact : search.loose;
+    return KindOf(found) == Kind::Null ? nullptr : found;
 }
 
 size_t Size(Node container) {
-    return At(container).size();
+    return Kit::Size(container);
 }
 
 Node Item(Node array, size_t index) {
-    return &At(array)[index];
+    return Kit::Item(array, index);
 }
 
 void ForEachMember(Node object, MemberVisitor visitor, void* context) {
-    for (const auto& [key, value] : At(object).items()) {
-        visitor(context, key, &value);
-    }
+    Kit::ForEachMember(object, visitor, context);
 }
 
 void Read(Node node, bool& value) {
-    if (KindOf(node) != Kind::Boolean) {
-        Mismatch(node, "true or false");
-    }
-    value = At(node).get<bool>();
+    Translated([&] { Kit::Read(node, value); });
 }
 
 void Read(Node node, int64_t& value) {
-    const Value& json = At(node);
-    switch (json.type()) {
-    case Value::value_t::number_integer:
-        value = json.get<int64_t>();
-        return;
-    case Value::value_t::number_unsigned: {
-        const uint64_t number = json.get<uint64_t>();
-        if (number > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
-            Fail(fmt::format("the number {} is out of range", number));
-        }
-        value = static_cast<int64_t>(number);
-        return;
-    }
-    case Value::value_t::number_float: {
-        // 5.0 is a whole number written with a fraction; 5.5 is not one.
-        const double number = json.get<double>();
-        if (std::trunc(number) != number || number < -9.2e18 || number > 9.2e18) {
-            Fail(fmt::format("expected a whole number, found {}", number));
-        }
-        value = static_cast<int64_t>(number);
-        return;
-    }
-    default:
-        Mismatch(node, "a whole number");
-    }
+    Translated([&] { Kit::Read(node, value); });
 }
 
 void Read(Node node, double& value) {
-    const Kind kind = KindOf(node);
-    if (kind != Kind::Integer && kind != Kind::Float) {
-        Mismatch(node, "a number");
-    }
-    value = At(node).get<double>();
+    Translated([&] { Kit::Read(node, value); });
 }
 
 void Read(Node node, std::string& value) {
-    if (KindOf(node) != Kind::String) {
-        Mismatch(node, "text");
-    }
-    value = At(node).get<std::string>();
+    Translated([&] { Kit::Read(node, value); });
 }
 
 bool EqualsIgnoringCase(std::string_view left, std::string_view right) {
@@ -174,21 +130,16 @@ bool EqualsIgnoringCase(std::string_view left, std::string_view right) {
 }
 
 struct Document::Impl {
-    Value root;
+    explicit Impl(std::string_view text) : document(text) {}
+    Kit::Document document;
 };
 
-Document::Document(std::string_view text) : _impl(std::make_unique<Impl>()) {
-    try {
-        _impl->root = Value::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        Fail(fmt::format("not valid JSON ({})", error.what()));
-    }
-}
+Document::Document(std::string_view text) : _impl(Translated([&] { return std::make_unique<Impl>(text); })) {}
 
 Document::~Document() = default;
 
 Node Document::Root() const {
-    return &_impl->root;
+    return _impl->document.Root();
 }
 
 }  // namespace RCDataDetail
