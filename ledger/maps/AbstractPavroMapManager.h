@@ -1,18 +1,28 @@
 #pragma once
 
+#include "ledger/maps/MapUnlockTimes.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/async/Task.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
+#include "platform/kit/core/Subscription.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace MetaKit {
-class ILogger;
+namespace Engine {
+class NavMeshSurface;
 }
 
+namespace MetaKit {
+class BackendSystem;
+class ILogger;
+}  // namespace MetaKit
+
 namespace TembuPavro::Core {
+
+class PavroSystem;
 
 // Base of the scene component that holds a map's builder, prepares the map's layers when the scene
 // starts and switches layers as the ledger's map progressions unlock. The scene entity manager
@@ -30,7 +40,32 @@ public:
     // Does nothing here; the debug console calls it on the layered-map manager it finds.
     virtual void DumpDebugInfo() {}
 
+    // Ends the ledger subscription; nothing is saved on the way out.
+    void OnDestroy() override;
+
+    // Reads the backend object of `_mapId` into the cache (see MapUnlockTimes::ReadAsync).
+    virtual Engine::Task<void> GetSavedUnlockTimes();
+    // Writes the table as the backend object of `_mapId`, owner-only; fails when the write fails.
+    virtual Engine::Task<void> SaveUnlockTimes(UnlockTimeTable unlockTimes);
+    // The times read from the backend, with those taken since.
+    const SavedUnlockTimeTable& ServerSavedUnlockedTimes() const { return _unlockTimes->Cache(); }
+
+    // Serialised fields of both formats (each manager adds its map's builder).
+    std::string                         _mapId;              // key of the backend object
+    Engine::Ref<Engine::NavMeshSurface> _mapNavMeshSurface;  // may be none
+    bool                                _rebuildNavMeshSurfaceOnMapChange = false;
+    std::string                         _initialMapLayers;  // comma-separated layers shown at start
+
 protected:
+    // `logName` names the manager in the unlock times' log lines.
+    explicit AbstractPavroMapManager(const char* logName = "MapManager")
+        : _unlockTimes(std::make_shared<MapUnlockTimes>(logName, nullptr)) {}
+
+    // The end of every refresh, once `plan` is logged: switches the layers, updates the nav mesh
+    // when asked to, and saves the unlock times when the plan took new ones (while this manager
+    // lives; a save that finds newer times refreshes again).
+    void ApplyLayerPlan(const MapLayerPlan& plan);
+
     // The kit registry's first system of type T, or none (also when there is no coordinator).
     template <class T>
     static std::shared_ptr<T> FindSystem() {
@@ -52,6 +87,11 @@ protected:
     // The kit coordinator's logger, or one that writes to the engine log when there is no
     // coordinator.
     static std::shared_ptr<MetaKit::ILogger> KitLogger();
+
+    std::shared_ptr<MetaKit::BackendSystem> _backendSystem;
+    std::shared_ptr<PavroSystem>            _pavroSystem;
+    MetaKit::Subscription                   _pavroObserver;
+    std::shared_ptr<MapUnlockTimes>         _unlockTimes;
 };
 
 }  // namespace TembuPavro::Core

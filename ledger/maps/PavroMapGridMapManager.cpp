@@ -30,10 +30,6 @@ void PavroMapGridMapManager::Awake() {
     _backendSystem = FindSystem<MetaKit::BackendSystem>();
 }
 
-void PavroMapGridMapManager::OnDestroy() {
-    _pavroObserver.Dispose();
-}
-
 MapTool::MapGrid& PavroMapGridMapManager::Map() const {
     MapTool::MapGrid* const map = _mapGrid.Get();
     if (map == nullptr) {
@@ -102,14 +98,7 @@ void PavroMapGridMapManager::Refresh() {
                        Engine::Text::Join(",", plan.Layers.LayersToUnlock));
     Engine::Debug::Log("MapManager: Refresh(): Locking: " +
                        Engine::Text::Join(",", plan.Layers.LayersToLock));
-    SetLayers(plan.Layers.LayersToUnlock, plan.Layers.LayersToLock);
-    if (Engine::NavMeshSurface* const surface = _mapNavMeshSurface.Get();
-        surface != nullptr && _rebuildNavMeshSurfaceOnMapChange) {
-        surface->UpdateNavMesh();
-    }
-    // Runs only while this manager lives: the save flow checks the destroy token first.
-    _unlockTimes->SaveIfDue(
-        plan, _backendSystem, _mapId, [this] { Refresh(); }, destroyCancellationToken());
+    ApplyLayerPlan(plan);
 }
 
 void PavroMapGridMapManager::SetLayers(const std::vector<std::string>& layersToUnlock,
@@ -129,14 +118,6 @@ void PavroMapGridMapManager::OnCompleted() {
 
 void PavroMapGridMapManager::OnError(std::exception_ptr /*error*/) {
     throw Engine::NotImplementedException();
-}
-
-Engine::Task<void> PavroMapGridMapManager::GetSavedUnlockTimes() {
-    return _unlockTimes->ReadAsync(_backendSystem, _mapId, destroyCancellationToken());
-}
-
-Engine::Task<void> PavroMapGridMapManager::SaveUnlockTimes(UnlockTimeTable unlockTimes) {
-    return _unlockTimes->WriteAsync(_backendSystem, _mapId, std::move(unlockTimes));
 }
 
 }  // namespace TembuPavro::Core

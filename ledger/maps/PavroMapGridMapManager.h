@@ -1,23 +1,15 @@
 #pragma once
 
 #include "ledger/maps/AbstractPavroMapManager.h"
-#include "ledger/maps/MapUnlockTimes.h"
-#include "platform/engine/Ref.h"
 #include "platform/engine/async/Task.h"
 #include "platform/kit/core/IObserver.h"
-#include "platform/kit/core/Subscription.h"
 
 #include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace Engine {
-class NavMeshSurface;
-}
-
 namespace MetaKit {
-class BackendSystem;
 class ProgressionSystem;
 }  // namespace MetaKit
 
@@ -47,11 +39,11 @@ class PavroMapGridMapManager : public AbstractPavroMapManager,
 public:
     static constexpr const char* LogName = "PavroMapManager";
 
+    PavroMapGridMapManager() : AbstractPavroMapManager(LogName) {}
+
     void Reflect(Engine::Fields& fields) override;
     // Takes the backend system from the kit's registry.
     void Awake() override;
-    // Ends the ledger subscription; nothing is saved on the way out.
-    void OnDestroy() override;
 
     // Throws InvalidOperationException without a map, or when the map's document cannot be
     // built; a missing ledger is logged and leaves the map at its initial layers. A failed read of
@@ -73,28 +65,11 @@ public:
     void OnNext(MetaKit::ProgressionSystem& progressionSystem) override;
     void DumpDebugInfo() override {}
 
-    // Reads the backend object of `_mapId` into the cache (see MapUnlockTimes::ReadAsync).
-    virtual Engine::Task<void> GetSavedUnlockTimes();
-    // Writes the table as the backend object of `_mapId`, owner-only; fails when the write fails.
-    virtual Engine::Task<void> SaveUnlockTimes(UnlockTimeTable unlockTimes);
-
-    // The times read from the backend, with those taken since.
-    const SavedUnlockTimeTable& ServerSavedUnlockedTimes() const { return _unlockTimes->Cache(); }
-
-    // Serialised fields.
-    std::string                         _mapId;              // key of the backend object
-    Engine::Ref<MapTool::MapGrid>       _mapGrid;            // the map's builder
-    Engine::Ref<Engine::NavMeshSurface> _mapNavMeshSurface;  // may be none
-    bool                                _rebuildNavMeshSurfaceOnMapChange = false;
-    std::string                         _initialMapLayers;  // comma-separated layer ids shown at start
+    // Serialised field: the map's builder (the shared fields are the base's).
+    Engine::Ref<MapTool::MapGrid> _mapGrid;
 
 private:
     MapTool::MapGrid& Map() const;
-
-    std::shared_ptr<MetaKit::BackendSystem> _backendSystem;
-    std::shared_ptr<PavroSystem>            _pavroSystem;
-    MetaKit::Subscription                   _pavroObserver;
-    std::shared_ptr<MapUnlockTimes>         _unlockTimes = std::make_shared<MapUnlockTimes>(LogName, nullptr);
 };
 
 }  // namespace TembuPavro::Core

@@ -34,10 +34,6 @@ void PavroMosvaneMapManager::FindSystems() {
     _unlockTimes = std::make_shared<MapUnlockTimes>(LogName, _logger);
 }
 
-void PavroMosvaneMapManager::OnDestroy() {
-    _pavroObserver.Dispose();
-}
-
 Mosvane::Mosvane& PavroMosvaneMapManager::Map() const {
     Mosvane::Mosvane* const map = _mosvaneMap.Get();
     if (map == nullptr) {
@@ -99,14 +95,7 @@ void PavroMosvaneMapManager::Refresh() {
                   Engine::Text::Join(",", plan.Layers.LayersToUnlock));
     _logger->Info("PavroMosvaneMapManager: Refresh(): Locking: {0}",
                   Engine::Text::Join(",", plan.Layers.LayersToLock));
-    SetLayers(plan.Layers.LayersToUnlock, plan.Layers.LayersToLock);
-    if (Engine::NavMeshSurface* const surface = _mapNavMeshSurface.Get();
-        surface != nullptr && _rebuildNavMeshSurfaceOnMapChange) {
-        surface->UpdateNavMesh();
-    }
-    // Runs only while this manager lives: the save flow checks the destroy token first.
-    _unlockTimes->SaveIfDue(
-        plan, _backendSystem, _mapId, [this] { Refresh(); }, destroyCancellationToken());
+    ApplyLayerPlan(plan);
 }
 
 void PavroMosvaneMapManager::SetLayers(const std::vector<std::string>& layersToUnlock,
@@ -124,14 +113,6 @@ void PavroMosvaneMapManager::OnCompleted() {
 
 void PavroMosvaneMapManager::OnError(std::exception_ptr /*error*/) {
     throw Engine::NotImplementedException();
-}
-
-Engine::Task<void> PavroMosvaneMapManager::GetSavedUnlockTimes() {
-    return _unlockTimes->ReadAsync(_backendSystem, _mapId, destroyCancellationToken());
-}
-
-Engine::Task<void> PavroMosvaneMapManager::SaveUnlockTimes(UnlockTimeTable unlockTimes) {
-    return _unlockTimes->WriteAsync(_backendSystem, _mapId, std::move(unlockTimes));
 }
 
 }  // namespace TembuPavro::Core

@@ -1,23 +1,15 @@
 #pragma once
 
 #include "ledger/maps/AbstractPavroMapManager.h"
-#include "ledger/maps/MapUnlockTimes.h"
-#include "platform/engine/Ref.h"
 #include "platform/engine/async/Task.h"
 #include "platform/kit/core/IObserver.h"
-#include "platform/kit/core/Subscription.h"
 
 #include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace Engine {
-class NavMeshSurface;
-}
-
 namespace MetaKit {
-class BackendSystem;
 class ILogger;
 }  // namespace MetaKit
 
@@ -44,11 +36,11 @@ class PavroMosvaneMapManager : public AbstractPavroMapManager, public MetaKit::I
 public:
     static constexpr const char* LogName = "PavroMosvaneMapManager";
 
+    PavroMosvaneMapManager() : AbstractPavroMapManager(LogName) {}
+
     void Reflect(Engine::Fields& fields) override;
     // Takes the backend system from the kit's registry.
     void Awake() override;
-    // Ends the ledger subscription; nothing is saved on the way out.
-    void OnDestroy() override;
 
     // Throws InvalidOperationException without a map; a missing ledger is logged and leaves the
     // map at its initial layers. A failed read of the saved times is logged and the manager goes on
@@ -68,30 +60,14 @@ public:
     void OnCompleted() override;
     void OnError(std::exception_ptr error) override;
 
-    // Reads the backend object of `_mapId` into the cache (see MapUnlockTimes::ReadAsync).
-    virtual Engine::Task<void> GetSavedUnlockTimes();
-    // Writes the table as the backend object of `_mapId`, owner-only; fails when the write fails.
-    virtual Engine::Task<void> SaveUnlockTimes(UnlockTimeTable unlockTimes);
-
-    // The times read from the backend, with those taken since.
-    const SavedUnlockTimeTable& ServerSavedUnlockedTimes() const { return _unlockTimes->Cache(); }
-
-    // Serialised fields.
-    std::string                         _mapId;              // key of the backend object
-    Engine::Ref<Mosvane::Mosvane>       _mosvaneMap;         // the map's builder
-    Engine::Ref<Engine::NavMeshSurface> _mapNavMeshSurface;  // may be none
-    bool                                _rebuildNavMeshSurfaceOnMapChange = false;
-    std::string                         _initialMapLayers;  // comma-separated easy ids shown at start
+    // Serialised field: the map's builder (the shared fields are the base's).
+    Engine::Ref<Mosvane::Mosvane> _mosvaneMap;
 
 private:
     void              FindSystems();
     Mosvane::Mosvane& Map() const;
 
-    std::shared_ptr<MetaKit::BackendSystem> _backendSystem;
-    std::shared_ptr<PavroSystem>            _pavroSystem;
-    MetaKit::Subscription                   _pavroObserver;
-    std::shared_ptr<MetaKit::ILogger>       _logger;
-    std::shared_ptr<MapUnlockTimes>         _unlockTimes = std::make_shared<MapUnlockTimes>(LogName, nullptr);
+    std::shared_ptr<MetaKit::ILogger> _logger;
 };
 
 }  // namespace TembuPavro::Core
