@@ -2,17 +2,18 @@
 
 #include "foundation/events_and_popups/EventManager.h"
 #include "foundation/save_and_scenes/SceneSystem.h"
-#include "ledger/core/PavroEvents.h"
-#include "ledger/entities/PavroManager.h"
+#include "foundation/startup/CheckNetworkSystem.h"
 #include "foundation/startup/ConfigurationData.h"
 #include "foundation/startup/GameCoordinator.h"
 #include "foundation/startup/GameLoadingSystem.h"
 #include "foundation/startup/NoConnectionPopUp.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/ui/TextLabel.h"
 #include "foundation/startup/ResourcesDataAsset.h"
+#include "ledger/core/PavroEvents.h"
+#include "ledger/entities/PavroManager.h"
+#include "platform/backend/BackendServer.h"
 #include "platform/backend/Endpoints.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
@@ -24,22 +25,21 @@
 #include "platform/engine/WallClock.h"
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/input/InputScriptPlayer.h"
+#include "platform/engine/ui/TextLabel.h"
 #include "platform/engine/web/Connectivity.h"
 #include "platform/engine/web/SimulatedNetwork.h"
 #include "platform/engine/web/WebAddress.h"
-#include "foundation/startup/CheckNetworkSystem.h"
 #include "platform/kit/backend/BackendSystem.h"
 #include "platform/kit/core/IGlobalSystem.h"
 #include "platform/kit/core/SystemsContainer.h"
 #include "platform/kit/embedded/EmbeddedServices.h"
 #include "platform/sdk/storegames/StoreGamesPlatform.h"
-#include "platform/backend/BackendServer.h"
 
 #include <cmath>
-#include <map>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,7 +54,9 @@ namespace {
 // so two runs with the same seed and data produce the same results.
 constexpr int64_t kFirstStartUtcMs = 1767225600000;  // 2026-01-01T00:00:00Z
 
-std::filesystem::path ClockFile(const std::string& dataDir) { return std::filesystem::path(dataDir) / "clock.json"; }
+std::filesystem::path ClockFile(const std::string& dataDir) {
+    return std::filesystem::path(dataDir) / "clock.json";
+}
 
 int64_t ReadClock(const std::string& dataDir) {
     std::ifstream in(ClockFile(dataDir));
@@ -64,7 +66,8 @@ int64_t ReadClock(const std::string& dataDir) {
     try {
         return nlohmann::json::parse(in).at("utc_ms").get<int64_t>();
     } catch (const std::exception& error) {
-        Engine::Debug::LogWarning(fmt::format("clock.json is unreadable ({}); starting the calendar afresh", error.what()));
+        Engine::Debug::LogWarning(
+            fmt::format("clock.json is unreadable ({}); starting the calendar afresh", error.what()));
         return kFirstStartUtcMs;
     }
 }
@@ -165,7 +168,8 @@ private:
         return object != nullptr && object->activeInHierarchy();
     }
     static bool DialogShown() {
-        const QuorVella::NoConnectionPopUp* const dialog = Engine::FindObjectOfType<QuorVella::NoConnectionPopUp>(true);
+        const QuorVella::NoConnectionPopUp* const dialog =
+            Engine::FindObjectOfType<QuorVella::NoConnectionPopUp>(true);
         return dialog != nullptr && dialog->IsShown();
     }
     // Prints `value` when it changes; `gone` when it goes back to empty ("" prints nothing).
@@ -194,12 +198,14 @@ public:
             [this](TembuPavro::Core::PavroManager& manager) {
                 _isReady = true;
                 _entities = manager.PavroEntities.size();
-                fmt::print("map {} ready: {} entities\n", Engine::SceneManager::GetActiveScene().name(), _entities);
+                fmt::print("map {} ready: {} entities\n", Engine::SceneManager::GetActiveScene().name(),
+                           _entities);
             });
-        _loaded = Engine::SceneManager::sceneLoaded.SubscribeScoped([this](Engine::Scene, Engine::LoadSceneMode) {
-            _isReady = false;
-            _entities = 0;
-        });
+        _loaded =
+            Engine::SceneManager::sceneLoaded.SubscribeScoped([this](Engine::Scene, Engine::LoadSceneMode) {
+                _isReady = false;
+                _entities = 0;
+            });
     }
 
     bool   IsReady() const { return _isReady; }
@@ -223,15 +229,15 @@ nlohmann::json SystemsReport(const QuorVella::GameCoordinator* coordinator) {
     return systems;
 }
 
-} // namespace
+}  // namespace
 
 HeadlessRunner::HeadlessRunner(PlayOptions options) : _options(std::move(options)) {}
 
 int HeadlessRunner::Play() {
     namespace fs = std::filesystem;
     if (!_options.map.empty() &&
-        QuorVella::SceneSystem::GetMapIdFromMapsEnum(QuorVella::SceneSystem::GetMapEnumFromMapId(_options.map)) !=
-            _options.map) {
+        QuorVella::SceneSystem::GetMapIdFromMapsEnum(
+            QuorVella::SceneSystem::GetMapEnumFromMapId(_options.map)) != _options.map) {
         std::cerr << "unknown map " << _options.map << " (map01 to map07)\n";
         return 2;
     }
@@ -284,8 +290,9 @@ int HeadlessRunner::Play() {
     // The public web page the network check asks for is there whenever the device is online;
     // the device may start offline for a while.
     if (const auto probe = Engine::WebAddress::Parse(QuorVella::CheckNetworkSystem::ProbeUrl)) {
-        Engine::SimulatedNetwork::Route(probe->host, probe->path,
-                                        [](const Engine::WebRequestMessage&) { return Engine::SimulatedResponse{}; });
+        Engine::SimulatedNetwork::Route(probe->host, probe->path, [](const Engine::WebRequestMessage&) {
+            return Engine::SimulatedResponse{};
+        });
     }
     const bool startsOffline = _options.offlineSeconds > 0;
     if (startsOffline) {
@@ -298,9 +305,9 @@ int HeadlessRunner::Play() {
     if (input) {
         input->Start();
     }
-    SystemsReporter reporter;
+    SystemsReporter     reporter;
     BootScreensReporter screens;
-    const auto      frames = static_cast<int64_t>(std::llround(_options.seconds / _options.frameSeconds));
+    const auto          frames = static_cast<int64_t>(std::llround(_options.seconds / _options.frameSeconds));
     for (int64_t frame = 0; frame < frames && !Engine::Application::QuitRequested(); ++frame) {
         if (startsOffline && !Engine::Connectivity::online() &&
             Engine::Time::unscaledTimeAsDouble() >= _options.offlineSeconds) {
@@ -316,8 +323,8 @@ int HeadlessRunner::Play() {
     const std::string scene = Engine::SceneManager::GetActiveScene().name();
     // Frame times are floats; report the simulated time to the millisecond.
     const double simulated = std::round(Engine::Time::unscaledTimeAsDouble() * 1000.0) / 1000.0;
-    const bool        busLive = QuorVella::EventManager::Instance() != nullptr &&
-                         QuorVella::EventManager::Instance()->IsAlive();
+    const bool   busLive =
+        QuorVella::EventManager::Instance() != nullptr && QuorVella::EventManager::Instance()->IsAlive();
     nlohmann::json report = {
         {"scene", scene},
         {"frames", Engine::Time::frameCount()},
@@ -328,7 +335,7 @@ int HeadlessRunner::Play() {
     const auto backend = coordinator != nullptr ? coordinator->GetSystem<MetaKit::BackendSystem>() : nullptr;
     const std::string userId = backend != nullptr ? backend->UserId() : std::string();
     const bool        accountCreated = coordinator != nullptr && coordinator->AccountCreated();
-    const auto        scenes = coordinator != nullptr ? coordinator->GetSystem<QuorVella::SceneSystem>() : nullptr;
+    const auto scenes = coordinator != nullptr ? coordinator->GetSystem<QuorVella::SceneSystem>() : nullptr;
     const std::string map = scenes != nullptr ? scenes->CurrentSceneId() : std::string();
     report["map"] = map;
     report["map_ready"] = readiness.IsReady();
@@ -336,9 +343,10 @@ int HeadlessRunner::Play() {
     report["user_id"] = userId;
     report["account_created"] = accountCreated;
     report["systems"] = SystemsReport(coordinator);
-    fmt::print("scene: {}\nframes: {}\nsimulated seconds: {:.2f}\nevent bus: {}\n", scene, Engine::Time::frameCount(),
-               simulated, busLive ? "live" : "missing");
-    fmt::print("map: {}\n", scenes != nullptr ? fmt::format("{} ({})", map, scenes->CurrentMapName()) : "(none)");
+    fmt::print("scene: {}\nframes: {}\nsimulated seconds: {:.2f}\nevent bus: {}\n", scene,
+               Engine::Time::frameCount(), simulated, busLive ? "live" : "missing");
+    fmt::print("map: {}\n",
+               scenes != nullptr ? fmt::format("{} ({})", map, scenes->CurrentMapName()) : "(none)");
     fmt::print("user: {}\naccount created: {}\n", userId.empty() ? "(not signed in)" : userId,
                accountCreated ? "yes" : "no");
     if (!_options.reportPath.empty()) {
@@ -358,4 +366,4 @@ int HeadlessRunner::Play() {
     return 0;
 }
 
-} // namespace ArcadeCentre
+}  // namespace ArcadeCentre

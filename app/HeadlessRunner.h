@@ -6,10 +6,10 @@
 namespace ArcadeCentre {
 
 struct PlayOptions {
-    std::string dataDir;     // where preferences and saved state live
-    std::string contentDir;  // scenes, prefabs and resources
-    std::string reportPath;  // empty: no report file
-    std::string inputPath;   // an input script to play (timed joystick moves and taps); empty: none
+    std::string dataDir;         // where preferences and saved state live
+    std::string contentDir;      // scenes, prefabs and resources
+    std::string reportPath;      // empty: no report file
+    std::string inputPath;       // an input script to play (timed joystick moves and taps); empty: none
     std::string scene = "boot";  // the first scene loaded
     std::string map;             // the map to play ("map01" ... "map07"); empty: the one last played
     uint32_t    seed = 1;
@@ -31,4 +31,4 @@ private:
     PlayOptions _options;
 };
 
-} // namespace ArcadeCentre
+}  // namespace ArcadeCentre

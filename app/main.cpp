@@ -18,7 +18,7 @@ std::string DefaultDataDir() {
     return "arcade-centre-data";
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"arcade-centre: run an arcade centre, headless"};
@@ -30,8 +30,10 @@ int main(int argc, char** argv) {
     options.contentDir = ARCADE_CONTENT_DIR;
 
     CLI::App* play = app.add_subcommand("play", "Boot the game and play it headless for a simulated time");
-    play->add_option("--data-dir", options.dataDir, "Folder for preferences and saved state")->capture_default_str();
-    play->add_option("--content", options.contentDir, "Folder of scenes, prefabs and resources")->capture_default_str();
+    play->add_option("--data-dir", options.dataDir, "Folder for preferences and saved state")
+        ->capture_default_str();
+    play->add_option("--content", options.contentDir, "Folder of scenes, prefabs and resources")
+        ->capture_default_str();
     play->add_option("--seed", options.seed, "Seed of the run's random numbers")->capture_default_str();
     play->add_option("--seconds", options.seconds, "Simulated seconds to play")
         ->check(CLI::Range(0.0, 1.0e7))
@@ -43,7 +45,8 @@ int main(int argc, char** argv) {
     play->add_option("--offline-seconds", options.offlineSeconds,
                      "Start with the device offline for this many simulated seconds")
         ->check(CLI::NonNegativeNumber);
-    play->add_option("--map", options.map, "Play this map (map01 to map07) instead of the one the last run left")
+    play->add_option("--map", options.map,
+                     "Play this map (map01 to map07) instead of the one the last run left")
         ->check(CLI::IsMember({"map01", "map02", "map03", "map04", "map05", "map06", "map07"}));
     play->add_flag("--verbose", options.verbose, "Print the engine log down to debug level");
 

@@ -24,7 +24,8 @@ using Bench::RunToCompletion;
 // fills them (some thirty keys in all), over in-memory preferences and an in-memory backend.
 struct SaveBenchWorld {
     SaveBenchWorld() {
-        save = std::make_shared<QuorVella::SaveSystem>(signedIn.backend, std::make_shared<QuorVella::SceneSystem>(),
+        save = std::make_shared<QuorVella::SaveSystem>(signedIn.backend,
+                                                       std::make_shared<QuorVella::SceneSystem>(),
                                                        signedIn.ledger, 60000, cancel.Token());
         RunToCompletion(save->InitializeAsync());
 
@@ -45,7 +46,7 @@ struct SaveBenchWorld {
         save.reset();
     }
 
-    Bench::SignedInLedger signedIn{[](Backend::BackendServer& server) {
+    Bench::SignedInLedger                  signedIn{[](Backend::BackendServer& server) {
         return Backend::LedgerServer::Install(server, Backend::LedgerSeed::Parse(R"({
             "resources": {"cash_map01": {"resource_type": "cash"}}, "definitions": {}, "instances": {}})"));
     }};

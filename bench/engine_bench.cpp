@@ -60,4 +60,4 @@ void BM_FrameStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameStep)->Args({100, 1})->Args({100, 8})->Args({1000, 4});
 
-} // namespace
+}  // namespace

@@ -22,8 +22,8 @@ using Bench::RunToCompletion;
 struct LedgerWorld : Bench::SignedInLedger {
     LedgerWorld()
         : Bench::SignedInLedger([](Backend::BackendServer& server) {
-              const auto content =
-                  std::filesystem::path(__FILE__).parent_path().parent_path() / "content" / "backend" / "ledger";
+              const auto content = std::filesystem::path(__FILE__).parent_path().parent_path() / "content" /
+                                   "backend" / "ledger";
               return Backend::LedgerServer::InstallFrom(server, content.string());
           }) {}
 

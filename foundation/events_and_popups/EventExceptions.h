@@ -17,9 +17,10 @@ public:
 // Raised when a listener is removed from an event name that has no listeners.
 class NotExistEventException : public ExistEventException {
 public:
-    NotExistEventException() : ExistEventException("Exception of type 'NotExistEventException' was thrown.") {}
+    NotExistEventException()
+        : ExistEventException("Exception of type 'NotExistEventException' was thrown.") {}
     explicit NotExistEventException(const std::string& message) : ExistEventException(message) {}
     const char* TypeName() const noexcept override { return "NotExistEventException"; }
 };
 
-} // namespace QuorVella
+}  // namespace QuorVella

@@ -11,7 +11,9 @@ ENGINE_REGISTER_COMPONENT(EventManager);
 
 std::shared_ptr<EventManager> EventManager::s_instance;
 
-EventManager* EventManager::Instance() { return s_instance.get(); }
+EventManager* EventManager::Instance() {
+    return s_instance.get();
+}
 
 void EventManager::Awake() {
     // A bus whose scene object has been destroyed counts as absent.
@@ -76,6 +78,8 @@ size_t EventManager::ListenerCount(std::string_view eventType) const {
     return it == _eventListeners.end() ? 0 : it->second.size();
 }
 
-bool EventManager::HasEvent(std::string_view eventType) const { return _eventListeners.find(eventType) != _eventListeners.end(); }
+bool EventManager::HasEvent(std::string_view eventType) const {
+    return _eventListeners.find(eventType) != _eventListeners.end();
+}
 
-} // namespace QuorVella
+}  // namespace QuorVella

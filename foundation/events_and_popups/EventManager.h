@@ -47,10 +47,11 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
-    using ListenerMap = std::unordered_map<std::string, std::vector<IEventListener*>, NameHash, std::equal_to<>>;
+    using ListenerMap =
+        std::unordered_map<std::string, std::vector<IEventListener*>, NameHash, std::equal_to<>>;
 
     static std::shared_ptr<EventManager> s_instance;
     ListenerMap                          _eventListeners;
 };
 
-} // namespace QuorVella
+}  // namespace QuorVella

@@ -13,4 +13,4 @@ public:
     virtual void OnEvent(std::string_view eventType, const std::any& eventData) = 0;
 };
 
-} // namespace QuorVella
+}  // namespace QuorVella

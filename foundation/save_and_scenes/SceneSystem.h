@@ -119,7 +119,8 @@ private:
     // when `holdsLock`.
     Engine::Task<void> LoadAndOpenAsync(bool holdsLock);
     // Starts LoadAndOpenAsync with the change lock handed on to it, without awaiting it.
-    Engine::Task<void> SwitchMapWithSavesAsync(std::optional<std::string> mapId, std::optional<int32_t> sceneIndex);
+    Engine::Task<void> SwitchMapWithSavesAsync(std::optional<std::string> mapId,
+                                               std::optional<int32_t>     sceneIndex);
     void               LaunchLoadAndOpen(ChangeProgress& progress);
     Engine::Task<void> LoadCurrentSceneAsync();
     Engine::Task<void> CloseTransitionAsync();

@@ -11,6 +11,8 @@
 #include "foundation/startup/NoConnectionPopUp.h"
 #include "foundation/startup/ResourcesSystem.h"
 #include "foundation/startup/SilentLoginUI.h"
+#include "ledger/config/ConfigurationSystem.h"
+#include "ledger/core/PavroSystem.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Errors.h"
@@ -38,8 +40,6 @@
 #include "platform/kit/systems/EnergiesSystem.h"
 #include "platform/kit/systems/InventorySystem.h"
 #include "platform/kit/systems/ProgressionSystem.h"
-#include "ledger/config/ConfigurationSystem.h"
-#include "ledger/core/PavroSystem.h"
 #include "platform/kit/systems/StoreType.h"
 
 #include <algorithm>
@@ -215,7 +215,8 @@ Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> GameCoordinator::Create
     container->Add(progressionSystem);
 
     // 19. The entity ledger (no timer system).
-    auto ledger = std::make_shared<TembuPavro::Core::PavroSystem>(_backendSystem, progressionSystem, nullptr, _logger);
+    auto ledger =
+        std::make_shared<TembuPavro::Core::PavroSystem>(_backendSystem, progressionSystem, nullptr, _logger);
     container->Add(ledger);
 
     // 20. The saved documents.
@@ -229,7 +230,8 @@ Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> GameCoordinator::Create
     container->Add(_remoteConfigSystem);
     // The framework's named configuration texts ("ConfigurationSystemDataSO"), after live-ops,
     // which its fetched entries need.
-    container->Add(std::make_shared<TembuPavro::Core::ConfigurationSystem>(_logger, _resourcesSystem, _liveOpsSystem));
+    container->Add(
+        std::make_shared<TembuPavro::Core::ConfigurationSystem>(_logger, _resourcesSystem, _liveOpsSystem));
 
     // 25-26. (The tutorials join here with their systems.)
 

@@ -21,7 +21,9 @@
 namespace QuorVella {
 namespace {
 
-MetaKit::MetaKitCoordinator* Coordinator() { return MetaKit::MetaKitCoordinator::Instance(); }
+MetaKit::MetaKitCoordinator* Coordinator() {
+    return MetaKit::MetaKitCoordinator::Instance();
+}
 
 template <class T>
 std::shared_ptr<T> System() {
@@ -50,9 +52,9 @@ void GameLoadingSystem::OnEnable() {
     }
     // The coordinator has built its systems by the time the loading screen is switched on.
     const std::shared_ptr<ResourcesSystem> resources = System<ResourcesSystem>();
-    const int32_t build = resources != nullptr && resources->ConfigurationData()
-                              ? resources->ConfigurationData()->BuildNumber
-                              : 0;
+    const int32_t                          build = resources != nullptr && resources->ConfigurationData()
+                                                       ? resources->ConfigurationData()->BuildNumber
+                                                       : 0;
     if (Engine::TextLabel* const version = versionText.Get()) {
         version->set_text(fmt::format("v{0}  {1}", Engine::Application::version(), build));
     }
@@ -65,7 +67,9 @@ void GameLoadingSystem::SetUserId(std::string text) {
     }
 }
 
-void GameLoadingSystem::SetText(const std::string& text) { SetUserId(text); }
+void GameLoadingSystem::SetText(const std::string& text) {
+    SetUserId(text);
+}
 
 Engine::Task<void> GameLoadingSystem::MoveBar(float value, Engine::CancellationToken token) {
     if (Engine::Slider* const bar = loadingBar.Get()) {
@@ -90,7 +94,7 @@ Engine::Task<void> GameLoadingSystem::SliderLoad(Engine::CancellationToken token
     }
 
     // 3. The player's id; a start-up without a session plays offline.
-    Engine::Task<void> half = MoveBar(0.5f, token);
+    Engine::Task<void>                            half = MoveBar(0.5f, token);
     const std::shared_ptr<MetaKit::BackendSystem> backend = System<MetaKit::BackendSystem>();
     const std::string                             id = backend != nullptr ? backend->UserId() : std::string();
     if (id.empty()) {
@@ -101,14 +105,14 @@ Engine::Task<void> GameLoadingSystem::SliderLoad(Engine::CancellationToken token
 
     // 4. A build older than the remote minimum stops here.
     const std::shared_ptr<ResourcesSystem> resources = System<ResourcesSystem>();
-    const int32_t build = resources != nullptr && resources->ConfigurationData()
-                              ? resources->ConfigurationData()->BuildNumber
-                              : 0;
+    const int32_t                          build = resources != nullptr && resources->ConfigurationData()
+                                                       ? resources->ConfigurationData()->BuildNumber
+                                                       : 0;
     if (const std::optional<int32_t> minimum = ReadMinBuildNumber(); minimum && build < *minimum) {
         _forceUpdateShown = true;
         Engine::Debug::LogError(fmt::format(
-            "GameLoadingSystem: this build ({0}) is older than the lowest build allowed to play ({1}).", build,
-            *minimum));
+            "GameLoadingSystem: this build ({0}) is older than the lowest build allowed to play ({1}).",
+            build, *minimum));
         co_return;
     }
 
@@ -127,21 +131,22 @@ Engine::Task<void> GameLoadingSystem::SliderLoad(Engine::CancellationToken token
 std::optional<int32_t> GameLoadingSystem::ReadMinBuildNumber() const {
     const std::shared_ptr<RemoteConfigSystem> remote = System<RemoteConfigSystem>();
     if (remote == nullptr) {
-        Engine::Debug::LogError("GameLoadingSystem: there is no remote configuration; the minimum build is not checked.");
+        Engine::Debug::LogError(
+            "GameLoadingSystem: there is no remote configuration; the minimum build is not checked.");
         return std::nullopt;
     }
     const std::optional<std::string> text = remote->GetData(MinBuildNumberKey);
-    int32_t value = 0;
-    bool    valid = text.has_value() && !text->empty();
+    int32_t                          value = 0;
+    bool                             valid = text.has_value() && !text->empty();
     if (valid) {
         const char* const end = text->data() + text->size();
         const auto [stop, error] = std::from_chars(text->data(), end, value);
         valid = error == std::errc() && stop == end;
     }
     if (!valid) {
-        Engine::Debug::LogError(fmt::format(
-            "GameLoadingSystem: the remote \"{0}\" is not a whole number ([{1}]); the minimum build is not checked.",
-            MinBuildNumberKey, text.value_or("")));
+        Engine::Debug::LogError(fmt::format("GameLoadingSystem: the remote \"{0}\" is not a whole number "
+                                            "([{1}]); the minimum build is not checked.",
+                                            MinBuildNumberKey, text.value_or("")));
         return std::nullopt;
     }
     return value;

@@ -18,7 +18,8 @@ void SplashScreenController::Awake() {
     Engine::VideoPlayer* const player = GetComponent<Engine::VideoPlayer>();
     if (player == nullptr) {
         // Without a video there is nothing to wait for.
-        Engine::Debug::LogWarning("SplashScreenController: no video player on the splash; going straight on.");
+        Engine::Debug::LogWarning(
+            "SplashScreenController: no video player on the splash; going straight on.");
         OnSplashCompleted(nullptr);
         return;
     }

@@ -9,8 +9,8 @@ namespace TembuPavro::detail {
 
 void WarnUnboundModifier(const char* builder, const std::string& method, const Engine::Component& target) {
     Engine::Debug::LogWarning(
-        fmt::format("{}: a modifier is bound to '{}' on {} '{}', which has no such method for this event.", builder,
-                    method, target.TypeName(), target.gameObject()->name()));
+        fmt::format("{}: a modifier is bound to '{}' on {} '{}', which has no such method for this event.",
+                    builder, method, target.TypeName(), target.gameObject()->name()));
 }
 
 }  // namespace TembuPavro::detail

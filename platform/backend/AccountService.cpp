@@ -106,9 +106,8 @@ AccountService::SignIn AccountService::AuthenticateDevice(const std::string& dev
     SQLite::Database& db = _database.Connection();
     return SignInOrCreate(
         "SELECT u.id, u.username FROM user_devices d JOIN users u ON u.id = d.user_id WHERE d.id = ?",
-        deviceId, create, username, [&db, &deviceId](const std::string& userId) {
-            InsertDevice(db, deviceId, userId);
-        });
+        deviceId, create, username,
+        [&db, &deviceId](const std::string& userId) { InsertDevice(db, deviceId, userId); });
 }
 
 AccountService::SignIn AccountService::AuthenticateStoreGames(const std::string& storeGamesId, bool create,
@@ -263,7 +262,7 @@ void AccountService::MoveDevice(const std::string& userId, const std::string& de
                                 const std::string& fromUserId) {
     RequireId(deviceId, "A device id");
     RequireUser(userId);
-    SQLite::Database&  db = _database.Connection();
+    SQLite::Database& db = _database.Connection();
     SQLite::Statement move(db, "UPDATE user_devices SET user_id = ? WHERE id = ? AND user_id = ?");
     move.bind(1, userId);
     move.bind(2, deviceId);

@@ -68,23 +68,22 @@ public:
 private:
     enum class Identity { StoreGames, GameCenter };
 
-    SignIn      AuthenticateExternal(Identity identity, const std::string& id, bool create,
-                                     const std::string& username);
+    SignIn AuthenticateExternal(Identity identity, const std::string& id, bool create,
+                                const std::string& username);
     // Signs in to the account that `findSql` (with `id` bound) selects as (id, username); when there
     // is none and `create` is set, creates one and has `link` tie the identity to the new user id.
     SignIn      SignInOrCreate(const std::string& findSql, const std::string& id, bool create,
-                               const std::string&                             username,
-                               const std::function<void(const std::string&)>& link);
+                               const std::string& username, const std::function<void(const std::string&)>& link);
     void        LinkExternal(Identity identity, const std::string& userId, const std::string& id);
     void        UnlinkExternal(Identity identity, const std::string& userId, const std::string& id);
     std::string CreateUser(const std::string& username);
     std::string ChooseUsername(const std::string& requested) const;
     // Runs `holds` (bound to the account and an identity): false when the account does not hold
     // the identity, Forbidden when it is the account's last one, true when it may be unlinked.
-    bool        MayUnlink(SQLite::Statement& holds, const std::string& userId) const;
-    int         IdentityCount(const std::string& userId) const;
-    void        RequireUser(const std::string& userId) const;
-    void        Touch(const std::string& userId);
+    bool MayUnlink(SQLite::Statement& holds, const std::string& userId) const;
+    int  IdentityCount(const std::string& userId) const;
+    void RequireUser(const std::string& userId) const;
+    void Touch(const std::string& userId);
 
     Database& _database;
 };

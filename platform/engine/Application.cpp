@@ -17,10 +17,10 @@ struct ApplicationState {
     std::string              clipboard;
     SystemLanguage           systemLanguage = SystemLanguage::English;
     // Fixed, so the backend's device sign-in finds the same account on every run.
-    std::string              deviceUniqueIdentifier = "5f0c3e2a9b7d4e81a6c2f49d0b1e7a53";
-    NetworkReachability      internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
-    bool                     isFocused = true;
-    bool                     runInBackground = false;
+    std::string         deviceUniqueIdentifier = "5f0c3e2a9b7d4e81a6c2f49d0b1e7a53";
+    NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    bool                isFocused = true;
+    bool                runInBackground = false;
 };
 
 ApplicationState& State() {
@@ -28,128 +28,239 @@ ApplicationState& State() {
     return state;
 }
 
-} // namespace
+}  // namespace
 
 std::string_view ToString(RuntimePlatform platform) {
     switch (platform) {
-    case RuntimePlatform::OSXEditor: return "OSXEditor";
-    case RuntimePlatform::OSXPlayer: return "OSXPlayer";
-    case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
-    case RuntimePlatform::WindowsEditor: return "WindowsEditor";
-    case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
-    case RuntimePlatform::Android: return "Android";
-    case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
-    case RuntimePlatform::LinuxEditor: return "LinuxEditor";
-    case RuntimePlatform::WebGLPlayer: return "WebGLPlayer";
+    case RuntimePlatform::OSXEditor:
+        return "OSXEditor";
+    case RuntimePlatform::OSXPlayer:
+        return "OSXPlayer";
+    case RuntimePlatform::WindowsPlayer:
+        return "WindowsPlayer";
+    case RuntimePlatform::WindowsEditor:
+        return "WindowsEditor";
+    case RuntimePlatform::IPhonePlayer:
+        return "IPhonePlayer";
+    case RuntimePlatform::Android:
+        return "Android";
+    case RuntimePlatform::LinuxPlayer:
+        return "LinuxPlayer";
+    case RuntimePlatform::LinuxEditor:
+        return "LinuxEditor";
+    case RuntimePlatform::WebGLPlayer:
+        return "WebGLPlayer";
     }
     return "Unknown";
 }
 
 std::string_view ToString(SystemLanguage language) {
     switch (language) {
-    case SystemLanguage::Afrikaans: return "Afrikaans";
-    case SystemLanguage::Arabic: return "Arabic";
-    case SystemLanguage::Basque: return "Basque";
-    case SystemLanguage::Belarusian: return "Belarusian";
-    case SystemLanguage::Bulgarian: return "Bulgarian";
-    case SystemLanguage::Catalan: return "Catalan";
-    case SystemLanguage::Chinese: return "Chinese";
-    case SystemLanguage::Czech: return "Czech";
-    case SystemLanguage::Danish: return "Danish";
-    case SystemLanguage::Dutch: return "Dutch";
-    case SystemLanguage::English: return "English";
-    case SystemLanguage::Estonian: return "Estonian";
-    case SystemLanguage::Faroese: return "Faroese";
-    case SystemLanguage::Finnish: return "Finnish";
-    case SystemLanguage::French: return "French";
-    case SystemLanguage::German: return "German";
-    case SystemLanguage::Greek: return "Greek";
-    case SystemLanguage::Hebrew: return "Hebrew";
-    case SystemLanguage::Hungarian: return "Hungarian";
-    case SystemLanguage::Icelandic: return "Icelandic";
-    case SystemLanguage::Indonesian: return "Indonesian";
-    case SystemLanguage::Italian: return "Italian";
-    case SystemLanguage::Japanese: return "Japanese";
-    case SystemLanguage::Korean: return "Korean";
-    case SystemLanguage::Latvian: return "Latvian";
-    case SystemLanguage::Lithuanian: return "Lithuanian";
-    case SystemLanguage::Norwegian: return "Norwegian";
-    case SystemLanguage::Polish: return "Polish";
-    case SystemLanguage::Portuguese: return "Portuguese";
-    case SystemLanguage::Romanian: return "Romanian";
-    case SystemLanguage::Russian: return "Russian";
-    case SystemLanguage::SerboCroatian: return "SerboCroatian";
-    case SystemLanguage::Slovak: return "Slovak";
-    case SystemLanguage::Slovenian: return "Slovenian";
-    case SystemLanguage::Spanish: return "Spanish";
-    case SystemLanguage::Swedish: return "Swedish";
-    case SystemLanguage::Thai: return "Thai";
-    case SystemLanguage::Turkish: return "Turkish";
-    case SystemLanguage::Ukrainian: return "Ukrainian";
-    case SystemLanguage::Vietnamese: return "Vietnamese";
-    case SystemLanguage::ChineseSimplified: return "ChineseSimplified";
-    case SystemLanguage::ChineseTraditional: return "ChineseTraditional";
-    case SystemLanguage::Unknown: return "Unknown";
+    case SystemLanguage::Afrikaans:
+        return "Afrikaans";
+    case SystemLanguage::Arabic:
+        return "Arabic";
+    case SystemLanguage::Basque:
+        return "Basque";
+    case SystemLanguage::Belarusian:
+        return "Belarusian";
+    case SystemLanguage::Bulgarian:
+        return "Bulgarian";
+    case SystemLanguage::Catalan:
+        return "Catalan";
+    case SystemLanguage::Chinese:
+        return "Chinese";
+    case SystemLanguage::Czech:
+        return "Czech";
+    case SystemLanguage::Danish:
+        return "Danish";
+    case SystemLanguage::Dutch:
+        return "Dutch";
+    case SystemLanguage::English:
+        return "English";
+    case SystemLanguage::Estonian:
+        return "Estonian";
+    case SystemLanguage::Faroese:
+        return "Faroese";
+    case SystemLanguage::Finnish:
+        return "Finnish";
+    case SystemLanguage::French:
+        return "French";
+    case SystemLanguage::German:
+        return "German";
+    case SystemLanguage::Greek:
+        return "Greek";
+    case SystemLanguage::Hebrew:
+        return "Hebrew";
+    case SystemLanguage::Hungarian:
+        return "Hungarian";
+    case SystemLanguage::Icelandic:
+        return "Icelandic";
+    case SystemLanguage::Indonesian:
+        return "Indonesian";
+    case SystemLanguage::Italian:
+        return "Italian";
+    case SystemLanguage::Japanese:
+        return "Japanese";
+    case SystemLanguage::Korean:
+        return "Korean";
+    case SystemLanguage::Latvian:
+        return "Latvian";
+    case SystemLanguage::Lithuanian:
+        return "Lithuanian";
+    case SystemLanguage::Norwegian:
+        return "Norwegian";
+    case SystemLanguage::Polish:
+        return "Polish";
+    case SystemLanguage::Portuguese:
+        return "Portuguese";
+    case SystemLanguage::Romanian:
+        return "Romanian";
+    case SystemLanguage::Russian:
+        return "Russian";
+    case SystemLanguage::SerboCroatian:
+        return "SerboCroatian";
+    case SystemLanguage::Slovak:
+        return "Slovak";
+    case SystemLanguage::Slovenian:
+        return "Slovenian";
+    case SystemLanguage::Spanish:
+        return "Spanish";
+    case SystemLanguage::Swedish:
+        return "Swedish";
+    case SystemLanguage::Thai:
+        return "Thai";
+    case SystemLanguage::Turkish:
+        return "Turkish";
+    case SystemLanguage::Ukrainian:
+        return "Ukrainian";
+    case SystemLanguage::Vietnamese:
+        return "Vietnamese";
+    case SystemLanguage::ChineseSimplified:
+        return "ChineseSimplified";
+    case SystemLanguage::ChineseTraditional:
+        return "ChineseTraditional";
+    case SystemLanguage::Unknown:
+        return "Unknown";
     }
     return "Unknown";
 }
 
 std::string_view ToString(NetworkReachability reachability) {
     switch (reachability) {
-    case NetworkReachability::NotReachable: return "NotReachable";
-    case NetworkReachability::ReachableViaCarrierDataNetwork: return "ReachableViaCarrierDataNetwork";
-    case NetworkReachability::ReachableViaLocalAreaNetwork: return "ReachableViaLocalAreaNetwork";
+    case NetworkReachability::NotReachable:
+        return "NotReachable";
+    case NetworkReachability::ReachableViaCarrierDataNetwork:
+        return "ReachableViaCarrierDataNetwork";
+    case NetworkReachability::ReachableViaLocalAreaNetwork:
+        return "ReachableViaLocalAreaNetwork";
     }
     return "Unknown";
 }
 
-int Application::targetFrameRate() { return State().targetFrameRate; }
-void Application::SetTargetFrameRate(int value) { State().targetFrameRate = value; }
+int Application::targetFrameRate() {
+    return State().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int value) {
+    State().targetFrameRate = value;
+}
 
-RuntimePlatform Application::platform() { return State().platform; }
-void Application::SetPlatform(RuntimePlatform value) { State().platform = value; }
-bool Application::isEditor() { return false; }
+RuntimePlatform Application::platform() {
+    return State().platform;
+}
+void Application::SetPlatform(RuntimePlatform value) {
+    State().platform = value;
+}
+bool Application::isEditor() {
+    return false;
+}
 
-std::string Application::version() { return State().version; }
-void Application::SetVersion(std::string value) { State().version = std::move(value); }
+std::string Application::version() {
+    return State().version;
+}
+void Application::SetVersion(std::string value) {
+    State().version = std::move(value);
+}
 
-std::string Application::persistentDataPath() { return State().persistentDataPath; }
-void Application::SetPersistentDataPath(std::string value) { State().persistentDataPath = std::move(value); }
+std::string Application::persistentDataPath() {
+    return State().persistentDataPath;
+}
+void Application::SetPersistentDataPath(std::string value) {
+    State().persistentDataPath = std::move(value);
+}
 
-std::string Application::contentPath() { return State().contentPath; }
-std::string Application::streamingAssetsPath() { return State().contentPath; }
-void Application::SetContentPath(std::string value) { State().contentPath = std::move(value); }
+std::string Application::contentPath() {
+    return State().contentPath;
+}
+std::string Application::streamingAssetsPath() {
+    return State().contentPath;
+}
+void Application::SetContentPath(std::string value) {
+    State().contentPath = std::move(value);
+}
 
 void Application::Quit(int exitCode) {
     State().quitRequested = true;
     State().quitExitCode = exitCode;
 }
 
-bool Application::QuitRequested() { return State().quitRequested; }
-int Application::QuitExitCode() { return State().quitExitCode; }
+bool Application::QuitRequested() {
+    return State().quitRequested;
+}
+int Application::QuitExitCode() {
+    return State().quitExitCode;
+}
 
-void Application::OpenURL(std::string url) { State().openedUrls.push_back(std::move(url)); }
-const std::vector<std::string>& Application::OpenedUrls() { return State().openedUrls; }
+void Application::OpenURL(std::string url) {
+    State().openedUrls.push_back(std::move(url));
+}
+const std::vector<std::string>& Application::OpenedUrls() {
+    return State().openedUrls;
+}
 
-void Application::SetClipboard(std::string text) { State().clipboard = std::move(text); }
-std::string Application::GetClipboard() { return State().clipboard; }
+void Application::SetClipboard(std::string text) {
+    State().clipboard = std::move(text);
+}
+std::string Application::GetClipboard() {
+    return State().clipboard;
+}
 
-SystemLanguage Application::systemLanguage() { return State().systemLanguage; }
-void Application::SetSystemLanguage(SystemLanguage value) { State().systemLanguage = value; }
+SystemLanguage Application::systemLanguage() {
+    return State().systemLanguage;
+}
+void Application::SetSystemLanguage(SystemLanguage value) {
+    State().systemLanguage = value;
+}
 
-std::string Application::deviceUniqueIdentifier() { return State().deviceUniqueIdentifier; }
+std::string Application::deviceUniqueIdentifier() {
+    return State().deviceUniqueIdentifier;
+}
 void Application::SetDeviceUniqueIdentifier(std::string value) {
     State().deviceUniqueIdentifier = std::move(value);
 }
 
-NetworkReachability Application::internetReachability() { return State().internetReachability; }
-void Application::SetInternetReachability(NetworkReachability value) { State().internetReachability = value; }
+NetworkReachability Application::internetReachability() {
+    return State().internetReachability;
+}
+void Application::SetInternetReachability(NetworkReachability value) {
+    State().internetReachability = value;
+}
 
-bool Application::isFocused() { return State().isFocused; }
-void Application::SetFocused(bool value) { State().isFocused = value; }
-bool Application::runInBackground() { return State().runInBackground; }
-void Application::SetRunInBackground(bool value) { State().runInBackground = value; }
+bool Application::isFocused() {
+    return State().isFocused;
+}
+void Application::SetFocused(bool value) {
+    State().isFocused = value;
+}
+bool Application::runInBackground() {
+    return State().runInBackground;
+}
+void Application::SetRunInBackground(bool value) {
+    State().runInBackground = value;
+}
 
-void Application::ResetForTests() { State() = ApplicationState{}; }
+void Application::ResetForTests() {
+    State() = ApplicationState{};
+}
 
-} // namespace Engine
+}  // namespace Engine

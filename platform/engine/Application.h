@@ -84,47 +84,47 @@ std::string_view ToString(NetworkReachability reachability);
 class Application {
 public:
     // Frames per second the game asks for; -1 is the platform's default.
-    static int targetFrameRate();
+    static int  targetFrameRate();
     static void SetTargetFrameRate(int value);
 
     static RuntimePlatform platform();
-    static void SetPlatform(RuntimePlatform value);
+    static void            SetPlatform(RuntimePlatform value);
     // Always false: there is no editor around the headless game.
     static bool isEditor();
 
     static std::string version();
-    static void SetVersion(std::string value);
+    static void        SetVersion(std::string value);
 
     // The folder the game writes its data to; empty until the runner sets it.
     static std::string persistentDataPath();
-    static void SetPersistentDataPath(std::string value);
+    static void        SetPersistentDataPath(std::string value);
 
     // The content folder shipped with the game (scenes, prefabs, resources); empty until set.
     static std::string contentPath();
     static std::string streamingAssetsPath();
-    static void SetContentPath(std::string value);
+    static void        SetContentPath(std::string value);
 
     // Asks the runner to stop after the current frame; the exit code is kept for it.
     static void Quit(int exitCode = 0);
     static bool QuitRequested();
-    static int QuitExitCode();
+    static int  QuitExitCode();
 
     // Nothing opens a browser here: the addresses are kept, in order, for tests and the report.
-    static void OpenURL(std::string url);
+    static void                            OpenURL(std::string url);
     static const std::vector<std::string>& OpenedUrls();
 
     // The system copy buffer.
-    static void SetClipboard(std::string text);
+    static void        SetClipboard(std::string text);
     static std::string GetClipboard();
 
     static SystemLanguage systemLanguage();
-    static void SetSystemLanguage(SystemLanguage value);
+    static void           SetSystemLanguage(SystemLanguage value);
 
     static std::string deviceUniqueIdentifier();
-    static void SetDeviceUniqueIdentifier(std::string value);
+    static void        SetDeviceUniqueIdentifier(std::string value);
 
     static NetworkReachability internetReachability();
-    static void SetInternetReachability(NetworkReachability value);
+    static void                SetInternetReachability(NetworkReachability value);
 
     static bool isFocused();
     static void SetFocused(bool value);
@@ -136,4 +136,4 @@ public:
     static void ResetForTests();
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -17,11 +17,17 @@ bool Behaviour::isActiveAndEnabled() const {
     return _enabled && IsAlive() && gameObject() != nullptr && gameObject()->activeInHierarchy();
 }
 
-Coroutine Behaviour::StartCoroutine(Routine routine) { return RoutineRunner::Start(this, std::move(routine)); }
+Coroutine Behaviour::StartCoroutine(Routine routine) {
+    return RoutineRunner::Start(this, std::move(routine));
+}
 
-void Behaviour::StopCoroutine(Coroutine coroutine) { RoutineRunner::Stop(coroutine); }
+void Behaviour::StopCoroutine(Coroutine coroutine) {
+    RoutineRunner::Stop(coroutine);
+}
 
-void Behaviour::StopAllCoroutines() { RoutineRunner::StopAll(this); }
+void Behaviour::StopAllCoroutines() {
+    RoutineRunner::StopAll(this);
+}
 
 CancellationToken Behaviour::destroyCancellationToken() {
     if (!_destroySource) {
@@ -33,4 +39,4 @@ CancellationToken Behaviour::destroyCancellationToken() {
     return _destroySource->Token();
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -35,7 +35,7 @@ private:
     std::unique_ptr<CancellationTokenSource> _destroySource;
 };
 
-} // namespace Engine
+}  // namespace Engine
 
 // Components reach their object and siblings through the templates defined with GameObject.
 #include "platform/engine/GameObject.h"

@@ -15,17 +15,20 @@ class Transform;
 
 // Declares a component's registered type name inside its class body; pair it with
 // ENGINE_REGISTER_COMPONENT in the .cpp so scenes can create it by that name.
-#define ENGINE_COMPONENT(NameText)                                                                 \
-public:                                                                                            \
-    static constexpr std::string_view StaticTypeName = NameText;                                   \
-    std::string_view TypeName() const override { return StaticTypeName; }                          \
-                                                                                                   \
+#define ENGINE_COMPONENT(NameText)                                                                           \
+public:                                                                                                      \
+    static constexpr std::string_view StaticTypeName = NameText;                                             \
+    std::string_view                  TypeName() const override {                                            \
+        return StaticTypeName;                                                              \
+    }                                                                                                        \
+                                                                                                             \
 private:
 
-// Base of every scene component (its lookup templates are defined in GameObject.h). The engine calls the lifecycle members in its fixed order:
-// Awake and OnEnable when the component becomes part of an active object, Start before its first
-// frame step, FixedUpdate per fixed step, Update and LateUpdate per frame, OnDisable and OnDestroy
-// on the way out. An exception escaping any of them is logged and ends that call only.
+// Base of every scene component (its lookup templates are defined in GameObject.h). The engine calls the
+// lifecycle members in its fixed order: Awake and OnEnable when the component becomes part of an active
+// object, Start before its first frame step, FixedUpdate per fixed step, Update and LateUpdate per frame,
+// OnDisable and OnDestroy on the way out. An exception escaping any of them is logged and ends that call
+// only.
 class Component : public Object {
 public:
     Component() = default;
@@ -36,10 +39,10 @@ public:
     // Declares the serialised fields once; used by scene loading, cloning and debug dumps.
     virtual void Reflect(Fields& fields);
 
-    GameObject* gameObject() const { return _gameObject; }
-    Transform*  transform() const;
+    GameObject*        gameObject() const { return _gameObject; }
+    Transform*         transform() const;
     const std::string& tag() const;
-    bool        CompareTag(std::string_view tag) const;
+    bool               CompareTag(std::string_view tag) const;
 
     template <class T>
     T* GetComponent() const;
@@ -89,7 +92,7 @@ private:
     bool        _started = false;
     bool        _startQueued = false;
     bool        _destroying = false;
-    int         _updateIndex = -1;      // position in the engine's update list
+    int         _updateIndex = -1;  // position in the engine's update list
 };
 
-} // namespace Engine
+}  // namespace Engine

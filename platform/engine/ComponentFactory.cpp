@@ -10,7 +10,7 @@ std::map<std::string, ComponentFactory::Creator, std::less<>>& Creators() {
     static std::map<std::string, ComponentFactory::Creator, std::less<>> creators;
     return creators;
 }
-} // namespace
+}  // namespace
 
 void ComponentFactory::Register(std::string_view typeName, Creator creator) {
     Creators()[std::string(typeName)] = std::move(creator);
@@ -22,7 +22,9 @@ std::shared_ptr<Component> ComponentFactory::Create(std::string_view typeName) {
     return it == creators.end() ? nullptr : it->second();
 }
 
-bool ComponentFactory::IsRegistered(std::string_view typeName) { return Creators().count(typeName) > 0; }
+bool ComponentFactory::IsRegistered(std::string_view typeName) {
+    return Creators().count(typeName) > 0;
+}
 
 std::vector<std::string> ComponentFactory::RegisteredNames() {
     std::vector<std::string> names;
@@ -32,4 +34,4 @@ std::vector<std::string> ComponentFactory::RegisteredNames() {
     return names;
 }
 
-} // namespace Engine
+}  // namespace Engine

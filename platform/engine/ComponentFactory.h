@@ -27,13 +27,13 @@ struct ComponentRegistration {
         ComponentFactory::Register(T::StaticTypeName, [] { return std::make_shared<T>(); });
     }
 };
-} // namespace detail
+}  // namespace detail
 
-} // namespace Engine
+}  // namespace Engine
 
 #define ENGINE_REGISTER_CONCAT_INNER(a, b) a##b
 #define ENGINE_REGISTER_CONCAT(a, b) ENGINE_REGISTER_CONCAT_INNER(a, b)
 // Registers a component type (declared with ENGINE_COMPONENT) with the factory, at start-up.
-#define ENGINE_REGISTER_COMPONENT(Type)                                                              \
-    static const ::Engine::detail::ComponentRegistration<Type> ENGINE_REGISTER_CONCAT(              \
+#define ENGINE_REGISTER_COMPONENT(Type)                                                                      \
+    static const ::Engine::detail::ComponentRegistration<Type> ENGINE_REGISTER_CONCAT(                       \
         s_componentRegistration_, __LINE__) {}

@@ -55,7 +55,7 @@ public:
     virtual ~Fields() = default;
 
     virtual Mode GetMode() const = 0;
-    bool IsLoading() const { return GetMode() == Mode::Load; }
+    bool         IsLoading() const { return GetMode() == Mode::Load; }
 
     template <class T>
     void Field(std::string_view name, T& value);
@@ -84,23 +84,25 @@ public:
 };
 
 template <class T>
-concept Reflectable = requires(T& value, Fields& fields) { value.Reflect(fields); };
+concept Reflectable = requires(T& value, Fields& fields) {
+    value.Reflect(fields);
+};
 
 template <class T>
 struct FieldTraits;
 
 template <class T>
-    requires std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t> ||
-             std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, std::string> ||
-             std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4> ||
-             std::is_same_v<T, glm::quat> || std::is_same_v<T, Color>
+requires std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t> ||
+    std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, std::string> ||
+    std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4> ||
+    std::is_same_v<T, glm::quat> || std::is_same_v<T, Color>
 struct FieldTraits<T> {
     static void Visit(Fields& fields, std::string_view name, T& value) { fields.Visit(name, value); }
 };
 
 // Enumerations are stored as their integer values.
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct FieldTraits<T> {
     static void Visit(Fields& fields, std::string_view name, T& value) {
         int64_t raw = static_cast<int64_t>(value);
@@ -112,8 +114,7 @@ struct FieldTraits<T> {
 };
 
 template <class T>
-    requires Reflectable<T> && (!std::is_base_of_v<Object, T>)
-struct FieldTraits<T> {
+requires Reflectable<T> &&(!std::is_base_of_v<Object, T>)struct FieldTraits<T> {
     static void Visit(Fields& fields, std::string_view name, T& value) {
         if (fields.BeginObject(name)) {
             value.Reflect(fields);
@@ -142,10 +143,10 @@ struct FieldTraits<std::vector<T>> {
 namespace detail {
 // Resolves a reference to T on a game object (defined in GameObject.h, where the types are whole).
 template <class T>
-T* ResolveReference(GameObject* object, std::string_view componentType);
+T*          ResolveReference(GameObject* object, std::string_view componentType);
 GameObject* OwnerObject(Object* target);
 std::string ComponentTypeName(Object* target);
-} // namespace detail
+}  // namespace detail
 
 template <class T>
 struct FieldTraits<Ref<T>> {
@@ -187,4 +188,4 @@ void Fields::Field(std::string_view name, T& value) {
     FieldTraits<T>::Visit(*this, name, value);
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -103,7 +103,9 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return found;
 }
 
-void Destroy(Object* object, float delaySeconds) { Runtime::QueueDestroy(object, delaySeconds); }
+void Destroy(Object* object, float delaySeconds) {
+    Runtime::QueueDestroy(object, delaySeconds);
+}
 
 void DestroyImmediate(Object* object) {
     if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
@@ -124,7 +126,8 @@ void DontDestroyOnLoad(Object* object) {
         return;
     }
     if (gameObject->transform()->parent() != nullptr) {
-        Debug::LogWarning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
+        Debug::LogWarning(
+            "DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
         return;
     }
     detail::MoveRootToScene(gameObject, SceneManager::DontDestroyOnLoadHandle());
@@ -157,7 +160,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
     }
     const glm::vec3 worldPosition = original->transform()->position();
     const glm::quat worldRotation = original->transform()->rotation();
-    GameObject* clone = SceneLoader::Clone(original, parent, [&](GameObject* built) {
+    GameObject*     clone = SceneLoader::Clone(original, parent, [&](GameObject* built) {
         if (worldPositionStays) {
             built->transform()->SetPositionAndRotation(worldPosition, worldRotation);
         }
@@ -175,13 +178,16 @@ GameObject* Instantiate(const GameObject* original, const glm::vec3& position, c
     });
 }
 
-std::vector<GameObject*> AllGameObjects() { return Runtime::Objects(); }
+std::vector<GameObject*> AllGameObjects() {
+    return Runtime::Objects();
+}
 
 namespace detail {
 
 std::shared_ptr<Component> AddComponentPrepared(GameObject* object, std::shared_ptr<Component> component) {
     if (object == nullptr || !object->IsAlive()) {
-        throw MissingReferenceException("The game object has been destroyed but you are still trying to access it.");
+        throw MissingReferenceException(
+            "The game object has been destroyed but you are still trying to access it.");
     }
     object->Attach(component);
     return component;
@@ -217,5 +223,5 @@ std::string ComponentTypeName(Object* target) {
     return {};
 }
 
-} // namespace detail
-} // namespace Engine
+}  // namespace detail
+}  // namespace Engine

@@ -22,7 +22,7 @@ namespace detail {
 std::shared_ptr<Component> AddComponentPrepared(GameObject* object, std::shared_ptr<Component> component);
 // Makes a root object, with everything below it, a root of another scene.
 void MoveRootToScene(GameObject* root, int sceneHandle);
-} // namespace detail
+}  // namespace detail
 
 // A scene object: a name, tag, layer, active flag, a transform and an ordered list of
 // components. The engine owns every game object; code holds them through `Ref<GameObject>`.
@@ -40,8 +40,8 @@ public:
     bool               activeSelf() const { return _activeSelf; }
     bool               activeInHierarchy() const;
     // Activates or deactivates the object; children follow through the hierarchy.
-    void               SetActive(bool value);
-    Scene              scene() const { return Scene(_sceneHandle); }
+    void  SetActive(bool value);
+    Scene scene() const { return Scene(_sceneHandle); }
 
     template <class T>
     T* AddComponent();
@@ -67,12 +67,12 @@ public:
     }
 
     const std::vector<std::shared_ptr<Component>>& components() const { return _components; }
-    std::shared_ptr<Component> SharedComponent(const Component* component) const;
+    std::shared_ptr<Component>                     SharedComponent(const Component* component) const;
 
     // The active object with this name, or this path of names ("Root/Child"); nullptr when none.
-    static GameObject* Find(std::string_view nameOrPath);
-    static GameObject* FindWithTag(std::string_view tag);
-    static GameObject* FindGameObjectWithTag(std::string_view tag) { return FindWithTag(tag); }
+    static GameObject*              Find(std::string_view nameOrPath);
+    static GameObject*              FindWithTag(std::string_view tag);
+    static GameObject*              FindGameObjectWithTag(std::string_view tag) { return FindWithTag(tag); }
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
     // "Root/Child/Leaf", from the scene root.
@@ -81,8 +81,8 @@ public:
 private:
     friend class Runtime;
     friend class Transform;
-    friend void DontDestroyOnLoad(Object* object);
-    friend void detail::MoveRootToScene(GameObject* root, int sceneHandle);
+    friend void                       DontDestroyOnLoad(Object* object);
+    friend void                       detail::MoveRootToScene(GameObject* root, int sceneHandle);
     friend std::shared_ptr<Component> detail::AddComponentPrepared(GameObject*, std::shared_ptr<Component>);
     GameObject() = default;
     void Attach(std::shared_ptr<Component> component);
@@ -98,8 +98,10 @@ private:
 };
 
 // Destroys an object or component at the end of the frame, or after `delaySeconds` of game time.
-void Destroy(Object* object, float delaySeconds = 0);
-inline void Destroy(const Ref<GameObject>& object, float delaySeconds = 0) { Destroy(object.Get(), delaySeconds); }
+void        Destroy(Object* object, float delaySeconds = 0);
+inline void Destroy(const Ref<GameObject>& object, float delaySeconds = 0) {
+    Destroy(object.Get(), delaySeconds);
+}
 // Destroys at once, with OnDisable and OnDestroy, instead of at the end of the frame.
 void DestroyImmediate(Object* object);
 // Keeps a root object (and its children) alive across single scene loads.
@@ -107,15 +109,17 @@ void DontDestroyOnLoad(Object* object);
 
 // Clones an object with its children and components. References inside the cloned hierarchy
 // point at the clones; references outside it are kept.
-GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
+                        bool worldPositionStays = false);
 GameObject* Instantiate(const GameObject* original, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent = nullptr);
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original, Transform* parent = nullptr, bool worldPositionStays = false);
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, Transform* parent = nullptr,
+                                                        bool worldPositionStays = false);
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original, const glm::vec3& position, const glm::quat& rotation, Transform* parent = nullptr);
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, const glm::vec3& position,
+                                                        const glm::quat& rotation,
+                                                        Transform*       parent = nullptr);
 
 // Every game object the engine holds, in creation order.
 std::vector<GameObject*> AllGameObjects();
@@ -129,8 +133,8 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
 namespace detail {
 std::shared_ptr<Component> AddComponentPrepared(GameObject* object, std::shared_ptr<Component> component);
-size_t IndexInParentComponents(const GameObject* object, const Component* component);
-} // namespace detail
+size_t                     IndexInParentComponents(const GameObject* object, const Component* component);
+}  // namespace detail
 
 template <class T>
 T* GameObject::AddComponent() {
@@ -236,17 +240,17 @@ T* Component::GetComponentInParent(bool includeInactive) const {
 }
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original, Transform* parent, bool worldPositionStays) {
-    GameObject* clone = Instantiate(original->gameObject(), parent, worldPositionStays);
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, Transform* parent,
+                                                        bool worldPositionStays) {
+    GameObject*  clone = Instantiate(original->gameObject(), parent, worldPositionStays);
     const size_t index = detail::IndexInParentComponents(original->gameObject(), original);
     return dynamic_cast<T*>(clone->components().at(index).get());
 }
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
-    GameObject* clone = Instantiate(original->gameObject(), position, rotation, parent);
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, const glm::vec3& position,
+                                                        const glm::quat& rotation, Transform* parent) {
+    GameObject*  clone = Instantiate(original->gameObject(), position, rotation, parent);
     const size_t index = detail::IndexInParentComponents(original->gameObject(), original);
     return dynamic_cast<T*>(clone->components().at(index).get());
 }
@@ -271,7 +275,7 @@ void ForEachObjectOfType(bool includeInactive, Visit visit) {
         }
     }
 }
-} // namespace detail
+}  // namespace detail
 
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
@@ -315,6 +319,6 @@ T* ResolveReference(GameObject* object, std::string_view componentType) {
         return nullptr;
     }
 }
-} // namespace detail
+}  // namespace detail
 
-} // namespace Engine
+}  // namespace Engine

@@ -29,17 +29,23 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return spdlog::level::debug;
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warning: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
-    case LogLevel::Exception: return spdlog::level::critical;
-    case LogLevel::Off: return spdlog::level::off;
+    case LogLevel::Debug:
+        return spdlog::level::debug;
+    case LogLevel::Info:
+        return spdlog::level::info;
+    case LogLevel::Warning:
+        return spdlog::level::warn;
+    case LogLevel::Error:
+        return spdlog::level::err;
+    case LogLevel::Exception:
+        return spdlog::level::critical;
+    case LogLevel::Off:
+        return spdlog::level::off;
     }
     return spdlog::level::info;
 }
 
-} // namespace
+}  // namespace
 
 void Debug::Write(LogLevel level, std::string_view message) {
     LogState& state = State();
@@ -53,11 +59,21 @@ void Debug::Write(LogLevel level, std::string_view message) {
     state.logger->log(ToSpd(level), "{}", message);
 }
 
-void Debug::Log(std::string_view message) { Write(LogLevel::Info, message); }
-void Debug::LogWarning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Debug::LogError(std::string_view message) { Write(LogLevel::Error, message); }
-void Debug::LogException(const std::exception& error) { Write(LogLevel::Exception, Describe(error)); }
-void Debug::LogException(std::exception_ptr error) { Write(LogLevel::Exception, Describe(error)); }
+void Debug::Log(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Debug::LogWarning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Debug::LogError(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
+void Debug::LogException(const std::exception& error) {
+    Write(LogLevel::Exception, Describe(error));
+}
+void Debug::LogException(std::exception_ptr error) {
+    Write(LogLevel::Exception, Describe(error));
+}
 
 std::string Debug::Describe(const std::exception& error) {
     if (const auto* engineError = dynamic_cast<const Exception*>(&error)) {
@@ -79,11 +95,19 @@ std::string Debug::Describe(std::exception_ptr error) {
     }
 }
 
-void Debug::SetLevel(LogLevel level) { State().level = level; }
-LogLevel Debug::Level() { return State().level; }
-void Debug::SetConsoleEnabled(bool enabled) { State().console = enabled; }
+void Debug::SetLevel(LogLevel level) {
+    State().level = level;
+}
+LogLevel Debug::Level() {
+    return State().level;
+}
+void Debug::SetConsoleEnabled(bool enabled) {
+    State().console = enabled;
+}
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() {
+    State().captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
     auto& captures = State().captures;
@@ -106,4 +130,4 @@ size_t LogCapture::Count(LogLevel level) const {
         std::count_if(_entries.begin(), _entries.end(), [&](const LogEntry& e) { return e.level == level; }));
 }
 
-} // namespace Engine
+}  // namespace Engine

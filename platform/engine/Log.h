@@ -38,7 +38,7 @@ public:
         LogError(fmt::format(format, std::forward<Args>(args)...));
     }
 
-    static void SetLevel(LogLevel level);
+    static void     SetLevel(LogLevel level);
     static LogLevel Level();
     // Console output on or off (the headless runner keeps it quiet unless asked).
     static void SetConsoleEnabled(bool enabled);
@@ -64,14 +64,14 @@ public:
 
     const std::vector<LogEntry>& Entries() const { return _entries; }
     // True when an entry at `level` contains `text`.
-    bool Contains(LogLevel level, std::string_view text) const;
-    bool Contains(std::string_view text) const;
+    bool   Contains(LogLevel level, std::string_view text) const;
+    bool   Contains(std::string_view text) const;
     size_t Count(LogLevel level) const;
-    void Clear() { _entries.clear(); }
+    void   Clear() { _entries.clear(); }
 
 private:
     friend class Debug;
     std::vector<LogEntry> _entries;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -21,7 +21,9 @@ std::optional<PreferenceValue> MemoryPreferencesStore::Get(std::string_view key)
     return found->second;
 }
 
-bool MemoryPreferencesStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool MemoryPreferencesStore::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
 
 void MemoryPreferencesStore::DeleteKey(std::string_view key) {
     const auto found = _values.find(key);
@@ -30,7 +32,9 @@ void MemoryPreferencesStore::DeleteKey(std::string_view key) {
     }
 }
 
-void MemoryPreferencesStore::DeleteAll() { _values.clear(); }
+void MemoryPreferencesStore::DeleteAll() {
+    _values.clear();
+}
 
 std::vector<std::string> MemoryPreferencesStore::Keys() const {
     std::vector<std::string> keys;
@@ -41,4 +45,4 @@ std::vector<std::string> MemoryPreferencesStore::Keys() const {
     return keys;
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -11,16 +11,16 @@ namespace Engine {
 // to before a device store is chosen.
 class MemoryPreferencesStore final : public IPreferencesStore {
 public:
-    void Set(std::string_view key, PreferenceValue value) override;
+    void                           Set(std::string_view key, PreferenceValue value) override;
     std::optional<PreferenceValue> Get(std::string_view key) const override;
-    bool HasKey(std::string_view key) const override;
-    void DeleteKey(std::string_view key) override;
-    void DeleteAll() override;
-    std::vector<std::string> Keys() const override;
+    bool                           HasKey(std::string_view key) const override;
+    void                           DeleteKey(std::string_view key) override;
+    void                           DeleteAll() override;
+    std::vector<std::string>       Keys() const override;
 
 private:
     // Ordered so Keys() comes out in byte order without sorting; std::less<> finds by string_view.
     std::map<std::string, PreferenceValue, std::less<>> _values;
 };
 
-} // namespace Engine
+}  // namespace Engine

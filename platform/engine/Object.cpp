@@ -12,10 +12,10 @@ struct SlotEntry {
 };
 
 struct ObjectTable {
-    std::vector<SlotEntry>          slots;
-    std::vector<uint32_t>           freeSlots;
+    std::vector<SlotEntry>           slots;
+    std::vector<uint32_t>            freeSlots;
     std::unordered_map<int, Object*> byInstanceId;
-    int                             nextInstanceId = 1;
+    int                              nextInstanceId = 1;
 };
 
 // Never destroyed: objects held by static slots may be released after other statics are gone.
@@ -24,7 +24,7 @@ ObjectTable& Table() {
     return *table;
 }
 
-} // namespace
+}  // namespace
 
 Object::Object() : _lifetime(std::make_shared<char>(0)) {
     ObjectTable& table = Table();
@@ -42,7 +42,9 @@ Object::Object() : _lifetime(std::make_shared<char>(0)) {
     table.byInstanceId[_instanceId] = this;
 }
 
-Object::~Object() { MarkDestroyed(); }
+Object::~Object() {
+    MarkDestroyed();
+}
 
 void Object::MarkDestroyed() {
     if (!_lifetime) {
@@ -50,7 +52,7 @@ void Object::MarkDestroyed() {
     }
     _lifetime.reset();
     ObjectTable& table = Table();
-    SlotEntry& entry = table.slots[_slot];
+    SlotEntry&   entry = table.slots[_slot];
     if (entry.object == this && entry.generation == _generation) {
         entry.object = nullptr;
         ++entry.generation;
@@ -59,9 +61,13 @@ void Object::MarkDestroyed() {
     table.byInstanceId.erase(_instanceId);
 }
 
-bool Object::IsAlive() const { return static_cast<bool>(_lifetime); }
+bool Object::IsAlive() const {
+    return static_cast<bool>(_lifetime);
+}
 
-bool Object::IsAlive(uint32_t slot, uint32_t generation) { return FromSlot(slot, generation) != nullptr; }
+bool Object::IsAlive(uint32_t slot, uint32_t generation) {
+    return FromSlot(slot, generation) != nullptr;
+}
 
 Object* Object::FromSlot(uint32_t slot, uint32_t generation) {
     const ObjectTable& table = Table();
@@ -74,8 +80,8 @@ Object* Object::FromSlot(uint32_t slot, uint32_t generation) {
 
 Object* Object::FindByInstanceId(int instanceId) {
     const ObjectTable& table = Table();
-    auto it = table.byInstanceId.find(instanceId);
+    auto               it = table.byInstanceId.find(instanceId);
     return it == table.byInstanceId.end() ? nullptr : it->second;
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -17,9 +17,9 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    int GetInstanceID() const { return _instanceId; }
+    int                GetInstanceID() const { return _instanceId; }
     const std::string& name() const { return _name; }
-    virtual void set_name(std::string value) { _name = std::move(value); }
+    virtual void       set_name(std::string value) { _name = std::move(value); }
 
     // False once the engine has destroyed the object (its memory may live on in a holder).
     bool IsAlive() const;
@@ -50,4 +50,4 @@ private:
     std::shared_ptr<void> _lifetime;
 };
 
-} // namespace Engine
+}  // namespace Engine

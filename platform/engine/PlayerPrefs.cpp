@@ -25,21 +25,27 @@ std::optional<T> Read(std::string_view key) {
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 void PlayerPrefs::UseStore(std::shared_ptr<IPreferencesStore> store) {
     Active() = store ? std::move(store) : std::make_shared<MemoryPreferencesStore>();
 }
 
-std::shared_ptr<IPreferencesStore> PlayerPrefs::ActiveStore() { return Active(); }
+std::shared_ptr<IPreferencesStore> PlayerPrefs::ActiveStore() {
+    return Active();
+}
 
-void PlayerPrefs::SetInt(std::string_view key, int32_t value) { Active()->Set(key, value); }
+void PlayerPrefs::SetInt(std::string_view key, int32_t value) {
+    Active()->Set(key, value);
+}
 
 int32_t PlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) {
     return Read<int32_t>(key).value_or(defaultValue);
 }
 
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Active()->Set(key, value); }
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    Active()->Set(key, value);
+}
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     return Read<float>(key).value_or(defaultValue);
@@ -54,9 +60,15 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
     return value ? std::move(*value) : std::string(defaultValue);
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) { return Active()->HasKey(key); }
-void PlayerPrefs::DeleteKey(std::string_view key) { Active()->DeleteKey(key); }
-void PlayerPrefs::DeleteAll() { Active()->DeleteAll(); }
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return Active()->HasKey(key);
+}
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    Active()->DeleteKey(key);
+}
+void PlayerPrefs::DeleteAll() {
+    Active()->DeleteAll();
+}
 void PlayerPrefs::Save() {}
 
-} // namespace Engine
+}  // namespace Engine

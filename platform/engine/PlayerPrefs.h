@@ -17,14 +17,14 @@ namespace Engine {
 class PlayerPrefs {
 public:
     // Makes `store` the active store; none goes back to a fresh in-memory store.
-    static void UseStore(std::shared_ptr<IPreferencesStore> store);
+    static void                               UseStore(std::shared_ptr<IPreferencesStore> store);
     static std::shared_ptr<IPreferencesStore> ActiveStore();
 
-    static void SetInt(std::string_view key, int32_t value);
-    static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
-    static void SetFloat(std::string_view key, float value);
-    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
-    static void SetString(std::string_view key, std::string_view value);
+    static void        SetInt(std::string_view key, int32_t value);
+    static int32_t     GetInt(std::string_view key, int32_t defaultValue = 0);
+    static void        SetFloat(std::string_view key, float value);
+    static float       GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static void        SetString(std::string_view key, std::string_view value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
 
     static bool HasKey(std::string_view key);
@@ -34,4 +34,4 @@ public:
     static void Save();
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -58,4 +58,4 @@ public:
     virtual void OnEndDrag(const PointerEventData& eventData) = 0;
 };
 
-} // namespace Engine
+}  // namespace Engine

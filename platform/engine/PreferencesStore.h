@@ -23,7 +23,7 @@ public:
     virtual void Set(std::string_view key, PreferenceValue value) = 0;
     // The value under the key, or none when the key is absent.
     virtual std::optional<PreferenceValue> Get(std::string_view key) const = 0;
-    virtual bool HasKey(std::string_view key) const = 0;
+    virtual bool                           HasKey(std::string_view key) const = 0;
     // Removing an absent key is not an error.
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
@@ -31,4 +31,4 @@ public:
     virtual std::vector<std::string> Keys() const = 0;
 };
 
-} // namespace Engine
+}  // namespace Engine

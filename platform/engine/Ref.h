@@ -52,8 +52,8 @@ public:
         return _target;
     }
 
-    T* operator->() const { return Checked(); }
-    T& operator*() const { return *Checked(); }
+    T*       operator->() const { return Checked(); }
+    T&       operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
 
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
@@ -78,4 +78,4 @@ private:
     uint32_t _generation = 0;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -33,7 +33,7 @@ std::shared_ptr<ScriptableObject> Build(const TextAsset& text, std::string_view 
     return asset;
 }
 
-} // namespace
+}  // namespace
 
 void AssetFactory::Register(std::string_view typeName, Creator creator) {
     Creators()[std::string(typeName)] = std::move(creator);
@@ -92,6 +92,6 @@ std::shared_ptr<ScriptableObject> LoadAssetForField(const std::string& name) {
     }
     return asset;
 }
-} // namespace detail
+}  // namespace detail
 
-} // namespace Engine
+}  // namespace Engine

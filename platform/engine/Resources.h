@@ -37,4 +37,4 @@ public:
     static void UnloadUnusedAssets();
 };
 
-} // namespace Engine
+}  // namespace Engine

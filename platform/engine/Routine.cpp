@@ -15,13 +15,13 @@ namespace Engine {
 namespace {
 
 struct Entry {
-    uint64_t        id = 0;
-    Routine::Handle handle;
-    Ref<Behaviour>  owner;
+    uint64_t         id = 0;
+    Routine::Handle  handle;
+    Ref<Behaviour>   owner;
     const Behaviour* ownerKey = nullptr;  // for StopAll, compared only, never dereferenced
-    uint64_t        parent = 0;
-    bool            running = false;  // inside resume(); its frame must not be destroyed now
-    bool            finished = false;
+    uint64_t         parent = 0;
+    bool             running = false;  // inside resume(); its frame must not be destroyed now
+    bool             finished = false;
 };
 
 struct RunnerState {
@@ -100,23 +100,35 @@ void Resume(Entry& entry) {
 bool Ready(const Entry& entry) {
     const auto& promise = entry.handle.promise();
     switch (promise.wait) {
-    case Routine::WaitKind::None: return true;
-    case Routine::WaitKind::NextFrame: return Time::frameCount() > promise.frame;
-    case Routine::WaitKind::ScaledTime: return Time::timeAsDouble() >= promise.due;
-    case Routine::WaitKind::RealTime: return Time::unscaledTimeAsDouble() >= promise.due;
-    case Routine::WaitKind::Until: return promise.predicate();
-    case Routine::WaitKind::While: return !promise.predicate();
-    case Routine::WaitKind::EndOfFrame: return false;
-    case Routine::WaitKind::Child: return Find(promise.child) == nullptr;
+    case Routine::WaitKind::None:
+        return true;
+    case Routine::WaitKind::NextFrame:
+        return Time::frameCount() > promise.frame;
+    case Routine::WaitKind::ScaledTime:
+        return Time::timeAsDouble() >= promise.due;
+    case Routine::WaitKind::RealTime:
+        return Time::unscaledTimeAsDouble() >= promise.due;
+    case Routine::WaitKind::Until:
+        return promise.predicate();
+    case Routine::WaitKind::While:
+        return !promise.predicate();
+    case Routine::WaitKind::EndOfFrame:
+        return false;
+    case Routine::WaitKind::Child:
+        return Find(promise.child) == nullptr;
     }
     return false;
 }
 
-Routine::promise_type& PromiseOf(Routine::Handle handle) { return handle.promise(); }
+Routine::promise_type& PromiseOf(Routine::Handle handle) {
+    return handle.promise();
+}
 
-} // namespace
+}  // namespace
 
-bool Coroutine::IsRunning() const { return id != 0 && Find(id) != nullptr; }
+bool Coroutine::IsRunning() const {
+    return id != 0 && Find(id) != nullptr;
+}
 
 Coroutine RoutineRunner::Start(Behaviour* owner, Routine routine, uint64_t parent) {
     Routine::Handle handle = routine.Take();
@@ -127,8 +139,9 @@ Coroutine RoutineRunner::Start(Behaviour* owner, Routine routine, uint64_t paren
         !owner->gameObject()->activeInHierarchy()) {
         handle.destroy();
         Debug::LogError(fmt::format("Coroutine couldn't be started because the game object '{}' is inactive!",
-                                    owner != nullptr && owner->gameObject() != nullptr ? owner->gameObject()->name()
-                                                                                      : std::string("null")));
+                                    owner != nullptr && owner->gameObject() != nullptr
+                                        ? owner->gameObject()->name()
+                                        : std::string("null")));
         return {};
     }
     RunnerState& state = State();
@@ -219,7 +232,9 @@ void RoutineRunner::StepEndOfFrame() {
     Compact();
 }
 
-size_t RoutineRunner::Count() { return State().byId.size(); }
+size_t RoutineRunner::Count() {
+    return State().byId.size();
+}
 
 void RoutineRunner::Reset() {
     RunnerState& state = State();
@@ -234,9 +249,9 @@ void RoutineRunner::Reset() {
 }
 
 bool Routine::await_suspend(Handle outer) {
-    Entry* parent = Find(PromiseOf(outer).id);
+    Entry*     parent = Find(PromiseOf(outer).id);
     Behaviour* owner = parent != nullptr ? parent->owner.Get() : nullptr;
-    Coroutine child = RoutineRunner::Start(owner, std::move(*this), parent != nullptr ? parent->id : 0);
+    Coroutine  child = RoutineRunner::Start(owner, std::move(*this), parent != nullptr ? parent->id : 0);
     if (!child.IsRunning()) {
         return false;  // ended (or failed to start) at once: carry on without waiting
     }
@@ -279,4 +294,4 @@ void CoroutineAwaiter::await_suspend(Routine::Handle handle) const {
     handle.promise().child = coroutine.id;
 }
 
-} // namespace Engine
+}  // namespace Engine

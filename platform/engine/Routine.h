@@ -83,7 +83,7 @@ struct RoutineWait {
     bool await_ready() const noexcept { return false; }
     void await_resume() const noexcept {}
 };
-} // namespace detail
+}  // namespace detail
 
 // Resumes in the next frame's routine pass (the engine's `yield return null`).
 struct WaitForNextFrame : detail::RoutineWait {
@@ -123,7 +123,9 @@ struct CoroutineAwaiter : detail::RoutineWait {
     bool      await_ready() const noexcept { return !coroutine.IsRunning(); }
     void      await_suspend(Routine::Handle handle) const;
 };
-inline CoroutineAwaiter operator co_await(Coroutine coroutine) { return CoroutineAwaiter{{}, coroutine}; }
+inline CoroutineAwaiter operator co_await(Coroutine coroutine) {
+    return CoroutineAwaiter{{}, coroutine};
+}
 
 // The engine's routine runner: steps every routine once per frame, in start order.
 class RoutineRunner {
@@ -132,11 +134,11 @@ public:
     static void      Stop(Coroutine coroutine);
     static void      StopAll(const Behaviour* owner);
     // One pass over the routines waiting for frames, time or predicates.
-    static void      Step();
+    static void Step();
     // The pass over the routines waiting for the end of the frame.
-    static void      StepEndOfFrame();
-    static size_t    Count();
-    static void      Reset();
+    static void   StepEndOfFrame();
+    static size_t Count();
+    static void   Reset();
 };
 
-} // namespace Engine
+}  // namespace Engine

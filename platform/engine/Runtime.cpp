@@ -55,7 +55,7 @@ RuntimeState& State() {
     return state;
 }
 
-} // namespace
+}  // namespace
 
 // The lifecycle steps; a member of Runtime so it may touch the objects' engine-side state.
 struct Runtime::Internal {
@@ -101,7 +101,8 @@ struct Runtime::Internal {
             component->_started = true;
             Runtime::Guard([component] { component->Start(); });
         }
-        queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(std::min(count, queue.size())));
+        queue.erase(queue.begin(),
+                    queue.begin() + static_cast<std::ptrdiff_t>(std::min(count, queue.size())));
     }
 
     template <class Call>
@@ -111,7 +112,8 @@ struct Runtime::Internal {
         const size_t count = state.updateList.size();
         for (size_t i = 0; i < count; ++i) {
             Component* component = state.updateList[i];
-            if (component == nullptr || !component->_started || !component->_enableCalled || component->_destroying) {
+            if (component == nullptr || !component->_started || !component->_enableCalled ||
+                component->_destroying) {
                 continue;
             }
             Runtime::Guard([&] { call(component); });
@@ -135,7 +137,7 @@ struct Runtime::Internal {
             }
             list.resize(out);
         }
-        auto& objects = state.objects;
+        auto&  objects = state.objects;
         size_t live = 0;
         for (auto& object : objects) {
             live += object != nullptr ? 1 : 0;
@@ -154,7 +156,8 @@ struct Runtime::Internal {
 
     static void Unlist(Component* component) {
         RuntimeState& state = State();
-        if (component->_updateIndex >= 0 && static_cast<size_t>(component->_updateIndex) < state.updateList.size() &&
+        if (component->_updateIndex >= 0 &&
+            static_cast<size_t>(component->_updateIndex) < state.updateList.size() &&
             state.updateList[static_cast<size_t>(component->_updateIndex)] == component) {
             state.updateList[static_cast<size_t>(component->_updateIndex)] = nullptr;
             --state.liveComponents;
@@ -255,7 +258,6 @@ struct Runtime::Internal {
             }
         }
     }
-
 };
 
 void Runtime::Guard(const std::function<void()>& call) {
@@ -269,7 +271,7 @@ void Runtime::Guard(const std::function<void()>& call) {
 }
 
 GameObject* Runtime::NewGameObject(std::string name, Transform* parent, int sceneHandle) {
-    RuntimeState& state = State();
+    RuntimeState&               state = State();
     std::unique_ptr<GameObject> object(new GameObject());
     object->set_name(std::move(name));
     auto transform = std::make_shared<Transform>();
@@ -303,9 +305,15 @@ void Runtime::RegisterComponent(GameObject* owner, Component* component) {
     }
 }
 
-void Runtime::SuspendLifecycle() { ++State().lifecycleSuspended; }
-void Runtime::ResumeLifecycle() { --State().lifecycleSuspended; }
-bool Runtime::LifecycleSuspended() { return State().lifecycleSuspended > 0; }
+void Runtime::SuspendLifecycle() {
+    ++State().lifecycleSuspended;
+}
+void Runtime::ResumeLifecycle() {
+    --State().lifecycleSuspended;
+}
+bool Runtime::LifecycleSuspended() {
+    return State().lifecycleSuspended > 0;
+}
 
 void Runtime::Activate(GameObject* root) {
     if (LifecycleSuspended() || !root->activeInHierarchy()) {
@@ -433,7 +441,9 @@ std::vector<GameObject*> Runtime::Objects() {
     return all;
 }
 
-size_t Runtime::ComponentCount() { return State().liveComponents; }
+size_t Runtime::ComponentCount() {
+    return State().liveComponents;
+}
 
 Runtime::HookId Runtime::AddHook(FramePhase phase, std::function<void()> hook) {
     RuntimeState& state = State();
@@ -444,7 +454,8 @@ Runtime::HookId Runtime::AddHook(FramePhase phase, std::function<void()> hook) {
 
 void Runtime::RemoveHook(HookId id) {
     auto& hooks = State().hooks;
-    hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [id](const Hook& h) { return h.id == id; }), hooks.end());
+    hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [id](const Hook& h) { return h.id == id; }),
+                hooks.end());
 }
 
 void Runtime::Step(float deltaSeconds) {
@@ -510,7 +521,9 @@ void Runtime::SendApplicationQuit() {
     Internal::UpdatePass([](Component* c) { c->OnApplicationQuit(); });
 }
 
-uint64_t Runtime::WorldId() { return State().worldId; }
+uint64_t Runtime::WorldId() {
+    return State().worldId;
+}
 
 void Runtime::Reset() {
     RuntimeState& state = State();
@@ -556,4 +569,4 @@ void Time::Reset() {
     s_inFixedStep = false;
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -54,27 +54,27 @@ public:
     static void        RegisterComponent(GameObject* owner, Component* component);
     // While suspended (scene and prefab construction), new components get no lifecycle calls;
     // the loader activates the built hierarchy when it is whole.
-    static void        SuspendLifecycle();
-    static void        ResumeLifecycle();
-    static bool        LifecycleSuspended();
+    static void SuspendLifecycle();
+    static void ResumeLifecycle();
+    static bool LifecycleSuspended();
     // Awake and OnEnable for everything under `root` that is active and not yet woken/enabled.
-    static void        Activate(GameObject* root);
+    static void Activate(GameObject* root);
     // OnDisable for everything under `root` that was enabled; its routines end.
-    static void        Deactivate(GameObject* root);
-    static void        BehaviourEnabledChanged(Behaviour* behaviour);
-    static void        QueueDestroy(Object* object, float delaySeconds);
+    static void Deactivate(GameObject* root);
+    static void BehaviourEnabledChanged(Behaviour* behaviour);
+    static void QueueDestroy(Object* object, float delaySeconds);
     // Destroys at once with the usual callbacks (scene unloads and resets).
-    static void        DestroyNow(GameObject* object);
-    static void        DestroyComponentNow(Component* component);
+    static void DestroyNow(GameObject* object);
+    static void DestroyComponentNow(Component* component);
     // Frees a hierarchy that never received lifecycle calls (a failed load).
-    static void        DiscardUnstarted(GameObject* root);
+    static void                     DiscardUnstarted(GameObject* root);
     static std::vector<GameObject*> Objects();
-    static size_t      ComponentCount();
+    static size_t                   ComponentCount();
     // Calls `call`, logging what escapes it.
-    static void        Guard(const std::function<void()>& call);
+    static void Guard(const std::function<void()>& call);
 
 private:
     struct Internal;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -4,11 +4,21 @@
 
 namespace Engine {
 
-bool        Scene::IsValid() const { return _handle != 0 && !SceneManager::NameOf(_handle).empty(); }
-bool        Scene::isLoaded() const { return SceneManager::IsLoaded(_handle); }
-std::string Scene::name() const { return SceneManager::NameOf(_handle); }
-std::string Scene::path() const { return SceneManager::PathOf(_handle); }
-int         Scene::buildIndex() const { return SceneManager::BuildIndexOf(_handle); }
+bool Scene::IsValid() const {
+    return _handle != 0 && !SceneManager::NameOf(_handle).empty();
+}
+bool Scene::isLoaded() const {
+    return SceneManager::IsLoaded(_handle);
+}
+std::string Scene::name() const {
+    return SceneManager::NameOf(_handle);
+}
+std::string Scene::path() const {
+    return SceneManager::PathOf(_handle);
+}
+int Scene::buildIndex() const {
+    return SceneManager::BuildIndexOf(_handle);
+}
 
 int Scene::rootCount() const {
     const auto* roots = SceneManager::Roots(_handle);
@@ -20,4 +30,4 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return roots != nullptr ? *roots : std::vector<GameObject*>{};
 }
 
-} // namespace Engine
+}  // namespace Engine

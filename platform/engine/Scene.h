@@ -13,13 +13,13 @@ public:
     Scene() = default;
     explicit Scene(int handle) : _handle(handle) {}
 
-    int         handle() const { return _handle; }
-    bool        IsValid() const;
-    bool        isLoaded() const;
-    std::string name() const;
-    std::string path() const;
-    int         buildIndex() const;
-    int         rootCount() const;
+    int                      handle() const { return _handle; }
+    bool                     IsValid() const;
+    bool                     isLoaded() const;
+    std::string              name() const;
+    std::string              path() const;
+    int                      buildIndex() const;
+    int                      rootCount() const;
     std::vector<GameObject*> GetRootGameObjects() const;
 
     friend bool operator==(const Scene& a, const Scene& b) { return a._handle == b._handle; }
@@ -28,4 +28,4 @@ private:
     int _handle = 0;
 };
 
-} // namespace Engine
+}  // namespace Engine

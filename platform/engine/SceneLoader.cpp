@@ -56,7 +56,8 @@ struct BuildContext {
     if (field.empty()) {
         throw ContentException(fmt::format("{}: object '{}': {}", context.source, objectPath, what));
     }
-    throw ContentException(fmt::format("{}: object '{}': field '{}': {}", context.source, objectPath, field, what));
+    throw ContentException(
+        fmt::format("{}: object '{}': field '{}': {}", context.source, objectPath, field, what));
 }
 
 // Reads fields out of a JSON object. An absent field leaves the value as it was.
@@ -312,7 +313,9 @@ public:
     void Visit(std::string_view name, float& value) override { Put(name, value); }
     void Visit(std::string_view name, double& value) override { Put(name, value); }
     void Visit(std::string_view name, std::string& value) override { Put(name, value); }
-    void Visit(std::string_view name, glm::vec2& value) override { Put(name, Json::array({value.x, value.y})); }
+    void Visit(std::string_view name, glm::vec2& value) override {
+        Put(name, Json::array({value.x, value.y}));
+    }
     void Visit(std::string_view name, glm::vec3& value) override {
         Put(name, Json::array({value.x, value.y, value.z}));
     }
@@ -331,7 +334,7 @@ public:
             Put(name, nullptr);
             return;
         }
-        Json        reference = Json::object();
+        Json              reference = Json::object();
         const std::string component = slot.currentComponentType();
         if (_readable) {
             reference["ref"] = target->HierarchyPath();
@@ -444,9 +447,11 @@ Json ExpandPrefabInstance(const Json& j, const BuildContext& context, const std:
 GameObject* BuildObject(const Json& given, Transform* parent, int sceneHandle, BuildContext& context,
                         const std::string& parentPath, std::vector<GameObject*>* roots) {
     if (!given.is_object()) {
-        Fail(context, parentPath.empty() ? "<root>" : parentPath + "/?", "", "an object must be a JSON object");
+        Fail(context, parentPath.empty() ? "<root>" : parentPath + "/?", "",
+             "an object must be a JSON object");
     }
-    const Json  expanded = given.contains("prefab") ? ExpandPrefabInstance(given, context, parentPath) : Json();
+    const Json expanded =
+        given.contains("prefab") ? ExpandPrefabInstance(given, context, parentPath) : Json();
     const Json& j = given.contains("prefab") ? expanded : given;
     std::string name = "GameObject";
     if (j.contains("name")) {
@@ -492,12 +497,12 @@ GameObject* BuildObject(const Json& given, Transform* parent, int sceneHandle, B
             Fail(context, path, "components", "expected a list");
         }
         for (size_t i = 0; i < components.size(); ++i) {
-            const Json& entry = components[i];
+            const Json&       entry = components[i];
             const std::string label = fmt::format("components[{}]", i);
             if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
                 Fail(context, path, label, "a component needs a \"type\" text");
             }
-            const std::string type = entry["type"].get<std::string>();
+            const std::string          type = entry["type"].get<std::string>();
             std::shared_ptr<Component> component;
             if (type == "Transform") {
                 Fail(context, path, label, "the transform is given under \"transform\", not as a component");
@@ -571,7 +576,8 @@ Json ExpandPrefabInstance(const Json& j, const BuildContext& context, const std:
 
 // Resolves every pending reference. Paths are relative to `scopeRoot` when it is given, else
 // they start with the name of a root of `sceneRoots`.
-void ResolveReferences(BuildContext& context, GameObject* scopeRoot, const std::vector<GameObject*>& sceneRoots) {
+void ResolveReferences(BuildContext& context, GameObject* scopeRoot,
+                       const std::vector<GameObject*>& sceneRoots) {
     for (PendingReference& pending : context.references) {
         GameObject* target = nullptr;
         if (pending.byId) {
@@ -586,7 +592,8 @@ void ResolveReferences(BuildContext& context, GameObject* scopeRoot, const std::
             const std::string_view first = path.substr(0, slash);
             for (GameObject* root : sceneRoots) {
                 if (root->name() == first) {
-                    target = FindBelow(root, slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1));
+                    target = FindBelow(root, slash == std::string_view::npos ? std::string_view{}
+                                                                             : path.substr(slash + 1));
                     if (target != nullptr) {
                         break;
                     }
@@ -601,7 +608,8 @@ void ResolveReferences(BuildContext& context, GameObject* scopeRoot, const std::
         if (!pending.slot.assign(target, pending.componentType)) {
             Fail(context, pending.objectPath, pending.fieldPath,
                  fmt::format("'{}' has no {} the field can hold", target->HierarchyPath(),
-                             pending.componentType.empty() ? std::string("component") : pending.componentType));
+                             pending.componentType.empty() ? std::string("component")
+                                                           : pending.componentType));
         }
     }
 }
@@ -696,7 +704,7 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-} // namespace
+}  // namespace
 
 std::vector<GameObject*> SceneLoader::LoadSceneFile(const std::string& path, int sceneHandle) {
     const std::string source = std::filesystem::path(path).filename().string();
@@ -725,8 +733,8 @@ GameObject* SceneLoader::Clone(const GameObject* original, Transform* parent,
     AssetTable   assets;
     const Json   saved = SaveObject(original, original, false, &assets);
     BuildContext context{fmt::format("clone of '{}'", original->name()), {}, &assets};
-    const int    sceneHandle = parent != nullptr ? parent->gameObject()->scene().handle()
-                                                 : SceneManager::GetActiveScene().handle();
+    const int    sceneHandle =
+        parent != nullptr ? parent->gameObject()->scene().handle() : SceneManager::GetActiveScene().handle();
     auto roots = BuildAndWake(
         context,
         [&](std::vector<GameObject*>& built) {
@@ -743,8 +751,8 @@ GameObject* SceneLoader::Clone(const GameObject* original, Transform* parent,
 GameObject* SceneLoader::InstantiatePrefab(const Prefab& prefab, Transform* parent,
                                            const std::function<void(GameObject*)>& place) {
     BuildContext context{prefab.data().name + ".json", {}};
-    const int    sceneHandle = parent != nullptr ? parent->gameObject()->scene().handle()
-                                                 : SceneManager::GetActiveScene().handle();
+    const int    sceneHandle =
+        parent != nullptr ? parent->gameObject()->scene().handle() : SceneManager::GetActiveScene().handle();
     auto roots = BuildAndWake(
         context,
         [&](std::vector<GameObject*>& built) {
@@ -777,12 +785,15 @@ std::shared_ptr<ScriptableObject> SceneLoader::LoadAsset(std::string_view text, 
         asset->Reflect(reader);
     }
     if (!context.references.empty()) {
-        Fail(context, type, context.references.front().fieldPath, "a data asset cannot reference scene objects");
+        Fail(context, type, context.references.front().fieldPath,
+             "a data asset cannot reference scene objects");
     }
     return asset;
 }
 
-std::string SceneLoader::Dump(const GameObject* object) { return SaveObject(object, nullptr, true, nullptr).dump(2); }
+std::string SceneLoader::Dump(const GameObject* object) {
+    return SaveObject(object, nullptr, true, nullptr).dump(2);
+}
 
 Prefab::~Prefab() = default;
 
@@ -791,7 +802,7 @@ std::map<std::string, std::shared_ptr<Prefab>, std::less<>>& PrefabCache() {
     static std::map<std::string, std::shared_ptr<Prefab>, std::less<>> cache;
     return cache;
 }
-} // namespace
+}  // namespace
 
 std::shared_ptr<Prefab> Prefab::FromText(std::string name, std::string_view text) {
     const std::string source = name + ".json";
@@ -813,7 +824,8 @@ std::shared_ptr<Prefab> Prefab::Load(std::string_view name) {
     if (name.empty() || name.find("..") != std::string_view::npos || name.front() == '/') {
         throw ArgumentException(fmt::format("Invalid prefab name '{}'.", name));
     }
-    const auto path = std::filesystem::path(Application::contentPath()) / "prefabs" / (std::string(name) + ".json");
+    const auto path =
+        std::filesystem::path(Application::contentPath()) / "prefabs" / (std::string(name) + ".json");
     if (!std::filesystem::exists(path)) {
         return nullptr;
     }
@@ -822,9 +834,12 @@ std::shared_ptr<Prefab> Prefab::Load(std::string_view name) {
     return prefab;
 }
 
-void Prefab::ClearCache() { PrefabCache().clear(); }
+void Prefab::ClearCache() {
+    PrefabCache().clear();
+}
 
-void PrefabField(Fields& fields, std::string_view name, std::shared_ptr<Prefab>& prefab, std::string_view owner) {
+void PrefabField(Fields& fields, std::string_view name, std::shared_ptr<Prefab>& prefab,
+                 std::string_view owner) {
     std::string prefabName = prefab ? prefab->name() : std::string();
     fields.Field(name, prefabName);
     if (!fields.IsLoading()) {
@@ -835,7 +850,8 @@ void PrefabField(Fields& fields, std::string_view name, std::shared_ptr<Prefab>&
     } else if (!prefab || prefab->name() != prefabName) {
         prefab = Prefab::Load(prefabName);
         if (!prefab) {
-            throw ContentException(fmt::format("{}: no prefab named '{}' for its {}", owner, prefabName, name));
+            throw ContentException(
+                fmt::format("{}: no prefab named '{}' for its {}", owner, prefabName, name));
         }
     }
 }
@@ -844,10 +860,11 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
     return SceneLoader::InstantiatePrefab(prefab, parent, {});
 }
 
-GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
+GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent) {
     return SceneLoader::InstantiatePrefab(prefab, parent, [&](GameObject* built) {
         built->transform()->SetPositionAndRotation(position, rotation);
     });
 }
 
-} // namespace Engine
+}  // namespace Engine

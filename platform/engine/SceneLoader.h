@@ -41,7 +41,8 @@ private:
 // A data field that names a prefab: it is written as the prefab's name and read back by loading
 // that prefab ("" reads as none). A name with no prefab behind it throws ContentException naming
 // `owner` and the field.
-void PrefabField(Fields& fields, std::string_view name, std::shared_ptr<Prefab>& prefab, std::string_view owner);
+void PrefabField(Fields& fields, std::string_view name, std::shared_ptr<Prefab>& prefab,
+                 std::string_view owner);
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
 GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
@@ -61,7 +62,8 @@ public:
     // Builds a scene file's objects into the scene and wakes them; returns the roots.
     static std::vector<GameObject*> LoadSceneFile(const std::string& path, int sceneHandle);
     // Builds a scene from JSON text; `source` names it in errors.
-    static std::vector<GameObject*> LoadSceneText(std::string_view text, const std::string& source, int sceneHandle);
+    static std::vector<GameObject*> LoadSceneText(std::string_view text, const std::string& source,
+                                                  int sceneHandle);
     // Clones a hierarchy; `place` runs on the clone before it wakes.
     static GameObject* Clone(const GameObject* original, Transform* parent,
                              const std::function<void(GameObject*)>& place);
@@ -74,4 +76,4 @@ public:
     static std::string Dump(const GameObject* object);
 };
 
-} // namespace Engine
+}  // namespace Engine

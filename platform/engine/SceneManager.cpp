@@ -33,14 +33,14 @@ struct SceneData {
 };
 
 struct ManagerState {
-    std::string                               buildListRoot;  // content root the build list was read from
-    std::map<int, SceneData>                  scenes;  // by handle; handles grow, so this is load order
-    int                                       nextHandle = 1;
-    int                                       activeHandle = 0;
-    int                                       dontDestroyHandle = 0;
+    std::string                                  buildListRoot;  // content root the build list was read from
+    std::map<int, SceneData>                     scenes;  // by handle; handles grow, so this is load order
+    int                                          nextHandle = 1;
+    int                                          activeHandle = 0;
+    int                                          dontDestroyHandle = 0;
     std::vector<std::shared_ptr<AsyncOperation>> pending;
-    std::vector<std::string>                  buildList;
-    bool                                      buildListRead = false;
+    std::vector<std::string>                     buildList;
+    bool                                         buildListRead = false;
 };
 
 ManagerState& State() {
@@ -55,13 +55,13 @@ SceneData* Data(int handle) {
 }
 
 const std::vector<std::string>& BuildList() {
-    ManagerState& state = State();
+    ManagerState&     state = State();
     const std::string root = Application::contentPath();
     if (!state.buildListRead || state.buildListRoot != root) {
         state.buildListRead = true;
         state.buildListRoot = root;
         state.buildList.clear();
-        const auto path = std::filesystem::path(root) / "scenes" / "build.json";
+        const auto    path = std::filesystem::path(root) / "scenes" / "build.json";
         std::ifstream in(path);
         if (in) {
             try {
@@ -113,7 +113,7 @@ void Unload(int handle) {
     }
     data = Data(handle);
     data->loaded = false;
-    const Scene scene(handle);
+    const Scene   scene(handle);
     ManagerState& state = State();
     if (state.activeHandle == handle) {
         int next = 0;
@@ -129,12 +129,13 @@ void Unload(int handle) {
 }
 
 std::string ScenePath(std::string_view name) {
-    return (std::filesystem::path(Application::contentPath()) / "scenes" / (std::string(name) + ".json")).string();
+    return (std::filesystem::path(Application::contentPath()) / "scenes" / (std::string(name) + ".json"))
+        .string();
 }
 
 bool ValidSceneName(std::string_view name) {
-    return !name.empty() && name.find("..") == std::string_view::npos && name.find('/') == std::string_view::npos &&
-           name.find('\\') == std::string_view::npos;
+    return !name.empty() && name.find("..") == std::string_view::npos &&
+           name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos;
 }
 
 // Applies a load: for a single load, every other scene but the keep-alive one goes first.
@@ -177,10 +178,11 @@ Scene Apply(std::string_view name, LoadSceneMode mode) {
     return scene;
 }
 
+}  // namespace
 
-} // namespace
-
-Scene SceneManager::GetActiveScene() { return Scene(State().activeHandle); }
+Scene SceneManager::GetActiveScene() {
+    return Scene(State().activeHandle);
+}
 
 bool SceneManager::SetActiveScene(Scene scene) {
     SceneData* data = Data(scene.handle());
@@ -225,7 +227,9 @@ Scene SceneManager::GetSceneByBuildIndex(int buildIndex) {
     return GetSceneByName(GetSceneNameByBuildIndex(buildIndex));
 }
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(BuildList().size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(BuildList().size());
+}
 
 std::string SceneManager::GetSceneNameByBuildIndex(int buildIndex) {
     const auto& list = BuildList();
@@ -283,9 +287,13 @@ void SceneManager::MergeScenes(Scene sourceScene, Scene destinationScene) {
     Unload(sourceScene.handle());
 }
 
-void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) { LoadSceneAsync(name, mode); }
+void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
+    LoadSceneAsync(name, mode);
+}
 
-void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) { LoadSceneAsync(buildIndex, mode); }
+void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
+    LoadSceneAsync(buildIndex, mode);
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
     auto op = std::make_shared<AsyncOperation>();
@@ -298,7 +306,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     const std::string name = GetSceneNameByBuildIndex(buildIndex);
     if (name.empty()) {
-        Debug::LogError(fmt::format("Scene with build index {} couldn't be loaded because it is out of range.", buildIndex));
+        Debug::LogError(fmt::format(
+            "Scene with build index {} couldn't be loaded because it is out of range.", buildIndex));
         auto op = std::make_shared<AsyncOperation>();
         op->_done = true;
         op->_failed = true;
@@ -327,9 +336,13 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene) {
     return op;
 }
 
-Scene SceneManager::LoadSceneNow(std::string_view name, LoadSceneMode mode) { return Apply(name, mode); }
+Scene SceneManager::LoadSceneNow(std::string_view name, LoadSceneMode mode) {
+    return Apply(name, mode);
+}
 
-void SceneManager::UnloadSceneNow(Scene scene) { Unload(scene.handle()); }
+void SceneManager::UnloadSceneNow(Scene scene) {
+    Unload(scene.handle());
+}
 
 void SceneManager::ProcessPending() {
     ManagerState& state = State();
@@ -428,4 +441,4 @@ int SceneManager::BuildIndexOf(int sceneHandle) {
     return data != nullptr ? data->buildIndex : -1;
 }
 
-} // namespace Engine
+}  // namespace Engine

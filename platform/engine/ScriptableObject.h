@@ -13,11 +13,13 @@ namespace Engine {
 
 // Declares a data asset's registered type name inside its class body; pair it with
 // ENGINE_REGISTER_ASSET in the .cpp.
-#define ENGINE_ASSET(NameText)                                                                     \
-public:                                                                                            \
-    static constexpr std::string_view StaticTypeName = NameText;                                   \
-    std::string_view TypeName() const override { return StaticTypeName; }                          \
-                                                                                                   \
+#define ENGINE_ASSET(NameText)                                                                               \
+public:                                                                                                      \
+    static constexpr std::string_view StaticTypeName = NameText;                                             \
+    std::string_view                  TypeName() const override {                                            \
+        return StaticTypeName;                                                              \
+    }                                                                                                        \
+                                                                                                             \
 private:
 
 // A data asset: a record of serialised fields kept as a text resource
@@ -44,18 +46,19 @@ struct AssetRegistration {
 };
 // Loads a named data asset for a field (defined with Resources).
 std::shared_ptr<ScriptableObject> LoadAssetForField(const std::string& name);
-} // namespace detail
+}  // namespace detail
 
 // A field holding a data asset is written as the asset's name.
 template <class T>
-    requires std::is_base_of_v<ScriptableObject, T>
+requires std::is_base_of_v<ScriptableObject, T>
 struct FieldTraits<std::shared_ptr<T>> {
     static void Visit(Fields& fields, std::string_view name, std::shared_ptr<T>& value) {
         AssetSlot slot;
         slot.load = [&value](const std::string& assetName) {
             auto asset = std::dynamic_pointer_cast<T>(detail::LoadAssetForField(assetName));
             if (!asset) {
-                throw ArgumentException("asset '" + assetName + "' is not a " + std::string(T::StaticTypeName));
+                throw ArgumentException("asset '" + assetName + "' is not a " +
+                                        std::string(T::StaticTypeName));
             }
             value = std::move(asset);
         };
@@ -68,10 +71,10 @@ struct FieldTraits<std::shared_ptr<T>> {
     }
 };
 
-} // namespace Engine
+}  // namespace Engine
 
-#define ENGINE_REGISTER_ASSET(Type)                                                                  \
-    static const ::Engine::detail::AssetRegistration<Type> ENGINE_REGISTER_CONCAT(s_assetRegistration_, \
+#define ENGINE_REGISTER_ASSET(Type)                                                                          \
+    static const ::Engine::detail::AssetRegistration<Type> ENGINE_REGISTER_CONCAT(s_assetRegistration_,      \
                                                                                   __LINE__) {}
 #ifndef ENGINE_REGISTER_CONCAT
 #define ENGINE_REGISTER_CONCAT_INNER(a, b) a##b

@@ -33,7 +33,7 @@ private:
 };
 
 SQLite::Database OpenWithSchema(const std::string& path) {
-    SQLite::Database database(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    SQLite::Database  database(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     const std::string journal = database.execAndGet("PRAGMA journal_mode = WAL").getString();
     if (journal != "wal") {
         // Some file systems cannot share the log's index; the store still works, only slower.
@@ -52,7 +52,7 @@ SQLite::Database OpenWithSchema(const std::string& path) {
     throw IOException(fmt::format("Preferences file '{}': could not {}: {}", path, action, error.what()));
 }
 
-} // namespace
+}  // namespace
 
 struct SqlitePreferencesStore::Connection {
     explicit Connection(const std::string& path)
@@ -97,7 +97,7 @@ SqlitePreferencesStore::~SqlitePreferencesStore() = default;
 
 void SqlitePreferencesStore::Set(std::string_view key, PreferenceValue value) {
     SQLite::Statement& upsert = _connection->upsert;
-    const ResetOnExit reset(upsert);
+    const ResetOnExit  reset(upsert);
     try {
         upsert.bind(1, std::string(key));
         if (const auto* number = std::get_if<int32_t>(&value)) {
@@ -118,7 +118,7 @@ void SqlitePreferencesStore::Set(std::string_view key, PreferenceValue value) {
 
 std::optional<PreferenceValue> SqlitePreferencesStore::Get(std::string_view key) const {
     SQLite::Statement& select = _connection->select;
-    const ResetOnExit reset(select);
+    const ResetOnExit  reset(select);
     try {
         select.bind(1, std::string(key));
         if (!select.executeStep()) {
@@ -126,11 +126,14 @@ std::optional<PreferenceValue> SqlitePreferencesStore::Get(std::string_view key)
         }
         const SQLite::Column value = select.getColumn(1);
         switch (select.getColumn(0).getInt()) {
-        case StoredInt: return PreferenceValue(value.getInt());
+        case StoredInt:
+            return PreferenceValue(value.getInt());
         case StoredFloat:
             return PreferenceValue(std::bit_cast<float>(static_cast<uint32_t>(value.getInt64())));
-        case StoredString: return PreferenceValue(value.getString());
-        default: break;
+        case StoredString:
+            return PreferenceValue(value.getString());
+        default:
+            break;
         }
         // A row of a kind this build does not know, written by a later version: read it as absent
         // rather than as a wrong value.
@@ -144,7 +147,7 @@ std::optional<PreferenceValue> SqlitePreferencesStore::Get(std::string_view key)
 
 bool SqlitePreferencesStore::HasKey(std::string_view key) const {
     SQLite::Statement& exists = _connection->exists;
-    const ResetOnExit reset(exists);
+    const ResetOnExit  reset(exists);
     try {
         exists.bind(1, std::string(key));
         exists.executeStep();
@@ -156,7 +159,7 @@ bool SqlitePreferencesStore::HasKey(std::string_view key) const {
 
 void SqlitePreferencesStore::DeleteKey(std::string_view key) {
     SQLite::Statement& remove = _connection->remove;
-    const ResetOnExit reset(remove);
+    const ResetOnExit  reset(remove);
     try {
         remove.bind(1, std::string(key));
         remove.exec();
@@ -167,7 +170,7 @@ void SqlitePreferencesStore::DeleteKey(std::string_view key) {
 
 void SqlitePreferencesStore::DeleteAll() {
     SQLite::Statement& removeAll = _connection->removeAll;
-    const ResetOnExit reset(removeAll);
+    const ResetOnExit  reset(removeAll);
     try {
         removeAll.exec();
     } catch (const SQLite::Exception& error) {
@@ -176,8 +179,8 @@ void SqlitePreferencesStore::DeleteAll() {
 }
 
 std::vector<std::string> SqlitePreferencesStore::Keys() const {
-    SQLite::Statement& keys = _connection->keys;
-    const ResetOnExit reset(keys);
+    SQLite::Statement&       keys = _connection->keys;
+    const ResetOnExit        reset(keys);
     std::vector<std::string> result;
     try {
         while (keys.executeStep()) {
@@ -189,4 +192,4 @@ std::vector<std::string> SqlitePreferencesStore::Keys() const {
     return result;
 }
 
-} // namespace Engine
+}  // namespace Engine

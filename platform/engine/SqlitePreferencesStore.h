@@ -24,12 +24,12 @@ public:
 
     const std::string& Path() const { return _path; }
 
-    void Set(std::string_view key, PreferenceValue value) override;
+    void                           Set(std::string_view key, PreferenceValue value) override;
     std::optional<PreferenceValue> Get(std::string_view key) const override;
-    bool HasKey(std::string_view key) const override;
-    void DeleteKey(std::string_view key) override;
-    void DeleteAll() override;
-    std::vector<std::string> Keys() const override;
+    bool                           HasKey(std::string_view key) const override;
+    void                           DeleteKey(std::string_view key) override;
+    void                           DeleteAll() override;
+    std::vector<std::string>       Keys() const override;
 
 private:
     // The SQLite connection and its prepared statements, kept out of this header.
@@ -39,4 +39,4 @@ private:
     std::unique_ptr<Connection> _connection;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -14,7 +14,6 @@
 
 namespace Engine {
 
-
 enum class StringSplitOptions { None = 0, RemoveEmptyEntries = 1, TrimEntries = 2 };
 
 constexpr StringSplitOptions operator|(StringSplitOptions a, StringSplitOptions b) {

@@ -18,8 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct ResourcesState {
-    std::string root;      // set by SetRoot; empty means the content folder's resources
-    std::string cacheRoot; // the root the cache was filled from
+    std::string root;       // set by SetRoot; empty means the content folder's resources
+    std::string cacheRoot;  // the root the cache was filled from
     std::map<std::string, TextAsset, std::less<>> cache;
 };
 
@@ -66,7 +66,7 @@ bool IsFile(const fs::path& path) {
 // from (the runner may set the content folder after something was loaded).
 std::string CurrentRoot() {
     ResourcesState& state = State();
-    std::string root = TextResources::Root();
+    std::string     root = TextResources::Root();
     if (root != state.cacheRoot) {
         state.cache.clear();
         state.cacheRoot = root;
@@ -74,7 +74,7 @@ std::string CurrentRoot() {
     return root;
 }
 
-} // namespace
+}  // namespace
 
 void TextResources::SetRoot(std::string path) {
     State().root = std::move(path);
@@ -140,7 +140,7 @@ std::vector<TextAsset> TextResources::LoadAll(std::string_view folder) {
     const fs::path directory = folder.empty() ? fs::path(root) : fs::path(root) / fs::path(folder);
 
     std::vector<fs::path> files;
-    std::error_code error;
+    std::error_code       error;
     for (fs::directory_iterator entry(directory, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string fileName = entry->path().filename().string();
@@ -169,6 +169,8 @@ std::vector<TextAsset> TextResources::LoadAll(std::string_view folder) {
     return assets;
 }
 
-void TextResources::ClearCache() { State().cache.clear(); }
+void TextResources::ClearCache() {
+    State().cache.clear();
+}
 
-} // namespace Engine
+}  // namespace Engine

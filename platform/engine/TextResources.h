@@ -9,8 +9,8 @@ namespace Engine {
 
 // A text file of the resources folder.
 struct TextAsset {
-    std::string name; // the file's name less folder and extension ("ResourcesData"), as the engine names it
-    std::string text; // the file's bytes, less a leading UTF-8 byte order mark
+    std::string name;  // the file's name less folder and extension ("ResourcesData"), as the engine names it
+    std::string text;  // the file's bytes, less a leading UTF-8 byte order mark
 };
 
 // The engine's built-in resources folder, `<content>/resources/` unless a root is set. Names are
@@ -36,4 +36,4 @@ public:
     static void ClearCache();
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -37,4 +37,4 @@ private:
     static inline bool   s_inFixedStep = false;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -41,15 +41,26 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::set_rotation(const glm::quat& value) {
-    _localRotation = _parent != nullptr ? glm::normalize(glm::inverse(_parent->rotation()) * value) : glm::normalize(value);
+    _localRotation = _parent != nullptr ? glm::normalize(glm::inverse(_parent->rotation()) * value)
+                                        : glm::normalize(value);
 }
 
-void Transform::set_localRotation(const glm::quat& value) { _localRotation = glm::normalize(value); }
+void Transform::set_localRotation(const glm::quat& value) {
+    _localRotation = glm::normalize(value);
+}
 
-glm::vec3 Transform::eulerAngles() const { return Quaternion::eulerAngles(rotation()); }
-void      Transform::set_eulerAngles(const glm::vec3& degrees) { set_rotation(Quaternion::Euler(degrees)); }
-glm::vec3 Transform::localEulerAngles() const { return Quaternion::eulerAngles(_localRotation); }
-void      Transform::set_localEulerAngles(const glm::vec3& degrees) { _localRotation = Quaternion::Euler(degrees); }
+glm::vec3 Transform::eulerAngles() const {
+    return Quaternion::eulerAngles(rotation());
+}
+void Transform::set_eulerAngles(const glm::vec3& degrees) {
+    set_rotation(Quaternion::Euler(degrees));
+}
+glm::vec3 Transform::localEulerAngles() const {
+    return Quaternion::eulerAngles(_localRotation);
+}
+void Transform::set_localEulerAngles(const glm::vec3& degrees) {
+    _localRotation = Quaternion::Euler(degrees);
+}
 
 glm::vec3 Transform::lossyScale() const {
     return _parent != nullptr ? _parent->lossyScale() * _localScale : _localScale;
@@ -66,11 +77,19 @@ void Transform::ResetLocal() {
     _localScale = glm::vec3(1);
 }
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
 
-void Transform::set_forward(const glm::vec3& value) { set_rotation(Quaternion::LookRotation(value, glm::vec3(0, 1, 0))); }
+void Transform::set_forward(const glm::vec3& value) {
+    set_rotation(Quaternion::LookRotation(value, glm::vec3(0, 1, 0)));
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
     return glm::vec3(LocalToWorld() * glm::vec4(point, 1.0f));
@@ -80,7 +99,9 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const {
     return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(point, 1.0f));
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const { return rotation() * direction; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const {
+    return rotation() * direction;
+}
 
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& direction) const {
     return glm::inverse(rotation()) * direction;
@@ -133,7 +154,8 @@ Transform* Transform::root() const {
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) {
-        throw ArgumentOutOfRangeException(fmt::format("Transform child out of bounds: {} of {}", index, childCount()));
+        throw ArgumentOutOfRangeException(
+            fmt::format("Transform child out of bounds: {} of {}", index, childCount()));
     }
     return _children[static_cast<size_t>(index)];
 }
@@ -172,9 +194,9 @@ void Transform::SetAsLastSibling() {
 Transform* Transform::Find(std::string_view path) const {
     const Transform* at = this;
     while (!path.empty()) {
-        const size_t      slash = path.find('/');
+        const size_t           slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
-        const Transform*  next = nullptr;
+        const Transform*       next = nullptr;
         for (Transform* child : at->_children) {
             if (child->gameObject()->name() == part) {
                 next = child;
@@ -204,8 +226,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         return;
     }
     if (parent != nullptr && parent->IsChildOf(this)) {
-        Debug::LogError(fmt::format("Cannot make '{}' a child of its own descendant '{}'.", gameObject()->name(),
-                                    parent->gameObject()->name()));
+        Debug::LogError(fmt::format("Cannot make '{}' a child of its own descendant '{}'.",
+                                    gameObject()->name(), parent->gameObject()->name()));
         return;
     }
     GameObject*     self = gameObject();
@@ -255,4 +277,4 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
 }
 
-} // namespace Engine
+}  // namespace Engine

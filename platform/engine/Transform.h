@@ -39,7 +39,7 @@ public:
     const glm::vec3& localScale() const { return _localScale; }
     void             set_localScale(const glm::vec3& value) { _localScale = value; }
     // Puts the local placement back to the origin, no rotation and unit scale.
-    void             ResetLocal();
+    void ResetLocal();
 
     glm::vec3 forward() const;
     void      set_forward(const glm::vec3& value);
@@ -73,8 +73,8 @@ public:
     void       SetAsFirstSibling() { SetSiblingIndex(0); }
     void       SetAsLastSibling();
     // A child by name, or a path of names separated by '/'; nullptr when none.
-    Transform* Find(std::string_view path) const;
-    bool       IsChildOf(const Transform* ancestor) const;
+    Transform*                     Find(std::string_view path) const;
+    bool                           IsChildOf(const Transform* ancestor) const;
     const std::vector<Transform*>& children() const { return _children; }
 
 private:
@@ -89,4 +89,4 @@ private:
     std::vector<Transform*> _children;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -20,10 +20,10 @@ namespace {
 class JoystickMover : public Engine::Behaviour {
     ENGINE_COMPONENT("TestJoystickMover")
 public:
-    static inline float s_lastZ = 0;
+    static inline float           s_lastZ = 0;
     Engine::Ref<Engine::Joystick> joystick;
     float                         speed = 5;
-    void Reflect(Engine::Fields& fields) override {
+    void                          Reflect(Engine::Fields& fields) override {
         fields.Field("joystick", joystick);
         fields.Field("speed", speed);
     }
@@ -41,8 +41,8 @@ class GateCounter : public Engine::Behaviour {
 public:
     static inline int s_enters = 0;
     static inline int s_exits = 0;
-    void OnTriggerEnter(Engine::Collider*) override { ++s_enters; }
-    void OnTriggerExit(Engine::Collider*) override { ++s_exits; }
+    void              OnTriggerEnter(Engine::Collider*) override { ++s_enters; }
+    void              OnTriggerExit(Engine::Collider*) override { ++s_exits; }
 };
 ENGINE_REGISTER_COMPONENT(GateCounter);
 
@@ -53,7 +53,7 @@ void Write(const std::filesystem::path& path, const std::string& text) {
 
 TEST(HeadlessRunnerTest, PlaysAnInputScriptThatWalksABodyThroughATrigger) {
     TestSupport::TempFolder folder("arcade-runner");
-    const auto content = folder.Path() / "content";
+    const auto              content = folder.Path() / "content";
     Write(content / "scenes" / "walk.json", R"({"objects": [
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Joystick", "components": [{"type": "FixedJoystick"}]}]},
@@ -93,7 +93,7 @@ TEST(HeadlessRunnerTest, PlaysAnInputScriptThatWalksABodyThroughATrigger) {
 
 TEST(HeadlessRunnerTest, AFirstRunCreatesTheAccountAndASecondRestoresIt) {
     TestSupport::TempFolder folder("arcade-runner-boot");
-    auto run = [&](const std::string& reportName, const std::string& map) {
+    auto                    run = [&](const std::string& reportName, const std::string& map) {
         ArcadeCentre::PlayOptions options;
         options.dataDir = (folder.Path() / "data").string();
         options.contentDir = ARCADE_CONTENT_DIR;
@@ -165,4 +165,4 @@ TEST(HeadlessRunnerTest, AnUnknownMapStopsTheRunBeforeAnythingStarts) {
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data"));
 }
 
-} // namespace
+}  // namespace

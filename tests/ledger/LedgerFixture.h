@@ -20,8 +20,8 @@
 #include "platform/kit/backend/Session.h"
 #include "platform/kit/core/MemoryLogger.h"
 #include "platform/kit/systems/ProgressionSystem.h"
-#include "tests/support/TaskSupport.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TaskSupport.h"
 
 #include <cstdint>
 #include <memory>

@@ -137,9 +137,9 @@ TEST_F(PavroEntityTest, KitProgressionConditionsFollowTheKit) {
     EXPECT_FALSE(gated.IsUpgradable);
     EXPECT_EQ(gated.NextLevelProgression->UnmetMetaKitProgressions, (std::vector<std::string>{"kit_locked"}));
     EXPECT_FALSE(_ledger->PavroEntitiesData().At("mystery")->IsUpgradable);
-    EXPECT_TRUE(
-        _logger->Contains(LogSeverity::Error, "PavroSystem.EvaluateProgression: Progression [kit_missing] "
-                                              "not found in MetaKit ProgressionSystem."));
+    EXPECT_TRUE(_logger->Contains(LogSeverity::Error,
+                                  "PavroSystem.EvaluateProgression: Progression [kit_missing] "
+                                  "not found in MetaKit ProgressionSystem."));
 
     // The player comes to own the item the kit progression wants; the kit's refresh republishes.
     _kit->Inventory().Grant(Player(), {{"no_ads", 1}}, false);

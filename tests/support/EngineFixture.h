@@ -2,17 +2,17 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/engine/WallClock.h"
 #include "platform/engine/physics/LayerMask.h"
 #include "platform/engine/web/Connectivity.h"
-#include "platform/engine/Runtime.h"
-#include "platform/engine/WallClock.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
-#include <string>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -61,4 +61,4 @@ protected:
     std::filesystem::path       _content;
 };
 
-} // namespace TestSupport
+}  // namespace TestSupport

@@ -36,4 +36,4 @@ T Await(Engine::Task<T>&& task, int maxFrames = 600) {
     return Await(held, maxFrames);
 }
 
-} // namespace TestSupport
+}  // namespace TestSupport

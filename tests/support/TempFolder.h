@@ -16,8 +16,8 @@ class TempFolder {
 public:
     explicit TempFolder(std::string_view prefix = "arcade") {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = test != nullptr ? fmt::format("{}-{}-{}-{}", prefix, ::getpid(), test->test_suite_name(),
-                                                         test->name())
+        std::string name = test != nullptr ? fmt::format("{}-{}-{}-{}", prefix, ::getpid(),
+                                                         test->test_suite_name(), test->name())
                                            : fmt::format("{}-{}", prefix, ::getpid());
         std::replace(name.begin(), name.end(), '/', '_');
         _path = std::filesystem::temp_directory_path() / name;
@@ -37,4 +37,4 @@ private:
     std::filesystem::path _path;
 };
 
-} // namespace TestSupport
+}  // namespace TestSupport

@@ -17,16 +17,20 @@ inline bool MatchesShape(std::string_view text, std::string_view pattern) {
         const char c = text[i];
         switch (pattern[i]) {
         case '#':
-            if (std::isdigit(static_cast<unsigned char>(c)) == 0) return false;
+            if (std::isdigit(static_cast<unsigned char>(c)) == 0)
+                return false;
             break;
         case 'x':
-            if (std::isdigit(static_cast<unsigned char>(c)) == 0 && (c < 'a' || c > 'f')) return false;
+            if (std::isdigit(static_cast<unsigned char>(c)) == 0 && (c < 'a' || c > 'f'))
+                return false;
             break;
         case 'v':
-            if (std::string_view("89ab").find(c) == std::string_view::npos) return false;
+            if (std::string_view("89ab").find(c) == std::string_view::npos)
+                return false;
             break;
         default:
-            if (c != pattern[i]) return false;
+            if (c != pattern[i])
+                return false;
         }
     }
     return true;

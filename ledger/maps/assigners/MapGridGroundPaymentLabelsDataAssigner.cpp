@@ -18,7 +18,7 @@ void MapGridGroundPaymentLabelsDataAssigner::SetupGroundPaymentLabelData(MapTool
 }
 
 bool MapGridGroundPaymentLabelsDataAssigner::OnMapModifier(std::string_view method,
-                                                               MapTool::MapGrid* /*grid*/) {
+                                                           MapTool::MapGrid* /*grid*/) {
     if (method != PreMapGenerationMethod) {
         return false;
     }
@@ -27,8 +27,8 @@ bool MapGridGroundPaymentLabelsDataAssigner::OnMapModifier(std::string_view meth
 }
 
 bool MapGridGroundPaymentLabelsDataAssigner::OnMapModifier(std::string_view        method,
-                                                               MapTool::MapGridObject& object,
-                                                               Engine::GameObject*     created) {
+                                                           MapTool::MapGridObject& object,
+                                                           Engine::GameObject*     created) {
     if (method != SetupMethod) {
         return false;
     }

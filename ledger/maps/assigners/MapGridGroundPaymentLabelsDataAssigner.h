@@ -36,7 +36,7 @@ public:
 
     bool OnMapModifier(std::string_view method, MapTool::MapGrid* grid) override;
     bool OnMapModifier(std::string_view method, MapTool::MapGridObject& object,
-                           Engine::GameObject* created) override;
+                       Engine::GameObject* created) override;
 };
 
 }  // namespace TembuPavro::Utils

@@ -64,9 +64,8 @@ void MapGridPavroEntityDataAssigner::SetupMapGridObjectPavroEntity(MapTool::MapG
     entity->SetInitialLevel(ParseLevel(object.Metadata.Find("initial_level")));
 }
 
-bool MapGridPavroEntityDataAssigner::OnMapModifier(std::string_view        method,
-                                                       MapTool::MapGridObject& object,
-                                                       Engine::GameObject*     created) {
+bool MapGridPavroEntityDataAssigner::OnMapModifier(std::string_view method, MapTool::MapGridObject& object,
+                                                   Engine::GameObject* created) {
     if (method != SetupMethod) {
         return false;
     }

@@ -31,7 +31,7 @@ public:
     void SetupMapGridObjectPavroEntity(MapTool::MapGridObject& object, Engine::GameObject* created);
 
     bool OnMapModifier(std::string_view method, MapTool::MapGridObject& object,
-                           Engine::GameObject* created) override;
+                       Engine::GameObject* created) override;
 };
 
 }  // namespace TembuPavro::Utils

@@ -19,7 +19,7 @@ void MosvaneMapGroundPaymentLabelsDataAssigner::SetupGroundPaymentLabelData(
 }
 
 bool MosvaneMapGroundPaymentLabelsDataAssigner::OnMapModifier(std::string_view method,
-                                                                  Mosvane::Mosvane* /*map*/) {
+                                                              Mosvane::Mosvane* /*map*/) {
     if (method != "PreMapGeneration") {
         return false;
     }
@@ -28,9 +28,9 @@ bool MosvaneMapGroundPaymentLabelsDataAssigner::OnMapModifier(std::string_view m
 }
 
 bool MosvaneMapGroundPaymentLabelsDataAssigner::OnMapModifier(std::string_view        method,
-                                                                  const std::string&      objectId,
-                                                                  Mosvane::MosvaneObject& object,
-                                                                  Engine::GameObject*     created) {
+                                                              const std::string&      objectId,
+                                                              Mosvane::MosvaneObject& object,
+                                                              Engine::GameObject*     created) {
     if (method != "SetupGroundPaymentLabelData") {
         return false;
     }

@@ -45,8 +45,8 @@ public:
     Core::PavroManager* pavroManager() const { return _pavroManager.Get(); }
 
     bool OnMapModifier(std::string_view method, Mosvane::Mosvane* map) override;
-    bool OnMapModifier(std::string_view method, const std::string& objectId,
-                           Mosvane::MosvaneObject& object, Engine::GameObject* created) override;
+    bool OnMapModifier(std::string_view method, const std::string& objectId, Mosvane::MosvaneObject& object,
+                       Engine::GameObject* created) override;
 
 private:
     Engine::Ref<Core::PavroManager> _pavroManager;  // found for one build, not saved

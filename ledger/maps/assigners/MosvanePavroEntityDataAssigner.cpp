@@ -30,8 +30,8 @@ void MosvanePavroEntityDataAssigner::SetupMapGridObjectPavroEntity(const std::st
 }
 
 bool MosvanePavroEntityDataAssigner::OnMapModifier(std::string_view method, const std::string& objectId,
-                                                       Mosvane::MosvaneObject& object,
-                                                       Engine::GameObject*     created) {
+                                                   Mosvane::MosvaneObject& object,
+                                                   Engine::GameObject*     created) {
     if (method != "SetupMapGridObjectPavroEntity") {
         return false;
     }

@@ -33,8 +33,8 @@ public:
     void SetupMapGridObjectPavroEntity(const std::string& objectId, Mosvane::MosvaneObject& object,
                                        Engine::GameObject* created);
 
-    bool OnMapModifier(std::string_view method, const std::string& objectId,
-                           Mosvane::MosvaneObject& object, Engine::GameObject* created) override;
+    bool OnMapModifier(std::string_view method, const std::string& objectId, Mosvane::MosvaneObject& object,
+                       Engine::GameObject* created) override;
 };
 
 }  // namespace TembuPavro::Utils

@@ -12,9 +12,9 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Time.h"
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/WallClock.h"
 
 #include <algorithm>

@@ -288,12 +288,14 @@ Engine::Task<void> BackendClient::LinkDeviceAsync(std::shared_ptr<Session> sessi
 }
 
 Engine::Task<void> BackendClient::MoveDeviceAsync(std::shared_ptr<Session> session, std::string deviceId,
-                                                  std::shared_ptr<Session> fromSession, Engine::CancellationToken token) {
+                                                  std::shared_ptr<Session>  fromSession,
+                                                  Engine::CancellationToken token) {
     if (!fromSession) {
         throw Engine::ArgumentNullException("fromSession");
     }
-    auto call = SendWithSessionAsync(std::string(Ops::LinkDevice), session,
-                                     JsonValue{{"id", deviceId}, {"from_token", fromSession->AuthToken()}}.dump(), token);
+    auto call = SendWithSessionAsync(
+        std::string(Ops::LinkDevice), session,
+        JsonValue{{"id", deviceId}, {"from_token", fromSession->AuthToken()}}.dump(), token);
     co_await call;
 }
 

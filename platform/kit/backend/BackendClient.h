@@ -96,7 +96,8 @@ public:
     // Moves the device id from the account of `fromSession` to the account of `session`, so a
     // device can join another account before its own is given up.
     Engine::Task<void> MoveDeviceAsync(std::shared_ptr<Session> session, std::string deviceId,
-                                       std::shared_ptr<Session> fromSession, Engine::CancellationToken token = {});
+                                       std::shared_ptr<Session>  fromSession,
+                                       Engine::CancellationToken token = {});
     Engine::Task<void> LinkDeviceAsync(std::shared_ptr<Session> session, std::string deviceId,
                                        Engine::CancellationToken token = {});
     Engine::Task<void> UnlinkDeviceAsync(std::shared_ptr<Session> session, std::string deviceId,

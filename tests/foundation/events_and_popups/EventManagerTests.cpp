@@ -19,9 +19,9 @@ std::vector<std::string> g_heard;
 
 // A listener that records what it hears and can run an action while it is called.
 struct Ear : IEventListener {
-    std::string                     name;
-    std::function<void(Ear&)>       action;
-    std::vector<std::any>           payloads;
+    std::string               name;
+    std::function<void(Ear&)> action;
+    std::vector<std::any>     payloads;
     explicit Ear(std::string n) : name(std::move(n)) {}
     void OnEvent(std::string_view eventType, const std::any& eventData) override {
         g_heard.push_back(name + ":" + std::string(eventType));
@@ -188,4 +188,4 @@ TEST_F(EventManagerTest, TheBootSceneHoldsTheBus) {
     EXPECT_EQ(EventManager::Instance()->gameObject()->scene().name(), "boot");
 }
 
-} // namespace
+}  // namespace

@@ -1,18 +1,17 @@
 #include "foundation/animation/CameraSystem.h"
+#include "foundation/events_and_popups/EventManager.h"
 #include "foundation/events_and_popups/InAppReviewPopUp.h"
 #include "foundation/events_and_popups/LevelUpPopUp.h"
 #include "foundation/events_and_popups/UIManager.h"
-#include "foundation/services/HapticSystem.h"
-#include "foundation/services/InventoryManager.h"
-#include "foundation/services/PoolManager.h"
-#include "foundation/services/SoundManager.h"
-#include "platform/sdk/storegames/StoreGamesPlatform.h"
-#include "foundation/events_and_popups/EventManager.h"
 #include "foundation/save_and_scenes/CloudAnimation.h"
 #include "foundation/save_and_scenes/CloudAnimationController.h"
 #include "foundation/save_and_scenes/GameAssets.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/save_and_scenes/SceneSystem.h"
+#include "foundation/services/HapticSystem.h"
+#include "foundation/services/InventoryManager.h"
+#include "foundation/services/PoolManager.h"
+#include "foundation/services/SoundManager.h"
 #include "ledger/core/PavroEntityData.h"
 #include "ledger/core/PavroEvents.h"
 #include "ledger/core/PavroSystem.h"
@@ -31,6 +30,7 @@
 #include "platform/engine/camera/VirtualCamera.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/sdk/storegames/StoreGamesPlatform.h"
 #include "tests/foundation/startup/StartupFixture.h"
 #include "tests/support/EngineFixture.h"
 
@@ -421,8 +421,8 @@ TEST_P(EachMapSceneTest, LoadsAsOnADeviceBindsEveryPlacedEntityAndUnloadsCleanly
              host.GetSystem<Quorvella::Systems::Sound::SoundManager>(),
              host.GetSystem<QuorVella::Systems::Haptic::HapticSystem>(),
              host.GetSystem<Quorvella::Systems::Pool::PoolManager>(),
-             host.GetSystem<Quorvella::Systems::Inventory::InventoryManager>(), host.GetSystem<QuorVella::UIManager>(),
-             host.GetSystem<QuorVella::CameraSystem>()}) {
+             host.GetSystem<Quorvella::Systems::Inventory::InventoryManager>(),
+             host.GetSystem<QuorVella::UIManager>(), host.GetSystem<QuorVella::CameraSystem>()}) {
         ASSERT_NE(system, nullptr);
         for (int frame = 0; frame < 120 && !system->IsInitialized(); ++frame) {
             StepFrames(1);
@@ -444,8 +444,13 @@ TEST_P(EachMapSceneTest, LoadsAsOnADeviceBindsEveryPlacedEntityAndUnloadsCleanly
         ASSERT_NE(placed, nullptr) << popup;
         EXPECT_FALSE(placed->gameObject()->activeSelf()) << popup;
     }
-    ASSERT_NE(canvas->transform()->Find("InAppReviewPopUp")->GetComponent<QuorVella::Scripts::Core::UI::InAppReviewPopUp>(), nullptr);
-    ASSERT_NE(canvas->transform()->Find("LevelUpPopUp")->GetComponent<QuorVella::Scripts::Core::UI::LevelUpPopUp>(), nullptr);
+    ASSERT_NE(canvas->transform()
+                  ->Find("InAppReviewPopUp")
+                  ->GetComponent<QuorVella::Scripts::Core::UI::InAppReviewPopUp>(),
+              nullptr);
+    ASSERT_NE(
+        canvas->transform()->Find("LevelUpPopUp")->GetComponent<QuorVella::Scripts::Core::UI::LevelUpPopUp>(),
+        nullptr);
 
     // Announced once, with every entity the document places bound to its ledger record, in the
     // layer the document gives and with its model shown only once it is bought.

@@ -315,8 +315,8 @@ TEST_F(CheckLinkAccountTest, SelectingACardWithoutConfirmingKeepsWaiting) {
 }
 
 TEST_F(CheckLinkAccountTest, AChooserClosedWithoutAChoiceLeavesTheDeviceAccountAsItWas) {
-    const auto cloud = MakeCloudAccount(false);
-    auto       check = Check(std::make_shared<FakeStoreGames>(StoreGamesPlayer));
+    const auto     cloud = MakeCloudAccount(false);
+    auto           check = Check(std::make_shared<FakeStoreGames>(StoreGamesPlayer));
     SilentLoginUI* chooser = WaitForChooser();
     ASSERT_NE(chooser, nullptr);
 

@@ -45,7 +45,8 @@ TEST_F(GameCoordinatorTest, FirstStartCreatesTheAccountSignsInEverywhereAndStart
               (std::vector<std::string>{"CheckNetworkSystem", "ResourcesSystem", "GooglePlaySystem",
                                         "BackendSystem", "LiveOpsSystem", "SceneSystem", "InventorySystem",
                                         "EnergiesSystem", "EconomySystem", "ProgressionSystem", "PavroSystem",
-                                        "Save System", "Remote Config System", "ConfigurationSystem", "AchievementsSystem"}));
+                                        "Save System", "Remote Config System", "ConfigurationSystem",
+                                        "AchievementsSystem"}));
     for (const auto& system : coordinator->Container()->Systems()) {
         EXPECT_TRUE(system->IsInitialized()) << system->Name();
     }
@@ -164,7 +165,8 @@ TEST_F(GameCoordinatorTest, ContainerGoesOnPastAFailingSystem) {
     GameCoordinator* coordinator = Boot();
     // The remote configuration fetches its flags from the live-ops service, so it fails with it.
     for (const auto& system : coordinator->Container()->Systems()) {
-        const bool needsLiveOps = system->Name() == "LiveOpsSystem" || system->Name() == "Remote Config System";
+        const bool needsLiveOps =
+            system->Name() == "LiveOpsSystem" || system->Name() == "Remote Config System";
         EXPECT_EQ(system->IsInitialized(), !needsLiveOps) << system->Name();
     }
     EXPECT_TRUE(_log.Contains(Engine::LogLevel::Error, "Initialization of LiveOpsSystem failed"));

@@ -70,7 +70,7 @@ TEST_F(GameLoadingTest, TheSplashHandsOverAndTheLoadingScreenLoadsTheSavedMap) {
     EXPECT_EQ(TextOf(loading->versionText), "v" + Engine::Application::version() + "  57");
 
     // The bar goes up in its steps while the screen waits for the systems, then shows the player.
-    std::vector<float> bars;
+    std::vector<float>                   bars;
     const Engine::Ref<Engine::Slider>    bar = loading->loadingBar;
     const Engine::Ref<Engine::TextLabel> user = loading->userId;
     std::string                          shownUser;

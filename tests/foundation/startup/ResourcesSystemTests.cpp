@@ -8,8 +8,8 @@
 #include "platform/engine/async/Task.h"
 #include "platform/kit/core/EngineLogger.h"
 #include "tests/foundation/startup/StartupFixture.h"
-#include "tests/support/TaskSupport.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TaskSupport.h"
 
 #include <filesystem>
 #include <memory>

@@ -24,7 +24,8 @@ TEST(SceneChangeConsoleThemes, NamesMatchExactly) {
 class SceneChangeConsoleTest : public StartupFixture {
 protected:
     bool StepUntilScene(const std::string& name, int maxFrames = 1200) {
-        for (int frame = 0; frame < maxFrames && Engine::SceneManager::GetActiveScene().name() != name; ++frame) {
+        for (int frame = 0; frame < maxFrames && Engine::SceneManager::GetActiveScene().name() != name;
+             ++frame) {
             StepFrames(1);
         }
         return Engine::SceneManager::GetActiveScene().name() == name;
@@ -34,7 +35,8 @@ protected:
 TEST_F(SceneChangeConsoleTest, ASwitcherButtonLoadsTheCentreOfItsTheme) {
     Boot();
     ASSERT_TRUE(StepUntilScene("map01"));
-    SceneChangeConsole* const console = Engine::GameObject::Create("Switcher")->AddComponent<SceneChangeConsole>();
+    SceneChangeConsole* const console =
+        Engine::GameObject::Create("Switcher")->AddComponent<SceneChangeConsole>();
     ASSERT_TRUE(console->gameObject()->activeSelf()) << "a development build keeps the switcher";
 
     console->OnUIEvent("SceneChange", "candy");  // another letter case is no theme
@@ -50,7 +52,8 @@ TEST_F(SceneChangeConsoleTest, ASwitcherButtonLoadsTheCentreOfItsTheme) {
 TEST_F(SceneChangeConsoleTest, AProductionBuildSwitchesTheSwitcherOff) {
     WriteConfiguration(1);
     Boot();
-    SceneChangeConsole* const console = Engine::GameObject::Create("Switcher")->AddComponent<SceneChangeConsole>();
+    SceneChangeConsole* const console =
+        Engine::GameObject::Create("Switcher")->AddComponent<SceneChangeConsole>();
     EXPECT_FALSE(console->gameObject()->activeSelf());
 }
 

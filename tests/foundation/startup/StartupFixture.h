@@ -24,8 +24,8 @@
 #include "platform/kit/core/SystemsContainer.h"
 #include "platform/kit/embedded/EmbeddedServices.h"
 #include "platform/sdk/storegames/StoreGamesPlatform.h"
-#include "tests/support/TaskSupport.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TaskSupport.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -118,8 +118,9 @@ protected:
     // Lets the servers answer what is still on its way (flows nobody awaits, like a map's first
     // grants), so no request and no flow waiting on it is left behind when the world goes.
     void SettleBackendCalls(int maxFrames = 600) {
-        for (const auto& transport : {std::static_pointer_cast<Backend::HandlerTransport>(_transport),
-                                      std::static_pointer_cast<Backend::HandlerTransport>(_liveOpsTransport)}) {
+        for (const auto& transport :
+             {std::static_pointer_cast<Backend::HandlerTransport>(_transport),
+              std::static_pointer_cast<Backend::HandlerTransport>(_liveOpsTransport)}) {
             if (transport) {
                 transport->SetOffline(false);
                 transport->SetStalled(false);

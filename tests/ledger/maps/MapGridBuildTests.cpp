@@ -1,5 +1,5 @@
-#include "ledger/maps/mapgrid/MapGridEvent.h"
 #include "ledger/maps/mapgrid/MapGrid.h"
+#include "ledger/maps/mapgrid/MapGridEvent.h"
 #include "ledger/maps/mapgrid/MapGridObjectSet.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ComponentFactory.h"

@@ -1,4 +1,3 @@
-#include "tests/support/TextShapes.h"
 #include "ledger/entities/AbstractPavroEntity.h"
 #include "ledger/maps/assigners/MosvanePavroEntityDataAssigner.h"
 #include "ledger/maps/mosvane/Mosvane.h"
@@ -16,6 +15,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/kit/backend/JsonFields.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TextShapes.h"
 
 #include <memory>
 #include <string>

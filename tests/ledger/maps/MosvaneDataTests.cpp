@@ -1,4 +1,3 @@
-#include "tests/support/TextShapes.h"
 #include "ledger/maps/mosvane/MosvaneAssetSet.h"
 #include "ledger/maps/mosvane/MosvaneData.h"
 #include "ledger/maps/mosvane/MosvaneLayer.h"
@@ -9,6 +8,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/kit/backend/JsonFields.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TextShapes.h"
 
 #include <memory>
 #include <string>

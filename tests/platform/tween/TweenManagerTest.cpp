@@ -17,12 +17,12 @@ std::atomic<long> g_allocations{0};
 // The counting allocator pairs malloc with free on purpose; the compiler cannot see that.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
+void*                  operator new(std::size_t size) {
+                     ++g_allocations;
+                     if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+                         return memory;
     }
-    throw std::bad_alloc();
+                     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) {
     return operator new(size);

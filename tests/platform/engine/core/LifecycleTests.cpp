@@ -27,12 +27,12 @@ public:
     static inline bool        s_recordFixed = false;
     std::string               label = s_nextLabel;
     int                       updates = 0;
-    void Awake() override { g_calls.push_back(label + ".Awake"); }
-    void OnEnable() override { g_calls.push_back(label + ".OnEnable"); }
-    void Start() override { g_calls.push_back(label + ".Start"); }
-    void FixedUpdate() override {
+    void                      Awake() override { g_calls.push_back(label + ".Awake"); }
+    void                      OnEnable() override { g_calls.push_back(label + ".OnEnable"); }
+    void                      Start() override { g_calls.push_back(label + ".Start"); }
+    void                      FixedUpdate() override {
         if (s_recordFixed) {
-            g_calls.push_back(label + ".FixedUpdate");
+                                 g_calls.push_back(label + ".FixedUpdate");
         }
     }
     void Update() override {
@@ -81,7 +81,8 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivated) {
     EXPECT_EQ(child->updates, 0);
     parent->SetActive(true);
     Runtime::Step(0.01f);
-    EXPECT_THAT(g_calls, ElementsAre("child.Awake", "child.OnEnable", "child.Start", "child.Update", "child.LateUpdate"));
+    EXPECT_THAT(g_calls, ElementsAre("child.Awake", "child.OnEnable", "child.Start", "child.Update",
+                                     "child.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, DisablingAndReenablingCallsOnDisableAndOnEnableButStartOnce) {
@@ -96,8 +97,8 @@ TEST_F(LifecycleTest, DisablingAndReenablingCallsOnDisableAndOnEnableButStartOnc
 }
 
 TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrameAndCallsOnDisableThenOnDestroy) {
-    Recorder* parent = MakeRecorder("p");
-    Recorder* child = MakeRecorder("c", parent->transform());
+    Recorder*     parent = MakeRecorder("p");
+    Recorder*     child = MakeRecorder("c", parent->transform());
     Ref<Recorder> childRef(child);
     Runtime::Step(0.01f);
     g_calls.clear();
@@ -116,10 +117,10 @@ class Spawner : public Behaviour {
 public:
     Ref<GameObject> victim;
     Recorder*       spawned = nullptr;
-    void Update() override {
+    void            Update() override {
         if (spawned == nullptr) {
-            spawned = MakeRecorder("spawned");
-            Destroy(victim.Get());
+                       spawned = MakeRecorder("spawned");
+                       Destroy(victim.Get());
         }
     }
 };
@@ -167,8 +168,8 @@ TEST_F(LifecycleTest, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
 }
 
 TEST_F(LifecycleTest, DeadHandleThrowsMissingReferenceAndEmptyHandleThrowsNullReference) {
-    Recorder*     r = MakeRecorder("r");
-    Ref<Recorder> ref(r);
+    Recorder*       r = MakeRecorder("r");
+    Ref<Recorder>   ref(r);
     Ref<GameObject> objectRef(r->gameObject());
     DestroyImmediate(r->gameObject());
     EXPECT_TRUE(ref == nullptr);
@@ -230,4 +231,4 @@ TEST_F(LifecycleTest, FixedStepsFollowGameTimeAndDeltaTimeIsTheFixedStepInside) 
     EXPECT_NEAR(Time::time(), 0.5f, 1e-4);
 }
 
-} // namespace
+}  // namespace

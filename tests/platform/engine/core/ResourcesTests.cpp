@@ -68,7 +68,8 @@ TEST_F(ResourcesTest, ComponentsReferToAssetsByName) {
         SceneManager::LoadSceneNow("t");
         FAIL();
     } catch (const ContentException& error) {
-        EXPECT_NE(std::string(error.what()).find("field 'TableUser.table': no data asset named 'Nope'"), std::string::npos)
+        EXPECT_NE(std::string(error.what()).find("field 'TableUser.table': no data asset named 'Nope'"),
+                  std::string::npos)
             << error.what();
     }
 }
@@ -98,7 +99,7 @@ TEST_F(ResourcesTest, AsynchronousLoadsCompleteInTheNextFrame) {
     EXPECT_NE(asset.Result(), nullptr);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -111,4 +112,4 @@ TEST_F(ResourcesTest, ClonesKeepTheVeryAssetTheirFieldsHold) {
     EXPECT_EQ(copy->table, made);
 }
 
-} // namespace
+}  // namespace

@@ -112,11 +112,12 @@ class Waiter : public Behaviour {
 public:
     static inline std::vector<std::string> s_log;
     Task<void>                             Run() {
-        try {
-            co_await Delay(1000, destroyCancellationToken());
-            s_log.push_back("done");
+                                    try {
+                                        co_await Delay(1000, destroyCancellationToken());
+                                        s_log.push_back("done");
         } catch (const OperationCanceledException&) {
-            s_log.push_back("cancelled, alive=" + std::string(IsAlive() ? "yes" : "no") + " name=" + gameObject()->name());
+                                        s_log.push_back("cancelled, alive=" + std::string(IsAlive() ? "yes" : "no") +
+                                                        " name=" + gameObject()->name());
         }
     }
 };
@@ -136,4 +137,4 @@ TEST_F(RoutineTest, DelaysResumeOnTheFrameClockAndDestroyCancelsBeforeFreeing) {
     EXPECT_THAT(Waiter::s_log, ElementsAre("cancelled, alive=yes name=b", "done"));
 }
 
-} // namespace
+}  // namespace

@@ -21,8 +21,8 @@ struct Wave {
     int32_t     count = 0;
     std::string kind;
     void        Reflect(Fields& fields) {
-        fields.Field("count", count);
-        fields.Field("kind", kind);
+               fields.Field("count", count);
+               fields.Field("kind", kind);
     }
 };
 
@@ -134,20 +134,26 @@ TEST_P(MalformedSceneTest, FailsNamingFileObjectAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedSceneTest,
     ::testing::Values(
-        MalformedCase{"WrongType",
-                      R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"speed": "fast"}}]}]})",
-                      "bad.json: object 'A': field 'Settings.speed': expected a whole number"},
-        MalformedCase{"UnknownComponent", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
-                      "bad.json: object 'A/B': field 'components[0]': unknown component type 'Nope'"},
-        MalformedCase{"NestedListField",
-                      R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"waves": [{"count": 1}, {"count": true}]}}]}]})",
-                      "field 'Settings.waves[1].count': expected a whole number"},
-        MalformedCase{"MissingReference",
-                      R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"target": {"ref": "A/Ghost"}}}]}]})",
-                      "object 'A': field 'Settings.target': no object at 'A/Ghost'"},
+        MalformedCase{
+            "WrongType",
+            R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"speed": "fast"}}]}]})",
+            "bad.json: object 'A': field 'Settings.speed': expected a whole number"},
+        MalformedCase{
+            "UnknownComponent",
+            R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+            "bad.json: object 'A/B': field 'components[0]': unknown component type 'Nope'"},
+        MalformedCase{
+            "NestedListField",
+            R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"waves": [{"count": 1}, {"count": true}]}}]}]})",
+            "field 'Settings.waves[1].count': expected a whole number"},
+        MalformedCase{
+            "MissingReference",
+            R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"target": {"ref": "A/Ghost"}}}]}]})",
+            "object 'A': field 'Settings.target': no object at 'A/Ghost'"},
         MalformedCase{"NotJson", R"({"objects": [)", "bad.json: not valid JSON"},
         MalformedCase{"NoObjects", R"({"things": []})", "bad.json: a scene needs an \"objects\" list"},
-        MalformedCase{"MissingPrefab", R"({"objects": [{"name": "A", "children": [{"prefab": "Systems/Nothing"}]}]})",
+        MalformedCase{"MissingPrefab",
+                      R"({"objects": [{"name": "A", "children": [{"prefab": "Systems/Nothing"}]}]})",
                       "bad.json: object 'A/?': field 'prefab': no prefab 'Systems/Nothing' in the content"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -184,7 +190,7 @@ TEST_F(SceneTest, SingleLoadReplacesScenesButKeepsDontDestroyOnLoadObjects) {
 TEST_F(SceneTest, AdditiveLoadAndUnload) {
     WriteContent("scenes/extra.json", R"({"objects": [{"name": "Extra"}]})");
     const Scene first = SceneManager::GetActiveScene();
-    auto op = SceneManager::LoadSceneAsync("extra", LoadSceneMode::Additive);
+    auto        op = SceneManager::LoadSceneAsync("extra", LoadSceneMode::Additive);
     op->allowSceneActivation = false;
     StepFrames(3);
     EXPECT_FALSE(op->isDone());
@@ -202,9 +208,9 @@ TEST_F(SceneTest, AdditiveLoadAndUnload) {
 TEST_F(SceneTest, RootsMoveBetweenScenesAndAMergeEmptiesAndUnloadsTheSource) {
     WriteContent("scenes/extra.json", R"({"objects": [{"name": "Extra", "children": [{"name": "Inner"}]},
         {"name": "Second", "active": false}]})");
-    const Scene main = SceneManager::GetActiveScene();
-    const size_t mainRoots = main.GetRootGameObjects().size();
-    const Scene  extra = SceneManager::LoadSceneNow("extra", LoadSceneMode::Additive);
+    const Scene       main = SceneManager::GetActiveScene();
+    const size_t      mainRoots = main.GetRootGameObjects().size();
+    const Scene       extra = SceneManager::LoadSceneNow("extra", LoadSceneMode::Additive);
     GameObject* const moved = GameObject::Find("Extra");
     ASSERT_NE(moved, nullptr);
     moved->transform()->set_position(glm::vec3(1, 2, 3));
@@ -305,4 +311,4 @@ TEST_F(SceneTest, ASceneObjectCanBeAPrefabInstanceWithItsOwnNameAndPlace) {
     EXPECT_EQ(plain->GetComponent<Settings>()->target.Get(), plain->transform()->GetChild(0));
 }
 
-} // namespace
+}  // namespace

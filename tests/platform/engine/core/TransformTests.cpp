@@ -69,4 +69,4 @@ TEST_F(TransformTest, LookAtTurnsForwardTowardsTheTarget) {
     ExpectNear(t->forward(), {0, 0, 1});
 }
 
-} // namespace
+}  // namespace

@@ -79,4 +79,4 @@ TEST(ApplicationEnums, PrintUnderTheirEnumeratorNames) {
     EXPECT_EQ(static_cast<int>(Engine::SystemLanguage::Unknown), 42);
 }
 
-} // namespace
+}  // namespace

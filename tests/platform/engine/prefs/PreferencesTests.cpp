@@ -37,8 +37,12 @@ public:
 
 enum class StoreType { Memory, Sqlite };
 
-const char* StoreName(StoreType type) { return type == StoreType::Memory ? "Memory" : "Sqlite"; }
-void PrintTo(StoreType type, std::ostream* out) { *out << StoreName(type); }
+const char* StoreName(StoreType type) {
+    return type == StoreType::Memory ? "Memory" : "Sqlite";
+}
+void PrintTo(StoreType type, std::ostream* out) {
+    *out << StoreName(type);
+}
 
 class PlayerPrefsContract : public ::testing::TestWithParam<StoreType> {
 protected:
@@ -140,23 +144,11 @@ TEST_P(PlayerPrefsContract, DeleteAllEmptiesTheStoreWhichStaysUsable) {
 TEST_P(PlayerPrefsContract, KeysAndTextsAreKeptByteForByte) {
     // Quotes and SQL in a key must reach the store as data; a NUL must not cut a key or a text short.
     const std::vector<std::string> keys = {
-        "plain",
-        "it's",
-        "\"quoted\"",
-        "x'); DROP TABLE preferences; --",
-        "ключ",
-        "键🎮",
-        "",
-        "a\0b"s,
-        "a",
-        "Plain",
+        "plain", "it's", "\"quoted\"", "x'); DROP TABLE preferences; --", "ключ", "键🎮", "",
+        "a\0b"s, "a",    "Plain",
     };
     const std::vector<std::string> texts = {
-        "",
-        "Ünïcödé ✓ 日本語 🎰",
-        "line one\nline two\ttab",
-        "nul\0inside"s,
-        std::string(1 << 20, 'z'),
+        "", "Ünïcödé ✓ 日本語 🎰", "line one\nline two\ttab", "nul\0inside"s, std::string(1 << 20, 'z'),
     };
     for (size_t i = 0; i < keys.size(); ++i) {
         PlayerPrefs::SetString(keys[i], texts[i % texts.size()] + std::to_string(i));
@@ -291,4 +283,4 @@ TEST_F(SqlitePreferencesStoreTest, AFileThatCannotBeOpenedThrowsIOExceptionNamin
     EXPECT_THROW(Engine::SqlitePreferencesStore(""), Engine::ArgumentException);
 }
 
-} // namespace
+}  // namespace

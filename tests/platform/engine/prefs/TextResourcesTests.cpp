@@ -112,11 +112,7 @@ TEST_F(TextResourcesTest, NamesOutsideTheRootAreRefusedWithAWarning) {
     WriteFile(_folder.Path() / "outside.json", "secret");
     Write("inside.json", "inside");
     const std::vector<std::string> names = {
-        "",
-        (_folder.Path() / "outside").string(),
-        "../outside",
-        "Configs/../../outside",
-        "inside.json\0x"s,
+        "", (_folder.Path() / "outside").string(), "../outside", "Configs/../../outside", "inside.json\0x"s,
     };
     for (const std::string& name : names) {
         Engine::LogCapture log;
@@ -185,4 +181,4 @@ TEST_F(TextResourcesTest, LoadAllReadsTheFolderFilesSortedByName) {
     EXPECT_TRUE(TextResources::LoadAll("Missing").empty());
 }
 
-} // namespace
+}  // namespace

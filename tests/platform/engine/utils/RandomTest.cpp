@@ -1,5 +1,5 @@
-#include "tests/support/TextShapes.h"
 #include "platform/engine/Random.h"
+#include "tests/support/TextShapes.h"
 
 #include "platform/engine/Errors.h"
 

@@ -59,7 +59,8 @@ TEST_F(BackendClientTest, ADeviceMovesToAnotherAccountOnlyWithTheHoldersSession)
     EXPECT_EQ(FailureOf(_client->MoveDeviceAsync(cloud, "device-phone", stranger)), BackendStatus::NotFound);
     auto forged = Session::Restore(device->AuthToken() + "x", device->RefreshToken());
     if (forged) {
-        EXPECT_EQ(FailureOf(_client->MoveDeviceAsync(cloud, "device-phone", forged)), BackendStatus::Unauthorized);
+        EXPECT_EQ(FailureOf(_client->MoveDeviceAsync(cloud, "device-phone", forged)),
+                  BackendStatus::Unauthorized);
     }
     Await(_client->MoveDeviceAsync(cloud, "device-phone", device));
     // The phone now signs in to the cloud account.

@@ -6,8 +6,8 @@
 #include "platform/engine/async/Task.h"
 #include "platform/kit/backend/BackendClient.h"
 #include "platform/kit/backend/BackendException.h"
-#include "tests/support/TaskSupport.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TaskSupport.h"
 
 #include <memory>
 #include <optional>

@@ -8,8 +8,8 @@
 #include "platform/kit/liveops/ILiveOpsAuthorizer.h"
 #include "platform/kit/liveops/LiveOpsClient.h"
 #include "platform/kit/liveops/LiveOpsSystem.h"
-#include "tests/support/TaskSupport.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TaskSupport.h"
 
 #include <fstream>
 #include <functional>

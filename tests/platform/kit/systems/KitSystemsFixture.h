@@ -18,8 +18,8 @@
 #include "platform/kit/backend/Session.h"
 #include "platform/kit/core/MemoryLogger.h"
 #include "platform/kit/systems/StoreBillingClient.h"
-#include "tests/support/TaskSupport.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TaskSupport.h"
 
 #include <memory>
 #include <optional>
