@@ -80,11 +80,9 @@ public:
     void Abandon() noexcept { _abandoned = true; }
     bool CanBeFreedUnfinished() const noexcept { return _abandoned && _observer == nullptr; }
 
-    // The Task object let go of a running frame: the frame frees itself when it completes.
-    void Detach(bool forgotten) noexcept {
-        _detached = true;
-        _forgotten = forgotten;
-    }
+    // The Task object let go of a running frame: the frame frees itself when it completes, and
+    // logs its failure then, since nobody is left to observe it.
+    void Detach() noexcept { _detached = true; }
 
     // Runs at the final suspension. The awaiter resumes at once, inside this call, and a chain
     // of completions does not grow the stack (see ResumeAwaiter).
@@ -94,7 +92,7 @@ public:
         const size_t            observerIndex = _observerIndex;
         std::coroutine_handle<> awaiter;
         if (_detached) {
-            if (_forgotten && _exception) {
+            if (_exception) {
                 ReportForgottenFailure(_exception);
             }
             self.destroy();  // nothing of this frame is touched after this line
@@ -117,8 +115,7 @@ private:
     TaskObserver*           _observer = nullptr;
     size_t                  _observerIndex = 0;
     bool                    _awaited = false;
-    bool                    _detached = false;
-    bool                    _forgotten = false;  // failures are logged when the frame completes
+    bool                    _detached = false;  // failures are logged when the frame completes
     bool                    _abandoned = false;
 };
 
@@ -174,7 +171,7 @@ public:
         }
         const Handle handle = std::exchange(_handle, {});
         if (!handle.done() && !handle.promise().CanBeFreedUnfinished()) {
-            handle.promise().Detach(true);
+            handle.promise().Detach();
             return;
         }
         if (handle.done() && handle.promise().Error()) {
@@ -237,7 +234,8 @@ protected:
         return Awaiter{_handle};
     }
 
-    // A running frame is left to finish on its own; a finished one is freed now.
+    // A running frame is left to finish on its own, and its failure is logged as a forgotten
+    // one's is; a finished one is freed now.
     void Release() noexcept {
         if (!_handle) {
             return;
@@ -245,7 +243,7 @@ protected:
         if (_handle.done() || _handle.promise().CanBeFreedUnfinished()) {
             _handle.destroy();
         } else {
-            _handle.promise().Detach(false);
+            _handle.promise().Detach();
         }
         _handle = {};
     }
@@ -268,9 +266,9 @@ TaskType FailedTask(std::exception_ptr error) {
 // `co_await task` yields its value or rethrows its exception, and the awaiter resumes inline
 // wherever the task completes (a scheduler pass, a Cancel, a SetResult), on the main loop.
 // Move-only and awaited at most once. Destroying the object while the coroutine runs detaches
-// it: the coroutine goes on and frees itself when it completes, and its failure goes unreported
-// (Forget reports it). A coroutine lambda must capture nothing by reference, since it runs on
-// after the call that made it returns.
+// it, as Forget does: the coroutine goes on, frees itself when it completes and logs its failure
+// then (a cancellation is dropped), so a flow dropped by mistake does not fail unseen. A coroutine lambda
+// must capture nothing by reference, since it runs on after the call that made it returns.
 template <class T>
 class [[nodiscard]] Task : public Detail::TaskBase<T> {
     static_assert(!std::is_reference_v<T>, "Task<T&> is not supported; return a pointer or a value.");

@@ -193,12 +193,24 @@ TEST_F(TaskTest, DestroyedWhileRunningTheFrameFreesItselfOnCompletion) {
     EXPECT_EQ(FrameProbe::alive, 1);
     Frame(10);
     EXPECT_EQ(FrameProbe::alive, 0);
-    // A forgotten failure is logged; a dropped task is left alone, as an unobserved C# task is.
+    EXPECT_TRUE(log.Entries().empty());  // it completed fine: nothing to report
+}
+
+// Nobody can observe a dropped task's failure any more, so it is logged as a forgotten one's is;
+// a cancellation is dropped in both cases.
+TEST_F(TaskTest, ADroppedTaskLogsItsFailureAsAForgottenOneDoes) {
+    LogCapture log;
     FailAfter(10, "forgotten").Forget();
-    { Task<int> dropped = FailAfter(10, "not forgotten"); }
+    { Task<int> dropped = FailAfter(10, "dropped"); }
+    { Task<void> canceled = CancelAfterDelay(10); }
+    Task<int> replaced = FailAfter(10, "replaced");
+    replaced = Task<int>::FromResult(1);
+    EXPECT_TRUE(log.Entries().empty());
     Frame(20);
-    EXPECT_TRUE(log.Contains("InvalidOperationException: forgotten"));
-    EXPECT_FALSE(log.Contains("not forgotten"));
+    EXPECT_TRUE(log.Contains(LogLevel::Exception, "InvalidOperationException: forgotten"));
+    EXPECT_TRUE(log.Contains(LogLevel::Exception, "InvalidOperationException: dropped"));
+    EXPECT_TRUE(log.Contains(LogLevel::Exception, "InvalidOperationException: replaced"));
+    EXPECT_EQ(log.Entries().size(), 3u);
 }
 
 TEST_F(TaskTest, CompletedFrameLivesUntilItsTaskIsDestroyed) {
