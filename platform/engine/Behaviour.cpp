@@ -32,7 +32,9 @@ void Behaviour::StopAllCoroutines() {
 CancellationToken Behaviour::destroyCancellationToken() {
     if (!_destroySource) {
         _destroySource = std::make_unique<CancellationTokenSource>();
-        if (!IsAlive()) {
+        // Asked for the first time while the component is being destroyed (in its OnDestroy, say),
+        // after the engine cancelled what existed: the token is born cancelled.
+        if (!IsAlive() || IsDestroying()) {
             _destroySource->Cancel();
         }
     }

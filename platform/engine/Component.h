@@ -82,6 +82,8 @@ public:
 
     bool HasAwoken() const { return _awoken; }
     bool HasStarted() const { return _started; }
+    // True from the moment the engine starts destroying the component (its OnDestroy included).
+    bool IsDestroying() const { return _destroying; }
 
 private:
     friend class GameObject;
