@@ -2,6 +2,7 @@
 
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 
 #include <algorithm>
 
@@ -25,12 +26,40 @@ void EventManager::Awake() {
     _eventListeners.clear();
 }
 
+namespace {
+
+// Counts a dispatch while it runs, also when a listener's failure ends it.
+class DispatchScope {
+public:
+    explicit DispatchScope(int& depth) : _depth(depth) { ++_depth; }
+    ~DispatchScope() { --_depth; }
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+
+private:
+    int& _depth;
+};
+
+}  // namespace
+
+bool EventManager::Listener::IsAlive() const {
+    // A look-up in the engine's object table: no allocation, nothing shared to count.
+    return !scoped || Engine::Object::IsAlive(slot, generation);
+}
+
 void EventManager::AddListener(std::string_view eventType, IEventListener* listener) {
+    Listener entry;
+    entry.listener = listener;
+    if (const auto* object = dynamic_cast<const Engine::Object*>(listener)) {
+        entry.slot = object->Slot();
+        entry.generation = object->Generation();
+        entry.scoped = true;
+    }
     auto it = _eventListeners.find(eventType);
     if (it == _eventListeners.end()) {
-        it = _eventListeners.emplace(std::string(eventType), std::vector<IEventListener*>{}).first;
+        it = _eventListeners.emplace(std::string(eventType), std::vector<Listener>{}).first;
     }
-    it->second.push_back(listener);
+    it->second.push_back(entry);
 }
 
 void EventManager::RemoveListener(std::string_view eventType, IEventListener* listener) {
@@ -39,7 +68,10 @@ void EventManager::RemoveListener(std::string_view eventType, IEventListener* li
         throw NotExistEventException("Event <" + std::string(eventType) + "> is not found to remove");
     }
     auto& listeners = it->second;
-    auto  found = std::find(listeners.begin(), listeners.end(), listener);
+    // A dead entry may carry the same address as a live listener that took its memory.
+    auto found = std::find_if(listeners.begin(), listeners.end(), [listener](const Listener& entry) {
+        return entry.listener == listener && entry.IsAlive();
+    });
     if (found != listeners.end()) {
         listeners.erase(found);
     }
@@ -53,6 +85,7 @@ void EventManager::TriggerEvent(std::string_view eventType, const std::any& even
     if (it == _eventListeners.end()) {
         return;
     }
+    const DispatchScope scope(_dispatchDepth);
     // Walk by position and look the list up afresh before each call: a listener may remove
     // itself (or add others behind the current position) while it is called.
     std::ptrdiff_t i = static_cast<std::ptrdiff_t>(it->second.size()) - 1;
@@ -61,14 +94,32 @@ void EventManager::TriggerEvent(std::string_view eventType, const std::any& even
         if (it == _eventListeners.end()) {
             return;  // every listener left during the dispatch
         }
-        const auto& listeners = it->second;
+        auto& listeners = it->second;
         // Callers may only remove themselves; if they removed others, carry on with what is left.
         i = std::min(i, static_cast<std::ptrdiff_t>(listeners.size()) - 1);
         if (i < 0) {
             return;
         }
-        IEventListener* listener = listeners[static_cast<size_t>(i)];
-        listener->OnEvent(eventType, eventData);
+        const Listener entry = listeners[static_cast<size_t>(i)];
+        if (!entry.IsAlive()) {
+            // Dropping moves down only the entries above this position, which this walk has
+            // passed. A dispatch of the same event running outside this one may stand above it
+            // and would then call its current listener again, so a nested dispatch only skips
+            // the entry and leaves the drop to the outermost.
+            if (_dispatchDepth == 1) {
+                Engine::Debug::LogWarningFormat(
+                    "EventManager: a listener of <{}> was destroyed without removing itself; it is dropped.",
+                    eventType);
+                listeners.erase(listeners.begin() + i);
+                if (listeners.empty()) {
+                    _eventListeners.erase(it);
+                    return;
+                }
+            }
+            --i;
+            continue;
+        }
+        entry.listener->OnEvent(eventType, eventData);
         --i;
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/engine/Behaviour.h"
 
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,7 +17,8 @@ namespace QuorVella {
 // The event bus: components raise events by name with one untyped payload, and every listener
 // registered for that name hears it at once, from the most recently registered to the earliest.
 // The bus holds listeners by pointer and owns none of them: a listener removes itself before it
-// goes away.
+// goes away. A scene object that is destroyed without doing so is never called: the bus keeps
+// each listener's liveness beside its pointer, skips a dead one and drops it with a warning.
 class EventManager final : public Engine::Behaviour {
     ENGINE_COMPONENT("EventManager")
 
@@ -35,10 +37,12 @@ public:
     void RemoveListener(std::string_view eventType, IEventListener* listener);
     // Calls every listener of the event, last registered first. A listener may remove itself
     // while it is called; one added during the dispatch is not called by it. A failing listener
-    // ends the dispatch and its error reaches the caller.
+    // ends the dispatch and its error reaches the caller. A destroyed listener is skipped and
+    // dropped (a dispatch nested in another only skips it, so the outer walk's positions hold).
     void TriggerEvent(std::string_view eventType, const std::any& eventData = {});
 
-    // How many listeners the event has (0 when it has no entry).
+    // How many listeners the event has (0 when it has no entry); a destroyed one counts until a
+    // dispatch drops it.
     size_t ListenerCount(std::string_view eventType) const;
     bool   HasEvent(std::string_view eventType) const;
 
@@ -47,11 +51,21 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
-    using ListenerMap =
-        std::unordered_map<std::string, std::vector<IEventListener*>, NameHash, std::equal_to<>>;
+    // A listener and, when it is a scene object, the handle that tells whether it still lives
+    // (the pointer alone may outlive its object, and its address may be reused).
+    struct Listener {
+        IEventListener* listener = nullptr;
+        uint32_t        slot = 0;
+        uint32_t        generation = 0;
+        bool            scoped = false;  // an engine object: its liveness is checked before each call
+
+        bool IsAlive() const;
+    };
+    using ListenerMap = std::unordered_map<std::string, std::vector<Listener>, NameHash, std::equal_to<>>;
 
     static std::shared_ptr<EventManager> s_instance;
     ListenerMap                          _eventListeners;
+    int                                  _dispatchDepth = 0;  // dispatches running, nested ones included
 };
 
 }  // namespace QuorVella

@@ -1,10 +1,12 @@
 #include "foundation/events_and_popups/EventManager.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "tests/support/EngineFixture.h"
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -178,6 +180,78 @@ TEST_F(EventManagerTest, TheBusOutlivesItsObjectUntilANewBusTakesOver) {
     auto* fresh = Engine::GameObject::Create("Bus3")->AddComponent<EventManager>();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(EventManager::Instance(), fresh);
+}
+
+// A scene listener that never removes itself, as a careless component would.
+class ForgetfulEar : public Engine::Behaviour, public IEventListener {
+    ENGINE_COMPONENT("ForgetfulEar")
+public:
+    void OnEvent(std::string_view eventType, const std::any&) override {
+        g_heard.push_back(name() + ":" + std::string(eventType));
+    }
+};
+
+ForgetfulEar* ForgetfulListener(const std::string& name) {
+    auto* ear = Engine::GameObject::Create(name)->AddComponent<ForgetfulEar>();
+    ear->set_name(name);
+    EventManager::Instance()->AddListener("Ping", ear);
+    return ear;
+}
+
+TEST_F(EventManagerTest, ADestroyedListenerIsSkippedAndDroppedWhileTheOthersHearInOrder) {
+    Engine::LogCapture log;
+    Ear                a("A");
+    bus->AddListener("Ping", &a);
+    ForgetfulEar* gone = ForgetfulListener("Gone");
+    Ear           c("C");
+    bus->AddListener("Ping", &c);
+    Engine::DestroyImmediate(gone->gameObject());
+
+    bus->TriggerEvent("Ping");
+    EXPECT_THAT(g_heard, ElementsAre("C:Ping", "A:Ping"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "<Ping>"));
+    EXPECT_EQ(bus->ListenerCount("Ping"), 2u);
+
+    // A listener destroyed by another one during the dispatch is not called either.
+    ForgetfulEar* victim = ForgetfulListener("Victim");
+    Ear           killer("Killer");
+    killer.action = [victim](Ear&) { Engine::DestroyImmediate(victim->gameObject()); };
+    bus->AddListener("Ping", &killer);
+    g_heard.clear();
+    bus->TriggerEvent("Ping");
+    EXPECT_THAT(g_heard, ElementsAre("Killer:Ping", "C:Ping", "A:Ping"));
+    EXPECT_EQ(bus->ListenerCount("Ping"), 3u);
+}
+
+TEST_F(EventManagerTest, AListenerWhoseEventsAreAllDeadLeavesNoEntry) {
+    Engine::LogCapture log;
+    Engine::DestroyImmediate(ForgetfulListener("Only")->gameObject());
+    bus->TriggerEvent("Ping");
+    EXPECT_TRUE(g_heard.empty());
+    EXPECT_FALSE(bus->HasEvent("Ping"));
+}
+
+// Dropping inside a nested dispatch would move the outer walk's current listener under its next
+// position and call it twice; the nested dispatch only skips the dead entry.
+TEST_F(EventManagerTest, ANestedDispatchSkipsADeadListenerAndTheOuterOneDropsIt) {
+    Engine::LogCapture log;
+    Ear                a("A");
+    bus->AddListener("Ping", &a);
+    ForgetfulEar* gone = ForgetfulListener("Gone");
+    Ear           b("B"), c("C");
+    bus->AddListener("Ping", &b);
+    bus->AddListener("Ping", &c);
+    Engine::DestroyImmediate(gone->gameObject());
+    bool nested = false;
+    c.action = [&](Ear&) {
+        if (!std::exchange(nested, true)) {
+            bus->TriggerEvent("Ping");
+        }
+    };
+    bus->TriggerEvent("Ping");
+    EXPECT_THAT(g_heard, ElementsAre("C:Ping", "C:Ping", "B:Ping", "A:Ping", "B:Ping", "A:Ping"));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1u);
+    EXPECT_EQ(bus->ListenerCount("Ping"), 3u);
 }
 
 TEST_F(EventManagerTest, TheBootSceneHoldsTheBus) {
