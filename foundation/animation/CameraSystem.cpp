@@ -10,6 +10,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/async/Cancellation.h"
 #include "platform/engine/async/Delay.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/engine/camera/CameraBrain.h"
 #include "platform/engine/camera/VirtualCamera.h"
 
@@ -174,7 +175,7 @@ Engine::Task<void> CameraSystem::SwitchAsync(Engine::Transform* target, float ca
         main->gameObject()->SetActive(false);
     }
     next->gameObject()->SetActive(true);
-    co_await WaitBlendAsync();
+    co_await Engine::Owned(this, WaitBlendAsync());
 }
 
 Engine::Task<void> CameraSystem::SwitchToMainCamAsync() {
@@ -191,7 +192,7 @@ Engine::Task<void> CameraSystem::SwitchToMainCamAsync() {
     if (alreadyInView) {
         co_return;
     }
-    co_await WaitBlendAsync();
+    co_await Engine::Owned(this, WaitBlendAsync());
 }
 
 Engine::Task<void> CameraSystem::WaitBlendAsync() {
@@ -199,7 +200,7 @@ Engine::Task<void> CameraSystem::WaitBlendAsync() {
     // Whole milliseconds, the fraction dropped.
     const int64_t ms =
         brain != nullptr ? static_cast<int64_t>(static_cast<double>(brain->defaultBlend().time) * 1000.0) : 0;
-    co_await Engine::Delay(ms, destroyCancellationToken());
+    co_await Engine::Owned(this, Engine::Delay(ms, destroyCancellationToken()));
 }
 
 Engine::VirtualCamera* CameraSystem::GetCam() {

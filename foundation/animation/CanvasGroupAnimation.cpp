@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/async/Delay.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/tween/UiShortcuts.h"
 
@@ -29,7 +30,7 @@ void CanvasGroupAnimation::Awake() {
 Engine::Task<void> CanvasGroupAnimation::Animation() {
     StartAnimation();
     const int64_t ms = ToMilliseconds(time);
-    co_await Engine::Delay(ms, destroyCancellationToken());
+    co_await Engine::Owned(this, Engine::Delay(ms, destroyCancellationToken()));
 }
 
 void CanvasGroupAnimation::StartAnimation() {

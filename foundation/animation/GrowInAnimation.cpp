@@ -6,6 +6,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/async/Delay.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/tween/TransformShortcuts.h"
 
 namespace QuorVella {
@@ -63,7 +64,7 @@ Engine::Task<void> GrowInAnimation::Animation() {
                    }
                });
     const int64_t ms = ToMilliseconds(time);
-    co_await Engine::Delay(ms, destroyCancellationToken());
+    co_await Engine::Owned(this, Engine::Delay(ms, destroyCancellationToken()));
 }
 
 void GrowInAnimation::ResetAnimations() {
@@ -81,7 +82,7 @@ void GrowInAnimation::Completed() {
 
 Engine::Task<void> GrowInAnimation::InvokeOnCompleteAfter(int64_t ms, Engine::CancellationToken token) {
     // Cancelled when the component is destroyed, before it is freed; a disabled one still waits.
-    co_await Engine::Delay(ms, token);
+    co_await Engine::Owned(this, Engine::Delay(ms, token));
     OnComplete.Invoke();
 }
 

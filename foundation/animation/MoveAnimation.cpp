@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/async/Delay.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/tween/TransformShortcuts.h"
 
 namespace QuorVella {
@@ -21,7 +22,7 @@ Engine::Task<void> MoveAnimation::Animation() {
     anim = Tweening::DOLocalMove(transform(), targetPos, time);
     ApplySettings(anim, SetUpdate);
     const int64_t ms = ToMilliseconds(time);
-    co_await Engine::Delay(ms, destroyCancellationToken());
+    co_await Engine::Owned(this, Engine::Delay(ms, destroyCancellationToken()));
 }
 
 void MoveAnimation::ResetAnimations() {

@@ -4,6 +4,7 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TransformShortcuts.h"
@@ -106,7 +107,7 @@ Engine::Task<void> InAppReviewPopUp::AnimateAsync(uint32_t showing, Engine::Canc
         const Tweening::Tween fade = Tweening::DOFade(window, 1.0f, FadeInTime);
         _showTweens.push_back(fade);
         Engine::Task<void> faded = WaitForTween(fade, token);
-        co_await faded;
+        co_await Engine::Owned(this, faded);
         if (token.IsCancellationRequested() || showing != _showing) {
             co_return;
         }
@@ -147,7 +148,7 @@ Engine::Task<void> InAppReviewPopUp::AnimateAsync(uint32_t showing, Engine::Canc
             Tweening::DOScale(part, 1.0f, RateUsTime).SetDelay(RateUsDelay).SetEase(Tweening::Ease::OutBack);
         _showTweens.push_back(grow);
         Engine::Task<void> grown = WaitForTween(grow, token);
-        co_await grown;
+        co_await Engine::Owned(this, grown);
         if (token.IsCancellationRequested() || showing != _showing) {
             co_return;
         }

@@ -8,6 +8,7 @@
 #include "platform/engine/ScriptableObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/async/Delay.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -157,13 +158,13 @@ Engine::Task<void> NewDevicePopUp::RunAsync(Engine::CancellationToken token) {
             Tweening::DOAnchorPosX(strip, descEndAnchoredPos, StepTime).SetEase(Tweening::Ease::OutBack));
     }
     Engine::Task<void> opened = WaitForTween(open, token);
-    co_await opened;
+    co_await Engine::Owned(this, opened);
     if (token.IsCancellationRequested()) {
         co_return;
     }
 
     Engine::Task<void> held = Engine::Delay(HoldMs, token);
-    co_await held;
+    co_await Engine::Owned(this, held);
 
     Tweening::Sequence close = Tweening::Tweens::Sequence();
     if (Engine::RectTransform* const strip = descBackground.Get()) {
@@ -174,7 +175,7 @@ Engine::Task<void> NewDevicePopUp::RunAsync(Engine::CancellationToken token) {
         close.Append(Tweening::DOScale(part, 0.0f, StepTime).SetEase(Tweening::Ease::InBack));
     }
     Engine::Task<void> closed = WaitForTween(close, token);
-    co_await closed;
+    co_await Engine::Owned(this, closed);
     if (token.IsCancellationRequested()) {
         co_return;
     }

@@ -8,6 +8,7 @@
 #include "platform/engine/Signal.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/async/Delay.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/tween/Ease.h"
@@ -117,7 +118,7 @@ CloudAnimationController::AnimationSequence(std::vector<Engine::Ref<CloudAnimati
 Engine::Task<void> CloudAnimationController::RunClouds(std::vector<Engine::Ref<CloudAnimation>> list,
                                                        Engine::CancellationToken                token) {
     _completedAnimationCount = 0;
-    co_await Engine::Delay(CloudsStartDelayMs, token);
+    co_await Engine::Owned(this, Engine::Delay(CloudsStartDelayMs, token));
 
     // Which started clouds have landed; shared with the completion slots, which may outlive this
     // flow when it is cancelled.
@@ -138,7 +139,7 @@ Engine::Task<void> CloudAnimationController::RunClouds(std::vector<Engine::Ref<C
         }));
         started.push_back(i);
         cloud->AnimationStart();
-        co_await Engine::Delay(CloudStaggerMs, token);
+        co_await Engine::Owned(this, Engine::Delay(CloudStaggerMs, token));
     }
 
     const auto allLanded = [&list, &landed, &started] {
@@ -146,7 +147,7 @@ Engine::Task<void> CloudAnimationController::RunClouds(std::vector<Engine::Ref<C
                            [&](size_t i) { return (*landed)[i] != 0 || list[i].Get() == nullptr; });
     };
     while (!allLanded()) {
-        co_await Engine::Delay(CompletionPollMs, token);
+        co_await Engine::Owned(this, Engine::Delay(CompletionPollMs, token));
     }
 
     for (size_t k = 0; k < started.size(); ++k) {

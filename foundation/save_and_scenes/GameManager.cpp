@@ -9,6 +9,7 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/engine/input/Joystick.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/tween/Tweens.h"
@@ -141,7 +142,7 @@ Engine::Task<void> GameManager::InitializePavroManagerAsync(Engine::Cancellation
     std::exception_ptr failure;
     try {
         Engine::Task<void> initialize = manager->Initialize();
-        co_await initialize;
+        co_await Engine::Owned(this, initialize);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -3,6 +3,7 @@
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/kit/systems/InventorySystem.h"
 
@@ -43,13 +44,13 @@ Engine::Task<void> InventoryManager::InitializeAsync(Engine::CancellationToken t
         if (!_codexItems.has_value()) {
             const std::shared_ptr<MetaKit::InventorySystem> kit = RequireKitInventory();
             Engine::Task<std::vector<Item>>                 load = kit->GetItemCodexAsync("");
-            std::vector<Item>                               codex = co_await load;
+            std::vector<Item>                               codex = co_await Engine::Owned(this, load);
             token.ThrowIfCancellationRequested();
             _codexItems = std::move(codex);
         }
         const std::shared_ptr<MetaKit::InventorySystem> kit = RequireKitInventory();
         Engine::Task<void>                              refresh = kit->RefreshAsync();
-        co_await refresh;
+        co_await Engine::Owned(this, refresh);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -66,7 +67,7 @@ Engine::Task<void> InventoryManager::InitializeAsync(Engine::CancellationToken t
     std::exception_ptr grantFailure;
     try {
         Engine::Task<void> grant = GrantDefaultItemsAsync(token);
-        co_await grant;
+        co_await Engine::Owned(this, grant);
     } catch (...) {
         grantFailure = std::current_exception();
     }
@@ -193,16 +194,16 @@ Engine::Task<void> InventoryManager::GrantAsync(Amounts items, Engine::Cancellat
     }
     const std::shared_ptr<MetaKit::InventorySystem> kit = RequireKitInventory();
     Engine::Task<void>                              grant = kit->GrantItemsAsync(std::move(items));
-    co_await grant;
+    co_await Engine::Owned(this, grant);
     token.ThrowIfCancellationRequested();
     Engine::Task<void> refresh = RefreshAsync(token);
-    co_await refresh;
+    co_await Engine::Owned(this, refresh);
 }
 
 Engine::Task<void> InventoryManager::RefreshAsync(Engine::CancellationToken token) {
     const std::shared_ptr<MetaKit::InventorySystem> kit = RequireKitInventory();
     Engine::Task<void>                              refresh = kit->RefreshAsync();
-    co_await refresh;
+    co_await Engine::Owned(this, refresh);
     token.ThrowIfCancellationRequested();
     if (HasRobotHelper.Count() > 0 && HasItem(RobotHelperId)) {
         HasRobotHelper.Invoke();
@@ -216,7 +217,7 @@ Engine::Task<void> InventoryManager::GrantDefaultItemsAsync(Engine::Cancellation
     Amounts items;
     items.Add(DefaultCharacterId, 1);
     Engine::Task<void> grant = GrantAsync(std::move(items), token);
-    co_await grant;
+    co_await Engine::Owned(this, grant);
 }
 
 // ---- helpers ----

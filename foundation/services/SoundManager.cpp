@@ -11,6 +11,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/async/Delay.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/engine/media/audio/AudioClip.h"
 #include "platform/engine/media/audio/AudioSource.h"
 
@@ -170,7 +171,7 @@ Engine::Task<void> SoundManager::DelayedMusicAsync(DelayedMusic kind, std::strin
     // Real time: a paused game clock does not hold the wait. Destroying the manager cancels it,
     // which ends this flow before the manager's memory goes.
     Engine::Task<void> wait = Engine::Delay(delay, token);
-    co_await wait;
+    co_await Engine::Owned(this, wait);
     if (token.IsCancellationRequested()) {
         co_return;
     }

@@ -22,6 +22,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/WallClock.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/kit/backend/BackendClient.h"
 #include "platform/kit/backend/BackendException.h"
 #include "platform/kit/backend/BackendNetworkProbe.h"
@@ -139,7 +140,7 @@ Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> GameCoordinator::Create
     _resourcesSystem = std::make_shared<ResourcesSystem>(_logger, token);
     if (!_resourcesSystem->IsInitialized()) {
         Engine::Task<void> load = _resourcesSystem->InitializeAsync();
-        co_await load;
+        co_await Engine::Owned(this, load);
         token.ThrowIfCancellationRequested();
     }
     container->Add(_resourcesSystem);
@@ -200,7 +201,7 @@ Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> GameCoordinator::Create
     auto sceneSystem = std::make_shared<SceneSystem>();
     if (!sceneSystem->IsInitialized()) {
         Engine::Task<void> initialize = sceneSystem->InitializeAsync();
-        co_await initialize;
+        co_await Engine::Owned(this, initialize);
         token.ThrowIfCancellationRequested();
     }
     container->Add(sceneSystem);
@@ -271,7 +272,7 @@ Engine::Task<void> GameCoordinator::SystemsInitializeFailed(std::exception_ptr e
     // again is only logged.
     const std::shared_ptr<MetaKit::SystemsContainer> container = Container();
     Engine::Task<void>                               retry = container->InitializeAsync();
-    co_await retry;
+    co_await Engine::Owned(this, retry);
     token.ThrowIfCancellationRequested();
 }
 
@@ -293,14 +294,14 @@ Engine::Task<void> GameCoordinator::SystemsInitializeCompleted() {
 
     // 7-9. What the player owns.
     Engine::Task<void> refreshInventory = _inventorySystem->RefreshAsync();
-    co_await refreshInventory;
+    co_await Engine::Owned(this, refreshInventory);
     token.ThrowIfCancellationRequested();
     properties["noAdsOwned"] = TrueFalse(Owns(_inventorySystem->Items(), "no_ads"));
     properties["robotOwned"] = TrueFalse(Owns(_inventorySystem->Items(), "robot_helper"));
 
     // 10.
     Engine::Task<void> update = _liveOpsSystem->UpdatePropertiesAsync({}, properties, true);
-    co_await update;
+    co_await Engine::Owned(this, update);
     token.ThrowIfCancellationRequested();
 
     // 11. A new account's reset of the device preferences ran at sign-in, before any system could
@@ -309,19 +310,19 @@ Engine::Task<void> GameCoordinator::SystemsInitializeCompleted() {
     // here with their systems.)
     if (_accountCreated && _saveSystem && _saveSystem->IsInitialized()) {
         Engine::Task<void> load = _saveSystem->Load(std::nullopt);
-        co_await load;
+        co_await Engine::Owned(this, load);
         token.ThrowIfCancellationRequested();
     }
 
     // 16.
     if (const auto energies = container->GetSystem<MetaKit::EnergiesSystem>()) {
         Engine::Task<void> refresh = energies->RefreshAsync();
-        co_await refresh;
+        co_await Engine::Owned(this, refresh);
         token.ThrowIfCancellationRequested();
     }
     if (const auto achievements = container->GetSystem<MetaKit::AchievementsSystem>()) {
         Engine::Task<void> refresh = achievements->RefreshAsync();
-        co_await refresh;
+        co_await Engine::Owned(this, refresh);
         token.ThrowIfCancellationRequested();
     }
     _completionStepsDone = true;
@@ -363,7 +364,7 @@ GameCoordinator::Authorizer(std::shared_ptr<MetaKit::BackendClient> client) {
         std::optional<MetaKit::ApiAccount> account;
         try {
             Engine::Task<MetaKit::ApiAccount> read = client->GetAccountAsync(stored, token);
-            account = co_await read;
+            account = co_await Engine::Owned(this, read);
         } catch (const MetaKit::BackendException& error) {
             if (!IsRefused(error)) {
                 throw;
@@ -375,7 +376,7 @@ GameCoordinator::Authorizer(std::shared_ptr<MetaKit::BackendClient> client) {
             if (!HasDevice(*account, deviceId)) {
                 try {
                     Engine::Task<void> link = client->LinkDeviceAsync(stored, deviceId, token);
-                    co_await link;
+                    co_await Engine::Owned(this, link);
                 } catch (const std::exception& error) {
                     if (token.IsCancellationRequested()) {
                         throw;
@@ -386,7 +387,7 @@ GameCoordinator::Authorizer(std::shared_ptr<MetaKit::BackendClient> client) {
             }
             Engine::Task<std::shared_ptr<MetaKit::Session>> check =
                 CheckLinkAccountAsync(client, stored, deviceId, std::move(account), playSystem, token);
-            session = co_await check;
+            session = co_await Engine::Owned(this, check);
             token.ThrowIfCancellationRequested();
         } else {
             _logger->Warning(
@@ -397,7 +398,7 @@ GameCoordinator::Authorizer(std::shared_ptr<MetaKit::BackendClient> client) {
     if (!session) {
         Engine::Task<std::shared_ptr<MetaKit::Session>> signIn =
             AuthSilent(client, true, deviceId, nullptr, nullptr);
-        std::shared_ptr<MetaKit::Session> fresh = co_await signIn;
+        std::shared_ptr<MetaKit::Session> fresh = co_await Engine::Owned(this, signIn);
         token.ThrowIfCancellationRequested();
         if (!fresh) {
             throw Engine::InvalidOperationException("The device sign-in yielded no session.");
@@ -409,11 +410,11 @@ GameCoordinator::Authorizer(std::shared_ptr<MetaKit::BackendClient> client) {
             ClearAccountPreferences();
         }
         Engine::Task<MetaKit::ApiAccount> read = client->GetAccountAsync(fresh, token);
-        MetaKit::ApiAccount               account = co_await read;
+        MetaKit::ApiAccount               account = co_await Engine::Owned(this, read);
         token.ThrowIfCancellationRequested();
         Engine::Task<std::shared_ptr<MetaKit::Session>> check =
             CheckLinkAccountAsync(client, fresh, deviceId, std::move(account), playSystem, token);
-        session = co_await check;
+        session = co_await Engine::Owned(this, check);
         token.ThrowIfCancellationRequested();
     }
 
@@ -491,23 +492,23 @@ Engine::Task<std::shared_ptr<MetaKit::Session>> GameCoordinator::CheckLinkAccoun
     try {
         Engine::Task<std::shared_ptr<MetaKit::Session>> silentSignIn =
             AuthSilent(client, false, deviceId, playSystem, nullptr);
-        std::shared_ptr<MetaKit::Session> cloud = co_await silentSignIn;
+        std::shared_ptr<MetaKit::Session> cloud = co_await Engine::Owned(this, silentSignIn);
         token.ThrowIfCancellationRequested();
         if (!cloud) {
             throw Engine::InvalidOperationException("silent session is null");
         }
         Engine::Task<std::shared_ptr<MetaKit::Session>> choice =
             ConflictSessionSelection(client, active, cloud);
-        const std::shared_ptr<MetaKit::Session> chosen = co_await choice;
+        const std::shared_ptr<MetaKit::Session> chosen = co_await Engine::Owned(this, choice);
         token.ThrowIfCancellationRequested();
         if (chosen == cloud) {
             Engine::Task<std::shared_ptr<MetaKit::Session>> restore =
                 RestoreCloudAccountAsync(client, active, cloud, deviceId, token);
-            std::shared_ptr<MetaKit::Session> restored = co_await restore;
+            std::shared_ptr<MetaKit::Session> restored = co_await Engine::Owned(this, restore);
             co_return restored;
         }
         Engine::Task<void> keep = KeepDeviceAccountAsync(client, active, cloud, playSystem, token);
-        co_await keep;
+        co_await Engine::Owned(this, keep);
         co_return active;
     } catch (...) {
         if (token.IsCancellationRequested()) {
@@ -525,7 +526,7 @@ Engine::Task<std::shared_ptr<MetaKit::Session>> GameCoordinator::CheckLinkAccoun
     }
     try {
         Engine::Task<void> link = LinkStoreGamesAsync(client, active, playSystem, token);
-        co_await link;
+        co_await Engine::Owned(this, link);
     } catch (const std::exception& error) {
         if (token.IsCancellationRequested()) {
             throw;
@@ -542,17 +543,17 @@ Engine::Task<std::shared_ptr<MetaKit::Session>> GameCoordinator::RestoreCloudAcc
     // What can fail without losing anything goes first: the cloud session must be usable before
     // the device account is given up.
     Engine::Task<MetaKit::ApiAccount> readCloud = client->GetAccountAsync(cloud, token);
-    co_await readCloud;
+    co_await Engine::Owned(this, readCloud);
     token.ThrowIfCancellationRequested();
     // The device joins the cloud account first: if that fails, the device account is untouched.
     Engine::Task<void> move = client->MoveDeviceAsync(cloud, deviceId, active, token);
-    co_await move;
+    co_await Engine::Owned(this, move);
     token.ThrowIfCancellationRequested();
     // Only now is the device account given up; its progress goes with it.
     ClearAccountPreferences();
     try {
         Engine::Task<void> remove = client->DeleteAccountAsync(active, token);
-        co_await remove;
+        co_await Engine::Owned(this, remove);
     } catch (const std::exception& error) {
         if (token.IsCancellationRequested()) {
             throw;
@@ -572,21 +573,21 @@ Engine::Task<void> GameCoordinator::KeepDeviceAccountAsync(std::shared_ptr<MetaK
     // A cloud account that other devices still use only gives up the identity; one that nothing
     // else reaches is removed.
     Engine::Task<MetaKit::ApiAccount> readCloud = client->GetAccountAsync(cloud, token);
-    const MetaKit::ApiAccount         cloudAccount = co_await readCloud;
+    const MetaKit::ApiAccount         cloudAccount = co_await Engine::Owned(this, readCloud);
     token.ThrowIfCancellationRequested();
     if (!cloudAccount.Devices.empty()) {
         Engine::Task<std::string> generate = playSystem->GenerateToken();
-        const std::string         code = co_await generate;
+        const std::string         code = co_await Engine::Owned(this, generate);
         token.ThrowIfCancellationRequested();
         Engine::Task<void> unlink = client->UnlinkStoreGamesAsync(cloud, code, token);
-        co_await unlink;
+        co_await Engine::Owned(this, unlink);
     } else {
         Engine::Task<void> remove = client->DeleteAccountAsync(cloud, token);
-        co_await remove;
+        co_await Engine::Owned(this, remove);
     }
     token.ThrowIfCancellationRequested();
     Engine::Task<void> link = LinkStoreGamesAsync(client, active, playSystem, token);
-    co_await link;
+    co_await Engine::Owned(this, link);
 }
 
 Engine::Task<void> GameCoordinator::LinkStoreGamesAsync(std::shared_ptr<MetaKit::BackendClient> client,
@@ -595,10 +596,10 @@ Engine::Task<void> GameCoordinator::LinkStoreGamesAsync(std::shared_ptr<MetaKit:
                                                         Engine::CancellationToken               token) {
     // Every link and unlink takes a fresh server code.
     Engine::Task<std::string> generate = playSystem->GenerateToken();
-    const std::string         code = co_await generate;
+    const std::string         code = co_await Engine::Owned(this, generate);
     token.ThrowIfCancellationRequested();
     Engine::Task<void> link = client->LinkStoreGamesAsync(active, code, token);
-    co_await link;
+    co_await Engine::Owned(this, link);
 }
 
 Engine::Task<std::shared_ptr<MetaKit::Session>>
@@ -615,7 +616,7 @@ GameCoordinator::ConflictSessionSelection(std::shared_ptr<MetaKit::BackendClient
     const Engine::Ref<SilentLoginUI> shown(chooser);
     chooser->SetUsers(std::move(client), std::move(active), std::move(cloud));
     Engine::Task<std::shared_ptr<MetaKit::Session>> selection = chooser->GetSelectedSessionAsync();
-    std::shared_ptr<MetaKit::Session>               chosen = co_await selection;
+    std::shared_ptr<MetaKit::Session>               chosen = co_await Engine::Owned(this, selection);
     token.ThrowIfCancellationRequested();
     if (SilentLoginUI* const live = shown.Get()) {
         live->Destroy();

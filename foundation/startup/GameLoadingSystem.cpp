@@ -8,6 +8,7 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/async/Delay.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/TextLabel.h"
 #include "platform/kit/backend/BackendSystem.h"
@@ -76,20 +77,20 @@ Engine::Task<void> GameLoadingSystem::MoveBar(float value, Engine::CancellationT
         Tweening::DOValue(bar, value, BarStepSeconds).SetUpdate(true);
     }
     Engine::Task<void> wait = Engine::Delay(StepWaitMs, token);
-    co_await wait;
+    co_await Engine::Owned(this, wait);
 }
 
 Engine::Task<void> GameLoadingSystem::SliderLoad(Engine::CancellationToken token) {
     // 1.
     Engine::Task<void> first = MoveBar(0.2f, token);
-    co_await first;
+    co_await Engine::Owned(this, first);
 
     // 2. Wait for the systems container: the text cycles through zero to two dots.
     int dots = 0;
     while (!SystemsReady()) {
         SetText(std::string(ConnectingText) + std::string(static_cast<size_t>(dots), '.'));
         Engine::Task<void> wait = Engine::Delay(StepWaitMs, token);
-        co_await wait;
+        co_await Engine::Owned(this, wait);
         dots = (dots + 1) % 3;
     }
 
@@ -101,7 +102,7 @@ Engine::Task<void> GameLoadingSystem::SliderLoad(Engine::CancellationToken token
         Engine::Debug::LogError("GameLoadingSystem: there is no backend session; the map loads offline.");
     }
     SetText(id);
-    co_await half;
+    co_await Engine::Owned(this, half);
 
     // 4. A build older than the remote minimum stops here.
     const std::shared_ptr<ResourcesSystem> resources = System<ResourcesSystem>();
@@ -118,7 +119,7 @@ Engine::Task<void> GameLoadingSystem::SliderLoad(Engine::CancellationToken token
 
     // 5-6.
     Engine::Task<void> full = MoveBar(1.0f, token);
-    co_await full;
+    co_await Engine::Owned(this, full);
     const std::shared_ptr<SceneSystem> scenes = System<SceneSystem>();
     if (scenes == nullptr) {
         Engine::Debug::LogError("GameLoadingSystem: there is no scene system; no map can be loaded.");

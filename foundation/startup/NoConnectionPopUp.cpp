@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/async/Delay.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/engine/input/Joystick.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
@@ -143,13 +144,13 @@ Engine::Task<void> NoConnectionPopUp::OkButtonProcessesAsync(int32_t            
 
     // Real time: the dialog has frozen the game's clock.
     Engine::Task<void> wait = Engine::Delay(int64_t{waitTime} * 1000, token);
-    co_await wait;
+    co_await Engine::Owned(this, wait);
 
     bool                                      online = false;
     const std::shared_ptr<CheckNetworkSystem> system = RegisteredCheckNetworkSystem();
     if (system != nullptr) {
         Engine::Task<bool> check = system->CheckConnectionAsync();
-        online = co_await check;
+        online = co_await Engine::Owned(this, check);
         // The check does not end with this dialog; a dialog destroyed meanwhile is left alone.
         if (token.IsCancellationRequested()) {
             co_return;
@@ -167,7 +168,7 @@ Engine::Task<void> NoConnectionPopUp::OkButtonProcessesAsync(int32_t            
     HideNoConnectionPopUp();
     if (GrowInAnimation* const animation = closeAnimation.Get()) {
         Engine::Task<void> close = animation->Animation();
-        co_await close;
+        co_await Engine::Owned(this, close);
         if (token.IsCancellationRequested()) {
             co_return;
         }

@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/async/Delay.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/engine/ui/Button.h"
 
 namespace QuorVella {
@@ -55,7 +56,7 @@ void NotificationConsentHandler::DestroyPopup() {
 
 Engine::Task<void> NotificationConsentHandler::RequrireConsent(int32_t timeInMiliSeconds) {
     Engine::Task<void> wait = Engine::Delay(timeInMiliSeconds, destroyCancellationToken());
-    co_await wait;
+    co_await Engine::Owned(this, wait);
 }
 
 void NotificationConsentHandler::OnButtonClick() {

@@ -5,6 +5,7 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/async/Delay.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/kit/backend/BackendClient.h"
 #include "platform/kit/backend/Session.h"
@@ -81,7 +82,7 @@ SilentLoginUI::WaitForSelectionAsync(Engine::CancellationToken token) {
     // while the chooser still exists.
     while (!token.IsCancellationRequested() && !_selectionCompleted) {
         try {
-            co_await Engine::Delay(PollIntervalMs, token);
+            co_await Engine::Owned(this, Engine::Delay(PollIntervalMs, token));
         } catch (const Engine::OperationCanceledException&) {
             break;
         }

@@ -6,6 +6,7 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/WallClock.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Sprite.h"
 #include "platform/engine/ui/TextLabel.h"
@@ -108,7 +109,7 @@ Engine::Task<void> SilentLoginUser::FillValuesAsync(std::shared_ptr<MetaKit::Bac
     // Calls fail at once with a cancellation when the card is destroyed, so nothing below runs
     // after the card is gone.
     Engine::Task<MetaKit::ApiAccount> readAccount = client->GetAccountAsync(session, token);
-    const MetaKit::ApiAccount         account = co_await readAccount;
+    const MetaKit::ApiAccount         account = co_await Engine::Owned(this, readAccount);
     token.ThrowIfCancellationRequested();
     const auto wallet = account.Wallet.empty()
                             ? std::map<std::string, int64_t>()
@@ -119,7 +120,7 @@ Engine::Task<void> SilentLoginUser::FillValuesAsync(std::shared_ptr<MetaKit::Bac
     int64_t                                           level = 1;
     Engine::Task<std::vector<MetaKit::StorageObject>> readPlayer = client->ReadStorageObjectsAsync(
         session, {MetaKit::StorageObjectId{PlayerCollection, PlayerKey, session->UserId()}}, token);
-    const std::vector<MetaKit::StorageObject> objects = co_await readPlayer;
+    const std::vector<MetaKit::StorageObject> objects = co_await Engine::Owned(this, readPlayer);
     token.ThrowIfCancellationRequested();
     if (!objects.empty()) {
         const auto document = MetaKit::Json::ParseObject(objects.front().Value);

@@ -14,6 +14,7 @@
 #include "platform/engine/Signal.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/kit/backend/Json.h"
 #include "platform/kit/core/EngineLogger.h"
 #include "platform/kit/core/ILogger.h"
@@ -195,11 +196,11 @@ Engine::Task<void> PavroManager::Initialize() {
 Engine::Task<void> PavroManager::InitializeAsync(Engine::CancellationToken token) {
     if (AbstractPavroMapManager* const mapManager = _mapManager.Get()) {
         Engine::Task<void> layers = mapManager->Initialize();
-        co_await layers;
+        co_await Engine::Owned(this, layers);
         token.ThrowIfCancellationRequested();
     }
     Engine::Task<void> setup = SetupEntities();
-    co_await setup;
+    co_await Engine::Owned(this, setup);
     token.ThrowIfCancellationRequested();
 
     InitializeObjects();
@@ -311,7 +312,7 @@ Engine::Task<void> PavroManager::SetupEntitiesAsync(Engine::CancellationToken to
         _logger->Info("PavroManager: Detected {0} new entities in the scene, granting them. Request: {1}",
                       requests.size(), MetaKit::Json::Write(requests));
         Engine::Task<void> create = ledger->CreateEntitiesAsync(std::move(requests));
-        co_await create;
+        co_await Engine::Owned(this, create);
         token.ThrowIfCancellationRequested();
     }
 

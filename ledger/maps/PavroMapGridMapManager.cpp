@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/engine/navigation/NavMeshSurface.h"
 #include "platform/kit/backend/BackendSystem.h"
 
@@ -66,7 +67,7 @@ Engine::Task<void> PavroMapGridMapManager::Initialize() {
     std::exception_ptr failure;
     try {
         Engine::Task<void> read = GetSavedUnlockTimes();
-        co_await read;
+        co_await Engine::Owned(this, read);
     } catch (...) {
         failure = std::current_exception();
     }

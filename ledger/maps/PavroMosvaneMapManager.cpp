@@ -6,6 +6,7 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/engine/navigation/NavMeshSurface.h"
 #include "platform/kit/backend/BackendSystem.h"
 #include "platform/kit/core/ILogger.h"
@@ -65,7 +66,7 @@ Engine::Task<void> PavroMosvaneMapManager::Initialize() {
     std::exception_ptr failure;
     try {
         Engine::Task<void> read = GetSavedUnlockTimes();
-        co_await read;
+        co_await Engine::Owned(this, read);
     } catch (...) {
         failure = std::current_exception();
     }

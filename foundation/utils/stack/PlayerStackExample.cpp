@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/async/Delay.h"
+#include "platform/engine/async/Owned.h"
 
 #include <string>
 #include <vector>
@@ -106,7 +107,7 @@ Engine::Task<void> PlayerStackExample::DropRoutine() {
             DropEndEvent(item);
             break;
         }
-        co_await Engine::Delay(DropIntervalMs, token);
+        co_await Engine::Owned(this, Engine::Delay(DropIntervalMs, token));
         _isDropping = false;
     }
 }
