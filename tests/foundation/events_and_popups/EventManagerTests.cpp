@@ -223,7 +223,7 @@ TEST_F(EventManagerTest, ADestroyedListenerIsSkippedAndDroppedWhileTheOthersHear
     EXPECT_EQ(bus->ListenerCount("Ping"), 3u);
 }
 
-TEST_F(EventManagerTest, AListenerWhoseEventsAreAllDeadLeavesNoEntry) {
+TEST_F(EventManagerTest, AnEventWhoseListenersAreAllDeadLeavesNoEntry) {
     Engine::LogCapture log;
     Engine::DestroyImmediate(ForgetfulListener("Only")->gameObject());
     bus->TriggerEvent("Ping");
