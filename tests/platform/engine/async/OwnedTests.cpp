@@ -115,7 +115,7 @@ TEST_F(OwnedTest, AnOwnerAlreadyBeingDestroyedFailsTheWaitAtOnce) {
     EXPECT_TRUE(Flows::s_log.empty());
 }
 
-TEST_F(OwnedTest, AnEmptyOrAwaitedTaskIsRefusedAsCoAwaitRefusesIt) {
+TEST_F(OwnedTest, AnEmptyTaskOrAMissingOwnerIsRefused) {
     Task<void> empty;
     EXPECT_THROW((void)Owned(flows, empty), InvalidOperationException);
     Flows* none = nullptr;
