@@ -60,12 +60,17 @@ void Canvas::OnDisable() {
 
 std::vector<Canvas*> Canvas::AllEnabled() {
     std::vector<Canvas*> result;
+    AllEnabled(result);
+    return result;
+}
+
+void Canvas::AllEnabled(std::vector<Canvas*>& out) {
+    out.clear();
     for (const Ref<Canvas>& canvas : Enabled()) {
         if (Canvas* live = canvas.Get()) {
-            result.push_back(live);
+            out.push_back(live);
         }
     }
-    return result;
 }
 
 void Canvas::set_renderMode(RenderMode value) {
