@@ -5,8 +5,8 @@
 //
 // Baseline before the frame work (Release, one quiet machine): about 149,000 instructions and
 // 19 us per frame, 37 heap allocations and 110 dynamic casts per frame, of which the runner's
-// boot-screen reporter (not part of this measurement) took 54 %. Target: under 20,000
-// instructions and no allocation at all.
+// boot-screen reporter (not part of this measurement) took 54 %; without it, about 68,000
+// instructions and 7 allocations per frame. Target: under 20,000 instructions and no allocation.
 #include "bench/AllocationCounter.h"
 #include "foundation/startup/CheckNetworkSystem.h"
 #include "foundation/startup/ConfigurationData.h"
@@ -127,15 +127,26 @@ private:
     Engine::Runtime::Step(kFrameSeconds);
 }
 
+// Besides the time, reports the heap allocations per frame and the share of frames that made any.
+// The engine's own work allocates nothing; what still allocates is the game's periodic work about
+// once a simulated second (the map manager's refresh, the backend health probe, the ledger's
+// synchronisation with its state log), in the frames it runs in.
 void BM_Map01SteadyFrame(benchmark::State& state) {
     BootedMap01    world;
     const uint64_t allocationsBefore = Bench::AllocationCount();
+    uint64_t       allocatingFrames = 0;
+    uint64_t       last = allocationsBefore;
     for (auto _ : state) {
         SteadyMap01Frame();
+        const uint64_t now = Bench::AllocationCount();
+        allocatingFrames += now != last ? 1 : 0;
+        last = now;
     }
-    const uint64_t allocations = Bench::AllocationCount() - allocationsBefore;
+    const auto frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(last - allocationsBefore) / frames);
+    state.counters["allocating_frames_pct"] =
+        benchmark::Counter(100.0 * static_cast<double>(allocatingFrames) / frames);
 }
 BENCHMARK(BM_Map01SteadyFrame)->Unit(benchmark::kMicrosecond);
 
