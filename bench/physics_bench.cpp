@@ -1,9 +1,11 @@
 // Cost of the physics step (bodies, solids, trigger detection) and of navigation agents walking.
+#include "bench/AllocationCounter.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/navigation/NavMeshAgent.h"
 #include "platform/engine/navigation/NavMeshSurface.h"
+#include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/CapsuleCollider.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/Rigidbody.h"
@@ -79,6 +81,52 @@ void BM_PhysicsStep(benchmark::State& state) {
     Runtime::Reset();
 }
 BENCHMARK(BM_PhysicsStep)->Arg(100)->Arg(1000);
+
+// One physics step over N static colliders (trigger areas and solid floor tiles on a square grid,
+// as a centre's pay areas and furniture lie) with 10 bodies moving in one corner of it. The statics
+// neither move nor change, so each should cost next to nothing per step: the figure to read is
+// the time per static collider.
+//
+// Baseline before the physics caches (Release, one quiet machine): 1,000 static colliders added
+// 2.7 M instructions to a frame, 0.39 us each, growing faster than linearly with their number.
+void BM_StaticCollidersStep(benchmark::State& state) {
+    Runtime::Reset();
+    const int64_t statics = state.range(0);
+    const auto    side = static_cast<int64_t>(std::ceil(std::sqrt(static_cast<double>(statics))));
+    for (int64_t i = 0; i < statics; ++i) {
+        GameObject* area = GameObject::Create("Static");
+        area->transform()->set_position(
+            {static_cast<float>(i % side) * 2.0f, 0, static_cast<float>(i / side) * 2.0f});
+        if (i % 2 == 0) {
+            auto* trigger = area->AddComponent<SphereCollider>();
+            trigger->set_isTrigger(true);
+            trigger->set_radius(0.8f);
+            area->AddComponent<TriggerCounter>();
+        } else {
+            area->AddComponent<BoxCollider>()->set_size({1.5f, 0.2f, 1.5f});
+        }
+    }
+    std::vector<Transform*> walkers = MakeWalkers(10, false);
+    Physics::Simulate(0.02f);
+    float          offset = 0;
+    const uint64_t allocationsBefore = Bench::AllocationCount();
+    for (auto _ : state) {
+        offset += 0.05f;
+        for (size_t i = 0; i < walkers.size(); ++i) {
+            walkers[i]->set_position({std::fmod(offset + static_cast<float>(i), 8.0f), 0,
+                                      std::fmod(offset * 0.5f + static_cast<float>(i % 3), 8.0f)});
+        }
+        Physics::Simulate(0.02f);
+    }
+    state.counters["allocs_per_step"] =
+        benchmark::Counter(static_cast<double>(Bench::AllocationCount() - allocationsBefore) /
+                           static_cast<double>(state.iterations()));
+    state.counters["per_static"] =
+        benchmark::Counter(static_cast<double>(statics),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    Runtime::Reset();
+}
+BENCHMARK(BM_StaticCollidersStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // One frame holding one fixed step: N trigger areas, and M navigation agents with bodies walking
 // between the corners of a floor with a wall and a doorway, as customers cross the centre.

@@ -4,8 +4,8 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Signal.h"
 
-#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +28,11 @@ namespace QuorVella::Scripts::Optimization {
 // from a callback reaches the caller and the lock is released on the way out. Free objects are
 // kept as weak handles: one destroyed while it waits in the queue is dropped when its turn comes
 // instead of being handed out.
+//
+// Each object's standing with the pool (free in the queue, handed out, or neither) is kept in a
+// table indexed by its engine slot and checked against its generation, so a release finds out in
+// constant time whether the object is already free, and the table stops growing once it covers
+// the slots the pool's objects use.
 template <class T>
 requires std::derived_from<T, Engine::Object>
 class ObjectPooling final : public IObjectPool<T> {
@@ -50,22 +55,29 @@ public:
         }
         if (initialValues.has_value()) {
             for (T* value : *initialValues) {
-                _objectQueue.emplace_back(value);
+                Enqueue(value);
             }
         } else {
             for (int32_t i = 0; i < initialSize; ++i) {
-                _objectQueue.emplace_back(_createObject());
+                Enqueue(_createObject());
             }
         }
     }
+
+    // Raised after an object is handed out (after the init callback) and after one is given back
+    // (after the recycle callback), with the object.
+    Engine::Signal<T*> OnObjectAcquired;
+    Engine::Signal<T*> OnObjectReleased;
 
     // The oldest free object, or a new one when none is free, after the init callback.
     T* Get() override {
         std::lock_guard<std::recursive_mutex> guard(_lock);
         T*                                    obj = nullptr;
         while (obj == nullptr && !_objectQueue.empty()) {
-            obj = _objectQueue.front().Get();
+            const Free free = _objectQueue.front();
             _objectQueue.pop_front();
+            SetStanding(free.slot, free.generation, Standing::None);
+            obj = free.handle.Get();
         }
         if (obj == nullptr) {
             obj = _createObject();
@@ -73,6 +85,11 @@ public:
         if (_initObject) {
             _initObject(obj);
         }
+        if (obj != nullptr && StandingOf(obj) != Standing::Out) {
+            SetStanding(obj->Slot(), obj->Generation(), Standing::Out);
+            ++_inUse;
+        }
+        OnObjectAcquired.Invoke(obj);
         return obj;
     }
 
@@ -85,18 +102,23 @@ public:
             throw Engine::ArgumentNullException("Object cannot be null");
         }
         std::lock_guard<std::recursive_mutex> guard(_lock);
-        const bool alreadyFree = std::any_of(_objectQueue.begin(), _objectQueue.end(),
-                                             [obj](const Engine::Ref<T>& free) { return free == obj; });
-        if (alreadyFree) {
+        const Standing                        standing = StandingOf(obj);
+        if (standing == Standing::Free) {
             throw Engine::InvalidOperationException(
                 "Problem while releasing object: Element which you want to release is already released.");
         }
+        if (standing == Standing::Out) {
+            --_inUse;
+        }
         if (_objectQueue.size() < _maxSize) {
-            _objectQueue.emplace_back(obj);
+            Enqueue(obj);
+        } else {
+            SetStanding(obj->Slot(), obj->Generation(), Standing::None);
         }
         if (_recycleObject) {
             _recycleObject(obj);
         }
+        OnObjectReleased.Invoke(obj);
     }
 
     // The number of free objects (Size and Available are the same count).
@@ -107,12 +129,73 @@ public:
     size_t Available() const { return Size(); }
     bool   IsEmpty() const { return Size() == 0; }
     bool   IsFull() const { return _maxSize != 0 && Size() >= _maxSize; }
+    // The objects handed out by Get and not given back since (one destroyed while out still
+    // counts: it never came back).
+    size_t InUse() const {
+        std::lock_guard<std::recursive_mutex> guard(_lock);
+        return _inUse;
+    }
 
 private:
+    enum class Standing : uint8_t { None, Free, Out };
+    struct Mark {
+        uint32_t generation = 0;
+        Standing standing = Standing::None;
+    };
+    // A free object with the slot and generation it had when queued, so its mark can be cleared
+    // even after it was destroyed.
+    struct Free {
+        Engine::Ref<T> handle;
+        uint32_t       slot = 0;
+        uint32_t       generation = 0;
+    };
+
+    void Enqueue(T* obj) {
+        if (obj == nullptr || !obj->IsAlive()) {
+            _objectQueue.push_back(Free{Engine::Ref<T>(obj), 0, 0});
+            return;
+        }
+        _objectQueue.push_back(Free{Engine::Ref<T>(obj), obj->Slot(), obj->Generation()});
+        SetStanding(obj->Slot(), obj->Generation(), Standing::Free);
+    }
+
+    Standing StandingOf(const T* obj) const {
+        const uint32_t slot = obj->Slot();
+        if (slot >= _marks.size() || _marks[slot].generation != obj->Generation()) {
+            return Standing::None;
+        }
+        return _marks[slot].standing;
+    }
+
+    // Only the mark of this very object (slot and generation) changes: a newer object in a
+    // reused slot keeps its own.
+    void SetStanding(uint32_t slot, uint32_t generation, Standing standing) {
+        if (generation == 0) {
+            return;
+        }
+        if (slot >= _marks.size()) {
+            if (standing == Standing::None) {
+                return;
+            }
+            _marks.resize(slot + 1);
+        }
+        Mark& mark = _marks[slot];
+        if (standing == Standing::None) {
+            if (mark.generation == generation) {
+                mark.standing = Standing::None;
+            }
+            return;
+        }
+        mark.generation = generation;
+        mark.standing = standing;
+    }
+
     CreateFunction               _createObject;
     ObjectCallback               _initObject;
     ObjectCallback               _recycleObject;
-    std::deque<Engine::Ref<T>>   _objectQueue;
+    std::deque<Free>             _objectQueue;
+    std::vector<Mark>            _marks;  // by engine slot
+    size_t                       _inUse = 0;
     mutable std::recursive_mutex _lock;
     uint32_t                     _maxSize;
 };

@@ -10,6 +10,7 @@ void Behaviour::set_enabled(bool value) {
         return;
     }
     _enabled = value;
+    Runtime::StructureChanged();
     Runtime::BehaviourEnabledChanged(this);
 }
 

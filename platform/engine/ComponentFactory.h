@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/Component.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,7 +26,11 @@ namespace detail {
 template <class T>
 struct ComponentRegistration {
     ComponentRegistration() {
-        ComponentFactory::Register(T::StaticTypeName, [] { return std::make_shared<T>(); });
+        ComponentFactory::Register(T::StaticTypeName, [] {
+            auto component = std::make_shared<T>();
+            ComponentCallbacks::Set(*component, CallbackKindsOf<T>());
+            return component;
+        });
     }
 };
 }  // namespace detail

@@ -31,6 +31,7 @@ void GameObject::SetActive(bool value) {
     }
     const bool wasActive = activeInHierarchy();
     _activeSelf = value;
+    Runtime::StructureChanged();
     const bool isActive = activeInHierarchy();
     if (wasActive && !isActive) {
         Runtime::Deactivate(this);
@@ -71,35 +72,66 @@ std::string GameObject::HierarchyPath() const {
     return path;
 }
 
-GameObject* GameObject::Find(std::string_view nameOrPath) {
-    const bool isPath = nameOrPath.find('/') != std::string_view::npos;
-    for (GameObject* object : Runtime::Objects()) {
-        if (!object->activeInHierarchy()) {
-            continue;
+namespace {
+
+// Whether the object's path of names from its scene root is `path`, compared from the leaf up
+// without building the path.
+bool HasPath(const GameObject* object, std::string_view path) {
+    const Transform* at = object->transform();
+    while (at != nullptr) {
+        const std::string& name = at->gameObject()->name();
+        if (path.size() < name.size() || path.substr(path.size() - name.size()) != name) {
+            return false;
         }
-        if (isPath ? object->HierarchyPath() == nameOrPath : object->name() == nameOrPath) {
-            return object;
+        path.remove_suffix(name.size());
+        at = at->parent();
+        if (at == nullptr) {
+            return path.empty();
         }
+        if (path.empty() || path.back() != '/') {
+            return false;
+        }
+        path.remove_suffix(1);
     }
-    return nullptr;
+    return false;
+}
+
+}  // namespace
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    const bool  isPath = nameOrPath.find('/') != std::string_view::npos;
+    GameObject* found = nullptr;
+    Runtime::ForEachObject([&](GameObject* object) {
+        if ((isPath ? HasPath(object, nameOrPath) : object->name() == nameOrPath) &&
+            object->activeInHierarchy()) {
+            found = object;
+            return false;
+        }
+        return true;
+    });
+    return found;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-    for (GameObject* object : Runtime::Objects()) {
-        if (object->activeInHierarchy() && object->CompareTag(tag)) {
-            return object;
+    GameObject* found = nullptr;
+    Runtime::ForEachObject([&](GameObject* object) {
+        if (object->CompareTag(tag) && object->activeInHierarchy()) {
+            found = object;
+            return false;
         }
-    }
-    return nullptr;
+        return true;
+    });
+    return found;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> found;
-    for (GameObject* object : Runtime::Objects()) {
-        if (object->activeInHierarchy() && object->CompareTag(tag)) {
+    Runtime::ForEachObject([&](GameObject* object) {
+        if (object->CompareTag(tag) && object->activeInHierarchy()) {
             found.push_back(object);
         }
-    }
+        return true;
+    });
     return found;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
 
@@ -141,6 +142,7 @@ T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
     auto component = std::make_shared<T>();
     T*   raw = component.get();
+    detail::ComponentCallbacks::Set(*component, detail::CallbackKindsOf<T>());
     // Held here: a component may remove itself while it wakes.
     const std::shared_ptr<Component> keep = detail::AddComponentPrepared(this, std::move(component));
     return keep->IsAlive() ? raw : nullptr;
@@ -257,11 +259,12 @@ requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, const
 
 namespace detail {
 // Calls `visit` with each component of type T in creation order until it returns false.
+// Walks the engine's storage in place: nothing is copied.
 template <class T, class Visit>
 void ForEachObjectOfType(bool includeInactive, Visit visit) {
-    for (GameObject* object : AllGameObjects()) {
+    Runtime::ForEachObject([&](GameObject* object) {
         if (!includeInactive && !object->activeInHierarchy()) {
-            continue;
+            return true;
         }
         for (const auto& component : object->components()) {
             if (!component->IsAlive() || (!includeInactive && !component->IsEnabledSelf())) {
@@ -269,11 +272,12 @@ void ForEachObjectOfType(bool includeInactive, Visit visit) {
             }
             if (auto* typed = dynamic_cast<T*>(component.get())) {
                 if (!visit(typed)) {
-                    return;
+                    return false;
                 }
             }
         }
-    }
+        return true;
+    });
 }
 }  // namespace detail
 

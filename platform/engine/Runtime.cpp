@@ -29,18 +29,39 @@ struct DelayedDestroy {
     uint32_t generation;
 };
 
+// Held by pointer, so a hook that adds hooks while it runs is not moved under its own feet; one
+// removed while hooks run is only marked, and dropped once no pass walks the list.
 struct Hook {
     Runtime::HookId       id;
     FramePhase            phase;
     std::function<void()> call;
+    bool                  removed = false;
 };
 
+// The component lists, each in registration order. `All` holds every registered component (the
+// application events go to all of them); the per-frame lists hold only the components whose type
+// overrides that callback, so a frame calls nothing that would do nothing.
+enum ListKind : size_t { All = 0, Fixed = 1, Frame = 2, Late = 3, ListCount = 4 };
+
+struct ComponentList {
+    std::vector<Component*> items;  // freed entries are null until compacted
+    size_t                  holes = 0;
+};
+
+constexpr uint16_t kListCallbacks[ListCount] = {detail::kAllCallbacks, detail::kFixedUpdate, detail::kUpdate,
+                                                detail::kLateUpdate};
+
+// Every buffer is kept and reused, so a steady frame allocates nothing.
 struct RuntimeState {
-    std::vector<std::unique_ptr<GameObject>> objects;     // creation order; freed slots are null
-    std::vector<Component*>                  updateList;  // creation order; freed entries are null
+    std::vector<std::unique_ptr<GameObject>> objects;  // creation order; freed slots are null
+    size_t                                   liveObjects = 0;
+    ComponentList                            lists[ListCount];
     std::vector<Tracked>                     startQueue;
     std::vector<DelayedDestroy>              destroyQueue;  // due 0: end of this frame
-    std::vector<Hook>                        hooks;
+    std::vector<DelayedDestroy>              dueNow;        // the part of it being destroyed
+    std::vector<std::unique_ptr<Hook>>       hooks;
+    int                                      hookPasses = 0;  // hook passes running: removal only marks
+    bool                                     hooksRemoved = false;
     Runtime::HookId                          nextHookId = 1;
     int                                      lifecycleSuspended = 0;
     int                                      passes = 0;  // update passes running: no compaction
@@ -48,6 +69,7 @@ struct RuntimeState {
     double                                   wallClockRemainderMs = 0;
     size_t                                   liveComponents = 0;
     uint64_t                                 worldId = 1;
+    uint64_t                                 structureVersion = 1;
 };
 
 RuntimeState& State() {
@@ -60,12 +82,20 @@ RuntimeState& State() {
 // The lifecycle steps; a member of Runtime so it may touch the objects' engine-side state.
 struct Runtime::Internal {
     static void RunHooks(FramePhase phase) {
-        auto& hooks = State().hooks;
+        RuntimeState& state = State();
+        auto&         hooks = state.hooks;
+        ++state.hookPasses;
+        // A hook added meanwhile runs in this pass when it belongs to it, as it always has.
         for (size_t i = 0; i < hooks.size(); ++i) {
-            if (hooks[i].phase == phase) {
-                auto call = hooks[i].call;  // a hook may remove itself while running
-                Runtime::Guard(call);
+            Hook* const hook = hooks[i].get();
+            if (hook->phase == phase && !hook->removed) {
+                Runtime::Guarded(hook->call);
             }
+        }
+        --state.hookPasses;
+        if (state.hookPasses == 0 && state.hooksRemoved) {
+            state.hooksRemoved = false;
+            std::erase_if(hooks, [](const std::unique_ptr<Hook>& hook) { return hook->removed; });
         }
     }
 
@@ -99,26 +129,61 @@ struct Runtime::Internal {
                 continue;  // a disabled component starts when it is next enabled
             }
             component->_started = true;
-            Runtime::Guard([component] { component->Start(); });
+            if (component->Overrides(detail::kStart)) {
+                Runtime::Guarded([component] { component->Start(); });
+            }
         }
         queue.erase(queue.begin(),
                     queue.begin() + static_cast<std::ptrdiff_t>(std::min(count, queue.size())));
     }
 
+    // Calls `call` for the started, enabled components of one list in registration order; those
+    // registered during the pass wait for the next one.
     template <class Call>
-    static void UpdatePass(Call call) {
+    static void UpdatePass(ListKind kind, Call call) {
         RuntimeState& state = State();
         ++state.passes;
-        const size_t count = state.updateList.size();
+        const auto&  list = state.lists[kind].items;
+        const size_t count = list.size();
         for (size_t i = 0; i < count; ++i) {
-            Component* component = state.updateList[i];
+            Component* const component = list[i];
             if (component == nullptr || !component->_started || !component->_enableCalled ||
                 component->_destroying) {
                 continue;
             }
-            Runtime::Guard([&] { call(component); });
+            try {
+                call(component);
+            } catch (...) {
+                Runtime::LogEscapedException();
+            }
         }
         --state.passes;
+    }
+
+    // Application events go to every component that overrides them, in registration order.
+    template <class Call>
+    static void BroadcastPass(uint16_t kind, Call call) {
+        UpdatePass(All, [kind, &call](Component* component) {
+            if (component->Overrides(kind)) {
+                call(component);
+            }
+        });
+    }
+
+    static void CompactList(ListKind kind) {
+        ComponentList& list = State().lists[kind];
+        if (list.holes <= list.items.size() / 2 + 32) {
+            return;
+        }
+        size_t out = 0;
+        for (Component* component : list.items) {
+            if (component != nullptr) {
+                component->_listIndex[kind] = static_cast<int>(out);
+                list.items[out++] = component;
+            }
+        }
+        list.items.resize(out);
+        list.holes = 0;
     }
 
     static void CompactStorage() {
@@ -126,23 +191,11 @@ struct Runtime::Internal {
         if (state.passes > 0) {
             return;
         }
-        auto& list = state.updateList;
-        if (list.size() > 2 * state.liveComponents + 64) {
-            size_t out = 0;
-            for (Component* component : list) {
-                if (component != nullptr) {
-                    component->_updateIndex = static_cast<int>(out);
-                    list[out++] = component;
-                }
-            }
-            list.resize(out);
+        for (size_t kind = 0; kind < ListCount; ++kind) {
+            CompactList(static_cast<ListKind>(kind));
         }
-        auto&  objects = state.objects;
-        size_t live = 0;
-        for (auto& object : objects) {
-            live += object != nullptr ? 1 : 0;
-        }
-        if (objects.size() > 2 * live + 64) {
+        auto& objects = state.objects;
+        if (objects.size() > 2 * state.liveObjects + 64) {
             size_t out = 0;
             for (auto& object : objects) {
                 if (object) {
@@ -154,31 +207,53 @@ struct Runtime::Internal {
         }
     }
 
+    static void List(Component* component) {
+        RuntimeState& state = State();
+        for (size_t kind = 0; kind < ListCount; ++kind) {
+            if (component->Overrides(kListCallbacks[kind])) {
+                auto& items = state.lists[kind].items;
+                component->_listIndex[kind] = static_cast<int>(items.size());
+                items.push_back(component);
+            }
+        }
+        ++state.liveComponents;
+    }
+
     static void Unlist(Component* component) {
         RuntimeState& state = State();
-        if (component->_updateIndex >= 0 &&
-            static_cast<size_t>(component->_updateIndex) < state.updateList.size() &&
-            state.updateList[static_cast<size_t>(component->_updateIndex)] == component) {
-            state.updateList[static_cast<size_t>(component->_updateIndex)] = nullptr;
-            --state.liveComponents;
+        for (size_t kind = 0; kind < ListCount; ++kind) {
+            const int index = component->_listIndex[kind];
+            component->_listIndex[kind] = -1;
+            ComponentList& list = state.lists[kind];
+            if (index < 0 || static_cast<size_t>(index) >= list.items.size() ||
+                list.items[static_cast<size_t>(index)] != component) {
+                continue;
+            }
+            list.items[static_cast<size_t>(index)] = nullptr;
+            ++list.holes;
+            if (kind == All) {
+                --state.liveComponents;
+            }
         }
-        component->_updateIndex = -1;
     }
 
     static void DisableComponent(Component* component) {
         if (component->_enableCalled) {
             component->_enableCalled = false;
-            Runtime::Guard([component] { component->OnDisable(); });
+            if (component->Overrides(detail::kOnDisable)) {
+                Runtime::Guarded([component] { component->OnDisable(); });
+            }
         }
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
-            RoutineRunner::StopAll(behaviour);
+        if (component->IsBehaviour()) {
+            RoutineRunner::StopAll(static_cast<Behaviour*>(component));
         }
     }
 
     static void CancelDestroyToken(Component* component) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
+        if (component->IsBehaviour()) {
+            auto* const behaviour = static_cast<Behaviour*>(component);
             if (behaviour->_destroySource && !behaviour->_destroySource->IsCancellationRequested()) {
-                Runtime::Guard([behaviour] { behaviour->_destroySource->Cancel(); });
+                Runtime::Guarded([behaviour] { behaviour->_destroySource->Cancel(); });
             }
         }
     }
@@ -187,14 +262,18 @@ struct Runtime::Internal {
         GameObject* owner = component->gameObject();
         if (!component->_awoken) {
             component->_awoken = true;
-            Runtime::Guard([component] { component->Awake(); });
+            if (component->Overrides(detail::kAwake)) {
+                Runtime::Guarded([component] { component->Awake(); });
+            }
         }
         if (!component->IsAlive() || component->_destroying || !owner->activeInHierarchy()) {
             return;
         }
         if (component->IsEnabledSelf() && !component->_enableCalled) {
             component->_enableCalled = true;
-            Runtime::Guard([component] { component->OnEnable(); });
+            if (component->Overrides(detail::kOnEnable)) {
+                Runtime::Guarded([component] { component->OnEnable(); });
+            }
             if (component->IsAlive()) {
                 QueueStart(component);
             }
@@ -221,10 +300,12 @@ struct Runtime::Internal {
             object->MarkDestroyed();
             const int index = object->_storageIndex;
             object->_storageIndex = -1;
-            if (index >= 0) {
+            if (index >= 0 && state.objects[static_cast<size_t>(index)]) {
                 state.objects[static_cast<size_t>(index)].reset();
+                --state.liveObjects;
             }
         }
+        ++state.structureVersion;
     }
 
     static void ProcessDestroyQueue() {
@@ -232,21 +313,26 @@ struct Runtime::Internal {
         const double  now = Time::timeAsDouble();
         // Destroying may queue more destruction; loop until nothing due is left.
         for (int round = 0; round < 64; ++round) {
-            std::vector<DelayedDestroy> due;
-            auto&                       queue = state.destroyQueue;
-            for (size_t i = 0; i < queue.size();) {
+            auto& due = state.dueNow;
+            auto& queue = state.destroyQueue;
+            due.clear();
+            // Keeps the order of what stays queued, as the due ones leave it.
+            size_t kept = 0;
+            for (size_t i = 0; i < queue.size(); ++i) {
                 if (queue[i].due <= now) {
                     due.push_back(queue[i]);
-                    queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(i));
                 } else {
-                    ++i;
+                    queue[kept++] = queue[i];
                 }
             }
+            queue.resize(kept);
             if (due.empty()) {
                 return;
             }
-            for (const DelayedDestroy& entry : due) {
-                Object* object = Object::FromSlot(entry.slot, entry.generation);
+            // What these destructions queue waits for the next round.
+            for (size_t i = 0; i < due.size(); ++i) {
+                const DelayedDestroy entry = due[i];
+                Object*              object = Object::FromSlot(entry.slot, entry.generation);
                 if (object == nullptr) {
                     continue;
                 }
@@ -261,13 +347,25 @@ struct Runtime::Internal {
 };
 
 void Runtime::Guard(const std::function<void()>& call) {
+    Guarded(call);
+}
+
+void Runtime::LogEscapedException() {
     try {
-        call();
+        throw;
     } catch (const std::exception& error) {
         Debug::LogException(error);
     } catch (...) {
         Debug::LogError("A non-standard exception escaped an engine callback.");
     }
+}
+
+uint64_t Runtime::StructureVersion() {
+    return State().structureVersion;
+}
+
+void Runtime::StructureChanged() {
+    ++State().structureVersion;
 }
 
 GameObject* Runtime::NewGameObject(std::string name, Transform* parent, int sceneHandle) {
@@ -283,6 +381,8 @@ GameObject* Runtime::NewGameObject(std::string name, Transform* parent, int scen
     GameObject* raw = object.get();
     raw->_storageIndex = static_cast<int>(state.objects.size());
     state.objects.push_back(std::move(object));
+    ++state.liveObjects;
+    ++state.structureVersion;
     if (parent != nullptr) {
         raw->_sceneHandle = parent->gameObject()->_sceneHandle;
         raw->_transform->_parent = parent;
@@ -297,9 +397,8 @@ GameObject* Runtime::NewGameObject(std::string name, Transform* parent, int scen
 void Runtime::RegisterComponent(GameObject* owner, Component* component) {
     RuntimeState& state = State();
     component->_gameObject = owner;
-    component->_updateIndex = static_cast<int>(state.updateList.size());
-    state.updateList.push_back(component);
-    ++state.liveComponents;
+    Internal::List(component);
+    ++state.structureVersion;
     if (state.lifecycleSuspended == 0 && owner->activeInHierarchy()) {
         Internal::WakeAndEnable(component);
     }
@@ -319,6 +418,7 @@ void Runtime::Activate(GameObject* root) {
     if (LifecycleSuspended() || !root->activeInHierarchy()) {
         return;
     }
+    ++State().structureVersion;
     std::vector<GameObject*> objects;
     Internal::CollectPreorder(root, objects, true);
     std::vector<std::pair<std::shared_ptr<Component>, GameObject*>> components;
@@ -339,6 +439,7 @@ void Runtime::Deactivate(GameObject* root) {
     if (LifecycleSuspended()) {
         return;
     }
+    ++State().structureVersion;
     std::vector<GameObject*> objects;
     Internal::CollectPreorder(root, objects, false);
     std::vector<std::shared_ptr<Component>> components;
@@ -364,7 +465,9 @@ void Runtime::BehaviourEnabledChanged(Behaviour* behaviour) {
         }
     } else if (behaviour->_enableCalled) {
         behaviour->_enableCalled = false;
-        Guard([behaviour] { behaviour->OnDisable(); });
+        if (behaviour->Overrides(detail::kOnDisable)) {
+            Guarded([behaviour] { behaviour->OnDisable(); });
+        }
     }
 }
 
@@ -395,8 +498,9 @@ void Runtime::DestroyNow(GameObject* object) {
     for (auto& component : components) {
         component->_destroying = true;
         Internal::CancelDestroyToken(component.get());
-        if (component->_awoken && dynamic_cast<Transform*>(component.get()) == nullptr) {
-            Guard([&component] { component->OnDestroy(); });
+        if (component->_awoken && component.get() != component->gameObject()->transform() &&
+            component->Overrides(detail::kOnDestroy)) {
+            Guarded([&component] { component->OnDestroy(); });
         }
     }
     Internal::FreeHierarchy(object);
@@ -406,7 +510,7 @@ void Runtime::DestroyComponentNow(Component* component) {
     if (component == nullptr || !component->IsAlive() || component->_destroying) {
         return;
     }
-    if (dynamic_cast<Transform*>(component) != nullptr) {
+    if (component->gameObject() != nullptr && component == component->gameObject()->transform()) {
         Debug::LogError("Can't destroy Transform component. If you want to destroy the game object, "
                         "call Destroy on the game object instead.");
         return;
@@ -416,11 +520,12 @@ void Runtime::DestroyComponentNow(Component* component) {
     Internal::DisableComponent(component);
     component->_destroying = true;
     Internal::CancelDestroyToken(component);
-    if (component->_awoken) {
-        Guard([component] { component->OnDestroy(); });
+    if (component->_awoken && component->Overrides(detail::kOnDestroy)) {
+        Guarded([component] { component->OnDestroy(); });
     }
     Internal::Unlist(component);
     component->MarkDestroyed();
+    ++State().structureVersion;
     auto& list = owner->_components;
     list.erase(std::remove(list.begin(), list.end(), keep), list.end());
 }
@@ -433,29 +538,50 @@ void Runtime::DiscardUnstarted(GameObject* root) {
 
 std::vector<GameObject*> Runtime::Objects() {
     std::vector<GameObject*> all;
-    for (auto& object : State().objects) {
-        if (object && object->IsAlive() && !object->_destroying) {
-            all.push_back(object.get());
-        }
-    }
+    all.reserve(State().liveObjects);
+    ForEachObject([&all](GameObject* object) {
+        all.push_back(object);
+        return true;
+    });
     return all;
+}
+
+size_t Runtime::StorageSize() {
+    return State().objects.size();
+}
+
+GameObject* Runtime::StorageAt(size_t index) {
+    GameObject* const object = State().objects[index].get();
+    return object != nullptr && object->IsAlive() && !object->_destroying ? object : nullptr;
 }
 
 size_t Runtime::ComponentCount() {
     return State().liveComponents;
 }
 
+size_t Runtime::ObjectCount() {
+    return State().liveObjects;
+}
+
 Runtime::HookId Runtime::AddHook(FramePhase phase, std::function<void()> hook) {
     RuntimeState& state = State();
     const HookId  id = state.nextHookId++;
-    state.hooks.push_back({id, phase, std::move(hook)});
+    state.hooks.push_back(std::make_unique<Hook>(Hook{id, phase, std::move(hook)}));
     return id;
 }
 
 void Runtime::RemoveHook(HookId id) {
-    auto& hooks = State().hooks;
-    hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [id](const Hook& h) { return h.id == id; }),
-                hooks.end());
+    RuntimeState& state = State();
+    if (state.hookPasses > 0) {
+        for (const auto& hook : state.hooks) {
+            if (hook->id == id) {
+                hook->removed = true;
+                state.hooksRemoved = true;
+            }
+        }
+        return;
+    }
+    std::erase_if(state.hooks, [id](const std::unique_ptr<Hook>& hook) { return hook->id == id; });
 }
 
 void Runtime::Step(float deltaSeconds) {
@@ -482,16 +608,16 @@ void Runtime::Step(float deltaSeconds) {
     while (fixed > 0 && state.fixedAccumulator + 1e-9 >= fixed) {
         state.fixedAccumulator -= fixed;
         Time::s_inFixedStep = true;
-        Internal::UpdatePass([](Component* c) { c->FixedUpdate(); });
+        Internal::UpdatePass(Fixed, [](Component* c) { c->FixedUpdate(); });
         Internal::RunHooks(FramePhase::PhysicsStep);
         Time::s_inFixedStep = false;
     }
 
     Internal::FlushStarts();
-    Internal::UpdatePass([](Component* c) { c->Update(); });
+    Internal::UpdatePass(Frame, [](Component* c) { c->Update(); });
     RoutineRunner::Step();
     Scheduler::Main().RunDue();
-    Internal::UpdatePass([](Component* c) { c->LateUpdate(); });
+    Internal::UpdatePass(Late, [](Component* c) { c->LateUpdate(); });
     Internal::RunHooks(FramePhase::Tweens);
     RoutineRunner::StepEndOfFrame();
     Internal::RunHooks(FramePhase::EndOfFrame);
@@ -510,15 +636,17 @@ void Runtime::Run(float seconds, float frameSeconds) {
 }
 
 void Runtime::SendApplicationPause(bool paused) {
-    Internal::UpdatePass([paused](Component* c) { c->OnApplicationPause(paused); });
+    Internal::BroadcastPass(detail::kOnApplicationPause,
+                            [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void Runtime::SendApplicationFocus(bool focused) {
-    Internal::UpdatePass([focused](Component* c) { c->OnApplicationFocus(focused); });
+    Internal::BroadcastPass(detail::kOnApplicationFocus,
+                            [focused](Component* c) { c->OnApplicationFocus(focused); });
 }
 
 void Runtime::SendApplicationQuit() {
-    Internal::UpdatePass([](Component* c) { c->OnApplicationQuit(); });
+    Internal::BroadcastPass(detail::kOnApplicationQuit, [](Component* c) { c->OnApplicationQuit(); });
 }
 
 uint64_t Runtime::WorldId() {
@@ -543,9 +671,14 @@ void Runtime::Reset() {
         }
     }
     state.objects.clear();
-    state.updateList.clear();
+    state.liveObjects = 0;
+    for (ComponentList& list : state.lists) {
+        list.items.clear();
+        list.holes = 0;
+    }
     state.startQueue.clear();
     state.destroyQueue.clear();
+    ++state.structureVersion;
     state.lifecycleSuspended = 0;
     state.passes = 0;
     state.fixedAccumulator = 0;

@@ -67,14 +67,53 @@ public:
     static void DestroyNow(GameObject* object);
     static void DestroyComponentNow(Component* component);
     // Frees a hierarchy that never received lifecycle calls (a failed load).
-    static void                     DiscardUnstarted(GameObject* root);
+    static void DiscardUnstarted(GameObject* root);
+    // Every live object in creation order, as a new list; per-frame code walks them in place with
+    // ForEachObject instead.
     static std::vector<GameObject*> Objects();
-    static size_t                   ComponentCount();
+    // Calls `visit(GameObject*)` for every live object in creation order until it returns false.
+    // Objects made during the walk are visited too; nothing is copied.
+    template <class Visit>
+    static void   ForEachObject(Visit&& visit);
+    static size_t ComponentCount();
+    static size_t ObjectCount();
     // Calls `call`, logging what escapes it.
     static void Guard(const std::function<void()>& call);
+    // The same without wrapping `call` in a std::function: nothing is allocated or copied, and a
+    // call that does not throw costs nothing more than the call.
+    template <class Call>
+    static void Guarded(Call&& call) {
+        try {
+            call();
+        } catch (...) {
+            LogEscapedException();
+        }
+    }
+
+    // Counts changes of the object structure: parents, components added or destroyed, objects
+    // activated, deactivated or destroyed. Caches of what the hierarchy decides (a collider's
+    // body) are valid while it stays the same.
+    static uint64_t StructureVersion();
+    static void     StructureChanged();
 
 private:
     struct Internal;
+    // Logs the exception being handled; call only from inside a catch block.
+    [[gnu::cold]] static void LogEscapedException();
+    // The object storage slot `index` (freed and dying objects read as nullptr).
+    static size_t      StorageSize();
+    static GameObject* StorageAt(size_t index);
 };
+
+template <class Visit>
+void Runtime::ForEachObject(Visit&& visit) {
+    for (size_t i = 0; i < StorageSize(); ++i) {
+        if (GameObject* object = StorageAt(i)) {
+            if (!visit(object)) {
+                return;
+            }
+        }
+    }
+}
 
 }  // namespace Engine

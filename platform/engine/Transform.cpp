@@ -20,33 +20,94 @@ void Transform::Reflect(Fields& fields) {
     fields.Field("position", _localPosition);
     fields.Field("rotation", _localRotation);
     fields.Field("scale", _localScale);
+    Moved();  // loading writes the fields directly
 }
 
-glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
-    return _parent != nullptr ? _parent->LocalToWorld() * local : local;
+// The same arithmetic, in the same order, as deriving each value afresh from the parent chain, so
+// a kept value equals the one a fresh derivation would give.
+void Transform::EnsureWorld() const {
+    if (!_worldDirty) {
+        return;
+    }
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                            glm::scale(glm::mat4(1.0f), _localScale);
+    if (_parent != nullptr) {
+        _parent->EnsureWorld();
+        _localToWorld = _parent->_localToWorld * local;
+        _worldRotation = glm::normalize(_parent->_worldRotation * _localRotation);
+        _lossyScale = _parent->_lossyScale * _localScale;
+    } else {
+        _localToWorld = local;
+        _worldRotation = _localRotation;
+        _lossyScale = _localScale;
+    }
+    _worldDirty = false;
+    _inverseCurrent = false;
+    ++_worldVersion;
+}
+
+const glm::mat4& Transform::WorldToLocal() const {
+    EnsureWorld();
+    if (!_inverseCurrent) {
+        _worldToLocal = glm::inverse(_localToWorld);
+        _inverseCurrent = true;
+    }
+    return _worldToLocal;
+}
+
+void Transform::MarkStale() {
+    _worldDirty = true;
+    if (_watched) {
+        ++s_watchedMoves;
+    }
+    for (Transform* child : _children) {
+        child->Moved();
+    }
 }
 
 glm::vec3 Transform::position() const {
     return _parent != nullptr ? _parent->TransformPoint(_localPosition) : _localPosition;
 }
 
+// Setting what is already there (a camera placed each frame where it stands) changes nothing,
+// so the kept world placement below it stays current.
 void Transform::set_position(const glm::vec3& value) {
-    _localPosition = _parent != nullptr ? _parent->InverseTransformPoint(value) : value;
+    set_localPosition(_parent != nullptr ? _parent->InverseTransformPoint(value) : value);
+}
+
+void Transform::set_localPosition(const glm::vec3& value) {
+    if (value != _localPosition) {
+        _localPosition = value;
+        Moved();
+    }
+}
+
+void Transform::set_localScale(const glm::vec3& value) {
+    if (value != _localScale) {
+        _localScale = value;
+        Moved();
+    }
 }
 
 glm::quat Transform::rotation() const {
-    return _parent != nullptr ? glm::normalize(_parent->rotation() * _localRotation) : _localRotation;
+    EnsureWorld();
+    return _worldRotation;
 }
 
 void Transform::set_rotation(const glm::quat& value) {
-    _localRotation = _parent != nullptr ? glm::normalize(glm::inverse(_parent->rotation()) * value)
-                                        : glm::normalize(value);
+    SetLocalRotationNormalized(_parent != nullptr ? glm::normalize(glm::inverse(_parent->rotation()) * value)
+                                                  : glm::normalize(value));
 }
 
 void Transform::set_localRotation(const glm::quat& value) {
-    _localRotation = glm::normalize(value);
+    SetLocalRotationNormalized(glm::normalize(value));
+}
+
+void Transform::SetLocalRotationNormalized(const glm::quat& value) {
+    if (value != _localRotation) {
+        _localRotation = value;
+        Moved();
+    }
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -60,10 +121,12 @@ glm::vec3 Transform::localEulerAngles() const {
 }
 void Transform::set_localEulerAngles(const glm::vec3& degrees) {
     _localRotation = Quaternion::Euler(degrees);
+    Moved();
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return _parent != nullptr ? _parent->lossyScale() * _localScale : _localScale;
+    EnsureWorld();
+    return _lossyScale;
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
@@ -75,6 +138,7 @@ void Transform::ResetLocal() {
     _localPosition = glm::vec3(0);
     _localRotation = glm::quat(1, 0, 0, 0);
     _localScale = glm::vec3(1);
+    Moved();
 }
 
 glm::vec3 Transform::forward() const {
@@ -96,7 +160,7 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const {
-    return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(point, 1.0f));
+    return glm::vec3(WorldToLocal() * glm::vec4(point, 1.0f));
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const {
@@ -133,6 +197,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, bool relativeToSelf) {
     const glm::quat delta = Quaternion::Euler(eulerDegrees);
     if (relativeToSelf) {
         _localRotation = glm::normalize(_localRotation * delta);
+        Moved();
     } else {
         set_rotation(delta * rotation());
     }
@@ -243,6 +308,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SceneManager::RemoveRoot(self->_sceneHandle, self);
     }
     _parent = parent;
+    Moved();
+    Runtime::StructureChanged();
     int sceneHandle = self->_sceneHandle;
     if (parent != nullptr) {
         parent->_children.push_back(this);
@@ -268,6 +335,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _localScale = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                                 parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                                 parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+        Moved();
     }
     const bool isActive = self->activeInHierarchy();
     if (wasActive && !isActive) {

@@ -13,7 +13,10 @@ public:
 
     // The full size in the object's local space.
     const glm::vec3& size() const { return _size; }
-    void             set_size(const glm::vec3& value) { _size = value; }
+    void             set_size(const glm::vec3& value) {
+                    _size = value;
+                    ShapeChanged();
+    }
 
     detail::WorldShape ComputeWorldShape() const override;
 

@@ -29,6 +29,7 @@ void CapsuleCollider::set_direction(int value) {
             fmt::format("A capsule's direction is 0 (X), 1 (Y) or 2 (Z), got {}.", value));
     }
     _direction = value;
+    ShapeChanged();
 }
 
 detail::WorldShape CapsuleCollider::ComputeWorldShape() const {

@@ -13,10 +13,16 @@ public:
     void Reflect(Fields& fields) override;
 
     float radius() const { return _radius; }
-    void  set_radius(float value) { _radius = value; }
+    void  set_radius(float value) {
+         _radius = value;
+         ShapeChanged();
+    }
     float height() const { return _height; }
-    void  set_height(float value) { _height = value; }
-    int   direction() const { return _direction; }
+    void  set_height(float value) {
+         _height = value;
+         ShapeChanged();
+    }
+    int direction() const { return _direction; }
     // Throws ArgumentOutOfRangeException for an axis other than 0, 1 or 2.
     void set_direction(int value);
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/physics/Ray.h"
 #include "platform/engine/physics/RaycastHit.h"
@@ -13,24 +14,45 @@ namespace Engine {
 void Collider::Reflect(Fields& fields) {
     fields.Field("isTrigger", _isTrigger);
     fields.Field("center", _center);
+    ShapeChanged();  // loading writes the fields directly
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return GetComponentInParent<Rigidbody>(true);
+    const uint64_t structure = Runtime::StructureVersion();
+    if (_bodyStructure != structure) {
+        _body = GetComponentInParent<Rigidbody>(true);
+        _bodyStructure = structure;
+    }
+    return _body;
+}
+
+const detail::WorldShape& Collider::CachedWorldShape() const {
+    const uint32_t version = transform()->WorldVersion();
+    if (!_shapeCurrent || _shapeTransformVersion != version) {
+        _shape = ComputeWorldShape();
+        _shapeTransformVersion = version;
+        _shapeCurrent = true;
+    }
+    return _shape;
+}
+
+void Collider::ShapeChanged() {
+    _shapeCurrent = false;
+    detail::PhysicsWorld::ShapeEdited();
 }
 
 Bounds Collider::bounds() const {
-    return detail::ShapeMath::BoundsOf(ComputeWorldShape());
+    return detail::ShapeMath::BoundsOf(CachedWorldShape());
 }
 
 glm::vec3 Collider::ClosestPoint(const glm::vec3& position) const {
-    return detail::ShapeMath::ClosestPoint(ComputeWorldShape(), position);
+    return detail::ShapeMath::ClosestPoint(CachedWorldShape(), position);
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     float     distance = 0;
     glm::vec3 normal(0);
-    if (!detail::ShapeMath::Raycast(ComputeWorldShape(), ray, maxDistance, distance, normal)) {
+    if (!detail::ShapeMath::Raycast(CachedWorldShape(), ray, maxDistance, distance, normal)) {
         return false;
     }
     hit.point = ray.GetPoint(distance);

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/physics/Bounds.h"
+#include "platform/engine/physics/ShapeMath.h"
 
 #include <cstdint>
 
@@ -13,7 +14,6 @@ class Rigidbody;
 struct Ray;
 struct RaycastHit;
 namespace detail {
-struct WorldShape;
 class PhysicsWorld;
 }  // namespace detail
 
@@ -27,12 +27,19 @@ public:
     void Reflect(Fields& fields) override;
 
     bool isTrigger() const { return _isTrigger; }
-    void set_isTrigger(bool value) { _isTrigger = value; }
+    void set_isTrigger(bool value) {
+        _isTrigger = value;
+        ShapeChanged();
+    }
     // The shape's centre in the object's local space.
     const glm::vec3& center() const { return _center; }
-    void             set_center(const glm::vec3& value) { _center = value; }
+    void             set_center(const glm::vec3& value) {
+                    _center = value;
+                    ShapeChanged();
+    }
 
-    // The Rigidbody on this object or the nearest parent, or nullptr.
+    // The Rigidbody on this object or the nearest parent, or nullptr. Kept until the object
+    // structure changes (a parent, a component added or destroyed).
     Rigidbody* attachedRigidbody() const;
     // The world-space box around the shape.
     Bounds bounds() const;
@@ -43,17 +50,28 @@ public:
 
     // The shape in world space, with the transform applied.
     virtual detail::WorldShape ComputeWorldShape() const = 0;
+    // The same shape, kept until the transform (or a parent) moves or the shape's own values
+    // change, so a collider that stays put costs nothing to ask again.
+    const detail::WorldShape& CachedWorldShape() const;
 
 protected:
     void OnEnable() final;
     void OnDisable() final;
     void OnDestroy() final;
+    // Called by every setter of the shape's values: the kept world shape is made again.
+    void ShapeChanged();
 
 private:
     friend class detail::PhysicsWorld;
     glm::vec3 _center{0, 0, 0};
     bool      _isTrigger = false;
     int       _registryIndex = -1;  // position in the physics world's list while enabled
+
+    mutable Rigidbody*         _body = nullptr;
+    mutable uint64_t           _bodyStructure = 0;  // Runtime::StructureVersion when _body was found
+    mutable detail::WorldShape _shape;
+    mutable uint32_t           _shapeTransformVersion = 0;
+    mutable bool               _shapeCurrent = false;
 };
 
 }  // namespace Engine

@@ -35,7 +35,7 @@ void ForEachQueryable(int32_t layerMask, Visit visit) {
 }
 
 bool TouchesSphere(Collider* collider, const detail::WorldShape& sphere, const Bounds& sphereBounds) {
-    const detail::WorldShape shape = collider->ComputeWorldShape();
+    const detail::WorldShape& shape = collider->CachedWorldShape();
     return detail::ShapeMath::BoundsOf(shape).Intersects(sphereBounds) &&
            detail::ShapeMath::Overlap(shape, sphere);
 }
@@ -59,8 +59,8 @@ bool ShouldSend(const Component& component) {
     if (!component.IsAlive()) {
         return false;
     }
-    if (const auto* behaviour = dynamic_cast<const Behaviour*>(&component)) {
-        return behaviour->isActiveAndEnabled();
+    if (component.IsBehaviour()) {
+        return static_cast<const Behaviour&>(component).isActiveAndEnabled();
     }
     return component.gameObject()->activeInHierarchy();
 }

@@ -52,13 +52,32 @@ struct Entry {
     Rigidbody* body = nullptr;
     WorldShape shape;
     Bounds     bounds;
+    float      minX = 0;  // the bounds along the sweep axis
+    float      maxX = 0;
     int        id = 0;
+    int        registry = 0;  // position in the enabled list: the order solids are resolved in
     bool       trigger = false;
 };
 
 struct PendingEvent {
     TriggerEvent kind;
     Contact      contact;
+};
+
+// Colliders without a body, sorted by (min x, id), with the widest box along x so a range query
+// knows how far to the left a box reaching into the range can start.
+struct StaticSet {
+    std::vector<Entry> entries;
+    float              widest = 0;
+};
+
+// What the kept static colliders were built from; any change of the first three rebuilds them,
+// a move of one of their transforms refreshes their shapes.
+struct LayoutKey {
+    uint64_t    registry = 0;
+    uint64_t    structure = 0;
+    uint64_t    shapes = 0;
+    friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
 };
 
 // Every buffer lives here and is reused, so a steady step allocates nothing.
@@ -69,12 +88,21 @@ struct WorldState {
     size_t                    bodyHoles = 0;
     std::vector<Contact>      contacts;  // sorted by key
     std::vector<Contact>      nextContacts;
-    std::vector<Entry>        entries;
-    std::vector<uint32_t>     sweepOrder;
+    StaticSet                 staticTriggers;
+    StaticSet                 staticSolids;
+    std::vector<Collider*>    bodyColliders;  // colliders with a body, enabling order
+    std::vector<Entry>        dynamics;       // this step's entries of bodyColliders
+    std::vector<Collider*>    sortedFor;      // the colliders dynamicOrder was sorted for
+    std::vector<uint32_t>     dynamicOrder;   // dynamics by (min x, id)
+    std::vector<const Entry*> obstacles;
     std::vector<Rigidbody*>   pushedBodies;
     std::vector<PendingEvent> exits;
     std::vector<PendingEvent> enters;
     std::vector<PendingEvent> stays;
+    LayoutKey                 layout;
+    uint64_t                  staticMoves = 0;  // PhysicsWorld::WatchedMoves() when last refreshed
+    uint64_t                  registryVersion = 1;
+    uint64_t                  shapeEdits = 1;
     glm::vec3                 gravity{0, -9.81f, 0};
     bool                      hookInstalled = false;
     bool                      simulating = false;
@@ -92,6 +120,18 @@ void EnsureHook() {
     }
     state.hookInstalled = true;
     Runtime::AddHook(FramePhase::PhysicsStep, [] { PhysicsWorld::Simulate(Time::fixedDeltaTime()); });
+}
+
+constexpr uint16_t KindBit(TriggerEvent kind) {
+    switch (kind) {
+    case TriggerEvent::Enter:
+        return Engine::detail::kOnTriggerEnter;
+    case TriggerEvent::Stay:
+        return Engine::detail::kOnTriggerStay;
+    case TriggerEvent::Exit:
+        return Engine::detail::kOnTriggerExit;
+    }
+    return Engine::detail::kAllCallbacks;
 }
 
 void CallTrigger(Component* component, TriggerEvent kind, Collider* other) {
@@ -114,12 +154,13 @@ void CallTrigger(Component* component, TriggerEvent kind, Collider* other) {
     }
 }
 
-// Calls every component of the object in list order. Callbacks may add, remove or destroy anything,
-// so the object and the other collider are checked before each call, and the component being
-// called is held until its call returns.
+// Calls every component of the object in list order that overrides the callback. Callbacks may
+// add, remove or destroy anything, so the object and the other collider are checked before each
+// call, and the component being called is held until its call returns.
 void CallComponents(GameObject* object, TriggerEvent kind, const ColliderHandle& other) {
     const uint32_t slot = object->Slot();
     const uint32_t generation = object->Generation();
+    const uint16_t bit = KindBit(kind);
     for (size_t i = 0;; ++i) {
         if (!Object::IsAlive(slot, generation) || other.Get() == nullptr) {
             return;
@@ -127,6 +168,9 @@ void CallComponents(GameObject* object, TriggerEvent kind, const ColliderHandle&
         const auto& components = object->components();
         if (i >= components.size()) {
             return;
+        }
+        if (!components[i]->Overrides(bit)) {
+            continue;
         }
         const std::shared_ptr<Component> component = components[i];
         if (component->IsAlive()) {
@@ -157,20 +201,127 @@ void Dispatch(const PendingEvent& event) {
     SendSide(event.kind, event.contact.second, event.contact.first);
 }
 
-void Gather(WorldState& state) {
-    state.entries.clear();
+void Fill(Entry& entry, Collider* collider, Rigidbody* body) {
+    entry.collider = collider;
+    entry.body = body;
+    entry.shape = collider->CachedWorldShape();
+    entry.bounds = ShapeMath::BoundsOf(entry.shape);
+    entry.minX = entry.bounds.min().x;
+    entry.maxX = entry.bounds.max().x;
+    entry.id = collider->GetInstanceID();
+    entry.registry = PhysicsWorld::RegistryIndexOf(collider);
+    entry.trigger = collider->isTrigger();
+}
+
+bool SweepLess(const Entry& a, const Entry& b) {
+    return a.minX != b.minX ? a.minX < b.minX : a.id < b.id;
+}
+
+// Sorts a list that is sorted already or nearly so (things moved a little since the last step)
+// in one pass; a list far out of order is sorted afresh. Either way the order is the one the
+// comparison defines, which is total (ids are unique), so the result does not depend on the path.
+template <class T, class Less>
+void SortNearlySorted(std::vector<T>& items, Less less) {
+    size_t moves = 0;
+    for (size_t i = 1; i < items.size(); ++i) {
+        if (!less(items[i], items[i - 1])) {
+            continue;
+        }
+        T      item = std::move(items[i]);
+        size_t j = i;
+        while (j > 0 && less(item, items[j - 1])) {
+            items[j] = std::move(items[j - 1]);
+            --j;
+            ++moves;
+        }
+        items[j] = std::move(item);
+        if (moves > 8 * items.size() + 64) {
+            std::sort(items.begin(), items.end(), less);
+            return;
+        }
+    }
+}
+
+void FinishStaticSet(StaticSet& set, bool nearlySorted) {
+    if (nearlySorted) {
+        SortNearlySorted(set.entries, SweepLess);
+    } else {
+        std::sort(set.entries.begin(), set.entries.end(), SweepLess);
+    }
+    set.widest = 0;
+    for (const Entry& entry : set.entries) {
+        set.widest = std::max(set.widest, entry.maxX - entry.minX);
+    }
+}
+
+// Calls `visit` with every entry of the set whose box may reach into [minX, maxX] along x (a
+// superset: the caller makes the exact tests).
+template <class Visit>
+void ForEachInRange(const StaticSet& set, float minX, float maxX, Visit visit) {
+    if (set.entries.empty()) {
+        return;
+    }
+    const float slack = set.widest * 1e-3f + (std::abs(minX) + set.widest) * 1e-5f + 1e-4f;
+    const float from = minX - set.widest - slack;
+    auto        it = std::lower_bound(set.entries.begin(), set.entries.end(), from,
+                                      [](const Entry& entry, float x) { return entry.minX < x; });
+    for (; it != set.entries.end() && it->minX <= maxX; ++it) {
+        visit(*it);
+    }
+}
+
+// Sorts the enabled colliders into those with a body (looked at every step) and the static ones
+// (kept), and marks the static ones' transforms watched so a move of one is noticed.
+void RebuildLayout(WorldState& state) {
+    state.bodyColliders.clear();
+    state.staticTriggers.entries.clear();
+    state.staticSolids.entries.clear();
     for (Collider* collider : state.colliders) {
         if (collider == nullptr || !collider->isActiveAndEnabled()) {
             continue;
         }
-        Entry entry;
-        entry.collider = collider;
-        entry.body = collider->attachedRigidbody();
-        entry.shape = collider->ComputeWorldShape();
-        entry.bounds = ShapeMath::BoundsOf(entry.shape);
-        entry.id = collider->GetInstanceID();
-        entry.trigger = collider->isTrigger();
-        state.entries.push_back(entry);
+        Rigidbody* const body = collider->attachedRigidbody();
+        PhysicsWorld::Watch(collider->transform(), body == nullptr);
+        if (body != nullptr) {
+            state.bodyColliders.push_back(collider);
+            continue;
+        }
+        StaticSet& set = collider->isTrigger() ? state.staticTriggers : state.staticSolids;
+        set.entries.emplace_back();
+        Fill(set.entries.back(), collider, nullptr);
+    }
+    FinishStaticSet(state.staticTriggers, false);
+    FinishStaticSet(state.staticSolids, false);
+}
+
+// One of the static colliders' transforms moved: their shapes are asked again (unchanged ones
+// are kept by the colliders themselves) and the sets re-sorted.
+void RefreshStatics(WorldState& state) {
+    for (StaticSet* set : {&state.staticTriggers, &state.staticSolids}) {
+        for (Entry& entry : set->entries) {
+            Fill(entry, entry.collider, nullptr);
+        }
+        FinishStaticSet(*set, true);
+    }
+}
+
+void Gather(WorldState& state) {
+    const LayoutKey key{state.registryVersion, Runtime::StructureVersion(), state.shapeEdits};
+    if (key != state.layout) {
+        RebuildLayout(state);
+        state.layout = key;
+        state.staticMoves = PhysicsWorld::WatchedMoves();
+    } else if (state.staticMoves != PhysicsWorld::WatchedMoves()) {
+        RefreshStatics(state);
+        state.staticMoves = PhysicsWorld::WatchedMoves();
+    }
+    state.dynamics.clear();
+    for (Collider* collider : state.bodyColliders) {
+        if (!collider->isActiveAndEnabled()) {
+            continue;
+        }
+        state.dynamics.emplace_back();
+        Fill(state.dynamics.back(), collider, collider->attachedRigidbody());
     }
 }
 
@@ -182,64 +333,97 @@ bool IsStaticSolid(const Entry& entry) {
     return !entry.trigger && (entry.body == nullptr || entry.body->isKinematic());
 }
 
+// The solids a mover may sink into, after the one at `after` in enabling order: the static solids
+// whose boxes reach its x range and the colliders of kinematic bodies, in enabling order.
+void CollectObstacles(WorldState& state, const Entry& mover, int after) {
+    state.obstacles.clear();
+    const float minX = mover.bounds.min().x;
+    const float maxX = mover.bounds.max().x;
+    ForEachInRange(state.staticSolids, minX, maxX, [&](const Entry& obstacle) {
+        if (obstacle.registry > after) {
+            state.obstacles.push_back(&obstacle);
+        }
+    });
+    for (const Entry& obstacle : state.dynamics) {
+        if (IsStaticSolid(obstacle) && obstacle.registry > after) {
+            state.obstacles.push_back(&obstacle);
+        }
+    }
+    std::sort(state.obstacles.begin(), state.obstacles.end(),
+              [](const Entry* a, const Entry* b) { return a->registry < b->registry; });
+}
+
 // Pushes each non-kinematic body out of the static solids its colliders' boxes sink into, along
 // the axis of least overlap, and drops its velocity into that surface. Boxes keep this cheap and
-// exact for the level floors and walls it serves.
+// exact for the level floors and walls it serves. Obstacles are met in enabling order, each
+// against the mover's box as the pushes before it left it.
 void ResolveSolids(WorldState& state) {
     state.pushedBodies.clear();
-    for (Entry& mover : state.entries) {
+    for (Entry& mover : state.dynamics) {
         if (!IsDynamicSolid(mover)) {
             continue;
         }
-        for (const Entry& obstacle : state.entries) {
-            if (!IsStaticSolid(obstacle) || obstacle.collider->gameObject() == mover.collider->gameObject()) {
-                continue;
-            }
-            const glm::vec3 moverMin = mover.bounds.min();
-            const glm::vec3 moverMax = mover.bounds.max();
-            const glm::vec3 obstacleMin = obstacle.bounds.min();
-            const glm::vec3 obstacleMax = obstacle.bounds.max();
-            int             axis = -1;
-            float           depth = 0;
-            for (int i = 0; i < 3; ++i) {
-                const float overlap = std::min(moverMax[i] - obstacleMin[i], obstacleMax[i] - moverMin[i]);
-                if (overlap <= 0) {
-                    axis = -1;
-                    break;
+        int after = -1;
+        for (;;) {
+            CollectObstacles(state, mover, after);
+            int pushedAt = -1;
+            for (const Entry* candidate : state.obstacles) {
+                const Entry& obstacle = *candidate;
+                if (obstacle.collider->gameObject() == mover.collider->gameObject()) {
+                    continue;
                 }
-                if (axis < 0 || overlap < depth) {
-                    axis = i;
-                    depth = overlap;
+                const glm::vec3 moverMin = mover.bounds.min();
+                const glm::vec3 moverMax = mover.bounds.max();
+                const glm::vec3 obstacleMin = obstacle.bounds.min();
+                const glm::vec3 obstacleMax = obstacle.bounds.max();
+                int             axis = -1;
+                float           depth = 0;
+                for (int i = 0; i < 3; ++i) {
+                    const float overlap =
+                        std::min(moverMax[i] - obstacleMin[i], obstacleMax[i] - moverMin[i]);
+                    if (overlap <= 0) {
+                        axis = -1;
+                        break;
+                    }
+                    if (axis < 0 || overlap < depth) {
+                        axis = i;
+                        depth = overlap;
+                    }
                 }
+                if (axis < 0) {
+                    continue;
+                }
+                glm::vec3 normal(0);
+                normal[axis] = mover.bounds.center[axis] < obstacle.bounds.center[axis] ? -1.0f : 1.0f;
+                Rigidbody* body = mover.body;
+                body->transform()->set_position(body->transform()->position() + normal * depth);
+                mover.bounds.center += normal * depth;
+                const float into = body->velocity()[axis] * normal[axis];
+                if (into < 0) {
+                    glm::vec3 velocity = body->velocity();
+                    velocity[axis] = 0;
+                    body->set_velocity(velocity);
+                }
+                if (std::find(state.pushedBodies.begin(), state.pushedBodies.end(), body) ==
+                    state.pushedBodies.end()) {
+                    state.pushedBodies.push_back(body);
+                }
+                pushedAt = obstacle.registry;
+                break;  // the box moved: the obstacles after this one are found for where it is now
             }
-            if (axis < 0) {
-                continue;
+            if (pushedAt < 0) {
+                break;
             }
-            glm::vec3 normal(0);
-            normal[axis] = mover.bounds.center[axis] < obstacle.bounds.center[axis] ? -1.0f : 1.0f;
-            Rigidbody* body = mover.body;
-            body->transform()->set_position(body->transform()->position() + normal * depth);
-            mover.bounds.center += normal * depth;
-            const float into = body->velocity()[axis] * normal[axis];
-            if (into < 0) {
-                glm::vec3 velocity = body->velocity();
-                velocity[axis] = 0;
-                body->set_velocity(velocity);
-            }
-            if (std::find(state.pushedBodies.begin(), state.pushedBodies.end(), body) ==
-                state.pushedBodies.end()) {
-                state.pushedBodies.push_back(body);
-            }
+            after = pushedAt;
         }
     }
     if (state.pushedBodies.empty()) {
         return;
     }
-    for (Entry& entry : state.entries) {
-        if (entry.body != nullptr && std::find(state.pushedBodies.begin(), state.pushedBodies.end(),
-                                               entry.body) != state.pushedBodies.end()) {
-            entry.shape = entry.collider->ComputeWorldShape();
-            entry.bounds = ShapeMath::BoundsOf(entry.shape);
+    for (Entry& entry : state.dynamics) {
+        if (std::find(state.pushedBodies.begin(), state.pushedBodies.end(), entry.body) !=
+            state.pushedBodies.end()) {
+            Fill(entry, entry.collider, entry.body);
         }
     }
 }
@@ -248,47 +432,73 @@ bool CanTrigger(const Entry& a, const Entry& b) {
     return (a.trigger || b.trigger) && (a.body != nullptr || b.body != nullptr) && a.body != b.body;
 }
 
-// Sweep and prune along x: candidates are the pairs whose boxes overlap, then the shapes decide.
+bool BoxesMeetInYZ(const Entry& a, const Entry& b) {
+    const glm::vec3 aMin = a.bounds.min();
+    const glm::vec3 aMax = a.bounds.max();
+    const glm::vec3 bMin = b.bounds.min();
+    const glm::vec3 bMax = b.bounds.max();
+    return !(bMin.y > aMax.y || bMax.y < aMin.y || bMin.z > aMax.z || bMax.z < aMin.z);
+}
+
+void AddContact(WorldState& state, const Entry& a, const Entry& b) {
+    const bool aFirst = a.id < b.id;
+    Contact    contact;
+    contact.firstId = aFirst ? a.id : b.id;
+    contact.secondId = aFirst ? b.id : a.id;
+    contact.first = ColliderHandle(aFirst ? a.collider : b.collider);
+    contact.second = ColliderHandle(aFirst ? b.collider : a.collider);
+    state.nextContacts.push_back(contact);
+}
+
+// A pair can only trigger when one side has a body, so static colliders are never paired with
+// each other: the bodies sweep and prune among themselves along x, and each body asks the sorted
+// static sets for the boxes in its x range. Candidates are the pairs whose boxes meet (touching
+// counts), then the shapes decide.
 void FindContacts(WorldState& state) {
-    auto& entries = state.entries;
-    auto& order = state.sweepOrder;
-    order.resize(entries.size());
-    for (uint32_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
+    const auto& dynamics = state.dynamics;
+    auto&       order = state.dynamicOrder;
+    bool        same = state.sortedFor.size() == dynamics.size();
+    for (size_t i = 0; same && i < dynamics.size(); ++i) {
+        same = state.sortedFor[i] == dynamics[i].collider;
     }
-    std::sort(order.begin(), order.end(), [&entries](uint32_t x, uint32_t y) {
-        const float xMin = entries[x].bounds.min().x;
-        const float yMin = entries[y].bounds.min().x;
-        return xMin != yMin ? xMin < yMin : entries[x].id < entries[y].id;
-    });
+    const auto less = [&dynamics](uint32_t x, uint32_t y) { return SweepLess(dynamics[x], dynamics[y]); };
+    if (same) {
+        SortNearlySorted(order, less);
+    } else {
+        order.resize(dynamics.size());
+        state.sortedFor.resize(dynamics.size());
+        for (uint32_t i = 0; i < order.size(); ++i) {
+            order[i] = i;
+            state.sortedFor[i] = dynamics[i].collider;
+        }
+        std::sort(order.begin(), order.end(), less);
+    }
+
     state.nextContacts.clear();
     for (size_t oi = 0; oi < order.size(); ++oi) {
-        const Entry&    a = entries[order[oi]];
-        const glm::vec3 aMin = a.bounds.min();
-        const glm::vec3 aMax = a.bounds.max();
+        const Entry& a = dynamics[order[oi]];
         for (size_t oj = oi + 1; oj < order.size(); ++oj) {
-            const Entry&    b = entries[order[oj]];
-            const glm::vec3 bMin = b.bounds.min();
-            if (bMin.x > aMax.x) {
+            const Entry& b = dynamics[order[oj]];
+            if (b.minX > a.maxX) {
                 break;
             }
-            if (!CanTrigger(a, b)) {
+            if (!CanTrigger(a, b) || !BoxesMeetInYZ(a, b) || !ShapeMath::Overlap(a.shape, b.shape)) {
                 continue;
             }
-            const glm::vec3 bMax = b.bounds.max();
-            if (bMin.y > aMax.y || bMax.y < aMin.y || bMin.z > aMax.z || bMax.z < aMin.z) {
-                continue;
+            AddContact(state, a, b);
+        }
+    }
+    for (const Entry& mover : dynamics) {
+        const auto visit = [&](const Entry& fixed) {
+            if (fixed.minX > mover.maxX || fixed.maxX < mover.minX || !CanTrigger(mover, fixed) ||
+                !BoxesMeetInYZ(mover, fixed) || !ShapeMath::Overlap(mover.shape, fixed.shape)) {
+                return;
             }
-            if (!ShapeMath::Overlap(a.shape, b.shape)) {
-                continue;
-            }
-            const bool aFirst = a.id < b.id;
-            Contact    contact;
-            contact.firstId = aFirst ? a.id : b.id;
-            contact.secondId = aFirst ? b.id : a.id;
-            contact.first = ColliderHandle(aFirst ? a.collider : b.collider);
-            contact.second = ColliderHandle(aFirst ? b.collider : a.collider);
-            state.nextContacts.push_back(contact);
+            AddContact(state, mover, fixed);
+        };
+        ForEachInRange(state.staticTriggers, mover.minX, mover.maxX, visit);
+        if (mover.trigger) {
+            ForEachInRange(state.staticSolids, mover.minX, mover.maxX, visit);
         }
     }
     std::sort(state.nextContacts.begin(), state.nextContacts.end());
@@ -324,6 +534,7 @@ void PhysicsWorld::Compact(std::vector<T*>& list, size_t& holes) {
     if (holes == 0) {
         return;
     }
+    ++State().registryVersion;
     size_t out = 0;
     for (T* item : list) {
         if (item != nullptr) {
@@ -346,6 +557,7 @@ void PhysicsWorld::AddCollider(Collider* collider) {
     }
     collider->_registryIndex = static_cast<int>(state.colliders.size());
     state.colliders.push_back(collider);
+    ++state.registryVersion;
 }
 
 void PhysicsWorld::RemoveCollider(Collider* collider) {
@@ -357,6 +569,11 @@ void PhysicsWorld::RemoveCollider(Collider* collider) {
     state.colliders[static_cast<size_t>(index)] = nullptr;
     ++state.colliderHoles;
     collider->_registryIndex = -1;
+    ++state.registryVersion;
+    // Unwatched until the next rebuild, which watches it again if another static collider is on it.
+    if (Transform* placement = collider->transform()) {
+        placement->_watched = false;
+    }
 }
 
 void PhysicsWorld::ColliderDestroyed(Collider* collider) {
@@ -409,6 +626,22 @@ const std::vector<Collider*>& PhysicsWorld::Colliders() {
 
 size_t PhysicsWorld::ContactCount() {
     return State().contacts.size();
+}
+
+int PhysicsWorld::RegistryIndexOf(const Collider* collider) {
+    return collider->_registryIndex;
+}
+
+void PhysicsWorld::Watch(Transform* transform, bool watched) {
+    transform->_watched = watched;
+}
+
+uint64_t PhysicsWorld::WatchedMoves() {
+    return Transform::s_watchedMoves;
+}
+
+void PhysicsWorld::ShapeEdited() {
+    ++State().shapeEdits;
 }
 
 const glm::vec3& PhysicsWorld::Gravity() {

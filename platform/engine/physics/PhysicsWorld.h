@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -9,11 +10,15 @@ namespace Engine {
 
 class Collider;
 class Rigidbody;
+class Transform;
 
 namespace detail {
 
 // The physics state behind the Physics facade: the enabled colliders and bodies in the order
-// they were enabled, and the trigger contacts of the last fixed step. It installs its frame hook
+// they were enabled, and the trigger contacts of the last fixed step. Colliders without a body
+// are kept between steps, sorted along x, and looked at again only when the colliders, the object
+// structure, a shape or one of their transforms changed; each step then costs what its bodies
+// cost, however many static colliders the world holds. It installs its frame hook
 // the first time a collider or body appears; hooks outlive Runtime::Reset, and the contacts of a
 // reset world go away with its colliders, so one installation serves every world.
 class PhysicsWorld {
@@ -30,11 +35,20 @@ public:
     // Collider pairs in contact after the last step (for tests and debugging).
     static size_t ContactCount();
 
+    // A collider's shape values or trigger flag changed: the kept static colliders are rebuilt.
+    static void ShapeEdited();
+
     static const glm::vec3& Gravity();
     static void             SetGravity(const glm::vec3& value);
 
     // Moves the bodies by one step, keeps them out of solid colliders, then reports triggers.
     static void Simulate(float step);
+
+    // For the step's own helpers: a collider's place in the enabled list, and the watch on the
+    // transforms of static colliders.
+    static int      RegistryIndexOf(const Collider* collider);
+    static void     Watch(Transform* transform, bool watched);
+    static uint64_t WatchedMoves();
 
 private:
     template <class T>

@@ -12,7 +12,10 @@ public:
     void Reflect(Fields& fields) override;
 
     float radius() const { return _radius; }
-    void  set_radius(float value) { _radius = value; }
+    void  set_radius(float value) {
+         _radius = value;
+         ShapeChanged();
+    }
 
     detail::WorldShape ComputeWorldShape() const override;
 

@@ -10,6 +10,8 @@
 #include "platform/engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <typeinfo>
 
 #include <fmt/format.h>
 
@@ -24,6 +26,20 @@ std::vector<Ref<Canvas>>& Enabled() {
     static std::vector<Ref<Canvas>> canvases;
     return canvases;
 }
+// The object's own component of a final type. The canvas asks for its rectangle, its scaler and
+// the canvases above it every frame; comparing the exact type costs far less than a cast that
+// walks the class hierarchy, and for a final type it finds the same component.
+template <class T>
+T* OwnComponent(const GameObject* object) {
+    static_assert(std::is_final_v<T>);
+    for (const auto& component : object->components()) {
+        if (component->IsAlive() && typeid(*component) == typeid(T)) {
+            return static_cast<T*>(component.get());
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void Canvas::Reflect(Fields& fields) {
@@ -60,12 +76,17 @@ void Canvas::OnDisable() {
 
 std::vector<Canvas*> Canvas::AllEnabled() {
     std::vector<Canvas*> result;
+    AllEnabled(result);
+    return result;
+}
+
+void Canvas::AllEnabled(std::vector<Canvas*>& out) {
+    out.clear();
     for (const Ref<Canvas>& canvas : Enabled()) {
         if (Canvas* live = canvas.Get()) {
-            result.push_back(live);
+            out.push_back(live);
         }
     }
-    return result;
 }
 
 void Canvas::set_renderMode(RenderMode value) {
@@ -75,7 +96,7 @@ void Canvas::set_renderMode(RenderMode value) {
 
 bool Canvas::isRootCanvas() const {
     for (const Transform* at = transform()->parent(); at != nullptr; at = at->parent()) {
-        const Canvas* above = at->gameObject()->GetComponent<Canvas>();
+        const Canvas* above = OwnComponent<Canvas>(at->gameObject());
         if (above != nullptr && above->isActiveAndEnabled()) {
             return false;
         }
@@ -86,7 +107,7 @@ bool Canvas::isRootCanvas() const {
 Canvas* Canvas::rootCanvas() const {
     const Canvas* root = this;
     for (const Transform* at = transform()->parent(); at != nullptr; at = at->parent()) {
-        const Canvas* above = at->gameObject()->GetComponent<Canvas>();
+        const Canvas* above = OwnComponent<Canvas>(at->gameObject());
         if (above != nullptr && above->isActiveAndEnabled()) {
             root = above;
         }
@@ -96,7 +117,7 @@ Canvas* Canvas::rootCanvas() const {
 
 float Canvas::scaleFactor() {
     if (_renderMode != RenderMode::WorldSpace) {
-        const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+        const CanvasScaler* scaler = OwnComponent<CanvasScaler>(gameObject());
         if (scaler != nullptr && scaler->isActiveAndEnabled() && isRootCanvas()) {
             return scaler->ComputeScaleFactor();
         }
@@ -115,7 +136,7 @@ void Canvas::set_scaleFactor(float value) {
 }
 
 float Canvas::referencePixelsPerUnit() {
-    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    const CanvasScaler* scaler = OwnComponent<CanvasScaler>(gameObject());
     if (scaler != nullptr && scaler->isActiveAndEnabled()) {
         return scaler->referencePixelsPerUnit();
     }
@@ -138,7 +159,7 @@ void Canvas::Refresh() {
     if (_applying) {
         return;
     }
-    RectTransform* rect = GetComponent<RectTransform>();
+    RectTransform* rect = OwnComponent<RectTransform>(gameObject());
     if (rect == nullptr) {
         return;
     }

@@ -69,6 +69,8 @@ public:
 
     // The enabled canvases, in the order they were enabled.
     static std::vector<Canvas*> AllEnabled();
+    // The same into `out` (cleared first), so a per-frame caller can keep its buffer.
+    static void AllEnabled(std::vector<Canvas*>& out);
 
 private:
     RenderMode     _renderMode = RenderMode::ScreenSpaceOverlay;

@@ -7,14 +7,26 @@
 #include "platform/engine/ui/layout/LayoutRebuilder.h"
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace Engine {
 
 namespace {
+// The lists one pass works on, copied from the live ones because a refresh may enable or disable
+// canvases and controllers. Kept between frames, one set per nesting level (a pass may force
+// another), so a steady frame allocates nothing.
+struct PassBuffers {
+    std::vector<Canvas*>            canvases;
+    std::vector<Ref<Component>>     controllers;
+    std::vector<Ref<RectTransform>> roots;
+};
+
 struct UpdaterState {
     bool                        installed = false;
     std::vector<Ref<Component>> controllers;  // in the order they were enabled
+    std::deque<PassBuffers>     buffers;      // by nesting level; a deque keeps them in place
+    size_t                      depth = 0;
 };
 
 UpdaterState& State() {
@@ -23,12 +35,26 @@ UpdaterState& State() {
 }
 
 void RunPass() {
-    for (Canvas* canvas : Canvas::AllEnabled()) {
+    UpdaterState& state = State();
+    if (state.buffers.size() <= state.depth) {
+        state.buffers.emplace_back();
+    }
+    PassBuffers& buffers = state.buffers[state.depth];
+    struct Level {
+        size_t& depth;
+        explicit Level(size_t& d) : depth(d) { ++depth; }
+        ~Level() { --depth; }
+    } level(state.depth);
+
+    Canvas::AllEnabled(buffers.canvases);
+    for (Canvas* canvas : buffers.canvases) {
         canvas->Refresh();
     }
     // Each layout root once, in the order its first controller was enabled.
-    std::vector<Ref<RectTransform>>   roots;
-    const std::vector<Ref<Component>> controllers = State().controllers;
+    std::vector<Ref<RectTransform>>& roots = buffers.roots;
+    std::vector<Ref<Component>>&     controllers = buffers.controllers;
+    roots.clear();
+    controllers.assign(state.controllers.begin(), state.controllers.end());
     for (const Ref<Component>& entry : controllers) {
         Component* controller = entry.Get();
         if (controller == nullptr || !controller->gameObject()->activeInHierarchy()) {

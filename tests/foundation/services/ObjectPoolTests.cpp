@@ -181,6 +181,50 @@ TEST_F(ObjectPoolingTest, AFreeObjectDestroyedMeanwhileIsNeverHandedOut) {
     EXPECT_EQ(_created, 3);
 }
 
+// The double-release check looks at the object itself, not at whatever later took its slot.
+TEST_F(ObjectPoolingTest, ANewObjectInTheSlotOfADestroyedFreeOneIsNotTakenForIt) {
+    ObjectPooling<Transform> pool = MakePool(std::nullopt, 0, 1000);
+    Transform* const         first = pool.Get();
+    pool.Release(first);
+    const uint32_t slot = first->Slot();
+    Engine::DestroyImmediate(first->gameObject());
+    Transform* const reused = Make();  // freed slots are reused last-freed first
+    ASSERT_EQ(reused->Slot(), slot) << "the engine did not reuse the freed slot";
+    EXPECT_NO_THROW(pool.Release(reused));
+    EXPECT_THROW(pool.Release(reused), Engine::InvalidOperationException);
+    EXPECT_EQ(pool.Get(), reused);  // the destroyed one is skipped
+}
+
+TEST_F(ObjectPoolingTest, InUseCountsWhatIsOutAndTheSignalsFollowTheCallbacks) {
+    ObjectPooling<Transform> pool = MakePool(std::nullopt, 0, 1);
+    std::vector<std::string> heard;
+    pool.OnObjectAcquired.Subscribe([&](Transform* t) {
+        heard.push_back("acquired " + t->gameObject()->name() + " after " + std::to_string(_inits.size()) +
+                        " inits");
+    });
+    pool.OnObjectReleased.Subscribe([&](Transform* t) {
+        heard.push_back("released " + t->gameObject()->name() + " after " + std::to_string(_recycles.size()) +
+                        " recycles");
+    });
+    Transform* const a = pool.Get();
+    Transform* const b = pool.Get();
+    EXPECT_EQ(pool.InUse(), 2u);
+    pool.Release(a);  // kept
+    pool.Release(b);  // over the cap: not kept, yet no longer out
+    EXPECT_EQ(pool.InUse(), 0u);
+    EXPECT_NO_THROW(pool.Release(b));  // not in the queue, so not a double release
+    EXPECT_THROW(pool.Release(a), Engine::InvalidOperationException);
+    pool.Release(Make());  // never handed out: accepted, and nothing was out
+    EXPECT_EQ(pool.InUse(), 0u);
+    EXPECT_EQ(pool.Get(), a);
+    EXPECT_EQ(pool.InUse(), 1u);
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         "acquired Pooled1 after 1 inits", "acquired Pooled2 after 2 inits",
+                         "released Pooled1 after 1 recycles", "released Pooled2 after 2 recycles",
+                         "released Pooled2 after 3 recycles", "released Pooled3 after 4 recycles",
+                         "acquired Pooled1 after 3 inits"}));
+}
+
 // Callbacks run under the pool's lock; one that uses the pool again must not deadlock.
 TEST_F(ObjectPoolingTest, CallbacksMayReenterThePool) {
     ObjectPooling<Transform>* self = nullptr;

@@ -2,6 +2,10 @@
 #include "platform/engine/MathUtil.h"
 #include "tests/support/EngineFixture.h"
 
+#include <functional>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 using namespace Engine;
@@ -67,6 +71,74 @@ TEST_F(TransformTest, LookAtTurnsForwardTowardsTheTarget) {
     ExpectNear(t->eulerAngles(), {0, 270, 0});
     t->ResetLocal();
     ExpectNear(t->forward(), {0, 0, 1});
+}
+
+}  // namespace
+
+namespace {
+
+// The world placement of a transform derived afresh from its local values and its parents'.
+glm::mat4 FreshLocalToWorld(const Transform* t) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t->localPosition()) *
+                            glm::mat4_cast(t->localRotation()) * glm::scale(glm::mat4(1.0f), t->localScale());
+    return t->parent() != nullptr ? FreshLocalToWorld(t->parent()) * local : local;
+}
+
+TEST_F(TransformTest, KeptWorldPlacementFollowsEveryChangeAboveAndBelow) {
+    Transform* root = GameObject::Create("root")->transform();
+    Transform* mid = GameObject::Create("mid", root)->transform();
+    Transform* leaf = GameObject::Create("leaf", mid)->transform();
+    Transform* other = GameObject::Create("other")->transform();
+    leaf->set_localPosition({1, 2, 3});
+    const std::vector<std::function<void()>> changes = {
+        [&] {
+            root->set_position({5, 0, 0});
+        },
+        [&] {
+            mid->set_localScale({2, 1, 3});
+        },
+        [&] {
+            root->set_eulerAngles({0, 45, 0});
+        },
+        [&] {
+            mid->Rotate({10, 0, 0});
+        },
+        [&] {
+            leaf->set_localEulerAngles({0, 0, 30});
+        },
+        [&] {
+            other->set_position({0, 7, 0});
+        },
+        [&] { mid->SetParent(other, false); },
+        [&] { mid->SetParent(root, true); },
+        [&] { root->ResetLocal(); },
+        [&] { leaf->set_localRotation(glm::quat(0.9f, 0.1f, 0.3f, 0)); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const glm::vec3 before = leaf->position();  // read, so the kept values are current
+        (void)before;
+        changes[i]();
+        const glm::vec3 expected = glm::vec3(FreshLocalToWorld(leaf)[3]);
+        EXPECT_EQ(leaf->position(), glm::vec3(FreshLocalToWorld(mid) * glm::vec4(leaf->localPosition(), 1)));
+        ExpectNear(leaf->position(), expected);
+        ExpectNear(leaf->lossyScale(), mid->lossyScale() * leaf->localScale());
+    }
+}
+
+TEST_F(TransformTest, WorldVersionMovesOnlyWhenThePlacementChanges) {
+    Transform*     parent = GameObject::Create("p")->transform();
+    Transform*     child = GameObject::Create("c", parent)->transform();
+    const uint32_t first = child->WorldVersion();
+    EXPECT_EQ(child->WorldVersion(), first);
+    (void)child->position();
+    EXPECT_EQ(child->WorldVersion(), first);
+    parent->set_localPosition({1, 0, 0});
+    const uint32_t moved = child->WorldVersion();
+    EXPECT_NE(moved, first);
+    GameObject::Create("sibling", parent);  // a new child moves nothing
+    EXPECT_EQ(child->WorldVersion(), moved);
+    EXPECT_EQ(child->position(), glm::vec3(1, 0, 0));
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MathUtil.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/CapsuleCollider.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/physics/ShapeMath.h"
 #include "platform/engine/physics/SphereCollider.h"
 #include "tests/support/EngineFixture.h"
 
@@ -396,6 +399,111 @@ TEST_F(BodyTest, BecomingKinematicStopsTheBody) {
     body->set_useGravity(false);
     Runtime::Step(0.02f);
     EXPECT_EQ(token->transform()->position(), glm::vec3(0));
+}
+
+}  // namespace
+
+namespace {
+
+using Engine::detail::ShapeMath;
+
+TEST_F(TriggerTest, AttachedBodyIsFoundAgainWhenTheHierarchyChanges) {
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* child = GameObject::Create("Child", holder->transform());
+    auto*       collider = child->AddComponent<SphereCollider>();
+    EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+    auto* body = holder->AddComponent<Rigidbody>();
+    EXPECT_EQ(collider->attachedRigidbody(), body);
+    GameObject* other = GameObject::Create("Other");
+    auto*       otherBody = other->AddComponent<Rigidbody>();
+    child->transform()->SetParent(other->transform());
+    EXPECT_EQ(collider->attachedRigidbody(), otherBody);
+    DestroyImmediate(otherBody);
+    EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+    auto* own = child->AddComponent<Rigidbody>();
+    EXPECT_EQ(collider->attachedRigidbody(), own);
+}
+
+TEST_F(TriggerTest, StaticCollidersThatMoveOrChangeAreSeenInTheNextStep) {
+    SphereCollider* area = MakeArea("Area", 0.5f);
+    GameObject*     holder = GameObject::Create("Holder");
+    area->transform()->SetParent(holder->transform());
+    area->transform()->set_position({10, 0, 0});
+    MakeMover("Player", 0);
+    FixedStep();
+    EXPECT_THAT(g_events, IsEmpty());
+    holder->transform()->set_position({-9.5f, 0, 0});  // the parent carries the area onto the player
+    FixedStep();
+    EXPECT_THAT(g_events, ElementsAre("Area.Enter(Player)", "Player.Enter(Area)"));
+    g_events.clear();
+    area->transform()->set_localPosition({13, 0, 0});  // 3.5 away: out of reach
+    FixedStep();
+    EXPECT_THAT(g_events, ElementsAre("Area.Exit(Player)", "Player.Exit(Area)"));
+    g_events.clear();
+    area->set_radius(3.0f);  // grows back over the player without moving
+    FixedStep();
+    EXPECT_THAT(g_events, ElementsAre("Area.Enter(Player)", "Player.Enter(Area)"));
+    g_events.clear();
+    area->set_isTrigger(false);  // two solids: no trigger pair any more
+    FixedStep();
+    EXPECT_THAT(g_events, ElementsAre("Area.Exit(Player)", "Player.Exit(Area)"));
+}
+
+// Many static colliders and bodies moving through and past each other: the contacts of every step
+// are exactly the pairs that a test of all pairs finds.
+TEST_F(TriggerTest, ContactsMatchATestOfEveryPairAsThingsMove) {
+    Random::InitState(11);
+    std::vector<Collider*>  all;
+    std::vector<Transform*> moving;
+    for (int i = 0; i < 120; ++i) {
+        GameObject* object = GameObject::Create("Static" + std::to_string(i));
+        object->transform()->set_position({Random::Range(0.0f, 30.0f), 0, Random::Range(0.0f, 6.0f)});
+        Collider* collider = nullptr;
+        if (i % 3 == 0) {
+            auto* box = object->AddComponent<BoxCollider>();
+            box->set_size({Random::Range(0.2f, 4.0f), 1, 1});
+            collider = box;
+        } else {
+            auto* sphere = object->AddComponent<SphereCollider>();
+            sphere->set_radius(Random::Range(0.1f, 1.5f));
+            collider = sphere;
+        }
+        collider->set_isTrigger(i % 2 == 0);
+        all.push_back(collider);
+    }
+    for (int i = 0; i < 12; ++i) {
+        GameObject* object = GameObject::Create("Body" + std::to_string(i));
+        object->transform()->set_position({Random::Range(0.0f, 30.0f), 0, Random::Range(0.0f, 6.0f)});
+        object->AddComponent<Rigidbody>()->set_isKinematic(true);
+        auto* capsule = object->AddComponent<CapsuleCollider>();
+        capsule->set_isTrigger(i % 3 == 0);
+        all.push_back(capsule);
+        moving.push_back(object->transform());
+    }
+    for (int step = 0; step < 80; ++step) {
+        for (size_t i = 0; i < moving.size(); ++i) {
+            const float speed = i % 2 == 0 ? 0.7f : -0.45f;
+            glm::vec3   at = moving[i]->position() + glm::vec3(speed, 0, 0.1f * static_cast<float>(i % 3));
+            at.x = at.x > 31 ? -1 : (at.x < -1 ? 31 : at.x);
+            moving[i]->set_position(at);
+        }
+        if (step % 10 == 5) {
+            all[static_cast<size_t>(step)]->transform()->set_position({static_cast<float>(step % 30), 0, 3});
+        }
+        Physics::Simulate(0.02f);
+        size_t expected = 0;
+        for (size_t i = 0; i < all.size(); ++i) {
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                const Rigidbody* a = all[i]->attachedRigidbody();
+                const Rigidbody* b = all[j]->attachedRigidbody();
+                if ((all[i]->isTrigger() || all[j]->isTrigger()) && (a != nullptr || b != nullptr) &&
+                    a != b && ShapeMath::Overlap(all[i]->ComputeWorldShape(), all[j]->ComputeWorldShape())) {
+                    ++expected;
+                }
+            }
+        }
+        ASSERT_EQ(detail::PhysicsWorld::ContactCount(), expected) << "step " << step;
+    }
 }
 
 }  // namespace
