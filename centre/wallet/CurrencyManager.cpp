@@ -77,26 +77,30 @@ void CurrencyManager::OnDestroy() {
     _isInstance = false;
 }
 
-TembuPavro::Core::PavroSystem* CurrencyManager::Ledger() const {
-    if (_pavroSystem == nullptr) {
+std::shared_ptr<TembuPavro::Core::PavroSystem> CurrencyManager::Ledger() const {
+    std::shared_ptr<TembuPavro::Core::PavroSystem> ledger = _pavroSystem.lock();
+    if (ledger == nullptr) {
         if (const MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance()) {
-            _pavroSystem = coordinator->GetSystem<TembuPavro::Core::PavroSystem>();
+            ledger = coordinator->GetSystem<TembuPavro::Core::PavroSystem>();
+            _pavroSystem = ledger;
         }
     }
-    return _pavroSystem.get();
+    return ledger;
 }
 
-SceneSystem* CurrencyManager::Scenes() const {
-    if (_sceneSystem == nullptr) {
+std::shared_ptr<SceneSystem> CurrencyManager::Scenes() const {
+    std::shared_ptr<SceneSystem> scenes = _sceneSystem.lock();
+    if (scenes == nullptr) {
         if (const MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance()) {
-            _sceneSystem = coordinator->GetSystem<SceneSystem>();
+            scenes = coordinator->GetSystem<SceneSystem>();
+            _sceneSystem = scenes;
         }
     }
-    return _sceneSystem.get();
+    return scenes;
 }
 
 std::string CurrencyManager::CashCurrencyName() const {
-    const SceneSystem* const scenes = Scenes();
+    const std::shared_ptr<SceneSystem> scenes = Scenes();
     if (scenes == nullptr) {
         return {};
     }
@@ -104,7 +108,7 @@ std::string CurrencyManager::CashCurrencyName() const {
 }
 
 int CurrencyManager::Balance(const std::string& resourceId) const {
-    const TembuPavro::Core::PavroSystem* const ledger = Ledger();
+    const std::shared_ptr<TembuPavro::Core::PavroSystem> ledger = Ledger();
     if (ledger == nullptr || resourceId.empty()) {
         return 0;
     }
@@ -155,7 +159,7 @@ bool CurrencyManager::HasEnoughEnergyCell(int64_t amount, bool triggerEvent) {
 }
 
 void CurrencyManager::Grant(const std::string& resourceId, int64_t amount) {
-    TembuPavro::Core::PavroSystem* const ledger = Ledger();
+    const std::shared_ptr<TembuPavro::Core::PavroSystem> ledger = Ledger();
     if (ledger == nullptr) {
         Engine::Debug::LogError("CurrencyManager found no PavroSystem in the kit's systems: the grant of " +
                                 std::to_string(amount) + " " + resourceId + " is lost.");
@@ -170,7 +174,7 @@ void CurrencyManager::Grant(const std::string& resourceId, int64_t amount) {
 }
 
 bool CurrencyManager::Consume(const std::string& resourceId, int64_t amount) {
-    TembuPavro::Core::PavroSystem* const ledger = Ledger();
+    const std::shared_ptr<TembuPavro::Core::PavroSystem> ledger = Ledger();
     if (ledger == nullptr) {
         Engine::Debug::LogError("CurrencyManager found no PavroSystem in the kit's systems: nothing of " +
                                 resourceId + " can be consumed.");

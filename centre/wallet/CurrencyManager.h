@@ -86,19 +86,20 @@ public:
     Engine::Signal<UI::CurrencieType> OnResourceNotEnough;
 
 private:
-    // The ledger and the scene system of the kit's container, found again while missing.
-    TembuPavro::Core::PavroSystem* Ledger() const;
-    SceneSystem*                   Scenes() const;
-    int                            Balance(const std::string& resourceId) const;
-    void                           Grant(const std::string& resourceId, int64_t amount);
-    bool                           Consume(const std::string& resourceId, int64_t amount);
+    // The ledger and the scene system of the kit's container, found again while missing; the
+    // wallet does not keep them alive.
+    std::shared_ptr<TembuPavro::Core::PavroSystem> Ledger() const;
+    std::shared_ptr<SceneSystem>                   Scenes() const;
+    int                                            Balance(const std::string& resourceId) const;
+    void                                           Grant(const std::string& resourceId, int64_t amount);
+    bool                                           Consume(const std::string& resourceId, int64_t amount);
     bool HasEnough(int balance, double amount, bool triggerEvent, UI::CurrencieType type);
 
     static Engine::Ref<CurrencyManager> s_instance;
 
-    mutable std::shared_ptr<TembuPavro::Core::PavroSystem> _pavroSystem;
-    mutable std::shared_ptr<SceneSystem>                   _sceneSystem;
-    bool                                                   _isInstance = false;
+    mutable std::weak_ptr<TembuPavro::Core::PavroSystem> _pavroSystem;
+    mutable std::weak_ptr<SceneSystem>                   _sceneSystem;
+    bool                                                 _isInstance = false;
 };
 
 }  // namespace QuorVella
