@@ -2,6 +2,9 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Signal.h"
+#include "platform/engine/async/Cancellation.h"
+#include "platform/engine/async/Task.h"
 
 namespace Engine {
 class Image;
@@ -20,7 +23,11 @@ public:
 
     void Reflect(Engine::Fields& fields) override;
     // Takes the image on its own object and remembers its alpha.
+    // Then looks for the scene's player controller every 250 ms until there is one, and follows its
+    // OnMove and OnStop.
     void Awake() override;
+    // Stops following the player.
+    void OnDestroy() override;
 
     // Heard from the player controller's OnMove: fades to fadePercentage.
     void OnPlayerMove();
@@ -29,9 +36,15 @@ public:
 
     float fadePercentage = 0.5f;  // the alpha while the player moves
 
+    static constexpr int64_t PlayerPollMs = 250;
+
 private:
-    Engine::Ref<Engine::Image> _image;
-    float                      _basePercentage = 1.0f;  // the image's alpha when the component woke
+    Engine::Task<void> FollowPlayerAsync(Engine::CancellationToken token);
+
+    Engine::Ref<Engine::Image>     _image;
+    float                          _basePercentage = 1.0f;  // the image's alpha when the component woke
+    Engine::ScopedSignalConnection _onMove;
+    Engine::ScopedSignalConnection _onStop;
 };
 
 }  // namespace QuorVella

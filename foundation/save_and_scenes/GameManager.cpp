@@ -1,5 +1,6 @@
 #include "foundation/save_and_scenes/GameManager.h"
 
+#include "centre/player/PlayerController.h"
 #include "foundation/animation/IconData.h"
 #include "foundation/save_and_scenes/BaseSystemAbstract.h"
 #include "foundation/save_and_scenes/RemoteConfigSystem.h"
@@ -210,13 +211,17 @@ void GameManager::SetJoystick(bool activness) {
     if (activness) {
         if (_joystickRequestCount == 0) {
             object->SetActive(true);
-            // PlayerController.SetCanInteract(true) goes here once the gameplay subsystem lands.
+            if (QuorVella::Scripts::PlayerMovement::PlayerController* const player = PlayerController.Get()) {
+                player->SetCanInteract(true);
+            }
         }
         return;
     }
     object->SetActive(false);
     stick->SetInput(glm::vec2(0, 0));
-    // PlayerController.SetCanInteract(false) goes here once the gameplay subsystem lands.
+    if (QuorVella::Scripts::PlayerMovement::PlayerController* const player = PlayerController.Get()) {
+        player->SetCanInteract(false);
+    }
 }
 
 float GameManager::GetSmallestRepairValue() const {

@@ -24,6 +24,10 @@ namespace TembuPavro::Core {
 class PavroManager;
 }  // namespace TembuPavro::Core
 
+namespace QuorVella::Scripts::PlayerMovement {
+class PlayerController;
+}  // namespace QuorVella::Scripts::PlayerMovement
+
 namespace General {
 
 // The host of a map scene's own systems, one per map scene. When it is created it registers as
@@ -64,7 +68,8 @@ public:
 
     // A request to show (true) or hide (false) the joystick. A request equal to the joystick's
     // current state is ignored and not counted, so hides do not stack: one show after any number
-    // of hides shows it again. Hiding also zeroes its input. Without a joystick it only warns.
+    // of hides shows it again. Hiding also zeroes its input. The player may interact again once a
+    // show brings the count to 0, and no longer after a hide. Without a joystick it only warns.
     void SetJoystick(bool activness);
 
     // The smallest of BrokenDevicesRepairCosts; the list is left as it is. Throws
@@ -80,13 +85,13 @@ public:
     const std::vector<Engine::Ref<QuorVella::ISceneSystem>>& Systems() const { return _systems; }
 
     Engine::Ref<Engine::Transform> PlayerTransform;  // set by the player's code
-    // The player's controller reference comes with the gameplay subsystem's player code.
-    Engine::Ref<Engine::Joystick>                           joystick;
-    std::vector<Engine::Ref<QuorVella::BaseSystemAbstract>> systemRefs;  // initialisation order
-    Engine::Ref<TembuPavro::Core::PavroManager>             pavroManager;
-    std::shared_ptr<QuorVella::IconData>                    IconDatas;              // the general icons
-    std::shared_ptr<QuorVella::IconData>                    ShopIcons;              // the shop's icons
-    int32_t                                                 BrokenDeviceCount = 0;  // kept by gameplay
+    Engine::Ref<QuorVella::Scripts::PlayerMovement::PlayerController> PlayerController;  // ... and this
+    Engine::Ref<Engine::Joystick>                                     joystick;
+    std::vector<Engine::Ref<QuorVella::BaseSystemAbstract>>           systemRefs;  // initialisation order
+    Engine::Ref<TembuPavro::Core::PavroManager>                       pavroManager;
+    std::shared_ptr<QuorVella::IconData>                              IconDatas;  // the general icons
+    std::shared_ptr<QuorVella::IconData>                              ShopIcons;  // the shop's icons
+    int32_t            BrokenDeviceCount = 0;                                     // kept by gameplay
     std::vector<float> BrokenDevicesRepairCosts;            // kept by gameplay, one per broken device
     bool               IsDeviceUnlockingOnDayTime = false;  // locked devices may be bought by day
     bool               IsDeviceUnlockingOnNight = false;    // ... and at night

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace QuorVella {
+
+// The centre's part of a run's report, read from the running scene: the wallet's five balances
+// ("cash" of the current map, "gems", "player_coins", "gatcha_tokens", "energy_cells"; 0 without a
+// wallet), the player's "player_position" ([x, y, z], null without a player) and the
+// "distance_walked" since his object was created (0 without a player).
+nlohmann::json CentreReportFields();
+
+}  // namespace QuorVella

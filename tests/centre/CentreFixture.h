@@ -1,0 +1,190 @@
+#pragma once
+
+#include "centre/player/PlayerController.h"
+#include "centre/wallet/CurrencyManager.h"
+#include "foundation/save_and_scenes/GameManager.h"
+#include "foundation/save_and_scenes/SceneSystem.h"
+#include "ledger/core/PavroSystem.h"
+#include "platform/backend/BackendServer.h"
+#include "platform/backend/InProcessTransport.h"
+#include "platform/backend/ledger/LedgerServer.h"
+#include "platform/backend/services/kit/KitServer.h"
+#include "platform/engine/ComponentFactory.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/input/Joystick.h"
+#include "platform/kit/backend/BackendClient.h"
+#include "platform/kit/backend/BackendSystem.h"
+#include "platform/kit/backend/IBackendAuthorizer.h"
+#include "platform/kit/backend/Session.h"
+#include "platform/kit/core/MemoryLogger.h"
+#include "platform/kit/core/MetaKitCoordinator.h"
+#include "platform/kit/core/SystemsContainer.h"
+#include "platform/kit/systems/ProgressionSystem.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TaskSupport.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace CentreTests {
+
+// A coordinator whose container holds the systems the fixture built.
+class FixtureCoordinator final : public MetaKit::MetaKitCoordinator {
+    ENGINE_COMPONENT("CentreTests.FixtureCoordinator")
+
+public:
+    static inline std::shared_ptr<MetaKit::SystemsContainer> NextContainer;
+
+protected:
+    Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> CreateSystemsAsync() override {
+        std::shared_ptr<MetaKit::SystemsContainer> container = NextContainer;
+        co_return container;
+    }
+};
+
+// The centre's test world: the real content's resources and prefabs, the ledger signed in to an
+// embedded backend seeded with the real ledger configuration (every currency of the game), a
+// coordinator holding the ledger and a scene system on `map`, and a small map scene: the bus, the
+// host with its pools and joystick, the registry with the main camera, the wallet, a floor and
+// the player.
+class CentreFixture : public TestSupport::EngineFixture {
+protected:
+    void SetUp() override { SetUpOnMap("map01"); }
+
+    void SetUpOnMap(const std::string& map) {
+        TestSupport::EngineFixture::SetUp();
+        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
+        const std::filesystem::path real = ARCADE_CONTENT_DIR;
+        std::filesystem::copy(real / "resources", _content / "resources",
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(real / "prefabs", _content / "prefabs",
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+
+        _server = std::make_shared<Backend::BackendServer>();
+        _kit = Backend::KitServer::InstallFrom(*_server, (real / "backend" / "kit").string());
+        _ledgerServer = Backend::LedgerServer::InstallFrom(*_server, (real / "backend" / "ledger").string());
+        _transport = std::make_shared<Backend::InProcessTransport>(_server);
+        _client = std::make_shared<MetaKit::BackendClient>(_transport, "defaultkey");
+        auto authorizer = std::make_shared<MetaKit::FunctionBackendAuthorizer>(
+            [](std::shared_ptr<MetaKit::BackendClient> client)
+                -> Engine::Task<std::shared_ptr<MetaKit::Session>> {
+                Engine::Task<std::shared_ptr<MetaKit::Session>> signIn =
+                    client->AuthenticateDeviceAsync("device-1");
+                std::shared_ptr<MetaKit::Session> session = co_await signIn;
+                co_return session;
+            });
+        _backend = std::make_shared<MetaKit::BackendSystem>(_logger, _client, authorizer, nullptr);
+        _progressions = std::make_shared<MetaKit::ProgressionSystem>(_logger, _backend);
+        _ledger = std::make_shared<TembuPavro::Core::PavroSystem>(_backend, _progressions, nullptr, _logger);
+        Engine::PlayerPrefs::SetString(QuorVella::SceneSystem::LastActiveSceneKey, map);
+        _scenes = std::make_shared<QuorVella::SceneSystem>();
+
+        auto container = std::make_shared<MetaKit::SystemsContainer>("centre-tests", nullptr, _logger);
+        container->Add(_backend);
+        container->Add(_progressions);
+        container->Add(_ledger);
+        container->Add(_scenes);
+        FixtureCoordinator::NextContainer = container;
+        Engine::GameObject* const root = Engine::GameObject::Create("Coordinator");
+        root->AddComponent<FixtureCoordinator>();
+        for (int frame = 0; frame < 600 && !container->IsInitialized(); ++frame) {
+            StepFrames(1);
+        }
+        ASSERT_TRUE(container->IsInitialized());
+        ASSERT_TRUE(_ledger->IsInitialized());
+        FixtureCoordinator::NextContainer.reset();
+    }
+
+    void TearDown() override {
+        TestSupport::EngineFixture::TearDown();
+        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
+        _ledger.reset();
+        _scenes.reset();
+        _progressions.reset();
+        _backend.reset();
+        _client.reset();
+    }
+
+    // Loads the small map scene; `extraRoots` are further root objects (JSON texts).
+    void LoadMap(const std::string& extraRoots = "") {
+        WriteContent("scenes/centre.json", MapScene(extraRoots));
+        Engine::SceneManager::LoadSceneNow("centre");
+        StepFrames(1);
+    }
+
+    static std::string MapScene(const std::string& extraRoots) {
+        return std::string(R"({"objects": [
+  {"name": "EventManager", "components": [{"type": "EventManager"}]},
+  {"name": "GameManager", "components": [{"type": "GameManager", "fields": {
+      "systemRefs": [{"ref": "GameManager/HapticSystem", "component": "HapticSystem"},
+                     {"ref": "GameManager/PoolManager", "component": "PoolManager"}],
+      "joystick": {"ref": "GameplayCanvas/Joystick", "component": "Joystick"}}}],
+   "children": [
+     {"prefab": "Systems/HapticSystem", "name": "HapticSystem"},
+     {"name": "PoolManager", "components": [{"type": "PoolManager", "fields": {"typeHolder": [
+        {"type": 7, "holder": {"ref": "GameManager/PoolManager/MoneyPool", "component": "MoneyPool"}}]}}],
+      "children": [{"name": "MoneyPool", "components": [{"type": "MoneyPool", "fields": {
+          "poolObject": {"ref": "GameManager/PoolManager/MoneyPool/MoneyTemplate", "component": "Transform"},
+          "maxCount": 4}}],
+        "children": [{"prefab": "Pools/Money", "name": "MoneyTemplate", "active": false}]}]}]},
+  {"name": "GameplayCanvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+   "children": [{"name": "Joystick", "components": [{"type": "RectTransform"}, {"type": "Joystick"}]}]},
+  {"name": "GameAssets", "components": [{"type": "GameAssets", "fields": {
+      "MainCam": {"ref": "Main Camera", "component": "Camera"}}}]},
+  {"name": "CurrencyManager", "components": [{"type": "CurrencyManager"}]},
+  {"name": "Floor", "components": [{"type": "BoxCollider", "fields": {"size": [200, 0.2, 200]}}]},
+  {"name": "Player", "tag": "Player", "components": [
+     {"type": "Rigidbody"},
+     {"type": "CapsuleCollider", "fields": {"center": [0, 1, 0], "radius": 0.5, "height": 2.0}},
+     {"type": "Animator", "fields": {"runtimeAnimatorController": "Animations/Player/PlayerAnimator"}},
+     {"type": "AudioSource", "fields": {"clip": "Sound/SFX/CoinCollect", "playOnAwake": false}},
+     {"type": "PlayerController", "fields": {"movementSpeed": 400.0, "boostSpeedEffect": 0.5,
+        "meshRenderer": {"ref": "Player/Model", "component": "SkinnedMeshRenderer"},
+        "pocketPos": {"ref": "Player/PocketPoint", "component": "Transform"}}}],
+   "children": [{"name": "Model", "components": [{"type": "SkinnedMeshRenderer", "fields": {"mesh": "Models/Player/DefaultSkin"}}]},
+                {"name": "PocketPoint", "transform": {"position": [0, 1.2, 0]}}]},
+  {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 18, -14], "rotation": [50, 0, 0]},
+   "components": [{"type": "Camera"}]})") +
+               (extraRoots.empty() ? "" : ",\n" + extraRoots) + "]}";
+    }
+
+    static QuorVella::CurrencyManager* Wallet() { return QuorVella::CurrencyManager::Instance(); }
+    static QuorVella::Scripts::PlayerMovement::PlayerController* Player() {
+        General::GameManager* const host = General::GameManager::Instance();
+        return host != nullptr ? host->PlayerController.Get() : nullptr;
+    }
+    static Engine::Joystick* Stick() {
+        General::GameManager* const host = General::GameManager::Instance();
+        return host != nullptr ? host->joystick.Get() : nullptr;
+    }
+    int64_t Net(const std::string& resourceId) const {
+        return _ledger->Resources().GetValueOrDefault(resourceId, 0);
+    }
+    // Sets a balance through the ledger, as a grant of the difference.
+    void SetBalance(const std::string& resourceId, int64_t amount) {
+        const int64_t difference = amount - Net(resourceId);
+        if (difference != 0) {
+            _ledger->GrantResources({{resourceId, difference}});
+        }
+    }
+
+    std::shared_ptr<MetaKit::MemoryLogger>         _logger = std::make_shared<MetaKit::MemoryLogger>();
+    std::shared_ptr<Backend::BackendServer>        _server;
+    std::shared_ptr<Backend::KitServer>            _kit;
+    std::shared_ptr<Backend::LedgerServer>         _ledgerServer;
+    std::shared_ptr<Backend::InProcessTransport>   _transport;
+    std::shared_ptr<MetaKit::BackendClient>        _client;
+    std::shared_ptr<MetaKit::BackendSystem>        _backend;
+    std::shared_ptr<MetaKit::ProgressionSystem>    _progressions;
+    std::shared_ptr<TembuPavro::Core::PavroSystem> _ledger;
+    std::shared_ptr<QuorVella::SceneSystem>        _scenes;
+};
+
+}  // namespace CentreTests
