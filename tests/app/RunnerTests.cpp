@@ -257,8 +257,9 @@ RunResult PlayWith(ArcadeCentre::PlayOptions options) {
     RunResult result;
     result.code = ArcadeCentre::HeadlessRunner(options).Play();
     result.errors = ::testing::internal::GetCapturedStderr();
-    if (!options.reportPath.empty() && std::filesystem::exists(options.reportPath)) {
-        result.report = nlohmann::json::parse(std::ifstream(options.reportPath));
+    if (!options.reportPath.empty()) {
+        // An empty value when there is no report, or it could not be written whole.
+        result.report = nlohmann::json::parse(Read(options.reportPath), nullptr, false);
     }
     return result;
 }
@@ -305,7 +306,7 @@ TEST_P(HeadlessRunnerFailureTest, ExitsNonZeroAndTheReportNamesWhatFailed) {
     EXPECT_EQ(result.code, ArcadeCentre::kExitFailed) << result.errors;
     ASSERT_TRUE(result.report.is_object()) << result.errors;
     EXPECT_TRUE(Names(result.report, param.named)) << result.report["failures"].dump();
-    EXPECT_NE(result.errors.find(param.named), std::string::npos) << result.errors;
+    EXPECT_NE(result.errors.find(param.named), std::string::npos) << "stderr: " << result.errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -445,14 +446,20 @@ TEST(HeadlessRunnerClockTest, ADiskThatFillsMidRunFailsTheRunAndKeepsTheLastCale
     ASSERT_EQ(PlayWith(options).code, 0);
     Write(folder.Path() / "content" / "scenes" / "boot.json",
           R"({"objects": [{"name": "Disk", "components": [{"type": "TestDiskFiller"}]}]})");
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
-    const RunResult result = PlayWith(options);
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, SIG_DFL);
-    EXPECT_EQ(result.code, ArcadeCentre::kExitFailed);
-    EXPECT_NE(result.errors.find("clock.json could not be written"), std::string::npos) << result.errors;
+    // The disk is emptied again when the test ends, however it ends.
+    struct Restore {
+        rlimit before{};
+        Restore() { getrlimit(RLIMIT_FSIZE, &before); }
+        ~Restore() {
+            setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, SIG_DFL);
+        }
+    } restore;
+    // Nothing can be captured from stderr meanwhile: the capture is a file too.
+    const int code = ArcadeCentre::HeadlessRunner(options).Play();
+    EXPECT_EQ(code, ArcadeCentre::kExitFailed);
     EXPECT_EQ(ClockMs(options.dataDir), 1767225600000 + 2000);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(options.dataDir) / "clock.json.tmp"));
 }
 
 // ---- Input script steps -----------------------------------------------------------------------
@@ -517,13 +524,14 @@ TEST(HeadlessRunnerScriptTest, AStepPastItsLimitStopsTheScriptAndFailsTheRun) {
     TestSupport::TempFolder folder("arcade-runner-steps-late");
     // Ten units at five a second take two seconds: one is not enough.
     const WalkRun run = PlayWalk(folder, R"([
+        {"wait": 0.1},
         {"walk_to": "Flag", "within": 0.5, "limit": 1},
         {"wait": 1},
         {"at": 0, "tap": "NoSuchButton"}])",
                                  3);
     EXPECT_EQ(run.result.code, ArcadeCentre::kExitFailed);
     EXPECT_EQ(run.result.report["input_actions_missed"], 2);  // the tap and the walk
-    EXPECT_TRUE(Names(run.result.report, "entry 0: walk_to 'Flag' not reached within 1 s"))
+    EXPECT_TRUE(Names(run.result.report, "entry 1: walk_to 'Flag' not reached within 1 s"))
         << run.result.report["failures"].dump();
     // The player stopped where the script stopped, about five units along.
     EXPECT_NEAR(CameraRelativeMover::s_lastX, 5.0f, 0.3f);
