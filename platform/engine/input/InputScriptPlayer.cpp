@@ -199,7 +199,6 @@ bool InputScriptPlayer::BeginStep(const InputStep& step, double elapsed) {
         _target.Reset(target->transform());
         _player.Reset(player->transform());
         const Camera* const camera = Camera::main();
-        _hasCamera = camera != nullptr;
         _camera.Reset(camera != nullptr ? camera->transform() : nullptr);
         break;
     }

@@ -96,7 +96,6 @@ private:
     Ref<Transform> _target;
     Ref<Transform> _player;
     Ref<Transform> _camera;
-    bool           _hasCamera = false;
 };
 
 }  // namespace Engine
