@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/report/Report.h"
 #include "foundation/events_and_popups/EventManager.h"
 #include "foundation/save_and_scenes/SceneSystem.h"
 #include "foundation/startup/CheckNetworkSystem.h"
@@ -29,20 +30,23 @@
 #include "platform/engine/web/Connectivity.h"
 #include "platform/engine/web/SimulatedNetwork.h"
 #include "platform/engine/web/WebAddress.h"
-#include "platform/kit/backend/BackendSystem.h"
 #include "platform/kit/core/IGlobalSystem.h"
 #include "platform/kit/core/SystemsContainer.h"
 #include "platform/kit/embedded/EmbeddedServices.h"
 #include "platform/sdk/storegames/StoreGamesPlatform.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -50,51 +54,158 @@
 namespace ArcadeCentre {
 namespace {
 
+namespace fs = std::filesystem;
+
+// ---- The calendar file ------------------------------------------------------------------------
+
 // A new data folder starts its calendar here; later runs continue from where the last one ended,
 // so two runs with the same seed and data produce the same results.
 constexpr int64_t kFirstStartUtcMs = 1767225600000;  // 2026-01-01T00:00:00Z
 
-std::filesystem::path ClockFile(const std::string& dataDir) {
-    return std::filesystem::path(dataDir) / "clock.json";
+// The calendar the engine can hold, in unix milliseconds: its dates run from the year 1 to the
+// end of 9999, and every zone's local time of the instant must fit too.
+constexpr int64_t kZoneMs = int64_t{Engine::WallClock::kMaxOffsetMinutes} * 60'000;
+constexpr int64_t kEarliestUtcMs =
+    -(Engine::DateTime::UnixEpoch.Ticks() / Engine::TimeSpan::TicksPerMillisecond) + kZoneMs;
+constexpr int64_t kLatestUtcMs = (Engine::DateTime::MaxTicks - Engine::DateTime::UnixEpoch.Ticks()) /
+                                     Engine::TimeSpan::TicksPerMillisecond -
+                                 kZoneMs;
+
+bool InCalendar(double utcMs) {
+    return utcMs >= static_cast<double>(kEarliestUtcMs) && utcMs <= static_cast<double>(kLatestUtcMs);
 }
 
-int64_t ReadClock(const std::string& dataDir) {
-    std::ifstream in(ClockFile(dataDir));
-    if (!in) {
-        return kFirstStartUtcMs;
+fs::path ClockFile(const std::string& dataDir) {
+    return fs::path(dataDir) / "clock.json";
+}
+
+struct ClockRead {
+    int64_t     utcMs = kFirstStartUtcMs;
+    std::string error;  // set: the file is refused and must be left as it is
+};
+
+// Reads clock.json without following a link there: a linked clock would have the run overwrite
+// whatever file the link names.
+ClockRead ReadClock(const std::string& dataDir) {
+    const fs::path  path = ClockFile(dataDir);
+    std::error_code statusError;
+    const auto      status = fs::symlink_status(path, statusError);
+    if (status.type() == fs::file_type::not_found) {
+        return {};
     }
+    if (status.type() == fs::file_type::symlink) {
+        return {0, fmt::format("{} is a symbolic link; the calendar is kept only in a plain file there",
+                               path.string())};
+    }
+    const int file = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (file < 0) {
+        return {0, fmt::format("{} cannot be read: {}", path.string(), std::strerror(errno))};
+    }
+    std::string text;
+    char        buffer[4096];
+    ssize_t     count = 0;
+    while ((count = ::read(file, buffer, sizeof buffer)) > 0 && text.size() < (1 << 20)) {
+        text.append(buffer, static_cast<size_t>(count));
+    }
+    ::close(file);
+
+    nlohmann::json value;
     try {
-        return nlohmann::json::parse(in).at("utc_ms").get<int64_t>();
+        value = nlohmann::json::parse(text).at("utc_ms");
     } catch (const std::exception& error) {
         Engine::Debug::LogWarning(
             fmt::format("clock.json is unreadable ({}); starting the calendar afresh", error.what()));
-        return kFirstStartUtcMs;
+        return {};
     }
+    if (!value.is_number()) {
+        Engine::Debug::LogWarning(
+            "clock.json is unreadable (\"utc_ms\" is not a number); starting the calendar afresh");
+        return {};
+    }
+    // A value outside the calendar would fail the systems that read dates, and be written back.
+    const bool whole =
+        value.is_number_integer() &&
+        (!value.is_number_unsigned() || value.get<uint64_t>() <= static_cast<uint64_t>(kLatestUtcMs));
+    if (!whole || !InCalendar(static_cast<double>(value.get<int64_t>()))) {
+        return {
+            0, fmt::format("{}: \"utc_ms\" must be whole milliseconds from {} to {} (the engine's calendar), "
+                           "got {}",
+                           path.string(), kEarliestUtcMs, kLatestUtcMs, value.dump())};
+    }
+    return {value.get<int64_t>(), ""};
 }
 
-void WriteClock(const std::string& dataDir) {
-    std::ofstream out(ClockFile(dataDir));
-    out << nlohmann::json{{"utc_ms", Engine::WallClock::UtcNowMs()}}.dump() << "\n";
+// Writes the calendar to a new file and renames it over clock.json, so a failed or interrupted
+// write leaves the last calendar in place. Returns the problem, or "" when written.
+std::string WriteClock(const std::string& dataDir, int64_t utcMs) {
+    const fs::path path = ClockFile(dataDir);
+    if (!InCalendar(static_cast<double>(utcMs))) {
+        return fmt::format("the calendar ran out of the engine's range ({} ms); {} is left as it was", utcMs,
+                           path.string());
+    }
+    const fs::path    temporary = path.string() + ".tmp";
+    const std::string text = nlohmann::json{{"utc_ms", utcMs}}.dump() + "\n";
+    const auto        problem = [&](const char* what) {
+        return fmt::format("{} could not be written ({}: {}); it is left as it was", path.string(), what,
+                                  std::strerror(errno));
+    };
+    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (file < 0) {
+        return problem("create");
+    }
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t count = ::write(file, text.data() + written, text.size() - written);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            std::string failure = problem("write");
+            ::close(file);
+            ::unlink(temporary.c_str());
+            return failure;
+        }
+        written += static_cast<size_t>(count);
+    }
+    if (::fsync(file) != 0) {
+        std::string failure = problem("sync");
+        ::close(file);
+        ::unlink(temporary.c_str());
+        return failure;
+    }
+    if (::close(file) != 0) {
+        std::string failure = problem("close");
+        ::unlink(temporary.c_str());
+        return failure;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::string failure = problem("rename");
+        ::unlink(temporary.c_str());
+        return failure;
+    }
+    return "";
 }
+
+// ---- Data folder ------------------------------------------------------------------------------
 
 // The preferences hold the session tokens, so the file and its write-ahead companions are readable
 // by their owner only. A new file is made empty with those permissions before SQLite opens it;
 // SQLite gives the companions it creates the permissions of the database file.
-constexpr auto kOwnerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+constexpr auto kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
 
-void CreateOwnerOnly(const std::filesystem::path& file) {
-    if (!std::filesystem::exists(file)) {
+void CreateOwnerOnly(const fs::path& file) {
+    if (!fs::exists(file)) {
         std::ofstream(file, std::ios::binary);
     }
-    std::filesystem::permissions(file, kOwnerOnly, std::filesystem::perm_options::replace);
+    fs::permissions(file, kOwnerOnly, fs::perm_options::replace);
 }
 
-void RestrictToOwner(const std::filesystem::path& file) {
+void RestrictToOwner(const fs::path& file) {
     for (const char* suffix : {"", "-wal", "-shm"}) {
-        const std::filesystem::path part = file.string() + suffix;
-        std::error_code             error;
-        if (std::filesystem::exists(part, error)) {
-            std::filesystem::permissions(part, kOwnerOnly, std::filesystem::perm_options::replace, error);
+        const fs::path  part = file.string() + suffix;
+        std::error_code error;
+        if (fs::exists(part, error)) {
+            fs::permissions(part, kOwnerOnly, fs::perm_options::replace, error);
         }
     }
 }
@@ -110,18 +221,21 @@ std::optional<QuorVella::Environment> ActiveEnvironment() {
     return QuorVella::ConfigurationData::Parse(asset->ConfigrationsData).GetActiveEnvironment();
 }
 
-QuorVella::GameCoordinator* Coordinator() {
-    return dynamic_cast<QuorVella::GameCoordinator*>(MetaKit::MetaKitCoordinator::Instance());
-}
+// ---- What the run prints as it goes ----------------------------------------------------------
 
 // Prints each global system's initialisation in container order as it happens, and the ones that
-// failed once the container has walked them all.
+// failed once the container has walked them all; then hands over the failures of the container's
+// failure step.
 class SystemsReporter {
 public:
-    void Poll() {
-        const QuorVella::GameCoordinator* const coordinator = Coordinator();
-        if (_done || coordinator == nullptr) {
-            return;
+    // True once, in the poll where the container finished its walk.
+    bool Poll() {
+        if (_done) {
+            return false;
+        }
+        const QuorVella::GameCoordinator* const coordinator = RunningCoordinator();
+        if (coordinator == nullptr) {
+            return false;
         }
         const MetaKit::SystemsContainer& container = *coordinator->Container();
         const auto&                      systems = container.Systems();
@@ -130,13 +244,14 @@ public:
             ++_printed;
         }
         if (!container.IsInitialized()) {
-            return;
+            return false;
         }
         for (; _printed < systems.size(); ++_printed) {
             fmt::print("system {}: {}\n", systems[_printed]->Name(),
                        systems[_printed]->IsInitialized() ? "initialised" : "failed");
         }
         _done = true;
+        return true;
     }
 
 private:
@@ -145,21 +260,46 @@ private:
 };
 
 // Prints what the boot screens show as it changes: the splash, the no-connection dialog, the
-// loading screen's texts, and each scene that loads.
+// loading screen's texts, and each scene that loads. The splash and the loading screen live in
+// the first scene: once another scene has replaced it they are gone, and are no longer looked
+// for. The dialog outlives scene loads; it is looked up until found and then kept.
 class BootScreensReporter {
 public:
+    BootScreensReporter() {
+        const auto changed = [this] { _sceneChanged = true; };
+        _loaded = Engine::SceneManager::sceneLoaded.SubscribeScoped(
+            [changed](Engine::Scene, Engine::LoadSceneMode) { changed(); });
+        _unloaded =
+            Engine::SceneManager::sceneUnloaded.SubscribeScoped([changed](Engine::Scene) { changed(); });
+        _activated = Engine::SceneManager::activeSceneChanged.SubscribeScoped(
+            [changed](Engine::Scene, Engine::Scene) { changed(); });
+    }
+
     void Poll() {
-        Report("splash", Shown("Splash") ? "playing" : "", "done");
-        Report("no-connection dialog", DialogShown() ? "shown" : "", "hidden");
-        if (Engine::GameObject* const screen = Engine::GameObject::Find("LoadingScreen")) {
-            if (const auto* const loading = screen->GetComponent<QuorVella::GameLoadingSystem>()) {
-                if (const Engine::TextLabel* const text = loading->userId.Get()) {
-                    Report("loading", text->text(), "");
+        if (!_bootOver) {
+            Report(_splash, "splash", Shown("Splash") ? "playing" : "", "done");
+        }
+        Report(_dialogShown, "no-connection dialog", DialogShown() ? "shown" : "", "hidden");
+        if (!_bootOver) {
+            if (Engine::GameObject* const screen = Engine::GameObject::Find("LoadingScreen")) {
+                if (const auto* const loading = screen->GetComponent<QuorVella::GameLoadingSystem>()) {
+                    if (const Engine::TextLabel* const text = loading->userId.Get()) {
+                        Report(_loading, "loading", text->text(), "");
+                    }
                 }
             }
         }
-        const std::string scene = Engine::SceneManager::GetActiveScene().name();
-        Report("loaded scene", scene == "Untitled" ? "" : scene, "");
+        if (_sceneChanged) {
+            _sceneChanged = false;
+            _lookForDialog = true;
+            const std::string scene = Engine::SceneManager::GetActiveScene().name();
+            Report(_scene, "loaded scene", scene == "Untitled" ? "" : scene, "");
+            if (_firstScene.empty()) {
+                _firstScene = _scene;
+            } else if (!_scene.empty() && _scene != _firstScene) {
+                _bootOver = true;
+            }
+        }
     }
 
 private:
@@ -167,14 +307,16 @@ private:
         const Engine::GameObject* const object = Engine::GameObject::Find(name);
         return object != nullptr && object->activeInHierarchy();
     }
-    static bool DialogShown() {
-        const QuorVella::NoConnectionPopUp* const dialog =
-            Engine::FindObjectOfType<QuorVella::NoConnectionPopUp>(true);
+    bool DialogShown() {
+        if (_dialog.Get() == nullptr && (!_bootOver || _lookForDialog)) {
+            _lookForDialog = false;
+            _dialog.Reset(Engine::FindObjectOfType<QuorVella::NoConnectionPopUp>(true));
+        }
+        const QuorVella::NoConnectionPopUp* const dialog = _dialog.Get();
         return dialog != nullptr && dialog->IsShown();
     }
     // Prints `value` when it changes; `gone` when it goes back to empty ("" prints nothing).
-    void Report(const std::string& what, const std::string& value, const char* gone) {
-        std::string& last = _last[what];
+    static void Report(std::string& last, const char* what, const std::string& value, const char* gone) {
         if (value == last) {
             return;
         }
@@ -186,7 +328,18 @@ private:
         last = value;
     }
 
-    std::map<std::string, std::string> _last;
+    Engine::ScopedSignalConnection            _loaded;
+    Engine::ScopedSignalConnection            _unloaded;
+    Engine::ScopedSignalConnection            _activated;
+    Engine::Ref<QuorVella::NoConnectionPopUp> _dialog;
+    std::string                               _splash;
+    std::string                               _dialogShown;
+    std::string                               _loading;
+    std::string                               _scene;
+    std::string                               _firstScene;
+    bool                                      _sceneChanged = true;
+    bool                                      _lookForDialog = true;
+    bool                                      _bootOver = false;
 };
 
 // Whether the loaded map announced itself ready (its entities bound to the ledger), and with how
@@ -197,6 +350,7 @@ public:
         _ready = TembuPavro::Core::PavroEvents::OnPavroManagerInitialized.SubscribeScoped(
             [this](TembuPavro::Core::PavroManager& manager) {
                 _isReady = true;
+                _wasReady = true;
                 _entities = manager.PavroEntities.size();
                 fmt::print("map {} ready: {} entities\n", Engine::SceneManager::GetActiveScene().name(),
                            _entities);
@@ -208,62 +362,175 @@ public:
             });
     }
 
-    bool   IsReady() const { return _isReady; }
+    bool IsReady() const { return _isReady; }
+    // Some map became ready during the run.
+    bool   WasReady() const { return _wasReady; }
     size_t Entities() const { return _entities; }
 
 private:
     Engine::ScopedSignalConnection _ready;
     Engine::ScopedSignalConnection _loaded;
     bool                           _isReady = false;
+    bool                           _wasReady = false;
     size_t                         _entities = 0;
 };
 
-nlohmann::json SystemsReport(const QuorVella::GameCoordinator* coordinator) {
-    nlohmann::json systems = nlohmann::json::array();
-    if (coordinator == nullptr) {
-        return systems;
+std::optional<Engine::InputFieldValue> AsFieldValue(const nlohmann::json& value) {
+    if (value.is_number()) {
+        return value.get<double>();
     }
-    for (const std::shared_ptr<MetaKit::IGlobalSystem>& system : coordinator->Container()->Systems()) {
-        systems.push_back({{"name", system->Name()}, {"initialised", system->IsInitialized()}});
+    if (value.is_boolean()) {
+        return value.get<bool>();
     }
-    return systems;
+    if (value.is_string()) {
+        return value.get<std::string>();
+    }
+    return std::nullopt;
+}
+
+// The options a run refuses before it touches anything: "" when they are fine.
+std::string OptionsProblem(const PlayOptions& options) {
+    if (!options.map.empty() &&
+        QuorVella::SceneSystem::GetMapIdFromMapsEnum(
+            QuorVella::SceneSystem::GetMapEnumFromMapId(options.map)) != options.map) {
+        return fmt::format("unknown map {} (map01 to map07)", options.map);
+    }
+    if (!std::isfinite(options.seconds) || options.seconds < 0) {
+        return fmt::format("--seconds must be a number of seconds, 0 or more; got {}", options.seconds);
+    }
+    if (!std::isfinite(options.offlineSeconds) || options.offlineSeconds < 0) {
+        return fmt::format("--offline-seconds must be a number of seconds, 0 or more; got {}",
+                           options.offlineSeconds);
+    }
+    if (!std::isfinite(options.frameSeconds) || options.frameSeconds <= 0) {
+        return fmt::format("a frame must last more than 0 seconds; got {}", options.frameSeconds);
+    }
+    return "";
 }
 
 }  // namespace
 
+// Everything one run holds between its steps.
+struct HeadlessRunner::Run {
+    std::vector<std::string>                   failures;
+    bool                                       engineUp = false;  // the engine and the data folder are set up
+    fs::path                                   preferences;
+    std::unique_ptr<Engine::InputScriptPlayer> input;
+    std::unique_ptr<MetaKit::EmbeddedServices> services;
+    std::unique_ptr<MapReadiness>              readiness;
+    std::shared_ptr<Engine::AsyncOperation>    firstScene;
+    bool                                       startsOffline = false;
+
+    ReportContext Context(const PlayOptions& options) const {
+        ReportContext context;
+        context.options = &options;
+        context.failures = &failures;
+        context.input = input.get();
+        if (engineUp) {
+            context.frames = Engine::Time::frameCount();
+            // Frame times are floats; report the simulated time to the millisecond.
+            context.simulatedSeconds = std::round(Engine::Time::unscaledTimeAsDouble() * 1000.0) / 1000.0;
+        }
+        if (readiness) {
+            context.mapReady = readiness->IsReady();
+            context.entities = readiness->Entities();
+        }
+        return context;
+    }
+};
+
 HeadlessRunner::HeadlessRunner(PlayOptions options) : _options(std::move(options)) {}
 
+HeadlessRunner::~HeadlessRunner() = default;
+
 int HeadlessRunner::Play() {
-    namespace fs = std::filesystem;
-    if (!_options.map.empty() &&
-        QuorVella::SceneSystem::GetMapIdFromMapsEnum(
-            QuorVella::SceneSystem::GetMapEnumFromMapId(_options.map)) != _options.map) {
-        std::cerr << "unknown map " << _options.map << " (map01 to map07)\n";
-        return 2;
+    if (const std::string problem = OptionsProblem(_options); !problem.empty()) {
+        std::cerr << problem << "\n";
+        return kExitBadOptions;
     }
+    _run = std::make_unique<Run>();
+    bool booted = false;
+    try {
+        booted = Boot();
+    } catch (const std::exception& error) {
+        Fail(fmt::format("the boot failed: {}", error.what()));
+    }
+    if (booted) {
+        try {
+            RunFrames();
+        } catch (const std::exception& error) {
+            Fail(fmt::format("the run stopped: {}", error.what()));
+        }
+    }
+    const int code = ShutDown();
+    _run.reset();
+    return code;
+}
+
+void HeadlessRunner::Fail(std::string what) {
+    std::cerr << "arcade-centre: " << what << "\n";
+    _run->failures.push_back(std::move(what));
+}
+
+bool HeadlessRunner::Boot() {
+    Run& run = *_run;
     Engine::Debug::SetLevel(_options.verbose ? Engine::LogLevel::Debug : Engine::LogLevel::Warning);
-    fs::create_directories(_options.dataDir);
+    std::error_code error;
+    if (!fs::is_directory(_options.contentDir, error)) {
+        Fail(fmt::format("the content folder {} does not exist", _options.contentDir));
+        return false;
+    }
+    // The scene loader would only say so after the run has started.
+    const fs::path firstScene = fs::path(_options.contentDir) / "scenes" / (_options.scene + ".json");
+    if (!fs::is_regular_file(firstScene, error)) {
+        Fail(fmt::format("unknown scene '{}': the content folder has no {}", _options.scene,
+                         (fs::path("scenes") / (_options.scene + ".json")).string()));
+        return false;
+    }
+    fs::create_directories(_options.dataDir, error);
+    if (error) {
+        Fail(fmt::format("the data folder {} cannot be created: {}", _options.dataDir, error.message()));
+        return false;
+    }
+    const ClockRead clock = ReadClock(_options.dataDir);
+    if (!clock.error.empty()) {
+        Fail(clock.error);
+        return false;
+    }
+    if (!InCalendar(static_cast<double>(clock.utcMs) + _options.seconds * 1000.0)) {
+        Fail(fmt::format("a run of {} s from the calendar in {} would end past the engine's calendar",
+                         _options.seconds, ClockFile(_options.dataDir).string()));
+        return false;
+    }
 
     Engine::Application::SetPersistentDataPath(_options.dataDir);
     Engine::Application::SetContentPath(_options.contentDir);
-    const fs::path preferences = fs::path(_options.dataDir) / "preferences.db";
-    CreateOwnerOnly(preferences);
-    Engine::PlayerPrefs::UseStore(std::make_shared<Engine::SqlitePreferencesStore>(preferences.string()));
-    RestrictToOwner(preferences);
+    run.preferences = fs::path(_options.dataDir) / "preferences.db";
+    CreateOwnerOnly(run.preferences);
+    Engine::PlayerPrefs::UseStore(std::make_shared<Engine::SqlitePreferencesStore>(run.preferences.string()));
+    RestrictToOwner(run.preferences);
     Engine::Random::InitState(_options.seed);
-    Engine::WallClock::SetUtcNowMs(ReadClock(_options.dataDir));
+    Engine::WallClock::SetUtcNowMs(clock.utcMs);
     Engine::Runtime::Reset();
+    run.engineUp = true;
 
-    // The script is read before anything runs, so a bad one stops the run with its error.
-    std::unique_ptr<Engine::InputScriptPlayer> input;
+    // The script is read before anything runs, so a bad one stops the run with its error. Its
+    // wait steps read the run's report as it stands.
     if (!_options.inputPath.empty()) {
-        input = std::make_unique<Engine::InputScriptPlayer>(Engine::InputScript::Load(_options.inputPath));
+        try {
+            run.input = std::make_unique<Engine::InputScriptPlayer>(
+                Engine::InputScript::Load(_options.inputPath), [this](std::string_view field) {
+                    return AsFieldValue(ReportField(_run->Context(_options), field));
+                });
+        } catch (const std::exception& scriptError) {
+            Fail(fmt::format("the input script cannot be played: {}", scriptError.what()));
+            return false;
+        }
     }
 
     // The servers the active environment names are started before the boot scene signs in.
     // Each is registered at the environment's address so the coordinator's systems reach them as a
     // device reaches its servers; their data lives in the data directory.
-    std::unique_ptr<MetaKit::EmbeddedServices> services;
     if (const std::optional<QuorVella::Environment> environment = ActiveEnvironment()) {
         MetaKit::EmbeddedServicesOptions embedded;
         embedded.DataDirectory = _options.dataDir;
@@ -275,10 +542,10 @@ int HeadlessRunner::Play() {
         embedded.LiveOpsAddress =
             Backend::Endpoints::Address("https", environment->LiveOpsHost, environment->LiveOpsPort);
         embedded.LiveOpsApiKey = environment->LiveOpsApiKey;
-        services = std::make_unique<MetaKit::EmbeddedServices>(std::move(embedded));
+        run.services = std::make_unique<MetaKit::EmbeddedServices>(std::move(embedded));
         // The backend accepts a store-games sign-in only with a code the store-games service
         // issued, once, as a real server checks the code with that service.
-        services->Server()->SetStoreGamesCodeResolver(&Sdk::StoreGamesPlatform::RedeemServerCode);
+        run.services->Server()->SetStoreGamesCodeResolver(&Sdk::StoreGamesPlatform::RedeemServerCode);
     }
 
     // A chosen map becomes the last active one, as if the player had left the game there.
@@ -294,76 +561,113 @@ int HeadlessRunner::Play() {
             return Engine::SimulatedResponse{};
         });
     }
-    const bool startsOffline = _options.offlineSeconds > 0;
-    if (startsOffline) {
+    run.startsOffline = _options.offlineSeconds > 0;
+    if (run.startsOffline) {
         fmt::print("network: off for {:.1f} s\n", _options.offlineSeconds);
         Engine::Connectivity::SetOnline(false);
     }
 
-    MapReadiness readiness;
-    Engine::SceneManager::LoadScene(_options.scene);
-    if (input) {
-        input->Start();
+    run.readiness = std::make_unique<MapReadiness>();
+    run.firstScene = Engine::SceneManager::LoadSceneAsync(_options.scene);
+    if (run.input) {
+        run.input->Start();
     }
-    SystemsReporter     reporter;
+    return true;
+}
+
+void HeadlessRunner::RunFrames() {
+    Run&                run = *_run;
+    SystemsReporter     systems;
     BootScreensReporter screens;
     const auto          frames = static_cast<int64_t>(std::llround(_options.seconds / _options.frameSeconds));
     for (int64_t frame = 0; frame < frames && !Engine::Application::QuitRequested(); ++frame) {
-        if (startsOffline && !Engine::Connectivity::online() &&
+        if (run.startsOffline && !Engine::Connectivity::online() &&
             Engine::Time::unscaledTimeAsDouble() >= _options.offlineSeconds) {
             fmt::print("network: back on\n");
             Engine::Connectivity::SetOnline(true);
         }
         Engine::Runtime::Step(_options.frameSeconds);
-        reporter.Poll();
+        if (systems.Poll()) {
+            for (const auto& failure : RunningCoordinator()->Container()->InitializationFailures()) {
+                Fail(fmt::format("system {} failed to initialise: {}", failure.system, failure.error));
+            }
+        }
         screens.Poll();
+        if (run.firstScene != nullptr && run.firstScene->isDone()) {
+            const bool failed = run.firstScene->failed();
+            run.firstScene.reset();
+            if (failed) {
+                Fail(fmt::format("the scene '{}' could not be loaded (its error is logged above)",
+                                 _options.scene));
+                return;
+            }
+        }
     }
-    Engine::Runtime::SendApplicationQuit();
+}
 
-    const std::string scene = Engine::SceneManager::GetActiveScene().name();
-    // Frame times are floats; report the simulated time to the millisecond.
-    const double simulated = std::round(Engine::Time::unscaledTimeAsDouble() * 1000.0) / 1000.0;
-    const bool   busLive =
-        QuorVella::EventManager::Instance() != nullptr && QuorVella::EventManager::Instance()->IsAlive();
-    nlohmann::json report = {
-        {"scene", scene},
-        {"frames", Engine::Time::frameCount()},
-        {"simulated_seconds", simulated},
-        {"input_actions_missed", input ? input->missedTaps().size() : 0},
-    };
-    const QuorVella::GameCoordinator* const coordinator = Coordinator();
-    const auto backend = coordinator != nullptr ? coordinator->GetSystem<MetaKit::BackendSystem>() : nullptr;
-    const std::string userId = backend != nullptr ? backend->UserId() : std::string();
-    const bool        accountCreated = coordinator != nullptr && coordinator->AccountCreated();
-    const auto scenes = coordinator != nullptr ? coordinator->GetSystem<QuorVella::SceneSystem>() : nullptr;
-    const std::string map = scenes != nullptr ? scenes->CurrentSceneId() : std::string();
-    report["map"] = map;
-    report["map_ready"] = readiness.IsReady();
-    report["entities"] = readiness.Entities();
-    report["user_id"] = userId;
-    report["account_created"] = accountCreated;
-    report["systems"] = SystemsReport(coordinator);
-    fmt::print("scene: {}\nframes: {}\nsimulated seconds: {:.2f}\nevent bus: {}\n", scene,
-               Engine::Time::frameCount(), simulated, busLive ? "live" : "missing");
-    fmt::print("map: {}\n",
-               scenes != nullptr ? fmt::format("{} ({})", map, scenes->CurrentMapName()) : "(none)");
-    fmt::print("user: {}\naccount created: {}\n", userId.empty() ? "(not signed in)" : userId,
-               accountCreated ? "yes" : "no");
+int HeadlessRunner::ShutDown() {
+    Run&       run = *_run;
+    const bool quit = run.engineUp && Engine::Application::QuitRequested();
+    if (run.engineUp) {
+        Engine::Runtime::SendApplicationQuit();
+        if (run.input != nullptr) {
+            for (const std::string& missed : run.input->missedSteps()) {
+                Fail(fmt::format("the input script stopped at {}", missed));
+            }
+        }
+        // A stop the game asked for is no failure; nor is a scene without the game's coordinator.
+        if (!quit && run.readiness != nullptr && !run.readiness->WasReady() &&
+            RunningCoordinator() != nullptr) {
+            Fail(fmt::format("no map became ready in {:.2f} simulated seconds",
+                             Engine::Time::unscaledTimeAsDouble()));
+        }
+    }
+
+    // The calendar first: a report that cannot be written must not lose the run's time.
+    if (run.engineUp) {
+        if (const std::string problem = WriteClock(_options.dataDir, Engine::WallClock::UtcNowMs());
+            !problem.empty()) {
+            Fail(problem);
+        }
+    }
+    const nlohmann::json report = BuildReport(run.Context(_options));
+    if (run.engineUp) {
+        const QuorVella::GameCoordinator* const coordinator = RunningCoordinator();
+        const auto                              scenes =
+            coordinator != nullptr ? coordinator->GetSystem<QuorVella::SceneSystem>() : nullptr;
+        const bool busLive =
+            QuorVella::EventManager::Instance() != nullptr && QuorVella::EventManager::Instance()->IsAlive();
+        const std::string userId = report["user_id"].get<std::string>();
+        fmt::print("scene: {}\nframes: {}\nsimulated seconds: {:.2f}\nevent bus: {}\n",
+                   report["scene"].get<std::string>(), report["frames"].get<int64_t>(),
+                   report["simulated_seconds"].get<double>(), busLive ? "live" : "missing");
+        fmt::print("map: {}\n", scenes != nullptr ? fmt::format("{} ({})", report["map"].get<std::string>(),
+                                                                scenes->CurrentMapName())
+                                                  : "(none)");
+        fmt::print("user: {}\naccount created: {}\n", userId.empty() ? "(not signed in)" : userId,
+                   report["account_created"].get<bool>() ? "yes" : "no");
+    }
     if (!_options.reportPath.empty()) {
         std::ofstream out(_options.reportPath);
-        if (!out) {
-            std::cerr << "cannot write the report to " << _options.reportPath << "\n";
-            return 1;
-        }
         out << report.dump(2) << "\n";
+        out.close();
+        if (!out) {
+            Fail(fmt::format("cannot write the report to {}", _options.reportPath));
+        }
     }
-    WriteClock(_options.dataDir);
-    input.reset();
-    Engine::Runtime::Reset();
-    services.reset();
-    RestrictToOwner(preferences);
-    Engine::Connectivity::Shutdown();
-    return 0;
+    if (run.engineUp) {
+        run.input.reset();
+        Engine::Runtime::Reset();
+        run.services.reset();
+        RestrictToOwner(run.preferences);
+        Engine::Connectivity::Shutdown();
+    }
+
+    const int quitCode = quit ? Engine::Application::QuitExitCode() : kExitPlayed;
+    if (!run.failures.empty()) {
+        return quitCode != kExitPlayed ? quitCode : kExitFailed;
+    }
+    return quitCode;
 }
 
 }  // namespace ArcadeCentre

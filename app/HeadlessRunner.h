@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace ArcadeCentre {
@@ -9,7 +10,7 @@ struct PlayOptions {
     std::string dataDir;         // where preferences and saved state live
     std::string contentDir;      // scenes, prefabs and resources
     std::string reportPath;      // empty: no report file
-    std::string inputPath;       // an input script to play (timed joystick moves and taps); empty: none
+    std::string inputPath;       // an input script to play (timed actions and steps); empty: none
     std::string scene = "boot";  // the first scene loaded
     std::string map;             // the map to play ("map01" ... "map07"); empty: the one last played
     uint32_t    seed = 1;
@@ -19,16 +20,37 @@ struct PlayOptions {
     bool        verbose = false;
 };
 
+// Exit codes of a run. A stop the game asks for (Engine::Application::Quit) exits with its code.
+constexpr int kExitPlayed = 0;      // the run played as asked
+constexpr int kExitFailed = 1;      // something failed; the report's "failures" say what
+constexpr int kExitBadOptions = 2;  // the options were refused before anything started
+
 // Boots the game from the boot scene as a device would and steps frames headless at full speed
-// for the simulated time asked; prints a short summary and writes the JSON report.
+// for the simulated time asked; prints a short summary and writes the JSON report. A run fails
+// when it cannot boot (content folder, first scene, data folder, clock file or input script),
+// when a global system's initialisation throws, when the game booted but no map became ready,
+// when its input script stops at a step, or when clock.json or the report cannot be written; what
+// failed is printed to stderr and listed in the report, which is written all the same.
 class HeadlessRunner {
 public:
     explicit HeadlessRunner(PlayOptions options);
-    // Returns the process exit code.
+    ~HeadlessRunner();
+    HeadlessRunner(const HeadlessRunner&) = delete;
+    HeadlessRunner& operator=(const HeadlessRunner&) = delete;
+
+    // Plays the run; returns the process exit code (above).
     int Play();
 
 private:
-    PlayOptions _options;
+    struct Run;
+
+    bool Boot();
+    void RunFrames();
+    int  ShutDown();
+    void Fail(std::string what);
+
+    PlayOptions          _options;
+    std::unique_ptr<Run> _run;
 };
 
 }  // namespace ArcadeCentre

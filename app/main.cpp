@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -17,6 +18,17 @@ std::string DefaultDataDir() {
     }
     return "arcade-centre-data";
 }
+
+// CLI11's number checks let "nan" and "inf" through; a time must be a finite number.
+const CLI::Validator FiniteSeconds(
+    [](std::string& text) -> std::string {
+        double value = 0;
+        if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) || value < 0) {
+            return "must be a number of seconds, 0 or more: " + text;
+        }
+        return "";
+    },
+    "SECONDS");
 
 }  // namespace
 
@@ -36,28 +48,34 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     play->add_option("--seed", options.seed, "Seed of the run's random numbers")->capture_default_str();
     play->add_option("--seconds", options.seconds, "Simulated seconds to play")
-        ->check(CLI::Range(0.0, 1.0e7))
+        ->check(FiniteSeconds & CLI::Range(0.0, 1.0e7))
         ->capture_default_str();
     play->add_option("--report", options.reportPath, "Write the run's summary as JSON to this file");
-    play->add_option("--input", options.inputPath, "Play this input script (timed joystick moves and taps)")
+    play->add_option("--input", options.inputPath,
+                     "Play this input script (timed joystick moves and taps, walks and waits)")
         ->check(CLI::ExistingFile);
     play->add_option("--scene", options.scene, "The first scene to load")->capture_default_str();
     play->add_option("--offline-seconds", options.offlineSeconds,
                      "Start with the device offline for this many simulated seconds")
-        ->check(CLI::NonNegativeNumber);
+        ->check(FiniteSeconds);
     play->add_option("--map", options.map,
                      "Play this map (map01 to map07) instead of the one the last run left")
         ->check(CLI::IsMember({"map01", "map02", "map03", "map04", "map05", "map06", "map07"}));
     play->add_flag("--verbose", options.verbose, "Print the engine log down to debug level");
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // Help and version exit 0; a refused command line exits as refused options do.
+        return app.exit(error) == 0 ? 0 : ArcadeCentre::kExitBadOptions;
+    }
 
     if (play->parsed()) {
         try {
             return ArcadeCentre::HeadlessRunner(options).Play();
         } catch (const std::exception& error) {
             std::cerr << "arcade-centre: " << error.what() << "\n";
-            return 1;
+            return ArcadeCentre::kExitFailed;
         }
     }
     return 0;

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -27,10 +28,36 @@ struct InputAction {
     int         entry = 0;  // its position in the script, from 0, for messages
 };
 
-// Input for a headless run or a test, read from JSON: a list of timed entries (or an object with
-// such a list under "actions"), each with "at" (seconds, 0 or more) and exactly one of
-//   {"joystick": [x, y]}, {"tap": "ControlName"}, {"tap_screen": [x, y]}, {"key": "Space"}.
-// Actions are ordered by "at"; entries with the same time keep their order.
+// A value read from the running game by name (a field of the run's report): a number, a flag or
+// a text.
+using InputFieldValue = std::variant<double, bool, std::string>;
+
+// One step of an input script: the steps run one after another, each until it is done or its
+// time limit has passed.
+struct InputStep {
+    enum class Kind {
+        WalkTo,   // walk the "Player" object to the object named `name` until within `distance`
+        Wait,     // stand still for `limit` seconds
+        WaitFor,  // stand still until the field `name` reaches `value`
+    };
+
+    Kind            kind = Kind::Wait;
+    std::string     name;          // the object walked to, or the field waited for
+    float           distance = 0;  // WalkTo: how near counts as arrived, world units
+    double          limit = 0;     // seconds of real time the step may take (a wait's length)
+    InputFieldValue value;         // WaitFor: a number is reached at or above it, else when equal
+    int             entry = 0;     // its position in the script, from 0, for messages
+};
+
+// Input for a headless run or a test, read from JSON: a list of entries (or an object with such a
+// list under "actions"). An entry with "at" (seconds, 0 or more) is a timed action, with exactly
+// one of
+//   {"joystick": [x, y]} (each in -1 .. 1), {"tap": "ControlName"},
+//   {"tap_screen": [x, y]} (a point on the screen, pixels), {"key": "Space"};
+// an entry without "at" is a step, run after the step before it ends, with exactly one of
+//   {"walk_to": "ObjectName", "within": 1.5, "limit": 20}, {"wait": 2},
+//   {"wait_for": "field", "value": 100, "limit": 30}.
+// Actions are ordered by "at"; entries with the same time keep their order; steps keep theirs.
 class InputScript {
 public:
     // Throws ContentException naming the source and the entry when the text is not such a script.
@@ -39,11 +66,13 @@ public:
     static InputScript Load(const std::string& path);
 
     const std::vector<InputAction>& actions() const { return _actions; }
-    // The time of the last action (0 for an empty script).
+    const std::vector<InputStep>&   steps() const { return _steps; }
+    // The time of the last action (0 for an empty script); steps last as long as they take.
     double duration() const;
 
 private:
     std::vector<InputAction> _actions;
+    std::vector<InputStep>   _steps;
 };
 
 }  // namespace Engine

@@ -135,6 +135,7 @@ Engine::Task<void> SystemsContainer::InitializeOneAsync(std::shared_ptr<IGlobalS
         hookFailure = std::current_exception();
     }
     LogSystemError(system.get(), "Initialization", failure);
+    _failures.push_back({NameOf(system.get()), Engine::Debug::Describe(failure)});
     // Some hooks rethrow the error they were given; that is the same failure, already logged.
     if (hookFailure && hookFailure != failure) {
         LogSystemError(system.get(), "InitializeFailedAsync", hookFailure);

@@ -52,6 +52,13 @@ public:
     // container is already initialised; a call while a walk runs completes with that walk.
     Engine::Task<void> InitializeAsync();
     bool               IsInitialized() const { return _isInitialized; }
+    // The systems whose initialisation threw (the failure step above ran for them), in walk
+    // order, with the error's text. A system that stays uninitialised without throwing is not one.
+    struct InitializationFailure {
+        std::string system;
+        std::string error;
+    };
+    const std::vector<InitializationFailure>& InitializationFailures() const { return _failures; }
     // Systems initialised successfully so far over all systems, 0 to 1; readable during the walk.
     // With no systems it is 1 once the walk has run.
     float Progress() const;
@@ -115,6 +122,7 @@ private:
     std::vector<std::shared_ptr<ISyncSystem>>    _syncSystems;
     std::vector<std::shared_ptr<IStorageSystem>> _storageSystems;
     std::vector<std::shared_ptr<IUserSystem>>    _userSystems;
+    std::vector<InitializationFailure>           _failures;
     std::vector<Engine::TaskCompletionSource<>>  _walkWaiters;   // calls made while the walk runs
     Engine::ScopedSignalConnection               _connectivity;  // the sync systems' wiring
     std::shared_ptr<char>                        _lifetime;      // expires with the container

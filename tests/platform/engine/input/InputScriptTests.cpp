@@ -95,8 +95,84 @@ INSTANTIATE_TEST_SUITE_P(
                       "walk.json: entry 0: an action needs exactly one of joystick, tap, tap_screen or key"},
         MalformedCase{"NotAList", R"({"steps": []})",
                       "walk.json: an object script needs an \"actions\" list"},
+        MalformedCase{"JoystickPastFullDeflection", R"([{"at": 0, "joystick": [1.5, 0]}])",
+                      "walk.json: entry 0: \"joystick\" values must each be from -1 to 1, got [1.5,0]"},
+        MalformedCase{
+            "ScreenPointOffTheScreen", R"([{"at": 0, "tap_screen": [1080, 5]}])",
+            "walk.json: entry 0: \"tap_screen\" must be a point on the 1080 x 1920 screen, got [1080,5]"},
+        MalformedCase{
+            "NegativeScreenPoint", R"([{"at": 0, "tap_screen": [5, -1]}])",
+            "walk.json: entry 0: \"tap_screen\" must be a point on the 1080 x 1920 screen, got [5,-1]"},
+        MalformedCase{
+            "LongQuote",
+            R"([{"at": 0, "key": "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"}])",
+            "walk.json: entry 0: \"key\" must name a key such as \"Space\", got "
+            "\"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA..."},
+        MalformedCase{"WalkWithoutDistance", R"([{"walk_to": "Flag", "limit": 5}])",
+                      "walk.json: entry 0: \"within\" must be a distance more than 0"},
+        MalformedCase{"WalkWithoutLimit", R"([{"walk_to": "Flag", "within": 1}])",
+                      "walk.json: entry 0: \"limit\" must be a number of seconds, more than 0"},
+        MalformedCase{"StepWithAnUnknownMember",
+                      R"([{"walk_to": "Flag", "within": 1, "limit": 5, "speed": 2}])",
+                      "walk.json: entry 0: a \"walk_to\" step takes no \"speed\""},
+        MalformedCase{"WaitForAList", R"([{"wait_for": "cash", "value": [1], "limit": 5}])",
+                      "walk.json: entry 0: \"value\" must be a number, true, false or a text"},
+        MalformedCase{"WaitForNoField", R"([{"wait_for": 3, "value": 1, "limit": 5}])",
+                      "walk.json: entry 0: \"wait_for\" must name a report field, got 3"},
+        MalformedCase{"NegativeWait", R"([{"wait": -1}])",
+                      "walk.json: entry 0: \"wait\" must be a number of seconds, 0 or more"},
         MalformedCase{"NotJson", R"([{"at": 0,)", nullptr}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
+
+TEST(InputScriptParseTest, ReadsStepsInFileOrderBesideTheActions) {
+    const InputScript script = InputScript::Parse(R"([
+        {"walk_to": "Grid/center", "within": 1.5, "limit": 20},
+        {"at": 3, "tap": "Shop"},
+        {"wait": 2},
+        {"wait_for": "cash", "value": 100, "limit": 30},
+        {"wait_for": "map_ready", "value": true, "limit": 30}])");
+    ASSERT_EQ(script.actions().size(), 1u);
+    const auto& steps = script.steps();
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[0].kind, InputStep::Kind::WalkTo);
+    EXPECT_EQ(steps[0].name, "Grid/center");
+    EXPECT_FLOAT_EQ(steps[0].distance, 1.5f);
+    EXPECT_DOUBLE_EQ(steps[0].limit, 20);
+    EXPECT_EQ(steps[1].kind, InputStep::Kind::Wait);
+    EXPECT_DOUBLE_EQ(steps[1].limit, 2);
+    EXPECT_EQ(steps[1].entry, 2);
+    EXPECT_EQ(steps[2].value, InputFieldValue(100.0));
+    EXPECT_EQ(steps[3].value, InputFieldValue(true));
+}
+
+TEST(InputScriptParseTest, ANumberTooLargeForADoubleNamesTheFileAndTheEntry) {
+    for (const char* json :
+         {R"([{"at": 0, "key": "Space"}, {"at": 1e400, "key": "Space"}])",
+          R"({"actions": [{"at": 0, "key": "Space"}, {"at": 1, "joystick": [1e999, 0]}]})"}) {
+        try {
+            InputScript::Parse(json, "walk.json");
+            FAIL() << "expected a ContentException for " << json;
+        } catch (const ContentException& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("walk.json: not valid JSON: entry 1: ", 0), 0u)
+                << error.what();
+        }
+    }
+}
+
+TEST(InputScriptParseTest, ADeeplyNestedValueIsRefusedWithAShortQuote) {
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    for (const std::string& json : {"[" + deep + "]", R"([{"at": 0, "joystick": )" + deep + "}]"}) {
+        try {
+            InputScript::Parse(json, "walk.json");
+            FAIL() << "expected a ContentException";
+        } catch (const ContentException& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind("walk.json: entry 0: ", 0), 0u) << message.substr(0, 100);
+            EXPECT_LT(message.size(), 160u);
+            EXPECT_NE(message.find("[[[[...", 0), std::string::npos) << message;
+        }
+    }
+}
 
 class InputScriptPlayerTest : public TestSupport::UIFixture {
 protected:
@@ -195,6 +271,57 @@ TEST_F(InputScriptPlayerTest, StoppingOrDestroyingThePlayerStopsTheScript) {
     EXPECT_FALSE(stopped->isPlaying());
     StepFrames(60);
     EXPECT_EQ(purchases, 0);
+}
+
+TEST_F(InputScriptPlayerTest, AWaitForAFieldReadsItFourTimesASecondAndStandsStillMeanwhile) {
+    int               reads = 0;
+    double            cash = 0;
+    InputScriptPlayer player(InputScript::Parse(R"([
+        {"at": 0, "joystick": [0, 1]},
+        {"wait_for": "cash", "value": 100, "limit": 10},
+        {"wait": 0.5}])"),
+                             [&](std::string_view field) -> std::optional<InputFieldValue> {
+                                 ++reads;
+                                 return field == "cash" ? std::optional<InputFieldValue>(cash) : std::nullopt;
+                             });
+    player.Start();
+    StepFrames(60);
+    EXPECT_EQ(walker->directions.back(), glm::vec2(0, 0));  // the step holds the joystick at rest
+    EXPECT_GE(reads, 4);
+    EXPECT_LE(reads, 5);
+    cash = 100;
+    StepFrames(15);  // read within a quarter second
+    EXPECT_EQ(player.stepsDone(), 1u);
+    StepFrames(31);
+    EXPECT_TRUE(player.isFinished());
+    EXPECT_FALSE(player.failed());
+}
+
+TEST_F(InputScriptPlayerTest, AStepThatCannotBeginStopsTheScriptAtOnce) {
+    struct Case {
+        const char* script;
+        const char* missed;
+    };
+    for (const Case& test : {
+             Case{R"([{"walk_to": "Nowhere", "within": 1, "limit": 5}, {"at": 0.5, "key": "Space"}])",
+                  "entry 0: walk_to no active object named 'Nowhere'"},
+             Case{R"([{"walk_to": "Canvas", "within": 1, "limit": 5}, {"at": 0.5, "key": "Space"}])",
+                  "entry 0: walk_to no active object tagged \"Player\""},
+             Case{R"([{"wait_for": "cash", "value": 1, "limit": 5}, {"at": 0.5, "key": "Space"}])",
+                  "entry 0: wait_for this run has no fields to read"},
+         }) {
+        LogCapture        log;
+        InputScriptPlayer player(InputScript::Parse(test.script));
+        walker->jumps = 0;
+        player.Start();
+        StepFrames(60);
+        ASSERT_EQ(player.missedSteps().size(), 1u) << test.script;
+        EXPECT_EQ(player.missedSteps()[0], test.missed);
+        EXPECT_TRUE(player.failed());
+        EXPECT_FALSE(player.isPlaying());
+        EXPECT_EQ(walker->jumps, 0);  // the timed actions stopped with the script
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "the script stops"));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#include "app/report/Report.h"
+
+#include "app/report/CentreSection.h"
+#include "app/report/MapSection.h"
+#include "app/report/RunSection.h"
+#include "app/report/StartupSection.h"
+
+#include "foundation/startup/GameCoordinator.h"
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace ArcadeCentre {
+namespace {
+
+using Section = void (*)(const ReportContext&, nlohmann::json&);
+
+// Each section writes its own fields; a subsystem adds its fields with a section and a line here.
+constexpr Section kSections[] = {
+    RunSection,
+    MapSection,
+    StartupSection,
+    CentreSection,
+};
+
+}  // namespace
+
+nlohmann::json BuildReport(const ReportContext& context) {
+    nlohmann::json report = nlohmann::json::object();
+    for (const Section section : kSections) {
+        section(context, report);
+    }
+    return report;
+}
+
+const QuorVella::GameCoordinator* RunningCoordinator() {
+    return dynamic_cast<const QuorVella::GameCoordinator*>(MetaKit::MetaKitCoordinator::Instance());
+}
+
+nlohmann::json ReportField(const ReportContext& context, std::string_view field) {
+    nlohmann::json report = BuildReport(context);
+    const auto     it = report.find(std::string(field));
+    return it != report.end() ? std::move(*it) : nlohmann::json();
+}
+
+}  // namespace ArcadeCentre

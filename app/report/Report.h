@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace Engine {
+class InputScriptPlayer;
+}
+namespace QuorVella {
+class GameCoordinator;
+}
+
+namespace ArcadeCentre {
+
+struct PlayOptions;
+
+// What the runner knows of the run, for the report's sections: the game itself they read from
+// the running scene and the coordinator's systems.
+struct ReportContext {
+    const PlayOptions*               options = nullptr;
+    int64_t                          frames = 0;
+    double                           simulatedSeconds = 0;  // to the millisecond
+    const std::vector<std::string>*  failures = nullptr;    // what failed, in order; none: nothing
+    const Engine::InputScriptPlayer* input = nullptr;       // none without --input
+    bool                             mapReady = false;      // the loaded map announced itself ready
+    size_t                           entities = 0;          // the ready map's entities
+};
+
+// The run's report: every section's fields in one object. The runner builds it at the end of a
+// run and whenever an input script reads a field during one.
+nlohmann::json BuildReport(const ReportContext& context);
+
+// The game's coordinator, once the boot scene has made it; none before, or in a scene without it.
+const QuorVella::GameCoordinator* RunningCoordinator();
+
+// One field of the report built now; a null value when no section writes it.
+nlohmann::json ReportField(const ReportContext& context, std::string_view field);
+
+}  // namespace ArcadeCentre
