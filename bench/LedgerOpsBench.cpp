@@ -7,7 +7,9 @@
 //
 // The ledger holds the same 1,001 synced machines in every case, so only the number of pending
 // deltas changes between the arguments. Each timed operation is followed by one engine frame,
-// whose end writes what the operation changed: the figure is the whole cost of an operation.
+// whose end writes what the operation changed: the figure is the whole cost of an operation that is
+// alone in its frame. The "Alone" figures leave the frame out: several operations of one frame
+// share its one write.
 #include "bench/SignedInLedger.h"
 #include "ledger/core/PavroSystem.h"
 #include "platform/backend/ledger/LedgerServer.h"
@@ -75,6 +77,24 @@ void BM_LedgerLevelSetWithPendingDeltas(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LedgerLevelSetWithPendingDeltas)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The level set alone, with N other level sets pending and no frame ending in between.
+void BM_LedgerLevelSetAloneWithPendingDeltas(benchmark::State& state) {
+    PendingDeltasWorld world;
+    world.MakePending(state.range(0), 1);
+    const std::string& target = world.ids.back();
+    int32_t            level = 0;
+    for (auto _ : state) {
+        level = 1 - level;
+        RunToCompletion(world.ledger->SetEntityLevelAsync(target, level));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LedgerLevelSetAloneWithPendingDeltas)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
 
 // A grant with N level sets pending, and the frame that writes it.
 // Baseline: a grant wrote only the resource delta, so it was already flat in N.
