@@ -223,6 +223,7 @@ TEST_F(PavroSyncTest, RefreshShowsTheBackendStateWithThePendingDeltasOnTop) {
     Await(_ledger->SetEntityLevelAsync("synced", 2));
     _ledger->GrantResources({{"gem", 5}});
     _ledgerServer->Currencies()->Apply(Player(), {{"gem", 100}});  // a reward paid on the backend
+    StepFrames(1);  // the deltas are written at the end of the frame
     const std::vector<std::string> before = SavedDeltas();
     Await(_ledger->RefreshAsync());
     EXPECT_EQ(Net("gem"), 105);

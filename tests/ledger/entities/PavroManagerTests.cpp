@@ -441,9 +441,10 @@ TEST_F(PavroManagerTest, DestroyingTheManagerTearsItsEntitiesDown) {
 }
 
 TEST_F(PavroManagerTest, OnALedgerThatIsNotInitialisedNothingIsPreparedUntilItIs) {
-    // The backend holds pc at level 3; this start's ledger has not initialised (yet).
+    // The backend holds pc at level 3; this start's ledger failed to initialise, offline.
     Create({Creation("pc", "machine", 3)});
     Sync();
+    _transport->SetOffline(true);
     Engine::Runtime::Reset();
     MetaKit::MetaKitCoordinator::ResetInstanceForTests();
     auto ledger = std::make_shared<PavroSystem>(_backend, _progressions, nullptr, _logger);
@@ -461,7 +462,9 @@ TEST_F(PavroManagerTest, OnALedgerThatIsNotInitialisedNothingIsPreparedUntilItIs
     EXPECT_TRUE(_logger->Contains(LogSeverity::Error, "PavroManager: the PavroSystem is not initialized"));
     EXPECT_TRUE(ledger->EntityCreationsDeltas().empty()) << "no record made at a scene's initial level";
     EXPECT_TRUE(g_journal.empty()) << "no entity bound or initialised";
+    ASSERT_FALSE(ledger->IsInitialized());
 
+    _transport->SetOffline(false);
     Await(ledger->InitializeAsync());
     Await(std::move(prepared));
     EXPECT_EQ(ledger->PavroEntitiesData().At("pc")->Level, 3) << "the player's level, from the backend";
