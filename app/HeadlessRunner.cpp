@@ -546,6 +546,13 @@ bool HeadlessRunner::Boot() {
         // The backend accepts a store-games sign-in only with a code the store-games service
         // issued, once, as a real server checks the code with that service.
         run.services->Server()->SetStoreGamesCodeResolver(&Sdk::StoreGamesPlatform::RedeemServerCode);
+        // A game-centre identity only with the service's signature over it.
+        run.services->Server()->SetGameCenterVerifier([](const Backend::GameCenterIdentity& identity) {
+            return Sdk::StoreGamesPlatform::VerifyGameCenterIdentity(
+                identity.BundleId,
+                Sdk::GameCenterSignature{identity.PlayerId, identity.PublicKeyUrl, identity.Salt,
+                                         identity.Signature, identity.TimestampSeconds});
+        });
     }
 
     // A chosen map becomes the last active one, as if the player had left the game there.

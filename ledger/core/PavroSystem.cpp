@@ -5,6 +5,7 @@
 #include "ledger/core/ErrorText.h"
 #include "ledger/timers/TimerSystem.h"
 #include "platform/engine/Errors.h"
+#include "platform/engine/Runtime.h"
 #include "platform/kit/backend/BackendSystem.h"
 #include "platform/kit/core/ILogger.h"
 #include "platform/kit/systems/ProgressionSystem.h"
@@ -43,9 +44,21 @@ PavroSystem::PavroSystem(std::shared_ptr<MetaKit::BackendSystem>     backendSyst
     if (!_logger) {
         throw Engine::ArgumentNullException("The ledger needs a logger. (Parameter 'logger')");
     }
+    // The deltas an operation changes are written once, at the end of its frame.
+    _frameHook = Engine::Runtime::AddHook(Engine::FramePhase::EndOfFrame, [this] {
+        if (_changedKeys != 0) {
+            SaveChangedDeltas();
+        }
+    });
 }
 
 PavroSystem::~PavroSystem() {
+    Engine::Runtime::RemoveHook(_frameHook);
+    try {
+        SaveChangedDeltas();
+    } catch (const std::exception& error) {
+        _logger->Error("PavroSystem: the pending deltas could not be written: {0}", error.what());
+    }
     _progressionObserver.Dispose();
     if (_timerSystem) {
         for (const auto& [entityId, token] : _upgradeTimerSubscriptions) {

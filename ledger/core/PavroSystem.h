@@ -52,9 +52,17 @@ namespace TembuPavro::Core {
 //
 // Synchronisation sends every pending delta in one batch under a one-slot lock and takes the
 // backend's answer, a complete state that includes the batch, as the new base; what arrived during
-// the call stays pending. A batch whose outcome is unknown (the call failed, or its answer could
+// the call stays pending. A batch whose outcome is unknown (no answer came, or its answer could
 // not be read) is kept, in memory and in the preferences, and sent again unchanged, under the same
-// id, before anything newer: the backend applies a batch once, so nothing is lost or doubled.
+// id, before anything newer: the backend applies a batch once, so nothing is lost or doubled. A
+// batch the backend refuses (it answered with a refusal: a balance would fall below zero, an
+// unknown type) would be refused again every time, so it is dropped with an error naming what it
+// held, and the backend's state is read in place of an answer; what was recorded after it stays
+// pending. Settling a batch, accepted or refused, is one atomic step in the preferences.
+//
+// The deltas are written to the preferences once per frame (at its end), only the keys that
+// changed, and at once before a batch leaves, when a batch settles, at shutdown and when the
+// ledger is destroyed; an operation itself costs nothing in the number of pending deltas.
 //
 // Everything runs on the main thread. The entity operations return tasks that are already
 // complete; their errors are thrown by the call itself.
@@ -81,6 +89,9 @@ public:
     static constexpr const char* SyncInFlightKey = "pavro-sync-in-flight";
     // Numbers the batches (an int), so each has an id of its own.
     static constexpr const char* SyncCounterKey = "pavro-sync-counter";
+    // The deltas that remain once the batch in flight settled, written before the delta keys and
+    // removed after them and the batch: found at start-up, it finishes that step.
+    static constexpr const char* SyncSettlementKey = "pavro-sync-settlement";
     static constexpr const char* EntityUpgradeTimerPrefix = "pavro-entity-upgrade-timer-";
 
     // The kit's backend system and progression system, a timer system or none (the game passes
@@ -99,8 +110,10 @@ public:
     virtual Engine::Task<void> InitializeAsync() override;
     // Logs "PavroSystem Initialize Failed: {0}, {1}" and fails with the same error.
     Engine::Task<void> InitializeFailedAsync(MetaKit::ILogger& logger, std::exception_ptr error) override;
-    // Ends the subscription to the kit's progressions.
+    // Ends the subscription to the kit's progressions and writes what is pending.
     Engine::Task<void> ShutdownAsync() override;
+    // Raised once, when an initialisation succeeds.
+    Engine::Signal<> OnInitialized;
 
     // --- Reading (the live tables) ---------------------------------------------------------------
     // Resource id -> net balance, for every configured resource, in configuration order.
@@ -133,6 +146,9 @@ public:
     const std::optional<PavroBasicSyncRequest>& SyncInFlight() const { return _syncInFlight; }
     // The base amounts: what the backend held in the last state taken.
     const Engine::Dictionary<std::string, int64_t>& BaseResources() const { return _baseResources; }
+    // Writes the deltas changed since the last write to the preferences now, instead of at the end
+    // of the frame.
+    void SaveChangedDeltas();
 
     // --- Resources -------------------------------------------------------------------------------
     // Adds the amounts. Entries of 0 and empty ids are skipped. A negative amount that would take a
@@ -246,11 +262,14 @@ private:
     // Synchronisation.
     Engine::Task<std::string> CallAsync(std::string rpcId, std::string payload);
     PavroBasicSyncRequest     SnapshotDeltas() const;
-    // Sends the batch in flight and takes its answer: what was sent leaves the deltas, which are
-    // saved, and the answer with the remaining deltas on top comes back, recalculated, for the
-    // caller to publish. Throws when the call fails or its answer cannot be taken, leaving the
-    // batch in flight and every delta as it was.
+    // Sends the batch in flight and settles it. Accepted: what was sent leaves the deltas, which
+    // are saved, and the answer with the remaining deltas on top comes back, recalculated, for the
+    // caller to publish. Refused: the batch is dropped the same way (logged with what it held) and
+    // the backend's state is read and comes back the same way. Throws when no answer came or it
+    // cannot be taken, leaving the batch in flight and every delta as it was.
     Engine::Task<PavroState> SendInFlightAsync();
+    // Reads the backend's state with the remaining deltas on top, recalculated.
+    Engine::Task<PavroState> ReadStateAsync();
     // The deltas that remain once `sent` (the batch in flight) is accepted, applied to copies.
     struct Deltas {
         Engine::Dictionary<std::string, int64_t> Resources;
@@ -261,17 +280,37 @@ private:
     Deltas RemainingAfter(const PavroBasicSyncRequest& sent) const;
     void   ApplyDeltas(PavroState& state, const Deltas& deltas) const;
     Deltas LiveDeltas() const;
-    void   LogState(const char* label) const;
+    // Makes `remaining` the deltas and ends the batch in flight, as one atomic step in the
+    // preferences.
+    void SettleInFlight(Deltas remaining);
+    void LogState(const char* label) const;
+    // Creations of types the configuration no longer defines can never be applied: dropped, with
+    // a warning, from the deltas and from the batch in flight.
+    void DropUndefinedCreations();
 
-    // Persistence.
-    void SaveDeltas();
-    void SaveResourcesDelta();
-    void SavePartialConsumptions();
-    void SaveEntitiesCurrentlyUpgrading();
+    // Persistence: the saves mark keys changed; SaveChangedDeltas writes them.
+    enum SavedKey : uint32_t {
+        SavedResources = 1u << 0,
+        SavedCreations = 1u << 1,
+        SavedUpgrades = 1u << 2,
+        SavedConsumes = 1u << 3,
+        SavedLevelSets = 1u << 4,
+        SavedPartials = 1u << 5,
+        SavedUpgrading = 1u << 6,
+        SavedDeltas = SavedResources | SavedCreations | SavedUpgrades | SavedConsumes | SavedLevelSets,
+    };
+    void SaveDeltas() { _changedKeys |= SavedDeltas; }
+    void SaveResourcesDelta() { _changedKeys |= SavedResources; }
+    void SavePartialConsumptions() { _changedKeys |= SavedPartials; }
+    void SaveEntitiesCurrentlyUpgrading() { _changedKeys |= SavedUpgrading; }
+    void WriteKeys(uint32_t keys);
     void SaveSyncInFlight();
     void LoadDeltas();
+    void FinishSettlement();
 
     bool                                        _isInitialized = false;
+    uint32_t                                    _changedKeys = 0;  // SavedKey bits not yet written
+    uint64_t                                    _frameHook = 0;    // writes the changed keys
     std::shared_ptr<MetaKit::ILogger>           _logger;
     std::shared_ptr<MetaKit::BackendSystem>     _backendSystem;
     std::shared_ptr<MetaKit::ProgressionSystem> _progressionSystem;

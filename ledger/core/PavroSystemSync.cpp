@@ -9,6 +9,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/WallClock.h"
 #include "platform/kit/backend/BackendClient.h"
+#include "platform/kit/backend/BackendException.h"
 #include "platform/kit/backend/BackendSystem.h"
 #include "platform/kit/backend/Json.h"
 #include "platform/kit/backend/Session.h"
@@ -45,6 +46,44 @@ bool SameCreation(const EntityCreationData& a, const EntityCreationData& b) {
 template <class T>
 T ReadPreference(const char* key, const char* fallback) {
     return Json::Parse<T>(Engine::PlayerPrefs::GetString(key, fallback));
+}
+
+// The deltas that remain once a batch settled, as one preference, so the step that writes them and
+// ends the batch can be finished after an interruption.
+struct SettlementRecord {
+    Engine::Dictionary<std::string, int64_t> Resources;
+    std::vector<EntityCreationData>          Creations;
+    std::vector<std::string>                 Consumes;
+    Engine::Dictionary<std::string, int64_t> LevelSets;
+
+    void Reflect(MetaKit::JsonFields& json) {
+        json("resources", Resources);
+        json("creations", Creations);
+        json("consumes", Consumes);
+        json("level_sets", LevelSets);
+    }
+};
+
+// The backend answered and refused the batch: sent again it would be refused again. A lost or
+// expired session, a missing procedure or a failure of the backend itself says nothing about the
+// batch, which then goes again like one whose answer was lost.
+bool IsRefusal(const MetaKit::BackendException& error) {
+    if (dynamic_cast<const MetaKit::BackendConnectionException*>(&error) != nullptr) {
+        return false;
+    }
+    switch (error.Status()) {
+    case MetaKit::BackendStatus::BadRequest:
+    case MetaKit::BackendStatus::Forbidden:
+    case MetaKit::BackendStatus::Conflict:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The state's JSON is long: it is built only when the engine log would print it.
+bool DebugLogOn() {
+    return Engine::Debug::Level() <= Engine::LogLevel::Info;
 }
 
 }  // namespace
@@ -113,9 +152,11 @@ Engine::Task<void> PavroSystem::InitializeAsync() {
     }
 
     LoadDeltas();
+    DropUndefinedCreations();
     PavroState state;
     if (_syncInFlight) {
-        // The last batch's outcome is unknown: sending it again tells, and its answer is the state.
+        // The last batch's outcome is unknown: sending it again tells, and its answer (or, when it
+        // is refused, the state read in its place) is the state.
         Engine::Task<PavroState> resolve = SendInFlightAsync();
         PavroState               settled = co_await resolve;
         state = std::move(settled);
@@ -134,6 +175,7 @@ Engine::Task<void> PavroSystem::InitializeAsync() {
     _progressionObserver =
         _progressionSystem->Subscribe(static_cast<MetaKit::IObserver<MetaKit::ProgressionSystem>&>(*this));
     _isInitialized = true;
+    OnInitialized.Invoke();
 }
 
 Engine::Task<void> PavroSystem::InitializeFailedAsync(MetaKit::ILogger& /*logger*/,
@@ -145,6 +187,7 @@ Engine::Task<void> PavroSystem::InitializeFailedAsync(MetaKit::ILogger& /*logger
 
 Engine::Task<void> PavroSystem::ShutdownAsync() {
     _progressionObserver.Dispose();
+    SaveChangedDeltas();
     return Engine::Task<void>::CompletedTask();
 }
 
@@ -175,6 +218,9 @@ Engine::Task<void> PavroSystem::SyncAsync(bool force, bool /*silent*/) {
             co_return;
         }
         if (!request.IsEmpty()) {
+            // What the batch carries is saved before it leaves: settling it subtracts it from the
+            // saved deltas.
+            SaveChangedDeltas();
             const int32_t number = Engine::PlayerPrefs::GetInt(SyncCounterKey, 0) + 1;
             Engine::PlayerPrefs::SetInt(SyncCounterKey, number);
             request.SyncId = fmt::format("{}-{}", Engine::WallClock::UtcNowMs(), number);
@@ -254,25 +300,92 @@ PavroBasicSyncRequest PavroSystem::SnapshotDeltas() const {
 Engine::Task<PavroState> PavroSystem::SendInFlightAsync() {
     const PavroBasicSyncRequest sent = *_syncInFlight;
     std::string                 payload = Json::Write(sent);
-    Engine::Debug::Log(payload);
-    Engine::Task<std::string> call = CallAsync(RPC_ID_PAVRO_BASIC_SYNC, std::move(payload));
-    const std::string         answer = co_await call;
+    if (DebugLogOn()) {
+        Engine::Debug::Log(payload);
+    }
+    std::optional<std::string> answer;
+    std::string                refusal;
+    try {
+        Engine::Task<std::string> call = CallAsync(RPC_ID_PAVRO_BASIC_SYNC, payload);
+        std::string               answered = co_await call;
+        answer = std::move(answered);
+    } catch (const MetaKit::BackendException& error) {
+        if (!IsRefusal(error)) {
+            throw;
+        }
+        refusal = error.what();
+    }
+
+    if (!answer) {
+        _logger->Error(
+            "SyncAsync() refused: the backend refused the batch [{0}], which is dropped with everything it "
+            "held: {1}. The backend said: {2}",
+            sent.SyncId.value_or(""), payload, refusal);
+        SettleInFlight(RemainingAfter(sent));
+        Engine::Task<PavroState> read = ReadStateAsync();
+        PavroState               state = co_await read;
+        co_return state;
+    }
 
     // Nothing changes until the answer is read and the new state computed: an answer that cannot be
     // taken leaves the batch in flight, to be sent again unchanged.
-    PavroState state = Json::Parse<PavroState>(answer);
+    PavroState state = Json::Parse<PavroState>(*answer);
     Deltas     remaining = RemainingAfter(sent);
     ApplyDeltas(state, remaining);
     Recalculate(state);
-
-    _resourcesDelta = std::move(remaining.Resources);
-    _entityCreationsDeltas = std::move(remaining.Creations);
-    _entityConsumesDeltas = std::move(remaining.Consumes);
-    _entityLevelSetDeltas = std::move(remaining.LevelSets);
-    _syncInFlight.reset();
-    SaveDeltas();
-    SaveSyncInFlight();
+    SettleInFlight(std::move(remaining));
     co_return state;
+}
+
+Engine::Task<PavroState> PavroSystem::ReadStateAsync() {
+    Engine::Task<std::string> call = CallAsync(RPC_ID_GET_STATE, "");
+    const std::string         answer = co_await call;
+    PavroState                state = Json::Parse<PavroState>(answer);
+    ApplyDeltas(state, LiveDeltas());
+    Recalculate(state);
+    co_return state;
+}
+
+void PavroSystem::SettleInFlight(Deltas remaining) {
+    // The remaining deltas go first into one record: a restart that finds it finishes the step
+    // from it, so the batch is never subtracted twice, nor sent again after it settled.
+    SettlementRecord record{std::move(remaining.Resources), std::move(remaining.Creations),
+                            std::move(remaining.Consumes), std::move(remaining.LevelSets)};
+    Engine::PlayerPrefs::SetString(SyncSettlementKey, Json::Write(record));
+    _resourcesDelta = std::move(record.Resources);
+    _entityCreationsDeltas = std::move(record.Creations);
+    _entityConsumesDeltas = std::move(record.Consumes);
+    _entityLevelSetDeltas = std::move(record.LevelSets);
+    _syncInFlight.reset();
+    FinishSettlement();
+}
+
+void PavroSystem::FinishSettlement() {
+    WriteKeys(SavedResources | SavedCreations | SavedConsumes | SavedLevelSets);
+    Engine::PlayerPrefs::DeleteKey(SyncInFlightKey);
+    Engine::PlayerPrefs::DeleteKey(SyncSettlementKey);
+}
+
+void PavroSystem::DropUndefinedCreations() {
+    const auto undefined = [this](const EntityCreationData& creation) {
+        return !_entityDefinitions.ContainsKey(creation.EntityType);
+    };
+    for (const EntityCreationData& creation : _entityCreationsDeltas) {
+        if (undefined(creation)) {
+            _logger->Warning(
+                "PavroSystem: the pending creation of [{0}] is of the entity type [{1}], which the "
+                "configuration no longer defines; the backend would refuse it, so it is dropped.",
+                creation.EntityId, creation.EntityType);
+        }
+    }
+    if (std::erase_if(_entityCreationsDeltas, undefined) > 0) {
+        _changedKeys |= SavedCreations;
+    }
+    // Taken out of the batch in flight too: the backend answers a batch it applied already with
+    // its state whatever the batch holds, and applies one it has not seen without them.
+    if (_syncInFlight && std::erase_if(_syncInFlight->EntityGrants, undefined) > 0) {
+        SaveSyncInFlight();
+    }
 }
 
 PavroSystem::Deltas PavroSystem::LiveDeltas() const {
@@ -338,30 +451,44 @@ void PavroSystem::ApplyDeltas(PavroState& state, const Deltas& deltas) const {
 }
 
 void PavroSystem::LogState(const char* label) const {
+    if (!DebugLogOn()) {
+        return;
+    }
     Engine::Debug::Log(label);
     Engine::Debug::Log(Json::Write(CurrentState()));
 }
 
 // --- Persistence ---------------------------------------------------------------------------------
 
-void PavroSystem::SaveDeltas() {
-    SaveResourcesDelta();
-    Engine::PlayerPrefs::SetString(EntityCreationsDeltaKey, Json::Write(_entityCreationsDeltas));
-    Engine::PlayerPrefs::SetString(EntityUpgradesDeltaKey, Json::Write(_entityUpgradesDeltas));
-    Engine::PlayerPrefs::SetString(EntityConsumesDeltaKey, Json::Write(_entityConsumesDeltas));
-    Engine::PlayerPrefs::SetString(EntityLevelSetDeltaKey, Json::Write(_entityLevelSetDeltas));
+void PavroSystem::SaveChangedDeltas() {
+    WriteKeys(_changedKeys);
 }
 
-void PavroSystem::SaveResourcesDelta() {
-    Engine::PlayerPrefs::SetString(ResourcesDeltaKey, Json::Write(_resourcesDelta));
-}
-
-void PavroSystem::SavePartialConsumptions() {
-    Engine::PlayerPrefs::SetString(PartialConsumptionsKey, Json::Write(_partialTransactions));
-}
-
-void PavroSystem::SaveEntitiesCurrentlyUpgrading() {
-    Engine::PlayerPrefs::SetString(EntitiesCurrentlyUpgradingKey, Json::Write(_entitiesCurrentlyUpgrading));
+void PavroSystem::WriteKeys(uint32_t keys) {
+    // Cleared first: a write that throws is not retried every frame.
+    _changedKeys &= ~keys;
+    if ((keys & SavedResources) != 0) {
+        Engine::PlayerPrefs::SetString(ResourcesDeltaKey, Json::Write(_resourcesDelta));
+    }
+    if ((keys & SavedCreations) != 0) {
+        Engine::PlayerPrefs::SetString(EntityCreationsDeltaKey, Json::Write(_entityCreationsDeltas));
+    }
+    if ((keys & SavedUpgrades) != 0) {
+        Engine::PlayerPrefs::SetString(EntityUpgradesDeltaKey, Json::Write(_entityUpgradesDeltas));
+    }
+    if ((keys & SavedConsumes) != 0) {
+        Engine::PlayerPrefs::SetString(EntityConsumesDeltaKey, Json::Write(_entityConsumesDeltas));
+    }
+    if ((keys & SavedLevelSets) != 0) {
+        Engine::PlayerPrefs::SetString(EntityLevelSetDeltaKey, Json::Write(_entityLevelSetDeltas));
+    }
+    if ((keys & SavedPartials) != 0) {
+        Engine::PlayerPrefs::SetString(PartialConsumptionsKey, Json::Write(_partialTransactions));
+    }
+    if ((keys & SavedUpgrading) != 0) {
+        Engine::PlayerPrefs::SetString(EntitiesCurrentlyUpgradingKey,
+                                       Json::Write(_entitiesCurrentlyUpgrading));
+    }
 }
 
 void PavroSystem::SaveSyncInFlight() {
@@ -385,6 +512,16 @@ void PavroSystem::LoadDeltas() {
     if (Engine::PlayerPrefs::HasKey(SyncInFlightKey)) {
         inFlight = ReadPreference<PavroBasicSyncRequest>(SyncInFlightKey, "{}");
     }
+    const bool settling = Engine::PlayerPrefs::HasKey(SyncSettlementKey);
+    if (settling) {
+        // The last run stopped while it settled a batch: the record holds the deltas that remain.
+        auto record = ReadPreference<SettlementRecord>(SyncSettlementKey, "{}");
+        resources = std::move(record.Resources);
+        creations = std::move(record.Creations);
+        consumes = std::move(record.Consumes);
+        levelSets = std::move(record.LevelSets);
+        inFlight.reset();
+    }
     for (const auto& [resourceId, resource] : _pavroConfig.Resources) {
         resources.TryAdd(resourceId, 0);
     }
@@ -404,6 +541,12 @@ void PavroSystem::LoadDeltas() {
     _partialTransactions = std::move(reservations);
     _entitiesCurrentlyUpgrading = std::move(upgrading);
     _syncInFlight = std::move(inFlight);
+    _changedKeys = 0;
+    if (settling) {
+        _logger->Info("PavroSystem: finishing the settlement of the last batch, which the previous run left "
+                      "half-written.");
+        FinishSettlement();
+    }
 }
 
 }  // namespace TembuPavro::Core

@@ -15,6 +15,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/async/Owned.h"
+#include "platform/engine/async/TaskCompletionSource.h"
 #include "platform/kit/backend/Json.h"
 #include "platform/kit/core/EngineLogger.h"
 #include "platform/kit/core/ILogger.h"
@@ -245,6 +246,21 @@ Engine::Task<void> PavroManager::SetupEntities() {
 Engine::Task<void> PavroManager::SetupEntitiesAsync(Engine::CancellationToken token) {
     Prepare();
     const std::shared_ptr<PavroSystem> ledger = RequireLedger();
+    if (!ledger->IsInitialized()) {
+        // Records made now would be the scene's initial levels, not the player's: the ledger's own
+        // state arrives with its initialisation, and only then are the entities bound to it.
+        _logger->Error("PavroManager: the PavroSystem is not initialized, so the scene's entities are not "
+                       "prepared; they "
+                       "will be once it is.");
+        Engine::TaskCompletionSource<void> ready;
+        const Engine::SignalToken          subscription =
+            ledger->OnInitialized.Subscribe([ready]() mutable { ready.TrySetResult(); });
+        Engine::Task<void>& initialized = ready.Task();
+        co_await initialized;
+        ledger->OnInitialized.Unsubscribe(subscription);
+        token.ThrowIfCancellationRequested();
+        _logger->Info("PavroManager: the PavroSystem is initialized now; preparing the scene's entities.");
+    }
 
     if (_findPavroEntitiesAtRuntime) {
         PavroEntities.clear();

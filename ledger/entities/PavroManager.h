@@ -56,7 +56,9 @@ public:
     // throws, and with InvalidOperationException when no ledger is registered with the kit.
     virtual Engine::Task<void> Initialize();
     // Binds and initialises the scene's entities; entities without id or type are dropped from
-    // PavroEntities with an error, and those the ledger has no record of get a warning.
+    // PavroEntities with an error, and those the ledger has no record of get a warning. On a ledger
+    // that is not initialised it logs an error and prepares nothing until the ledger's
+    // initialisation succeeds.
     virtual Engine::Task<void> SetupEntities();
     // The engine's scene-unloaded event: for the manager's own scene, starts an unforced
     // synchronisation (when _syncOnSceneUnload) and stops listening; other scenes are ignored.

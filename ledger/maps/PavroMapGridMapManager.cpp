@@ -58,8 +58,7 @@ Engine::Task<void> PavroMapGridMapManager::Initialize() {
     while (root->childCount() > 0) {
         Engine::DestroyImmediate(root->GetChild(root->childCount() - 1)->gameObject());
     }
-    map.LoadMapGridData(map.JsonDataAsset.text);
-    map.Data.LoadAssets();
+    map.LoadDocumentForBuild();
     map.Build();
     // The parts as written: a layer id is matched exactly, blanks included.
     map.OnlyEnableLayers(Engine::Text::Split(_initialMapLayers, ','));

@@ -14,6 +14,9 @@ namespace {
 
 constexpr size_t MaxIdLength = 128;
 constexpr size_t MaxUsernameLength = 128;
+constexpr size_t MaxDisplayNameLength = 255;
+constexpr size_t MaxAvatarUrlLength = 512;
+constexpr size_t MaxShortFieldLength = 64;
 constexpr size_t GeneratedUsernameLength = 10;
 
 constexpr const char* SelectUser =
@@ -225,6 +228,21 @@ void AccountService::Update(const std::string& userId, const AccountUpdate& upda
         const std::optional<UserRecord> holder = FindUserByUsername(*update.Username);
         if (holder && holder->Id != userId) {
             throw ServerError(Status::Conflict, "Username is already in use.");
+        }
+    }
+    const struct {
+        const std::optional<std::string>* value;
+        const char*                       name;
+        size_t                            limit;
+    } limits[] = {{&update.DisplayName, "display name", MaxDisplayNameLength},
+                  {&update.AvatarUrl, "avatar URL", MaxAvatarUrlLength},
+                  {&update.LangTag, "language tag", MaxShortFieldLength},
+                  {&update.Location, "location", MaxDisplayNameLength},
+                  {&update.Timezone, "time zone", MaxShortFieldLength}};
+    for (const auto& field : limits) {
+        if (*field.value && (*field.value)->size() > field.limit) {
+            throw ServerError(Status::BadRequest, fmt::format("A {} may be at most {} characters long.",
+                                                              field.name, field.limit));
         }
     }
     SQLite::Statement                 statement(db, UpdateAccountSql);

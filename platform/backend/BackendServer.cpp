@@ -1,6 +1,7 @@
 #include "platform/backend/BackendServer.h"
 
 #include "platform/backend/AccountService.h"
+#include "platform/backend/Database.h"
 #include "platform/backend/FriendService.h"
 #include "platform/backend/LeaderboardService.h"
 #include "platform/backend/Operations.h"
@@ -10,6 +11,8 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/WallClock.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -82,8 +85,9 @@ std::optional<int64_t> OptionalInteger(const Json& body, const char* name) {
     if (found == body.end() || found->is_null()) {
         return std::nullopt;
     }
-    if (!found->is_number_integer()) {
-        BadRequest(fmt::format("'{}' must be a whole number.", name));
+    if (!found->is_number_integer() ||
+        (found->is_number_unsigned() && found->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))) {
+        BadRequest(fmt::format("'{}' must be a whole number that fits 64 bits.", name));
     }
     return found->get<int64_t>();
 }
@@ -217,7 +221,8 @@ public:
 
     static Json AuthenticateGameCenter(BackendServer& server, const Caller&, const Json& body) {
         const AccountService::SignIn signIn = server._accounts->AuthenticateGameCenter(
-            GameCenterPlayer(body), OptionalBool(body, "create", true), OptionalString(body, "username"));
+            GameCenterPlayer(server, body), OptionalBool(body, "create", true),
+            OptionalString(body, "username"));
         return SessionJson(server._sessions->Issue(signIn.UserId, signIn.Username, signIn.Created));
     }
 
@@ -225,8 +230,9 @@ public:
         return SessionJson(server._sessions->Refresh(RequireString(body, "refresh_token")));
     }
 
-    static Json SessionLogout(BackendServer& server, const Caller&, const Json& body) {
-        server._sessions->Logout(OptionalString(body, "token"), OptionalString(body, "refresh_token"));
+    static Json SessionLogout(BackendServer& server, const Caller& caller, const Json& body) {
+        server._sessions->Logout(caller.UserId, OptionalString(body, "token"),
+                                 OptionalString(body, "refresh_token"));
         return Json::object();
     }
 
@@ -288,12 +294,12 @@ public:
     }
 
     static Json LinkGameCenter(BackendServer& server, const Caller& caller, const Json& body) {
-        server._accounts->LinkGameCenter(caller.UserId, GameCenterPlayer(body));
+        server._accounts->LinkGameCenter(caller.UserId, GameCenterPlayer(server, body));
         return Json::object();
     }
 
     static Json UnlinkGameCenter(BackendServer& server, const Caller& caller, const Json& body) {
-        server._accounts->UnlinkGameCenter(caller.UserId, GameCenterPlayer(body));
+        server._accounts->UnlinkGameCenter(caller.UserId, GameCenterPlayer(server, body));
         return Json::object();
     }
 
@@ -316,11 +322,12 @@ public:
             write.Key = RequireString(item, "key");
             write.Value = RequireString(item, "value");
             write.Version = OptionalString(item, "version");
+            // Read as 32-bit only once in range: 4294967298 must not pass as 2.
             if (const std::optional<int64_t> read = OptionalInteger(item, "permission_read")) {
-                write.PermissionRead = static_cast<int32_t>(*read);
+                write.PermissionRead = static_cast<int32_t>(std::clamp<int64_t>(*read, -1, 3));
             }
             if (const std::optional<int64_t> writePermission = OptionalInteger(item, "permission_write")) {
-                write.PermissionWrite = static_cast<int32_t>(*writePermission);
+                write.PermissionWrite = static_cast<int32_t>(std::clamp<int64_t>(*writePermission, -1, 2));
             }
             writes.push_back(std::move(write));
         }
@@ -416,14 +423,19 @@ public:
     }
 
 private:
-    // The game-centre identity of a request. The signature cannot be verified without the
-    // game-centre service, so the embedded server takes the player id on the request's word once
-    // the bundle and the player are named.
-    static std::string GameCenterPlayer(const Json& body) {
-        if (RequireString(body, "bundle_id").empty()) {
-            BadRequest("'bundle_id' must not be empty.");
+    // The game-centre player of a request, once the service's signature over it is verified.
+    static std::string GameCenterPlayer(const BackendServer& server, const Json& body) {
+        GameCenterIdentity identity;
+        identity.BundleId = RequireString(body, "bundle_id");
+        identity.PlayerId = RequireString(body, "player_id");
+        if (identity.BundleId.empty() || identity.PlayerId.empty()) {
+            BadRequest("'bundle_id' and 'player_id' must not be empty.");
         }
-        return RequireString(body, "player_id");
+        identity.PublicKeyUrl = OptionalString(body, "public_key_url");
+        identity.Salt = OptionalString(body, "salt");
+        identity.Signature = OptionalString(body, "signature");
+        identity.TimestampSeconds = OptionalInteger(body, "timestamp_seconds").value_or(0);
+        return server.VerifyGameCenter(identity);
     }
 };
 
@@ -490,6 +502,20 @@ void BackendServer::SetStoreGamesCodeResolver(StoreGamesCodeResolver resolver) {
     _storeGamesResolver = std::move(resolver);
 }
 
+void BackendServer::SetGameCenterVerifier(GameCenterVerifier verifier) {
+    if (!verifier) {
+        throw Engine::ArgumentNullException("The game-centre verifier must not be empty.");
+    }
+    _gameCenterVerifier = std::move(verifier);
+}
+
+std::string BackendServer::VerifyGameCenter(const GameCenterIdentity& identity) const {
+    if (!_gameCenterVerifier || !_gameCenterVerifier(identity)) {
+        throw ServerError(Status::Unauthorized, "Could not verify the game-centre identity.");
+    }
+    return identity.PlayerId;
+}
+
 std::string BackendServer::ResolveStoreGamesCode(const std::string& code) const {
     const std::optional<std::string> playerId = _storeGamesResolver(code);
     if (!playerId || playerId->empty()) {
@@ -522,7 +548,12 @@ TransportResponse BackendServer::Handle(const TransportRequest& request) {
         if (!body.is_object()) {
             throw ServerError(Status::BadRequest, "The request body must be a JSON object.");
         }
-        return TransportResponse{Status::Ok, route->second.handler(*this, caller, body).dump()};
+        // Everything one request writes is one commit: durable when the answer leaves, and a
+        // request refused half-way changes nothing.
+        AtomicScope scope(*_database);
+        Json        answer = route->second.handler(*this, caller, body);
+        scope.Commit();
+        return TransportResponse{Status::Ok, answer.dump()};
     } catch (const ServerError& error) {
         return ErrorAnswer(error.GetStatus(), error.what());
     } catch (const std::exception& error) {

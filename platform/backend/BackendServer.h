@@ -30,6 +30,21 @@ struct ServerOptions {
 // code. A device would ask the store-games service; see DefaultStoreGamesCodeResolver.
 using StoreGamesCodeResolver = std::function<std::optional<std::string>(const std::string& code)>;
 
+// What a game-centre sign-in presents: the service signed the player id, the bundle, the time and
+// a salt with the key published at PublicKeyUrl.
+struct GameCenterIdentity {
+    std::string BundleId;
+    std::string PlayerId;
+    std::string PublicKeyUrl;
+    std::string Salt;
+    std::string Signature;
+    int64_t     TimestampSeconds = 0;
+};
+// True when the identity's signature is the game-centre service's. A server without one refuses
+// every game-centre sign-in, link and unlink: the server key ships with the game, so the request's
+// word alone would let anyone take over a linked player.
+using GameCenterVerifier = std::function<bool(const GameCenterIdentity& identity)>;
+
 // The embedded game backend: one SQLite database and the services over it, answering the
 // operations of Backend::Operations. Calls reach it through a transport (InProcessTransport),
 // which hands each request to Handle on the main loop. Handle checks the caller first: the
@@ -60,6 +75,7 @@ public:
     }
     RpcRegistry& Rpcs() { return _rpcs; }
     void         SetStoreGamesCodeResolver(StoreGamesCodeResolver resolver);
+    void         SetGameCenterVerifier(GameCenterVerifier verifier);
 
     // Removes the account and everything it owns, at once: sessions, devices, storage objects,
     // friendships, leaderboard records, and what the cleanups registered below remove.
@@ -84,6 +100,8 @@ private:
     class Dispatcher;
 
     std::string ResolveStoreGamesCode(const std::string& code) const;
+    // The verified player id; Unauthorized unless the verifier accepts the identity.
+    std::string VerifyGameCenter(const GameCenterIdentity& identity) const;
 
     ServerOptions                                        _options;
     std::unique_ptr<Backend::Database>                   _database;
@@ -94,7 +112,8 @@ private:
     std::unique_ptr<LeaderboardService>                  _leaderboards;
     RpcRegistry                                          _rpcs;
     StoreGamesCodeResolver                               _storeGamesResolver;
-    std::vector<std::function<void(const std::string&)>> _accountCleanups;  // in registration order
+    GameCenterVerifier                                   _gameCenterVerifier;  // none: every one refused
+    std::vector<std::function<void(const std::string&)>> _accountCleanups;     // in registration order
 };
 
 }  // namespace Backend

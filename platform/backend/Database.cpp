@@ -3,8 +3,13 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/Log.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fmt/format.h>
@@ -115,6 +120,30 @@ std::unique_ptr<SQLite::Database> Open(const std::string& path) {
     return database;
 }
 
+// The database and its write-ahead files hold the players' accounts, sessions and ledgers: they
+// are created readable and writable by the owner only, and an older file made with wider rights
+// is narrowed. SQLite gives the write-ahead files the database file's rights.
+void MakeOwnerOnly(const std::string& path) {
+    const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (file < 0) {
+        throw Engine::IOException(fmt::format("Backend database '{}' could not be opened: {}", path,
+                                              std::generic_category().message(errno)));
+    }
+    const int changed = ::fchmod(file, S_IRUSR | S_IWUSR);
+    ::close(file);
+    if (changed != 0) {
+        throw Engine::IOException(fmt::format("Backend database '{}' could not be made owner-only: {}", path,
+                                              std::generic_category().message(errno)));
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string companion = path + suffix;
+        struct stat       status {};
+        if (::lstat(companion.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+            ::chmod(companion.c_str(), S_IRUSR | S_IWUSR);
+        }
+    }
+}
+
 }  // namespace
 
 Database::Database(std::string path) : _path(std::move(path)) {
@@ -127,6 +156,7 @@ Database::Database(std::string path) : _path(std::move(path)) {
             std::error_code error;
             std::filesystem::create_directories(folder, error);
         }
+        MakeOwnerOnly(_path);
     }
     try {
         _connection = Open(_path);

@@ -9,9 +9,10 @@ namespace Backend {
 
 class Database;
 
-// Issues and checks sessions. A session is a pair of tokens (SessionToken) the server keeps: the
-// auth token every call carries, valid for the session lifetime, and the refresh token that buys
-// a new pair, valid for longer. Expiry is read on the engine's wall clock.
+// Issues and checks sessions. A session is a pair of tokens (SessionToken): the auth token every
+// call carries, valid for the session lifetime, and the refresh token that buys a new pair, valid
+// for longer. The server keeps only a hash of each (Sha256Hex) and compares hashes. Expiry is read
+// on the engine's wall clock.
 class SessionService {
 public:
     SessionService(Database& database, int64_t lifetimeSeconds, int64_t refreshLifetimeSeconds);
@@ -22,12 +23,14 @@ public:
     Caller Check(const std::string& token) const;
     // A new pair for the refresh token's session, which ends; Unauthorized as for Check.
     SessionGrant Refresh(const std::string& refreshToken);
-    // Ends the session of either token; unknown tokens are ignored.
-    void Logout(const std::string& token, const std::string& refreshToken);
+    // Ends the player's session of either token; unknown tokens are ignored, and a token of another
+    // player's session is Forbidden.
+    void Logout(const std::string& userId, const std::string& token, const std::string& refreshToken);
     void RevokeAll(const std::string& userId);
 
 private:
     void DropLapsed();
+    void HashStoredTokens();
 
     Database& _database;
     int64_t   _lifetimeSeconds;

@@ -4,6 +4,8 @@
 #include "platform/backend/ServerError.h"
 #include "platform/engine/WallClock.h"
 
+#include <algorithm>
+
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -12,6 +14,9 @@ namespace Backend {
 namespace {
 
 constexpr size_t MaxNameLength = 128;
+// The game's largest document is a few tens of kilobytes; a value far above that is refused
+// rather than stored.
+constexpr size_t MaxValueBytes = 1024 * 1024;
 
 constexpr const char* SelectObject =
     "SELECT collection, key, user_id, value, version, permission_read, permission_write, create_time, "
@@ -35,6 +40,11 @@ void RequireName(const std::string& name, const char* what) {
     if (name.empty() || name.size() > MaxNameLength) {
         throw ServerError(Status::BadRequest,
                           fmt::format("A storage {} must be 1 to {} characters long.", what, MaxNameLength));
+    }
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+        throw ServerError(
+            Status::BadRequest,
+            fmt::format("A storage {} must not hold control characters (NUL among them).", what));
     }
 }
 
@@ -75,6 +85,12 @@ std::vector<ObjectAck> StorageService::Write(const std::string&              cal
     for (const ObjectWrite& write : objects) {
         RequireName(write.Collection, "collection");
         RequireName(write.Key, "key");
+        if (write.Value.size() > MaxValueBytes) {
+            throw ServerError(
+                Status::BadRequest,
+                fmt::format("Storage object {}/{}: the value holds {} bytes, more than the {} allowed.",
+                            write.Collection, write.Key, write.Value.size(), MaxValueBytes));
+        }
         if (!nlohmann::json::parse(write.Value, nullptr, false).is_object()) {
             throw ServerError(Status::BadRequest,
                               fmt::format("Storage object {}/{}: the value must be a JSON object.",

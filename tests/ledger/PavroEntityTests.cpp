@@ -66,6 +66,7 @@ TEST_F(PavroEntityTest, UpgradePaysTheCostRecordsTheLevelAndAnnouncesOnce) {
     EXPECT_EQ(Level("pc"), 1);
     EXPECT_EQ(Net("cash_map01"), 5);
     EXPECT_EQ(_ledger->EntityLevelSetDeltas().At("pc"), 1);
+    StepFrames(1);  // the deltas are written at the end of the frame
     EXPECT_EQ(Engine::PlayerPrefs::GetString(PavroSystem::EntityLevelSetDeltaKey), R"({"pc":1})");
     EXPECT_EQ(heard.Count("pc", EntityChangeType::Upgraded), 1);
     EXPECT_EQ(upgraded, (std::vector<int32_t>{1}));
@@ -88,6 +89,7 @@ TEST_F(PavroEntityTest, RefusedUpgradesThrowAndChangeNothing) {
         {"timed", "TimerSystem is not initialized, timed upgrades require the TimerSystem"},
     };
     for (const Case& c : cases) {
+        StepFrames(1);  // the deltas are written at the end of the frame
         const std::string before = Engine::PlayerPrefs::GetString(PavroSystem::EntityLevelSetDeltaKey);
         try {
             (void)_ledger->UpgradeEntityAsync(c.entityId);
@@ -95,6 +97,7 @@ TEST_F(PavroEntityTest, RefusedUpgradesThrowAndChangeNothing) {
         } catch (const Engine::InvalidOperationException& error) {
             EXPECT_STREQ(error.what(), c.message);
         }
+        StepFrames(1);
         EXPECT_EQ(Engine::PlayerPrefs::GetString(PavroSystem::EntityLevelSetDeltaKey), before);
     }
     EXPECT_EQ(Net("cash_map01"), 25);
@@ -155,10 +158,12 @@ TEST_F(PavroEntityTest, LevelSetsAreFreeAnnouncedBothWaysAndBounded) {
     EXPECT_EQ(heard.Count("pc", EntityChangeType::Upgraded), 1) << "a lower level is announced as Upgraded";
     EXPECT_EQ(Net("cash_map01"), 0);
 
+    StepFrames(1);  // the deltas are written at the end of the frame
     const std::string saved = Engine::PlayerPrefs::GetString(PavroSystem::EntityLevelSetDeltaKey);
     Await(_ledger->SetEntityLevelAsync("ghost", 2));
     EXPECT_THROW((void)_ledger->SetEntityLevelAsync("pc", -1), Engine::ArgumentOutOfRangeException);
     EXPECT_THROW((void)_ledger->SetEntityLevelAsync("pc", 4), Engine::ArgumentOutOfRangeException);
+    StepFrames(1);
     EXPECT_EQ(Engine::PlayerPrefs::GetString(PavroSystem::EntityLevelSetDeltaKey), saved);
     EXPECT_EQ(Level("pc"), 1);
     EXPECT_FALSE(_ledger->PavroEntitiesData().ContainsKey("ghost"));

@@ -32,9 +32,11 @@ TEST_F(PavroResourcesTest, GrantOfAnEmptyTableDoesNothingButAZeroEntryStillNotif
     Engine::PlayerPrefs::DeleteKey(PavroSystem::ResourcesDeltaKey);
     _ledger->GrantResources({});
     EXPECT_EQ(calls, 0);
+    StepFrames(1);  // the deltas are written at the end of the frame
     EXPECT_FALSE(Engine::PlayerPrefs::HasKey(PavroSystem::ResourcesDeltaKey));
     _ledger->GrantResources({{"gem", 0}});
     EXPECT_EQ(calls, 1);
+    StepFrames(1);
     EXPECT_TRUE(Engine::PlayerPrefs::HasKey(PavroSystem::ResourcesDeltaKey));
     EXPECT_EQ(_ledger->ResourcesDelta().At("gem"), 0);
 }
@@ -46,6 +48,7 @@ TEST_F(PavroResourcesTest, GrantAnnouncesEachAmountBeforeTheBalancesChange) {
     _ledger->GrantResources({{"gem", 5}, {"player_coin", 2}});
     EXPECT_EQ(seen, (std::vector<int64_t>{5000, 2000}));
     EXPECT_EQ(Net("gem"), 5);
+    StepFrames(1);  // the deltas are written at the end of the frame
     EXPECT_EQ(Engine::PlayerPrefs::GetString(PavroSystem::ResourcesDeltaKey),
               R"({"cash_map01":0,"gem":5,"player_coin":2})");
 }
@@ -103,6 +106,7 @@ TEST_F(PavroResourcesTest, ReservationsLowerTheBalanceAtOnceAndSettleEitherWay) 
     _ledger->PartiallyConsumeResources("walk-away", {{"gem", 2}});
     _ledger->SettlePartialConsumption("walk-away", false);
     EXPECT_EQ(Net("gem"), 3);
+    StepFrames(1);  // the deltas are written at the end of the frame
     EXPECT_EQ(Engine::PlayerPrefs::GetString(PavroSystem::PartialConsumptionsKey), "{}");
 
     _ledger->SettlePartialConsumption("never", true);

@@ -15,7 +15,8 @@ namespace LedgerTests {
 namespace {
 
 // Many random operations interleaved with synchronisations that the backend answers late, refuses
-// to reach, loses or spoils, and with restarts of the process. A model of what the player did runs
+// to reach, loses, spoils or refuses (after it spent a currency itself), and with restarts of the
+// process. A model of what the player did runs
 // beside the ledger: after every step the ledger's net balances and entities must equal the model,
 // and at the end, once everything is sent, the backend must hold exactly the model.
 class PavroSoakTest : public LedgerFixture {
@@ -146,7 +147,7 @@ protected:
     }
 
     void RandomSync() {
-        switch (Pick(0, 5)) {
+        switch (Pick(0, 6)) {
         case 0:
             _transport->SetOffline(true);
             Sync(Pick(0, 1) == 1);
@@ -173,10 +174,41 @@ protected:
             Await(std::move(sync));
             break;
         }
+        case 4:
+            RefusedSync();
+            break;
         default:
             Sync(Pick(0, 1) == 1);
             break;
         }
+    }
+
+    // The backend spends all of a currency the pending batch spends too (a purchase paid on the
+    // server), so it refuses the batch: everything pending is dropped and the player sees the
+    // backend's state, which the model takes as it is.
+    void RefusedSync() {
+        std::string spent;
+        for (const std::string& resourceId : _resourceIds) {
+            if (_ledger->ResourcesDelta().GetValueOrDefault(resourceId, 0) < 0) {
+                spent = resourceId;
+            }
+        }
+        if (_ledger->SyncInFlight() || spent.empty()) {
+            Sync();
+            return;
+        }
+        SetServerBalance(spent, 0);
+        Sync();
+        ++_refusals;
+        for (const std::string& resourceId : _resourceIds) {
+            _balances[resourceId] = ServerBalance(resourceId);
+        }
+        _entities.clear();
+        for (const Backend::LedgerEntityRecord& entity : _ledgerServer->Store().Entities(Player())) {
+            _entities[entity.EntityId] = ModelEntity{entity.EntityType, static_cast<int32_t>(entity.Level)};
+        }
+        EXPECT_FALSE(_ledger->SyncInFlight());
+        EXPECT_EQ(_ledger->ResourcesDelta().At(spent), 0);
     }
 
     std::mt19937                   _random{20260101};
@@ -185,6 +217,7 @@ protected:
     std::map<std::string, int64_t> _balances{{"cash_map01", 0}, {"gem", 0}, {"player_coin", 0}};
     std::map<std::string, std::map<std::string, int64_t>> _reservations;
     std::map<std::string, ModelEntity>                    _entities;
+    int                                                   _refusals = 0;  // batches the soak made refused
 };
 
 TEST_F(PavroSoakTest, RandomOperationsSyncsFailuresAndRestartsLoseNothing) {
@@ -228,8 +261,13 @@ TEST_F(PavroSoakTest, RandomOperationsSyncsFailuresAndRestartsLoseNothing) {
         ASSERT_TRUE(_entities.count(entity.EntityId)) << entity.EntityId;
         EXPECT_EQ(entity.Level, _entities.at(entity.EntityId).level) << entity.EntityId;
     }
-    EXPECT_FALSE(_logger->Contains(MetaKit::LogSeverity::Error, "rpc_pavro_basic_sync:"))
-        << "the backend refused a batch the ledger made";
+    EXPECT_GT(_refusals, 0);
+    const auto refused = std::count_if(
+        _logger->Entries().begin(), _logger->Entries().end(), [](const MetaKit::MemoryLogger::Entry& entry) {
+            return entry.severity == MetaKit::LogSeverity::Error &&
+                   entry.message.find("rpc_pavro_basic_sync:") != std::string::npos;
+        });
+    EXPECT_EQ(refused, _refusals) << "the backend refused a batch the ledger made";
     EXPECT_GT(_syncCalls, 50);
 }
 

@@ -98,6 +98,7 @@ TEST_F(PavroTimedUpgradeTest, UpgradeWhoseTimerVanishedLeavesTheList) {
                                   "ProcessStartupTimedUpgrades: Timer [pavro-entity-upgrade-timer-timed] "
                                   "not found for entity [timed], removing from list"));
     EXPECT_TRUE(_ledger->EntitiesCurrentlyUpgrading().empty());
+    StepFrames(1);  // the deltas are written at the end of the frame
     EXPECT_EQ(Engine::PlayerPrefs::GetString(PavroSystem::EntitiesCurrentlyUpgradingKey), "[]");
 }
 

@@ -18,6 +18,7 @@
 #include <tuple>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace TembuPavro::MapTool {
 
@@ -90,29 +91,24 @@ void CheckBuildable(MapGridData& data) {
             RefuseBuild(fmt::format("Layer id [{}] is used by more than one layer", layer.Id));
         }
         seen.push_back(&layer.Id);
-        for (const PlacedTile& placed : TilesInBuildOrder(layer, data.Width, data.Depth)) {
-            if (!placed.tile->Asset) {
-                RefuseBuild(fmt::format(
-                    "Tile [{}] in layer [{}] has no asset [{}]; Data.LoadAssets() must resolve it first",
-                    placed.key, layer.Id, placed.tile->Id));
-            }
-            if (!placed.tile->Asset->Template) {
-                RefuseBuild(
-                    fmt::format("Tile asset [{}] in layer [{}] has no prefab", placed.tile->Id, layer.Id));
-            }
-        }
-        for (const MapGridObject& object : layer.Objects) {
-            if (!object.Asset) {
-                RefuseBuild(fmt::format(
-                    "Object [{}] in layer [{}] has no asset; Data.LoadAssets() must resolve it first",
-                    object.ObjectId, layer.Id));
-            }
-            if (!object.Asset->Template) {
-                RefuseBuild(
-                    fmt::format("Object asset [{}] in layer [{}] has no prefab", object.ObjectId, layer.Id));
-            }
-        }
     }
+}
+
+// The asset a tile or object is built from: the one LoadAssets resolved, else looked up again
+// (LoadAssets stops at the first one it cannot find). One that is missing or has no prefab skips
+// that tile or object alone, with a warning naming it, and the rest of the map is built.
+const MapGridAsset* UsableAsset(const MapGridData& data, std::shared_ptr<MapGridAsset>& asset,
+                                const std::string& id, std::string_view what, const std::string& layerId) {
+    if (!asset) {
+        asset = data.GetMapGridAsset(id);
+    }
+    if (!asset || !asset->Template) {
+        Engine::Debug::LogWarning(
+            fmt::format("MapGrid: Build(): {} of layer [{}]: asset [{}] {}; it is skipped", what, layerId, id,
+                        asset ? "has no prefab" : "not found"));
+        return nullptr;
+    }
+    return asset.get();
 }
 
 glm::vec3 MirrorScale(bool mirrored) {
@@ -170,20 +166,80 @@ void MapGrid::Reflect(Engine::Fields& fields) {
 }
 
 bool MapGrid::LoadMapGridData(std::string_view jsonData) {
+    std::string error;
+    return LoadMapGridData(jsonData, error);
+}
+
+bool MapGrid::LoadMapGridData(std::string_view jsonData, std::string& error) {
     MapGridData data;
     try {
         MetaKit::Json::ParseInto(jsonData, data);
-    } catch (const MetaKit::JsonException& error) {
-        Engine::Debug::LogError(std::string("Error Parsing Map Grid Data Json : ") + error.what());
+    } catch (const std::exception& failure) {
+        // The reader's own errors and any other (a number out of range) alike.
+        error = std::string("Error Parsing Map Grid Data Json : ") + failure.what();
+        Engine::Debug::LogError(error);
         return false;
     }
     // The parsed document has no sets yet; a missing one leaves the previous document in place.
-    if (!MapGridData::LoadSets(data.TileSetNames, data.TileSets, MapGridData::SetKind::Tile) ||
-        !MapGridData::LoadSets(data.ObjectSetNames, data.ObjectSets, MapGridData::SetKind::Object)) {
+    if (!MapGridData::LoadSets(data.TileSetNames, data.TileSets, MapGridData::SetKind::Tile, &error) ||
+        !MapGridData::LoadSets(data.ObjectSetNames, data.ObjectSets, MapGridData::SetKind::Object, &error)) {
         return false;
     }
     Data = std::move(data);
     return true;
+}
+
+void MapGrid::LoadDocumentForBuild() {
+    const std::string document = _jsonDataAssetPath.empty() ? std::string("(no JsonDataAsset)")
+                                                            : "resources/" + _jsonDataAssetPath + ".json";
+    const auto        fail = [&document](std::string_view entry, std::string_view problem) {
+        throw Engine::ContentException(fmt::format("MapGrid: the map document [{}] cannot be built: {}{}{}",
+                                                          document, entry, entry.empty() ? "" : ": ", problem));
+    };
+    const std::string& text = JsonDataAsset.text;
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        fail("", "it is empty");
+    }
+    const nlohmann::json raw = nlohmann::json::parse(text, nullptr, false);
+    if (raw.is_discarded() || !raw.is_object()) {
+        fail("", "it is not a JSON object");
+    }
+    const auto number = [&raw, &fail](const char* name, int32_t low, int32_t high, bool required) {
+        const auto found = raw.find(name);
+        if (found == raw.end() && !required) {
+            return;
+        }
+        if (found == raw.end() || !found->is_number_integer() || found->get<int64_t>() < low ||
+            found->get<int64_t>() > high) {
+            fail(name, found == raw.end() ? std::string("is missing")
+                                          : fmt::format("must be a whole number from {} to {} (it is {})",
+                                                        low, high, CutShort(found->dump())));
+        }
+    };
+    // The export writes 1 and a new document holds 2; any other is a format this reader does not
+    // know. Documents written by hand may leave it out.
+    number("format_version", 1, 2, false);
+    for (const char* size : {"width", "depth", "tile_width", "tile_depth", "object_grid_division"}) {
+        number(size, 1, MaxGridSize, true);
+    }
+    const auto layers = raw.find("layers");
+    if (layers == raw.end() || !layers->is_array() || layers->empty()) {
+        fail("layers", layers == raw.end() ? "is missing" : "must be a list of at least one layer");
+    }
+    for (std::size_t i = 0; i < layers->size(); ++i) {
+        const nlohmann::json& layer = (*layers)[i];
+        const auto            id = layer.is_object() ? layer.find("id") : layer.end();
+        if (!layer.is_object() || id == layer.end() || !id->is_string() ||
+            id->get_ref<const std::string&>().empty()) {
+            fail(fmt::format("layers[{}]", i), "must be an object with a non-empty \"id\"");
+        }
+    }
+    std::string error;
+    if (!LoadMapGridData(text, error)) {
+        fail("", error);
+    }
+    // A tile or object whose asset is missing is skipped at the build, with a warning naming it.
+    Data.LoadAssets();
 }
 
 void MapGrid::Build() {
@@ -204,7 +260,10 @@ void MapGrid::Build() {
         container->transform()->set_localScale(glm::vec3(1, 1, 1));
 
         for (const PlacedTile& placed : TilesInBuildOrder(layer, Data.Width, Data.Depth)) {
-            MapGridTile&        tile = *placed.tile;
+            MapGridTile& tile = *placed.tile;
+            if (UsableAsset(Data, tile.Asset, tile.Id, "Tile [" + placed.key + "]", layer.Id) == nullptr) {
+                continue;
+            }
             Engine::GameObject* created = Engine::Instantiate(*tile.Asset->Template, container->transform());
             TurnAboutVertical(*created->transform(), tile.Rotation);
             created->set_name(placed.key);
@@ -216,6 +275,15 @@ void MapGrid::Build() {
         }
 
         for (MapGridObject& object : layer.Objects) {
+            if (UsableAsset(Data, object.Asset, object.ObjectId, "Object [" + object.ObjectId + "]",
+                            layer.Id) == nullptr) {
+                continue;
+            }
+            // LoadAssets merges the document's defaults after resolving every asset, so a missing
+            // asset left them out; merging again adds only the keys still missing.
+            for (const auto& [key, value] : Data.DefaultObjectsMetadata) {
+                object.Metadata.TryAdd(key, value);
+            }
             const std::shared_ptr<MapGridAsset> asset = object.Asset;
             Engine::GameObject* wrapper = Engine::GameObject::Create(object.ObjectId, container->transform());
             Engine::Instantiate(*asset->Template, wrapper->transform());

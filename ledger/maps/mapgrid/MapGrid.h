@@ -52,11 +52,21 @@ public:
     // Parses a document, loads its sets and makes it `Data`. On a parse failure or a missing set
     // it logs the error, keeps the previous `Data` and returns false.
     bool LoadMapGridData(std::string_view jsonData);
+    // The same, with the error's text also in `error`.
+    bool LoadMapGridData(std::string_view jsonData, std::string& error);
+
+    // What a scene start does with JsonDataAsset before it builds: checks the document (not empty,
+    // an object, a "format_version" of 1 or 2 when given, sizes from 1 to MaxGridSize, a non-empty
+    // list of layers with ids), loads it and resolves its assets. A document that fails throws
+    // ContentException naming the document and the entry, and `Data` stays as it was; an asset that is not
+    // found only skips its tile or object at the build.
+    void                     LoadDocumentForBuild();
+    static constexpr int32_t MaxGridSize = 1000;  // tiles per side, tile size, object steps per tile
 
     // Builds the scene objects of `Data` below this object, layer by layer, raising the modifier
     // events. A document that cannot be placed (a tile size or object division that is not above
-    // 0, a repeated layer id, a tile or object without a resolved asset or template) throws
-    // InvalidOperationException before anything is created.
+    // 0, a repeated layer id) throws InvalidOperationException before anything is created. A tile
+    // or object whose asset is not found, or has no template, is skipped with a warning naming it.
     void Build();
 
     // Every container whose layer id is listed becomes active, every other one inactive; listed ids

@@ -68,6 +68,11 @@ bool ValidateSets(const std::vector<std::shared_ptr<MapGridObjectSet>>& sets, st
 
 }  // namespace
 
+std::string CutShort(std::string_view value) {
+    constexpr std::size_t Longest = 64;
+    return value.size() <= Longest ? std::string(value) : std::string(value.substr(0, Longest)) + "...";
+}
+
 MapGridData::MapGridData() {
     CreateDefaultLayer();
 }
@@ -87,21 +92,34 @@ void MapGridData::Reflect(MetaKit::JsonFields& json) {
 }
 
 bool MapGridData::LoadSets(const std::vector<std::string>&                 names,
-                           std::vector<std::shared_ptr<MapGridObjectSet>>& sets, SetKind kind) {
+                           std::vector<std::shared_ptr<MapGridObjectSet>>& sets, SetKind kind,
+                           std::string* error) {
     const char* const label = kind == SetKind::Tile ? "Tile Set" : "Object Set";
+    const auto        fail = [error](std::string message) {
+        Engine::Debug::LogError(message);
+        if (error != nullptr) {
+            *error = std::move(message);
+        }
+        return false;
+    };
     sets.clear();
     for (const std::string& name : names) {
         std::shared_ptr<MapGridObjectSet> set;
         try {
             set = Engine::Resources::Load<MapGridObjectSet>(name);
-        } catch (const Engine::ContentException& error) {
-            // A malformed set is as unusable as a missing one; the load fails the same way.
-            Engine::Debug::LogError(fmt::format("{} [{}] could not be read: {}", label, name, error.what()));
-            return false;
+        } catch (const std::exception& failure) {
+            // A malformed set, or a name no file can have, is as unusable as a missing one; the
+            // load fails the same way.
+            // The reason may quote the whole name (a file-system error does): it is cut there too.
+            std::string reason = failure.what();
+            for (std::size_t at = reason.find(name); !name.empty() && at != std::string::npos;
+                 at = reason.find(name, at + 1)) {
+                reason.replace(at, name.size(), CutShort(name));
+            }
+            return fail(fmt::format("{} [{}] could not be read: {}", label, CutShort(name), reason));
         }
         if (!set) {
-            Engine::Debug::LogError(fmt::format("{} [{}] not found in the Resources folder", label, name));
-            return false;
+            return fail(fmt::format("{} [{}] not found in the Resources folder", label, CutShort(name)));
         }
         sets.push_back(std::move(set));
     }

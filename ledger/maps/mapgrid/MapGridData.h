@@ -15,6 +15,9 @@ namespace TembuPavro::MapTool {
 
 class MapGridObjectSet;
 
+// A value quoted in an error, cut to its first 64 bytes ("..." marks the cut).
+std::string CutShort(std::string_view value);
+
 // A grid map document: a width x depth grid of tiles per layer and objects on a finer grid (one
 // object step is TileWidth / ObjectGridDivision world units). The set name lists travel in the
 // JSON; the sets themselves and each tile's and object's asset are resolved by LoadAssets.
@@ -66,9 +69,12 @@ struct MapGridData {
 
     enum class SetKind { Tile, Object };
     // Loads each named set from the engine's resources into `sets`, in order. Logs the error for
-    // the first set that is missing (or cannot be read) and returns false there.
+    // the first set that is missing (or cannot be read, its name unusable as a file name included)
+    // and returns false there; the error's text also goes to `error` when given. Names in the
+    // text are cut short.
     static bool LoadSets(const std::vector<std::string>&                 names,
-                         std::vector<std::shared_ptr<MapGridObjectSet>>& sets, SetKind kind);
+                         std::vector<std::shared_ptr<MapGridObjectSet>>& sets, SetKind kind,
+                         std::string* error = nullptr);
 };
 
 }  // namespace TembuPavro::MapTool

@@ -3,9 +3,13 @@
 #include "platform/engine/Errors.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -16,14 +20,17 @@ namespace {
 // Ordered, so the configuration reaches the client in the seed's order, which its tables keep.
 using Json = nlohmann::ordered_json;
 
-// Names where in the document a check failed: "config.json: definitions.arcade_basic: ...".
+// Names where in the document a check failed: "config.json: definitions.arcade_basic: ...". The
+// path is put together only when a check fails: a good document, read at every start, builds no
+// text for it.
 class Where {
 public:
-    explicit Where(std::string path) : _path(std::move(path)) {}
-    Where At(std::string_view name) const { return Where(fmt::format("{}.{}", _path, name)); }
+    explicit Where(std::string_view source) : _name(source) {}
+    Where At(std::string_view name) const { return Where(this, std::string(name)); }
+    Where At(size_t index) const { return Where(this, std::to_string(index)); }
 
     [[noreturn]] void Fail(std::string_view problem) const {
-        throw Engine::ContentException(fmt::format("{}: {}.", _path, problem));
+        throw Engine::ContentException(fmt::format("{}: {}.", Path(), problem));
     }
 
     const Json& Object(const Json& value) const {
@@ -33,14 +40,15 @@ public:
         return value;
     }
 
-    // A copy of the member; an absent or null one reads as `fallback`.
-    static Json Member(const Json& object, std::string_view name, Json fallback) {
+    // The member; an absent or null one reads as `fallback`, which must outlive the use.
+    static const Json& Member(const Json& object, std::string_view name, const Json& fallback) {
         const auto found = object.find(name);
-        return found == object.end() || found->is_null() ? std::move(fallback) : *found;
+        return found == object.end() || found->is_null() ? fallback : *found;
     }
 
     int64_t Integer(const Json& value, int64_t minimum) const {
-        if (!value.is_number_integer()) {
+        if (!value.is_number_integer() ||
+            (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))) {
             Fail("must be a whole number");
         }
         const int64_t number = value.get<int64_t>();
@@ -62,15 +70,34 @@ public:
             Fail("must be a list of texts");
         }
         std::vector<std::string> texts;
+        texts.reserve(value.size());
         for (size_t i = 0; i < value.size(); ++i) {
-            texts.push_back(At(std::to_string(i)).Text(value[i]));
+            texts.push_back(At(i).Text(value[i]));
         }
         return texts;
     }
 
 private:
-    std::string _path;
+    Where(const Where* parent, std::string name) : _parent(parent), _name(std::move(name)) {}
+
+    std::string Path() const { return _parent == nullptr ? _name : _parent->Path() + "." + _name; }
+
+    const Where* _parent = nullptr;
+    std::string  _name;
 };
+
+// Appends a member to an object under construction. Its keys come from the parsed document's own
+// objects, so each is new: looking it up first, as the object's operator[] does, would make
+// building an object of n members cost n squared.
+void Append(Json& object, const std::string& key, Json value) {
+    using Members = std::vector<std::pair<const std::string, Json>>;
+    static_cast<Members&>(object.get_ref<Json::object_t&>()).emplace_back(key, std::move(value));
+}
+
+const Json NullValue;
+const Json EmptyText = "";
+const Json EmptySettings = "{}";
+const Json Zero = 0;
 
 const Json EmptyObject = Json::object();
 const Json EmptyArray = Json::array();
@@ -78,6 +105,8 @@ const Json EmptyArray = Json::array();
 struct LedgerSeedParts {
     std::vector<std::string>                 resourceIds;
     std::vector<LedgerEntityType>            entityTypes;
+    std::unordered_map<std::string, size_t>  typeIndex;  // type -> position in entityTypes
+    std::unordered_set<std::string>          resourceIndex;
     std::vector<std::string>                 instanceIds;
     std::vector<LedgerProgressionDefinition> progressions;
 };
@@ -87,7 +116,7 @@ public:
     SeedReader(std::string_view source, LedgerSeedParts& parts) : _source(source), _parts(parts) {}
 
     Json Read(const Json& document) {
-        const Where root{std::string(_source)};
+        const Where root{_source};
         root.Object(document);
         Json config = Json::object();
         config["resources"] =
@@ -110,9 +139,10 @@ private:
                 at.Fail("a resource id must not be empty");
             }
             at.Object(resource);
-            result[id] =
-                Json{{"resource_type",
-                      at.At("resource_type").Text(Where::Member(resource, "resource_type", Json("")))}};
+            Append(result, id,
+                   Json{{"resource_type",
+                         at.At("resource_type").Text(Where::Member(resource, "resource_type", EmptyText))}});
+            _parts.resourceIndex.insert(id);
             _parts.resourceIds.push_back(id);
         }
         return result;
@@ -122,11 +152,10 @@ private:
         Json result = Json::object();
         for (const auto& [resourceId, amount] : where.Object(costs).items()) {
             const Where at = where.At(resourceId);
-            if (std::find(_parts.resourceIds.begin(), _parts.resourceIds.end(), resourceId) ==
-                _parts.resourceIds.end()) {
+            if (_parts.resourceIndex.count(resourceId) == 0) {
                 at.Fail("names a resource the configuration does not define");
             }
-            result[resourceId] = at.Integer(amount, 0);
+            Append(result, resourceId, at.Integer(amount, 0));
         }
         return result;
     }
@@ -146,9 +175,9 @@ private:
             const int64_t maxLevels = at.At("max_levels").Integer(*found, 0);
             Json          entry = Json::object();
             entry["description"] =
-                at.At("description").Text(Where::Member(definition, "description", Json("")));
+                at.At("description").Text(Where::Member(definition, "description", EmptyText));
             // The client reads the settings as JSON text; the seed may write them as an object.
-            const Json settings = Where::Member(definition, "config", Json("{}"));
+            const Json& settings = Where::Member(definition, "config", EmptySettings);
             entry["config"] = settings.is_string() ? settings.get<std::string>() : settings.dump();
             entry["max_levels"] = maxLevels;
             if (const auto costs = definition.find("costs"); costs != definition.end() && !costs->is_null()) {
@@ -162,24 +191,21 @@ private:
                 }
                 Json list = Json::array();
                 for (size_t i = 0; i < costs->size(); ++i) {
-                    list.push_back(Costs(costsAt.At(std::to_string(i)), (*costs)[i]));
+                    list.push_back(Costs(costsAt.At(i), (*costs)[i]));
                 }
                 entry["costs"] = std::move(list);
             }
             entry["tags"] = at.At("tags").Texts(Where::Member(definition, "tags", EmptyArray));
-            result[type] = std::move(entry);
+            Append(result, type, std::move(entry));
+            _parts.typeIndex.emplace(type, _parts.entityTypes.size());
             _parts.entityTypes.push_back(LedgerEntityType{type, static_cast<int32_t>(maxLevels)});
         }
         return result;
     }
 
     const LedgerEntityType* FindType(const std::string& type) const {
-        for (const LedgerEntityType& entityType : _parts.entityTypes) {
-            if (entityType.Type == type) {
-                return &entityType;
-            }
-        }
-        return nullptr;
+        const auto found = _parts.typeIndex.find(type);
+        return found == _parts.typeIndex.end() ? nullptr : &_parts.entityTypes[found->second];
     }
 
     Json Progression(const Where& where, const Json& progression, LedgerProgressionDefinition* definition) {
@@ -187,11 +213,11 @@ private:
         Json        result = Json::object();
         Json        requirements = Json::object();
         const Where requirementsAt = where.At("entity_level_requirements");
-        const Json  required =
+        const Json& required =
             requirementsAt.Object(Where::Member(progression, "entity_level_requirements", EmptyObject));
         for (const auto& [entityId, level] : required.items()) {
             const int64_t minimum = requirementsAt.At(entityId).Integer(level, 0);
-            requirements[entityId] = minimum;
+            Append(requirements, entityId, minimum);
             if (definition != nullptr) {
                 definition->EntityLevelRequirements.emplace_back(entityId, minimum);
             }
@@ -206,10 +232,10 @@ private:
         result["metakit_progressions"] = kit;
         Json        properties = Json::object();
         const Where propertiesAt = where.At("additional_properties");
-        const Json  given =
+        const Json& given =
             propertiesAt.Object(Where::Member(progression, "additional_properties", EmptyObject));
         for (const auto& [key, value] : given.items()) {
-            properties[key] = propertiesAt.At(key).Text(value);
+            Append(properties, key, propertiesAt.At(key).Text(value));
             if (definition != nullptr) {
                 definition->AdditionalProperties.emplace_back(key, value.get<std::string>());
             }
@@ -231,20 +257,20 @@ private:
             }
             at.Object(instance);
             const std::string type =
-                at.At("entity_type").Text(Where::Member(instance, "entity_type", Json()));
+                at.At("entity_type").Text(Where::Member(instance, "entity_type", NullValue));
             const LedgerEntityType* entityType = FindType(type);
             if (entityType == nullptr) {
                 at.At("entity_type").Fail(fmt::format("names the type [{}], which no definition has", type));
             }
             const int64_t initialLevel =
-                at.At("initial_level").Integer(Where::Member(instance, "initial_level", Json(0)), 0);
+                at.At("initial_level").Integer(Where::Member(instance, "initial_level", Zero), 0);
             if (initialLevel > entityType->MaxLevels) {
                 at.At("initial_level")
                     .Fail(fmt::format("is above the type's max_levels {}", entityType->MaxLevels));
             }
             Json        levels = Json::object();
             const Where levelsAt = at.At("levels");
-            const Json  givenLevels = levelsAt.Object(Where::Member(instance, "levels", EmptyObject));
+            const Json& givenLevels = levelsAt.Object(Where::Member(instance, "levels", EmptyObject));
             for (const auto& [key, level] : givenLevels.items()) {
                 const Where levelAt = levelsAt.At(key);
                 const bool  digits =
@@ -256,27 +282,28 @@ private:
                 }
                 levelAt.Object(level);
                 Json entry = Json::object();
-                if (const Json preconditions = Where::Member(level, "preconditions", Json());
+                if (const Json& preconditions = Where::Member(level, "preconditions", NullValue);
                     !preconditions.is_null()) {
                     entry["preconditions"] = Progression(levelAt.At("preconditions"), preconditions, nullptr);
                 }
-                if (const Json cost = Where::Member(level, "cost", Json()); !cost.is_null()) {
+                if (const Json& cost = Where::Member(level, "cost", NullValue); !cost.is_null()) {
                     entry["cost"] = Costs(levelAt.At("cost"), cost);
                 }
                 entry["upgrade_time"] =
-                    levelAt.At("upgrade_time").Integer(Where::Member(level, "upgrade_time", Json(0)), 0);
-                levels[key] = std::move(entry);
+                    levelAt.At("upgrade_time").Integer(Where::Member(level, "upgrade_time", Zero), 0);
+                Append(levels, key, std::move(entry));
             }
             Json        extra = Json::object();
             const Where extraAt = at.At("extra_properties");
-            const Json  givenExtra = extraAt.Object(Where::Member(instance, "extra_properties", EmptyObject));
+            const Json& givenExtra = extraAt.Object(Where::Member(instance, "extra_properties", EmptyObject));
             for (const auto& [key, value] : givenExtra.items()) {
-                extra[key] = extraAt.At(key).Text(value);
+                Append(extra, key, extraAt.At(key).Text(value));
             }
-            result[entityId] = Json{{"entity_type", type},
-                                    {"initial_level", initialLevel},
-                                    {"levels", std::move(levels)},
-                                    {"extra_properties", std::move(extra)}};
+            Append(result, entityId,
+                   Json{{"entity_type", type},
+                        {"initial_level", initialLevel},
+                        {"levels", std::move(levels)},
+                        {"extra_properties", std::move(extra)}});
             _parts.instanceIds.push_back(entityId);
         }
         return result;
@@ -287,7 +314,7 @@ private:
         for (const auto& [id, progression] : where.Object(progressions).items()) {
             LedgerProgressionDefinition definition;
             definition.Id = id;
-            result[id] = Progression(where.At(id), progression, &definition);
+            Append(result, id, Progression(where.At(id), progression, &definition));
             _parts.progressions.push_back(std::move(definition));
         }
         return result;
@@ -310,7 +337,22 @@ LedgerSeed LedgerSeed::LoadFolder(const std::string& folder) {
     }
     std::ostringstream text;
     text << file.rdbuf();
-    return Parse(text.str(), path.string());
+    const std::string content = text.str();
+
+    // A process that builds several servers (a test run, a benchmark) reads one configuration once:
+    // the seeds read are kept by file and text, and a file that changed is read anew.
+    struct Cached {
+        std::string content;
+        LedgerSeed  seed;
+    };
+    static std::map<std::string, Cached> cache;
+    const std::string                    key = path.lexically_normal().string();
+    if (const auto found = cache.find(key); found != cache.end() && found->second.content == content) {
+        return found->second.seed;
+    }
+    LedgerSeed seed = Parse(content, path.string());
+    cache.insert_or_assign(key, Cached{content, seed});
+    return seed;
 }
 
 LedgerSeed LedgerSeed::Parse(std::string_view jsonText, std::string_view source) {
@@ -327,18 +369,18 @@ LedgerSeed LedgerSeed::Parse(std::string_view jsonText, std::string_view source)
     seed._entityTypes = std::move(parts.entityTypes);
     seed._instanceIds = std::move(parts.instanceIds);
     seed._progressions = std::move(parts.progressions);
+    seed._typeIndex = std::move(parts.typeIndex);
+    seed._resourceIndex = std::move(parts.resourceIndex);
     return seed;
 }
 
 bool LedgerSeed::HasResource(std::string_view resourceId) const {
-    return std::find(_resourceIds.begin(), _resourceIds.end(), resourceId) != _resourceIds.end();
+    return _resourceIndex.count(std::string(resourceId)) > 0;
 }
 
 const LedgerEntityType* LedgerSeed::FindType(std::string_view type) const {
-    const auto found =
-        std::find_if(_entityTypes.begin(), _entityTypes.end(),
-                     [type](const LedgerEntityType& entityType) { return entityType.Type == type; });
-    return found == _entityTypes.end() ? nullptr : &*found;
+    const auto found = _typeIndex.find(std::string(type));
+    return found == _typeIndex.end() ? nullptr : &_entityTypes[found->second];
 }
 
 }  // namespace Backend

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -24,9 +26,10 @@ struct LedgerProgressionDefinition {
 };
 
 // The ledger's configuration: the resources, entity types, predefined entities and progressions
-// the game's centres need. It is read once when the server starts, from "config.json" of one
-// folder (content/backend/ledger; the format is in that folder's README.md), checked, and served
-// as the answer of "rpc_pavro_get_config".
+// the game's centres need. It is read once when the server starts (a process reads one file once;
+// servers built later in the process take the seed read before while the file is unchanged), from
+// "config.json" of one folder (content/backend/ledger; the format is in that folder's README.md), checked,
+// and served as the answer of "rpc_pavro_get_config".
 //
 // A missing file leaves the configuration empty. A malformed one, or one whose parts do not fit
 // together (a cost in a resource nobody defines, an instance of an undefined type, a level outside
@@ -57,6 +60,8 @@ private:
     std::vector<LedgerEntityType>            _entityTypes;
     std::vector<std::string>                 _instanceIds;
     std::vector<LedgerProgressionDefinition> _progressions;
+    std::unordered_map<std::string, size_t>  _typeIndex;  // type -> position in _entityTypes
+    std::unordered_set<std::string>          _resourceIndex;
 };
 
 }  // namespace Backend

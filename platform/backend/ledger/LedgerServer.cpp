@@ -7,6 +7,8 @@
 #include "platform/backend/ledger/LedgerRpcIds.h"
 #include "platform/backend/ledger/LedgerStore.h"
 
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <utility>
@@ -51,8 +53,13 @@ const Json& ArrayMember(const Json& request, const char* name, const Json& empty
 }
 
 int64_t WholeNumber(const Json& value, const std::string& where) {
-    if (!value.is_number_integer()) {
-        Refuse(fmt::format("{} must be a whole number.", where));
+    // The reader keeps numbers above the signed range as unsigned; read as signed they would wrap
+    // (18446744073709551615 would be -1).
+    if (!value.is_number_integer() ||
+        (value.is_number_unsigned() &&
+         value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))) {
+        Refuse(fmt::format("{} must be a whole number from {} to {}.", where,
+                           std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()));
     }
     return value.get<int64_t>();
 }
@@ -172,14 +179,13 @@ std::string LedgerServer::BasicSync(const std::string& userId, const std::string
     if (request.is_discarded() || !request.is_object()) {
         Refuse("the payload must be a JSON object.");
     }
-    std::optional<std::string> syncId;
-    if (const Json* id = Member(request, "sync_id")) {
-        if (!id->is_string()) {
-            Refuse("'sync_id' must be text.");
-        }
-        syncId = id->get<std::string>();
+    // Without its id a batch sent again (its answer was lost) would be applied twice.
+    const Json* id = Member(request, "sync_id");
+    if (id == nullptr || !id->is_string() || id->get_ref<const std::string&>().empty()) {
+        Refuse("a batch needs its 'sync_id', a non-empty text naming it.");
     }
-    if (syncId && _store->HasAppliedBatch(userId, *syncId)) {
+    const std::string syncId = id->get<std::string>();
+    if (_store->HasAppliedBatch(userId, syncId)) {
         return GetState(userId);
     }
 
@@ -262,9 +268,7 @@ std::string LedgerServer::BasicSync(const std::string& userId, const std::string
         _store->SetBalance(userId, resourceId, next);
     }
 
-    if (syncId) {
-        _store->RecordBatch(userId, *syncId);
-    }
+    _store->RecordBatch(userId, syncId);
     transaction.Commit();
     return GetState(userId);
 }

@@ -21,10 +21,11 @@ class LedgerStore;
 //                           includes it.
 // A batch is applied all or nothing, in the order removals, creations, level sets, resources. It is
 // refused with BadRequest, changing nothing, when it names a resource or an entity type the
-// configuration lacks, sets or creates a level outside its type's range, or would take a balance
-// below zero. Removing or setting the level of an entity the player does not have, and creating
-// one he already has, are skipped. A batch with a "sync_id" already applied for the player is not
-// applied again: the answer is the current state.
+// configuration lacks, sets or creates a level outside its type's range, carries a number outside
+// the 64-bit signed range, would take a balance below zero, or has no "sync_id". Removing or
+// setting the level of an entity the player does not have, and creating one he already has, are
+// skipped. A batch whose "sync_id" was applied for the player before (every applied id is
+// remembered) is not applied again: the answer is the current state.
 //
 // The installation registers the procedures and an account-deletion cleanup; the server's registry
 // keeps it alive as long as the server lives.

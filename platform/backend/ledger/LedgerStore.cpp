@@ -161,13 +161,6 @@ void LedgerStore::RecordBatch(const std::string& userId, const std::string& sync
     insert.bind(2, syncId);
     insert.bind(3, userId);
     insert.exec();
-    SQLite::Statement trim(_database.Connection(),
-                           "DELETE FROM ledger_batches WHERE user_id = ? AND position <="
-                           " (SELECT MAX(position) FROM ledger_batches WHERE user_id = ?) - ?");
-    trim.bind(1, userId);
-    trim.bind(2, userId);
-    trim.bind(3, KeptBatches);
-    trim.exec();
 }
 
 void LedgerStore::DeletePlayer(const std::string& userId) {

@@ -42,11 +42,10 @@ public:
     void SetLevel(const std::string& userId, const std::string& entityId, int64_t level);
     bool RemoveEntity(const std::string& userId, const std::string& entityId);
 
-    // Batches are remembered by id, the last `KeptBatches` of each player, so a batch that arrives
-    // again (sent anew, or late over a slow network) is recognised.
-    static constexpr int KeptBatches = 32;
-    bool                 HasAppliedBatch(const std::string& userId, const std::string& syncId) const;
-    void                 RecordBatch(const std::string& userId, const std::string& syncId);
+    // Every batch applied is remembered by id, so a batch that arrives again (sent anew, or late
+    // over a slow network, however many batches later) is recognised.
+    bool HasAppliedBatch(const std::string& userId, const std::string& syncId) const;
+    void RecordBatch(const std::string& userId, const std::string& syncId);
 
     // Forgets everything of the player.
     void DeletePlayer(const std::string& userId);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 #include <utility>
 
@@ -19,7 +20,8 @@ namespace {
 struct PlatformState {
     StoreGamesSettings          settings;
     std::vector<StoreGamesCall> calls;
-    std::set<std::string>       unredeemed;  // issued codes; looked up only
+    std::set<std::string>       unredeemed;        // issued codes; looked up only
+    std::set<std::string>       signedIdentities;  // every field of each signed identity, joined
     int64_t                     codesIssued = 0;
     bool                        activated = false;
     bool                        authenticated = false;
@@ -164,6 +166,51 @@ void StoreGamesPlatform::ClearCalls() {
 
 int64_t StoreGamesPlatform::CodesIssued() {
     return State().codesIssued;
+}
+
+namespace {
+
+constexpr const char* GameCenterPublicKeyUrl = "https://game-centre.example/public-key/1.cer";
+
+std::string RandomHex(size_t bytes) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::random_device    device;
+    std::string           text;
+    for (size_t i = 0; i < bytes; ++i) {
+        const unsigned byte = device() & 0xffu;
+        text.push_back(Digits[byte >> 4]);
+        text.push_back(Digits[byte & 0xfu]);
+    }
+    return text;
+}
+
+std::string IdentityRecord(const std::string& bundleId, const GameCenterSignature& identity) {
+    // A separator no field can hold keeps two different identities from joining to one text.
+    return fmt::format("{}\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}", bundleId, identity.PlayerId, identity.PublicKeyUrl,
+                       identity.Salt, identity.Signature, identity.TimestampSeconds);
+}
+
+}  // namespace
+
+GameCenterSignature StoreGamesPlatform::SignGameCenterIdentity(const std::string& bundleId,
+                                                               int64_t            timestampSeconds) {
+    GameCenterSignature identity;
+    identity.PlayerId = State().settings.PlayerId;
+    identity.PublicKeyUrl = GameCenterPublicKeyUrl;
+    identity.Salt = RandomHex(8);
+    identity.Signature = RandomHex(32);
+    identity.TimestampSeconds = timestampSeconds;
+    State().signedIdentities.insert(IdentityRecord(bundleId, identity));
+    return identity;
+}
+
+bool StoreGamesPlatform::VerifyGameCenterIdentity(const std::string&         bundleId,
+                                                  const GameCenterSignature& identity) {
+    if (identity.Signature.empty() || bundleId.find('\x1f') != std::string::npos ||
+        identity.PlayerId.find('\x1f') != std::string::npos) {
+        return false;
+    }
+    return State().signedIdentities.count(IdentityRecord(bundleId, identity)) > 0;
 }
 
 void StoreGamesPlatform::Reset() {

@@ -36,6 +36,17 @@ struct StoreGamesCall {
     std::string Detail;
 };
 
+// The identity-verification values of a game-centre sign-in (the other platform's service): its
+// signature over the player, the bundle, the time and the salt, made with the key published at
+// PublicKeyUrl.
+struct GameCenterSignature {
+    std::string PlayerId;
+    std::string PublicKeyUrl;
+    std::string Salt;
+    std::string Signature;
+    int64_t     TimestampSeconds = 0;
+};
+
 // The store-games service of the device, as a process-wide stand-in: it signs the player in or
 // fails by its settings, and hands out one-time server codes "<player id>:<n>" that the game's
 // backend exchanges for the player id. Answers arrive as the service's would: later, on the main
@@ -64,6 +75,13 @@ public:
     // The store-games player a code stands for, once: a code this service issued and nobody
     // redeemed yet. What the service's server does when the game's backend presents the code.
     static std::optional<std::string> RedeemServerCode(const std::string& code);
+
+    // Signs the settings' player for the bundle at `timestampSeconds`, with a fresh salt and an
+    // unguessable signature each time, as the game-centre service of the other platform does.
+    static GameCenterSignature SignGameCenterIdentity(const std::string& bundleId, int64_t timestampSeconds);
+    // True only for values this service signed, for that bundle, unchanged. What the game's
+    // backend asks before it takes a game-centre identity.
+    static bool VerifyGameCenterIdentity(const std::string& bundleId, const GameCenterSignature& identity);
 
     // Applies to the answers from now on; a signed-in player is signed out when the new result is
     // not Success. Throws ArgumentException for an unusable player id.

@@ -440,6 +440,39 @@ TEST_F(PavroManagerTest, DestroyingTheManagerTearsItsEntitiesDown) {
         << "unsubscribed, cleaned up once";
 }
 
+TEST_F(PavroManagerTest, OnALedgerThatIsNotInitialisedNothingIsPreparedUntilItIs) {
+    // The backend holds pc at level 3; this start's ledger failed to initialise, offline.
+    Create({Creation("pc", "machine", 3)});
+    Sync();
+    _transport->SetOffline(true);
+    Engine::Runtime::Reset();
+    MetaKit::MetaKitCoordinator::ResetInstanceForTests();
+    auto ledger = std::make_shared<PavroSystem>(_backend, _progressions, nullptr, _logger);
+    auto container = std::make_shared<MetaKit::SystemsContainer>("tests", nullptr, _logger);
+    container->Add(ledger);
+    ManagerTestsCoordinator::s_next = container;
+    Engine::GameObject::Create("Coordinator")->AddComponent<ManagerTestsCoordinator>();
+    PavroManager* const manager =
+        Load(R"("PavroEntities": )" + Entities({"A", "B"}),
+             {Entity("A", R"("_entityId": "pc", "_entityType": "machine")"),
+              Entity("B", R"("_entityId": "fresh", "_entityType": "machine", "_initialLevel": 1)")});
+    Engine::Task<void> prepared = manager->Initialize();
+    StepFrames(5);
+    EXPECT_FALSE(prepared.IsCompleted());
+    EXPECT_TRUE(_logger->Contains(LogSeverity::Error, "PavroManager: the PavroSystem is not initialized"));
+    EXPECT_TRUE(ledger->EntityCreationsDeltas().empty()) << "no record made at a scene's initial level";
+    EXPECT_TRUE(g_journal.empty()) << "no entity bound or initialised";
+    ASSERT_FALSE(ledger->IsInitialized());
+
+    _transport->SetOffline(false);
+    Await(ledger->InitializeAsync());
+    Await(std::move(prepared));
+    EXPECT_EQ(ledger->PavroEntitiesData().At("pc")->Level, 3) << "the player's level, from the backend";
+    EXPECT_EQ(ledger->PavroEntitiesData().At("fresh")->Level, 1);
+    ASSERT_EQ(ledger->EntityCreationsDeltas().size(), 1u) << "only the entity the backend lacks";
+    EXPECT_EQ(g_journal, (std::vector<std::string>{"A Init", "B Init"}));
+}
+
 TEST_F(PavroManagerTest, WithoutALedgerInitializeFails) {
     Engine::Runtime::Reset();
     MetaKit::MetaKitCoordinator::ResetInstanceForTests();

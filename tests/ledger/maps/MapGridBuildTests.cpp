@@ -94,6 +94,10 @@ void ExpectYaw(const GameObject* object, float degrees) {
     EXPECT_NEAR(std::abs(glm::dot(object->transform()->rotation(), expected)), 1.0f, 1e-4f) << object->name();
 }
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
 std::vector<std::string> ChildNames(const GameObject* object) {
     std::vector<std::string> names;
     for (const Engine::Transform* child : object->transform()->children()) {
@@ -282,18 +286,6 @@ TEST_F(MapGridBuildTest, ADocumentThatCannotBePlacedIsRefusedBeforeAnythingIsBui
         {"repeated layer", R"({"tile_width": 1, "tile_depth": 1, "object_grid_division": 5,
                                "layers": [{"id": "a"}, {"id": "b"}, {"id": "a"}]})",
          true, none, "MapGrid: Build(): Layer id [a] is used by more than one layer"},
-        {"unresolved tile", kDocument, false, none,
-         "MapGrid: Build(): Tile [0,0] in layer [ground] has no asset [floor]; Data.LoadAssets() must "
-         "resolve it first"},
-        {"unresolved object", kDocument, true, [](MapGridData& d) { d.Layers[1].Objects[0].Asset = nullptr; },
-         "MapGrid: Build(): Object [crate] in layer [deco] has no asset; Data.LoadAssets() must resolve it "
-         "first"},
-        {"tile without prefab", kDocument, true,
-         [](MapGridData& d) { d.Layers[0].Tiles.At("3,2").Asset = std::make_shared<MapGridAsset>(); },
-         "MapGrid: Build(): Tile asset [floor] in layer [ground] has no prefab"},
-        {"object without prefab", kDocument, true,
-         [](MapGridData& d) { d.Layers[0].Objects[1].Asset = std::make_shared<MapGridAsset>(); },
-         "MapGrid: Build(): Object asset [crate] in layer [ground] has no prefab"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,6 +309,57 @@ TEST_F(MapGridBuildTest, ADocumentThatCannotBePlacedIsRefusedBeforeAnythingIsBui
              false);
     EXPECT_NO_THROW(grid.Build());
     EXPECT_EQ(grid.LayerContainer("a")->transform()->childCount(), 0);
+}
+
+TEST_F(MapGridBuildTest, ATileOrObjectWithoutAUsableAssetIsSkippedWithAWarningAndTheRestIsBuilt) {
+    struct Case {
+        const char*                       name;
+        std::string                       json;
+        bool                              resolveAssets;
+        std::function<void(MapGridData&)> spoil;
+        std::string                       warning;
+        std::string                       containerWithoutIt;
+        int                               childrenLeft;
+    };
+    const auto              none = [](MapGridData&) {};
+    const std::vector<Case> cases = {
+        // LoadAssets stops at the first asset it cannot find; the build looks the others up again.
+        {"unknown tile asset", Replaced(kDocument, R"("0,2": {"id": "floor"})", R"("0,2": {"id": "ghost"})"),
+         false, [](MapGridData& d) { EXPECT_FALSE(d.LoadAssets()); },
+         "MapGrid: Build(): Tile [0,2] of layer [ground]: asset [ghost] not found; it is skipped", "ground",
+         5},
+        {"unresolved tile", kDocument, false, [](MapGridData& d) { d.Layers[0].Tiles.At("0,0").Id = "gone"; },
+         "MapGrid: Build(): Tile [0,0] of layer [ground]: asset [gone] not found; it is skipped", "ground",
+         5},
+        {"unknown object asset", kDocument, true,
+         [](MapGridData& d) {
+             d.Layers[1].Objects[0].Asset = nullptr;
+             d.Layers[1].Objects[0].ObjectId = "ghost";
+         },
+         "MapGrid: Build(): Object [ghost] of layer [deco]: asset [ghost] not found; it is skipped", "deco",
+         1},
+        {"tile without prefab", kDocument, true,
+         [](MapGridData& d) { d.Layers[0].Tiles.At("3,2").Asset = std::make_shared<MapGridAsset>(); },
+         "MapGrid: Build(): Tile [3,2] of layer [ground]: asset [floor] has no prefab; it is skipped",
+         "ground", 5},
+        {"object without prefab", kDocument, true,
+         [](MapGridData& d) { d.Layers[0].Objects[1].Asset = std::make_shared<MapGridAsset>(); },
+         "MapGrid: Build(): Object [crate] of layer [ground]: asset [crate] has no prefab; it is skipped",
+         "ground", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::LogCapture log;
+        MapGrid&           grid = Grid(c.json, c.resolveAssets);
+        c.spoil(grid.Data);
+        ASSERT_NO_THROW(grid.Build());
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, c.warning));
+        EXPECT_EQ(ChildNames(grid.gameObject()), (std::vector<std::string>{"ground", "deco"}));
+        // The ground layer builds four tiles and two objects, the deco layer one tile and one object.
+        EXPECT_EQ(grid.LayerContainer(c.containerWithoutIt)->transform()->childCount(), c.childrenLeft);
+        // Objects after the asset LoadAssets stopped at still get the document's defaults.
+        EXPECT_EQ(grid.Data.Layers[1].Objects[0].Metadata.GetValueOrDefault("zone", ""), "z1");
+    }
 }
 
 TEST_F(MapGridBuildTest, AFailedLoadBuildsThePreviousDocument) {

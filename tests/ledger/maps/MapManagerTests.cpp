@@ -12,6 +12,7 @@
 #include "platform/backend/ledger/LedgerServer.h"
 #include "platform/backend/services/kit/KitSeed.h"
 #include "platform/backend/services/kit/KitServer.h"
+#include "platform/engine/Errors.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -541,6 +542,24 @@ TEST_F(MapManagerTest, GridInitializeBuildsTheMapShowsTheLayersAsWrittenAndRefre
     EXPECT_TRUE(_log.Contains("PavroMapManager:Refresh() - Found 3 map progressions"));
     EXPECT_TRUE(_log.Contains("MapManager: Refresh(): Unlocking: base"));
     EXPECT_TRUE(_log.Contains("MapManager: Refresh(): Locking: "));
+}
+
+TEST_F(MapManagerTest, GridDocumentThatFailsItsChecksFailsTheMapsLoad) {
+    PavroMapGridMapManager* manager = GridMap("");
+    _grid->JsonDataAsset.text = R"({"width": -4, "depth": 2, "tile_width": 1, "tile_depth": 1,
+                                    "object_grid_division": 5, "layers": [{"id": "base"}]})";
+    Engine::Task<void> initialize = manager->Initialize();
+    TestSupport::StepUntilDone(initialize);
+    ASSERT_TRUE(initialize.IsCompleted());
+    try {
+        initialize.Result();
+        ADD_FAILURE() << "the map was built";
+    } catch (const Engine::ContentException& error) {
+        EXPECT_NE(std::string(error.what()).find("width: must be a whole number from 1 to 1000 (it is -4)"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(_ledger->ObserverCount(), 0) << "the manager never reached the ledger";
 }
 
 TEST_F(MapManagerTest, GridLayersFollowUnlocksAndUnknownLayersAreLoggedAndSkipped) {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <map>
 #include <set>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -18,6 +20,16 @@ namespace {
 constexpr std::array<std::string_view, 6> Operators = {"set_max_count",    "add_max_count",
                                                        "set_refill_count", "add_refill_count",
                                                        "set_refill_sec",   "add_refill_sec"};
+
+// Settings and modifier values are bounded so that no sum or product of refilling can overflow: the
+// magnitudes of an energy's base settings and of all its modifiers together stay within this (in
+// hundredths, ten million units of energy or of refill seconds).
+constexpr int64_t MaxSettingsMagnitude = 1'000'000'000;
+
+int64_t Magnitude(int64_t value) {
+    return value == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max()
+                                                        : (value < 0 ? -value : value);
+}
 
 struct Settings {
     int64_t max = 0;
@@ -268,7 +280,12 @@ void EnergyService::Grant(const std::string& userId, const OrderedAmounts& amoun
     for (const auto& [id, amount] : amounts) {
         const EnergyDefinition& definition = Require(id);
         Row                     row = Settle(userId, definition, now);
-        row.current += amount;
+        // A grant may lift an energy above its maximum, but never past what a count can hold.
+        if (__builtin_add_overflow(row.current, amount, &row.current)) {
+            throw ServerError(
+                Status::BadRequest,
+                fmt::format("Energy '{}': a grant of {} would overflow its count.", id, amount));
+        }
         Store(userId, definition.Id, row);
     }
     scope.Commit();
@@ -311,6 +328,31 @@ std::vector<EnergyModifierGrant> EnergyService::AddModifiers(const std::string& 
         if (request.DurationSec < 0) {
             throw ServerError(Status::BadRequest, "An energy modifier's duration cannot be negative.");
         }
+        if (request.DurationSec > std::numeric_limits<int64_t>::max() - Engine::WallClock::UtcNowSeconds()) {
+            throw ServerError(Status::BadRequest,
+                              "An energy modifier's duration would overflow its end time.");
+        }
+    }
+    // Every modifier of an energy may be active at once: their magnitudes together are bounded.
+    std::map<std::string, int64_t> magnitudes;
+    for (const ModifierRequest& request : requests) {
+        auto [found, added] = magnitudes.try_emplace(request.EnergyId, 0);
+        if (added) {
+            const EnergyDefinition& definition = Require(request.EnergyId);
+            found->second = Magnitude(definition.MaxCount) + Magnitude(definition.RefillCount) +
+                            Magnitude(definition.RefillTimeSec) * 100;
+            for (const EnergyModifierGrant& modifier : Modifiers(userId, request.EnergyId)) {
+                found->second += Magnitude(modifier.Value);
+            }
+        }
+        const int64_t magnitude = Magnitude(request.Value);
+        if (magnitude > MaxSettingsMagnitude || found->second > MaxSettingsMagnitude - magnitude) {
+            throw ServerError(
+                Status::BadRequest,
+                fmt::format("Energy '{}': a modifier of {} would take its settings beyond {} in all.",
+                            request.EnergyId, request.Value, MaxSettingsMagnitude));
+        }
+        found->second += magnitude;
     }
     const int64_t                    now = Engine::WallClock::UtcNowSeconds();
     std::vector<EnergyModifierGrant> added;

@@ -9,6 +9,7 @@
 #include "platform/engine/Errors.h"
 #include "tests/platform/backend/ServerTestSupport.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -45,8 +46,13 @@ protected:
         _player = _server->Accounts().AuthenticateDevice("device-1", true, "").UserId;
     }
 
+    // A batch without its own id gets a new one, as the client's batches do.
     json Invoke(const char* rpc, const json& payload = json::object()) {
-        return json::parse(_server->Rpcs().Invoke(rpc, _player, payload.dump()));
+        json sent = payload;
+        if (std::string(rpc) == Rpc::BasicSync && sent.is_object() && !sent.contains("sync_id")) {
+            sent["sync_id"] = "batch-" + std::to_string(++_batches);
+        }
+        return json::parse(_server->Rpcs().Invoke(rpc, _player, sent.dump()));
     }
 
     // The status a refused sync answers with, checked to leave the state as it was.
@@ -63,6 +69,7 @@ protected:
 
     std::shared_ptr<Backend::LedgerServer> _ledger;
     std::string                            _player;
+    int                                    _batches = 0;
 };
 
 TEST_F(LedgerServerTest, ConfigAnswerCarriesEachTypesSettingsAsJsonTextInSeedOrder) {
@@ -152,8 +159,9 @@ TEST_F(LedgerServerTest, MalformedBatchesAreRefusedWholeAndChangeNothing) {
 
 TEST_F(LedgerServerTest, RefusalReachesTheClientAsBadRequest) {
     const std::string token = SignIn("device-2");
-    const Answer      answer = Call(BackendTests::Ops::Rpc, token,
-                                    {{"id", Rpc::BasicSync}, {"payload", R"({"resources_grants":{"gem":-1}})"}});
+    const Answer      answer =
+        Call(BackendTests::Ops::Rpc, token,
+             {{"id", Rpc::BasicSync}, {"payload", R"({"resources_grants":{"gem":-1},"sync_id":"b1"})"}});
     EXPECT_EQ(answer.status, Backend::Status::BadRequest);
     EXPECT_NE(answer.body.dump().find("gem"), std::string::npos) << answer.body.dump();
 }
@@ -167,14 +175,39 @@ TEST_F(LedgerServerTest, BatchWithAnAppliedSyncIdIsAnsweredWithoutBeingAppliedAg
     EXPECT_EQ(Invoke(Rpc::GetState)["resources"]["gem"], 10);
 }
 
-TEST_F(LedgerServerTest, RememberedBatchIdsAreBoundedPerPlayer) {
-    for (int i = 0; i < Backend::LedgerStore::KeptBatches + 1; ++i) {
+TEST_F(LedgerServerTest, EveryAppliedBatchIdIsRememberedHoweverManyFollow) {
+    const json first = {{"resources_grants", {{"gem", 1}}}, {"sync_id", "b0"}};
+    Invoke(Rpc::BasicSync, first);
+    for (int i = 1; i <= 100; ++i) {
         Invoke(Rpc::BasicSync, {{"resources_grants", {{"gem", 1}}}, {"sync_id", "b" + std::to_string(i)}});
     }
-    EXPECT_FALSE(_ledger->Store().HasAppliedBatch(_player, "b0"));
-    EXPECT_TRUE(_ledger->Store().HasAppliedBatch(_player, "b1"));
-    EXPECT_TRUE(
-        _ledger->Store().HasAppliedBatch(_player, "b" + std::to_string(Backend::LedgerStore::KeptBatches)));
+    Invoke(Rpc::BasicSync, first);
+    EXPECT_EQ(Invoke(Rpc::GetState)["resources"]["gem"], 101) << "the first batch was applied again";
+}
+
+TEST_F(LedgerServerTest, BatchWithoutAnIdOrWithNumbersBeyondSixtyFourBitsIsRefused) {
+    const json        before = Invoke(Rpc::GetState);
+    const std::string payloads[] = {
+        R"({"resources_grants":{"gem":5}})",
+        R"({"resources_grants":{"gem":5},"sync_id":""})",
+        R"({"resources_grants":{"gem":5},"sync_id":7})",
+        R"({"resources_grants":{"gem":18446744073709551615},"sync_id":"big-1"})",
+        R"({"resources_grants":{"gem":9223372036854775808},"sync_id":"big-2"})",
+        R"({"entity_grants":[{"entity_id":"x","entity_type":"zone","initial_level":18446744073709551615}],"sync_id":"big-3"})",
+        R"({"entity_level_sets":{"pc_01":18446744073709551615},"sync_id":"big-4"})",
+    };
+    for (const std::string& payload : payloads) {
+        try {
+            _server->Rpcs().Invoke(Rpc::BasicSync, _player, payload);
+            ADD_FAILURE() << "applied: " << payload;
+        } catch (const Backend::ServerError& error) {
+            EXPECT_EQ(error.GetStatus(), Backend::Status::BadRequest) << payload;
+        }
+    }
+    EXPECT_EQ(Invoke(Rpc::GetState), before);
+    // The largest signed amount is still a number; it only has to fit the balance.
+    EXPECT_EQ(Invoke(Rpc::BasicSync, {{"resources_grants", {{"gem", INT64_MAX}}}})["resources"]["gem"],
+              INT64_MAX);
 }
 
 TEST_F(LedgerServerTest, PlayersKeepLedgersOfTheirOwnAndDeletionRemovesOne) {
@@ -203,7 +236,7 @@ TEST_F(LedgerServerTest, LedgerStateSurvivesAServerOnTheSameDatabaseFile) {
         auto server = std::make_shared<Backend::BackendServer>(options);
         Backend::LedgerServer::Install(*server, Backend::LedgerSeed::Parse(Seed));
         player = server->Accounts().AuthenticateDevice("device-9", true, "").UserId;
-        server->Rpcs().Invoke(Rpc::BasicSync, player, R"({"resources_grants":{"gem":4}})");
+        server->Rpcs().Invoke(Rpc::BasicSync, player, R"({"resources_grants":{"gem":4},"sync_id":"b1"})");
     }
     auto server = std::make_shared<Backend::BackendServer>(options);
     Backend::LedgerServer::Install(*server, Backend::LedgerSeed::Parse(Seed));

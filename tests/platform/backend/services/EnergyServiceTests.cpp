@@ -2,6 +2,8 @@
 
 #include "platform/backend/services/kit/EnergyService.h"
 
+#include <cstdint>
+
 namespace KitServiceTests {
 namespace {
 
@@ -140,6 +142,26 @@ TEST_F(EnergyServiceTest, ModifiersAreRefusedWholeForAnUnknownOperatorOrEnergy) 
     EXPECT_EQ(RpcStatus(Rpc::GrantEnergyModifiers, {{"modifiers", {unknown}}}), Backend::Status::NotFound);
     EXPECT_EQ(Energy()["max"], 1000);
     EXPECT_EQ(RpcStatus(Rpc::GrantEnergyModifiers, Json::object()), Backend::Status::BadRequest);
+}
+
+TEST_F(EnergyServiceTest, SumsThatWouldOverflowAreRefusedAndChangeNothing) {
+    Rpc(Rpc::EnergiesGrant, {{"amounts", {{"city_center_energy", INT64_MAX - 1000}}}});
+    EXPECT_EQ(Energy()["current"], INT64_MAX);
+    EXPECT_EQ(RpcStatus(Rpc::EnergiesGrant, {{"amounts", {{"city_center_energy", 10000}}}}),
+              Backend::Status::BadRequest);
+    EXPECT_EQ(Energy()["current"], INT64_MAX);
+
+    const Json before = Energy();
+    for (const Json& modifiers : {Json::array({Modifier("add_max_count", INT64_MAX, 0)}),
+                                  Json::array({Modifier("add_max_count", INT64_MIN, 0)}),
+                                  Json::array({Modifier("add_refill_count", 600'000'000, 0),
+                                               Modifier("add_refill_count", 600'000'000, 0)}),
+                                  Json::array({Modifier("set_refill_sec", 100, INT64_MAX)})}) {
+        EXPECT_EQ(RpcStatus(Rpc::GrantEnergyModifiers, {{"modifiers", modifiers}}),
+                  Backend::Status::BadRequest)
+            << modifiers.dump();
+    }
+    EXPECT_EQ(Energy(), before);
 }
 
 TEST_F(EnergyServiceTest, AClockMovedBackTakesNoRefillsBack) {

@@ -135,3 +135,35 @@ TEST_F(StoreGamesPlatformTest, StatusNamesReadBackAsTheirStatus) {
 }
 
 }  // namespace
+
+namespace {
+
+using Sdk::GameCenterSignature;
+using Sdk::StoreGamesPlatform;
+
+TEST(StoreGamesGameCentreTest, OnlyAnIdentityTheServiceSignedVerifiesUnchanged) {
+    StoreGamesPlatform::Reset();
+    const GameCenterSignature first = StoreGamesPlatform::SignGameCenterIdentity("com.quorvella.arcade", 100);
+    const GameCenterSignature second =
+        StoreGamesPlatform::SignGameCenterIdentity("com.quorvella.arcade", 100);
+    EXPECT_NE(first.Signature, second.Signature) << "a fresh signature each time";
+    EXPECT_NE(first.Salt, second.Salt);
+    EXPECT_TRUE(StoreGamesPlatform::VerifyGameCenterIdentity("com.quorvella.arcade", first));
+    EXPECT_TRUE(StoreGamesPlatform::VerifyGameCenterIdentity("com.quorvella.arcade", second));
+    EXPECT_FALSE(StoreGamesPlatform::VerifyGameCenterIdentity("com.other.game", first));
+    const auto spoiled = [&first](auto change) {
+        GameCenterSignature copy = first;
+        change(copy);
+        return StoreGamesPlatform::VerifyGameCenterIdentity("com.quorvella.arcade", copy);
+    };
+    EXPECT_FALSE(spoiled([](GameCenterSignature& s) { s.PlayerId = "someone-else"; }));
+    EXPECT_FALSE(spoiled([](GameCenterSignature& s) { s.Signature = "forged"; }));
+    EXPECT_FALSE(spoiled([](GameCenterSignature& s) { s.Salt = "00"; }));
+    EXPECT_FALSE(spoiled([](GameCenterSignature& s) { s.TimestampSeconds = 101; }));
+    EXPECT_FALSE(spoiled([](GameCenterSignature& s) { s.PublicKeyUrl = "https://evil.example/key"; }));
+    EXPECT_FALSE(spoiled([](GameCenterSignature& s) { s.Signature.clear(); }));
+    StoreGamesPlatform::Reset();
+    EXPECT_FALSE(StoreGamesPlatform::VerifyGameCenterIdentity("com.quorvella.arcade", first));
+}
+
+}  // namespace
