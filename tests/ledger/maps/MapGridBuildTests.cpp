@@ -321,7 +321,6 @@ TEST_F(MapGridBuildTest, ATileOrObjectWithoutAUsableAssetIsSkippedWithAWarningAn
         std::string                       containerWithoutIt;
         int                               childrenLeft;
     };
-    const auto              none = [](MapGridData&) {};
     const std::vector<Case> cases = {
         // LoadAssets stops at the first asset it cannot find; the build looks the others up again.
         {"unknown tile asset", Replaced(kDocument, R"("0,2": {"id": "floor"})", R"("0,2": {"id": "ghost"})"),
