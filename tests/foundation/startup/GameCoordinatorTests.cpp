@@ -1,6 +1,7 @@
 #include "foundation/save_and_scenes/SaveSystem.h"
 #include "foundation/startup/GameCoordinator.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/DateTime.h"
 #include "platform/engine/WallClock.h"
 #include "platform/kit/backend/BackendClient.h"
 #include "platform/kit/backend/Session.h"

@@ -1,4 +1,5 @@
 #include "platform/engine/WallClock.h"
+#include "platform/engine/DateTime.h"
 
 #include "platform/engine/Errors.h"
 #include "platform/engine/Text.h"
