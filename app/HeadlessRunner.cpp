@@ -13,6 +13,7 @@
 #include "platform/backend/BackendServer.h"
 #include "platform/backend/Endpoints.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/CredentialStore.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -75,28 +76,6 @@ int64_t ReadClock(const std::string& dataDir) {
 void WriteClock(const std::string& dataDir) {
     std::ofstream out(ClockFile(dataDir));
     out << nlohmann::json{{"utc_ms", Engine::WallClock::UtcNowMs()}}.dump() << "\n";
-}
-
-// The preferences hold the session tokens, so the file and its write-ahead companions are readable
-// by their owner only. A new file is made empty with those permissions before SQLite opens it;
-// SQLite gives the companions it creates the permissions of the database file.
-constexpr auto kOwnerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
-
-void CreateOwnerOnly(const std::filesystem::path& file) {
-    if (!std::filesystem::exists(file)) {
-        std::ofstream(file, std::ios::binary);
-    }
-    std::filesystem::permissions(file, kOwnerOnly, std::filesystem::perm_options::replace);
-}
-
-void RestrictToOwner(const std::filesystem::path& file) {
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        const std::filesystem::path part = file.string() + suffix;
-        std::error_code             error;
-        if (std::filesystem::exists(part, error)) {
-            std::filesystem::permissions(part, kOwnerOnly, std::filesystem::perm_options::replace, error);
-        }
-    }
 }
 
 // The build's active environment, read as the coordinator will read it; none when the
@@ -242,14 +221,15 @@ int HeadlessRunner::Play() {
         return 2;
     }
     Engine::Debug::SetLevel(_options.verbose ? Engine::LogLevel::Debug : Engine::LogLevel::Warning);
-    fs::create_directories(_options.dataDir);
-
-    Engine::Application::SetPersistentDataPath(_options.dataDir);
+    // The data folder is the device: it is made owner-only, and it keeps the device's id, its
+    // preferences and (sealed, with a key file of their own) its credentials.
+    Engine::Application::OpenPersistentDataFolder(_options.dataDir);
     Engine::Application::SetContentPath(_options.contentDir);
-    const fs::path preferences = fs::path(_options.dataDir) / "preferences.db";
-    CreateOwnerOnly(preferences);
-    Engine::PlayerPrefs::UseStore(std::make_shared<Engine::SqlitePreferencesStore>(preferences.string()));
-    RestrictToOwner(preferences);
+    const fs::path data(_options.dataDir);
+    Engine::PlayerPrefs::UseStore(
+        std::make_shared<Engine::SqlitePreferencesStore>((data / "preferences.db").string()));
+    Engine::CredentialStore::UseStore(
+        std::make_shared<Engine::CredentialStore>(data / "credentials", data / "credentials.key"));
     Engine::Random::InitState(_options.seed);
     Engine::WallClock::SetUtcNowMs(ReadClock(_options.dataDir));
     Engine::Runtime::Reset();
@@ -361,7 +341,6 @@ int HeadlessRunner::Play() {
     input.reset();
     Engine::Runtime::Reset();
     services.reset();
-    RestrictToOwner(preferences);
     Engine::Connectivity::Shutdown();
     return 0;
 }
