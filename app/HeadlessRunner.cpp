@@ -14,15 +14,20 @@
 #include "platform/backend/BackendServer.h"
 #include "platform/backend/Endpoints.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/CredentialStore.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/Errors.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/PrivateFile.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SqlitePreferencesStore.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TimeSpan.h"
 #include "platform/engine/WallClock.h"
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/input/InputScriptPlayer.h"
@@ -97,18 +102,12 @@ ClockRead ReadClock(const std::string& dataDir) {
         return {0, fmt::format("{} is a symbolic link; the calendar is kept only in a plain file there",
                                path.string())};
     }
-    const int file = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (file < 0) {
-        return {0, fmt::format("{} cannot be read: {}", path.string(), std::strerror(errno))};
-    }
     std::string text;
-    char        buffer[4096];
-    ssize_t     count = 0;
-    while ((count = ::read(file, buffer, sizeof buffer)) > 0 && text.size() < (1 << 20)) {
-        text.append(buffer, static_cast<size_t>(count));
+    try {
+        text = Engine::PrivateFile::Read(path).value_or("");
+    } catch (const Engine::IOException& error) {
+        return {0, fmt::format("{} cannot be read: {}", path.string(), error.what())};
     }
-    ::close(file);
-
     nlohmann::json value;
     try {
         value = nlohmann::json::parse(text).at("utc_ms");
@@ -143,71 +142,12 @@ std::string WriteClock(const std::string& dataDir, int64_t utcMs) {
         return fmt::format("the calendar ran out of the engine's range ({} ms); {} is left as it was", utcMs,
                            path.string());
     }
-    const fs::path    temporary = path.string() + ".tmp";
-    const std::string text = nlohmann::json{{"utc_ms", utcMs}}.dump() + "\n";
-    const auto        problem = [&](const char* what) {
-        return fmt::format("{} could not be written ({}: {}); it is left as it was", path.string(), what,
-                                  std::strerror(errno));
-    };
-    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (file < 0) {
-        return problem("create");
-    }
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t count = ::write(file, text.data() + written, text.size() - written);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            std::string failure = problem("write");
-            ::close(file);
-            ::unlink(temporary.c_str());
-            return failure;
-        }
-        written += static_cast<size_t>(count);
-    }
-    if (::fsync(file) != 0) {
-        std::string failure = problem("sync");
-        ::close(file);
-        ::unlink(temporary.c_str());
-        return failure;
-    }
-    if (::close(file) != 0) {
-        std::string failure = problem("close");
-        ::unlink(temporary.c_str());
-        return failure;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::string failure = problem("rename");
-        ::unlink(temporary.c_str());
-        return failure;
+    try {
+        Engine::PrivateFile::Write(path, nlohmann::json{{"utc_ms", utcMs}}.dump() + "\n");
+    } catch (const Engine::IOException& error) {
+        return fmt::format("{} could not be written ({}); it is left as it was", path.string(), error.what());
     }
     return "";
-}
-
-// ---- Data folder ------------------------------------------------------------------------------
-
-// The preferences hold the session tokens, so the file and its write-ahead companions are readable
-// by their owner only. A new file is made empty with those permissions before SQLite opens it;
-// SQLite gives the companions it creates the permissions of the database file.
-constexpr auto kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
-
-void CreateOwnerOnly(const fs::path& file) {
-    if (!fs::exists(file)) {
-        std::ofstream(file, std::ios::binary);
-    }
-    fs::permissions(file, kOwnerOnly, fs::perm_options::replace);
-}
-
-void RestrictToOwner(const fs::path& file) {
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        const fs::path  part = file.string() + suffix;
-        std::error_code error;
-        if (fs::exists(part, error)) {
-            fs::permissions(part, kOwnerOnly, fs::perm_options::replace, error);
-        }
-    }
 }
 
 // The build's active environment, read as the coordinator will read it; none when the
@@ -414,7 +354,6 @@ std::string OptionsProblem(const PlayOptions& options) {
 struct HeadlessRunner::Run {
     std::vector<std::string>                   failures;
     bool                                       engineUp = false;  // the engine and the data folder are set up
-    fs::path                                   preferences;
     std::unique_ptr<Engine::InputScriptPlayer> input;
     std::unique_ptr<MetaKit::EmbeddedServices> services;
     std::unique_ptr<MapReadiness>              readiness;
@@ -487,11 +426,9 @@ bool HeadlessRunner::Boot() {
                          (fs::path("scenes") / (_options.scene + ".json")).string()));
         return false;
     }
-    fs::create_directories(_options.dataDir, error);
-    if (error) {
-        Fail(fmt::format("the data folder {} cannot be created: {}", _options.dataDir, error.message()));
-        return false;
-    }
+    // The data folder is the device: it is made owner-only, and it keeps the device's id, its
+    // preferences and (sealed, with a key file of their own) its credentials.
+    Engine::Application::OpenPersistentDataFolder(_options.dataDir);
     const ClockRead clock = ReadClock(_options.dataDir);
     if (!clock.error.empty()) {
         Fail(clock.error);
@@ -503,12 +440,12 @@ bool HeadlessRunner::Boot() {
         return false;
     }
 
-    Engine::Application::SetPersistentDataPath(_options.dataDir);
     Engine::Application::SetContentPath(_options.contentDir);
-    run.preferences = fs::path(_options.dataDir) / "preferences.db";
-    CreateOwnerOnly(run.preferences);
-    Engine::PlayerPrefs::UseStore(std::make_shared<Engine::SqlitePreferencesStore>(run.preferences.string()));
-    RestrictToOwner(run.preferences);
+    const fs::path data(_options.dataDir);
+    Engine::PlayerPrefs::UseStore(
+        std::make_shared<Engine::SqlitePreferencesStore>((data / "preferences.db").string()));
+    Engine::CredentialStore::UseStore(
+        std::make_shared<Engine::CredentialStore>(data / "credentials", data / "credentials.key"));
     Engine::Random::InitState(_options.seed);
     Engine::WallClock::SetUtcNowMs(clock.utcMs);
     Engine::Runtime::Reset();
@@ -666,7 +603,6 @@ int HeadlessRunner::ShutDown() {
         run.input.reset();
         Engine::Runtime::Reset();
         run.services.reset();
-        RestrictToOwner(run.preferences);
         Engine::Connectivity::Shutdown();
     }
 

@@ -6,6 +6,7 @@
 #include "foundation/save_and_scenes/SceneSystem.h"
 #include "platform/backend/ledger/LedgerSeed.h"
 #include "platform/backend/ledger/LedgerServer.h"
+#include "platform/engine/WallClock.h"
 #include "platform/engine/async/Cancellation.h"
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "foundation/save_and_scenes/SceneSystem.h"
 #include "ledger/core/PavroSystem.h"
+#include "platform/engine/DateTime.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"

@@ -15,13 +15,15 @@
 #include "ledger/core/PavroSystem.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/ComponentFactory.h"
+#include "platform/engine/CredentialStore.h"
+#include "platform/engine/DateTime.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/PreferencesBatch.h"
 #include "platform/engine/Random.h"
-#include "platform/engine/WallClock.h"
 #include "platform/engine/async/Owned.h"
 #include "platform/kit/backend/BackendClient.h"
 #include "platform/kit/backend/BackendException.h"
@@ -331,20 +333,24 @@ Engine::Task<void> GameCoordinator::SystemsInitializeCompleted() {
 // ---- sign-in ----
 
 void GameCoordinator::ClearAccountPreferences() {
+    Engine::PreferencesBatch                         batch;
     const std::shared_ptr<Engine::IPreferencesStore> store = Engine::PlayerPrefs::ActiveStore();
     for (const std::string& key : store->Keys()) {
         if (std::find(DeviceKeys.begin(), DeviceKeys.end(), key) == DeviceKeys.end()) {
             store->DeleteKey(key);
         }
     }
+    Engine::CredentialStore::Active()->DeleteAll();
+    batch.Commit();
 }
 
 Engine::Task<std::shared_ptr<MetaKit::Session>>
 GameCoordinator::Authorizer(std::shared_ptr<MetaKit::BackendClient> client) {
-    const Engine::CancellationToken token = destroyCancellationToken();
-    const std::string               authToken = Engine::PlayerPrefs::GetString(AuthTokenKey);
-    const std::string               refreshToken = Engine::PlayerPrefs::GetString(RefreshTokenKey);
-    const std::string               deviceId =
+    const Engine::CancellationToken                token = destroyCancellationToken();
+    const std::shared_ptr<Engine::CredentialStore> credentials = Engine::CredentialStore::Active();
+    const std::string authToken = credentials->Get(AuthTokenKey).value_or(std::string());
+    const std::string refreshToken = credentials->Get(RefreshTokenKey).value_or(std::string());
+    const std::string deviceId =
         Engine::PlayerPrefs::GetString(DeviceIdKey, Engine::Application::deviceUniqueIdentifier());
     const int32_t lastEnvironment =
         Engine::PlayerPrefs::GetInt(LastActiveEnvironmentKey, DefaultLastActiveEnvironment);
@@ -418,11 +424,14 @@ GameCoordinator::Authorizer(std::shared_ptr<MetaKit::BackendClient> client) {
         token.ThrowIfCancellationRequested();
     }
 
-    Engine::PlayerPrefs::SetString(AuthTokenKey, session->AuthToken());
-    Engine::PlayerPrefs::SetString(RefreshTokenKey, session->RefreshToken());
+    // One step: the four keys become durable together. The store active now, not the one read at
+    // the start (a clearing in between replaced nothing, it only emptied it).
+    Engine::PreferencesBatch batch;
+    Engine::CredentialStore::Active()->Set(AuthTokenKey, session->AuthToken());
+    Engine::CredentialStore::Active()->Set(RefreshTokenKey, session->RefreshToken());
     Engine::PlayerPrefs::SetString(DeviceIdKey, deviceId);
     Engine::PlayerPrefs::SetInt(LastActiveEnvironmentKey, activeEnvironment);
-    Engine::PlayerPrefs::Save();
+    batch.Commit();
     co_return session;
 }
 

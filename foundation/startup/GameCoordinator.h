@@ -44,8 +44,9 @@ class SilentLoginUI;
 // Sign-in reuses the stored session while it lasts another day and was stored for the active
 // environment; otherwise the device signs in with its id, creating the account on first launch.
 // When the store-games service is signed in and its identity belongs to another (cloud) account,
-// the player chooses between the two accounts. The tokens are kept in the device preferences
-// under the sign-in keys and are never written to a log.
+// the player chooses between the two accounts. The two tokens are credentials: they are kept in the
+// device's credential store under their keys, the device id and the environment number in the
+// device preferences, and none of them is ever written to a log.
 //
 // Every flow of the coordinator ends with it: each takes the coordinator's destroy token and
 // stops at the first await after the coordinator is destroyed.
@@ -53,7 +54,7 @@ class GameCoordinator final : public MetaKit::MetaKitCoordinator {
     ENGINE_COMPONENT("GameCoordinator")
 
 public:
-    // Device-preference keys of the sign-in.
+    // Keys of the sign-in: the two tokens in the credential store, the others device preferences.
     static constexpr const char* AuthTokenKey = "backend.AuthToken";
     static constexpr const char* RefreshTokenKey = "backend.RefreshToken";
     static constexpr const char* DeviceIdKey = "backend.DeviceId";
@@ -107,7 +108,8 @@ public:
     int32_t SessionRecordingSamplingNumber() const { return _sessionRecordingSamplingNumber; }
 
     // Removes the device preferences that belong to the signed-in account (saved documents,
-    // ledger deltas, progress flags) and keeps the device's own (its id, its sampling number).
+    // ledger deltas, progress flags) and every stored credential (the session's tokens), and
+    // keeps the device's own preferences (its id, its sampling number).
     static void ClearAccountPreferences();
 
     Engine::Ref<SilentLoginUI>     silentLoginUIRef;   // the chooser's template

@@ -2,10 +2,10 @@
 
 #include "foundation/startup/SilentLoginUI.h"
 #include "platform/engine/ComponentFactory.h"
+#include "platform/engine/DateTime.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/WallClock.h"
 #include "platform/engine/async/Owned.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Sprite.h"

@@ -8,8 +8,8 @@
 #include "platform/backend/ServerError.h"
 #include "platform/backend/SessionService.h"
 #include "platform/backend/StorageService.h"
+#include "platform/engine/DateTime.h"
 #include "platform/engine/Errors.h"
-#include "platform/engine/WallClock.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,15 @@
 #include "platform/engine/Application.h"
 
+#include "platform/engine/Errors.h"
+#include "platform/engine/PrivateFile.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
 #include <utility>
+
+#include <fmt/format.h>
+#include <sodium.h>
 
 namespace Engine {
 namespace {
@@ -16,7 +25,7 @@ struct ApplicationState {
     std::vector<std::string> openedUrls;
     std::string              clipboard;
     SystemLanguage           systemLanguage = SystemLanguage::English;
-    // Fixed, so the backend's device sign-in finds the same account on every run.
+    // The stand-in until a data folder is opened; each data folder draws its own.
     std::string         deviceUniqueIdentifier = "5f0c3e2a9b7d4e81a6c2f49d0b1e7a53";
     NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     bool                isFocused = true;
@@ -26,6 +35,29 @@ struct ApplicationState {
 ApplicationState& State() {
     static ApplicationState state;
     return state;
+}
+
+constexpr std::size_t kDeviceIdBytes = 16;
+
+bool IsDeviceId(std::string_view text) {
+    return text.size() == 2 * kDeviceIdBytes && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// A new id from the system's secure source, never from the game's seeded Random: two data folders
+// started with the same seed are still two devices, and drawing it leaves the game's numbers alone.
+std::string DrawDeviceId() {
+    if (sodium_init() < 0) {
+        throw IOException("The system's secure random source could not be opened.");
+    }
+    std::array<unsigned char, kDeviceIdBytes> bytes{};
+    randombytes_buf(bytes.data(), bytes.size());
+    std::string text;
+    for (const unsigned char byte : bytes) {
+        text += fmt::format("{:02x}", byte);
+    }
+    return text;
 }
 
 }  // namespace
@@ -187,6 +219,29 @@ std::string Application::persistentDataPath() {
 }
 void Application::SetPersistentDataPath(std::string value) {
     State().persistentDataPath = std::move(value);
+}
+
+void Application::OpenPersistentDataFolder(const std::string& folder) {
+    const std::filesystem::path root(folder);
+    PrivateFile::CreateFolder(root);
+    const std::filesystem::path file = root / DeviceIdFileName;
+    std::string                 id;
+    if (const std::optional<std::string> stored = PrivateFile::Read(file)) {
+        id = *stored;
+        if (!id.empty() && id.back() == '\n') {
+            id.pop_back();
+        }
+        if (!IsDeviceId(id)) {
+            throw IOException(fmt::format("'{}' holds no device id (32 hexadecimal digits); remove the file "
+                                          "to give this data folder a new one",
+                                          file.string()));
+        }
+    } else {
+        id = DrawDeviceId();
+        PrivateFile::Write(file, id + "\n");
+    }
+    State().persistentDataPath = folder;
+    State().deviceUniqueIdentifier = std::move(id);
 }
 
 std::string Application::contentPath() {

@@ -98,6 +98,13 @@ public:
     // The folder the game writes its data to; empty until the runner sets it.
     static std::string persistentDataPath();
     static void        SetPersistentDataPath(std::string value);
+    // Makes `folder` the persistent data path, creating it owner-only when missing, and takes the
+    // device's unique identifier kept in it (DeviceIdFileName), drawing one from the system's secure
+    // source on the folder's first start: each data folder is a device of its own, and keeps its
+    // id from run to run. Throws IOException naming the file when the id file is a symbolic link,
+    // holds no id, or cannot be written.
+    static void                  OpenPersistentDataFolder(const std::string& folder);
+    static constexpr const char* DeviceIdFileName = "device_id";
 
     // The content folder shipped with the game (scenes, prefabs, resources); empty until set.
     static std::string contentPath();
@@ -120,6 +127,8 @@ public:
     static SystemLanguage systemLanguage();
     static void           SetSystemLanguage(SystemLanguage value);
 
+    // 32 lowercase hexadecimal digits. Until a data folder is opened (in tests) it is a fixed
+    // stand-in; OpenPersistentDataFolder replaces it with the folder's own.
     static std::string deviceUniqueIdentifier();
     static void        SetDeviceUniqueIdentifier(std::string value);
 

@@ -1,6 +1,8 @@
 #include "platform/engine/PlayerPrefs.h"
 
+#include "platform/engine/CredentialStore.h"
 #include "platform/engine/MemoryPreferencesStore.h"
+#include "platform/engine/PreferencesBatch.h"
 
 #include <utility>
 
@@ -67,7 +69,10 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
     Active()->DeleteKey(key);
 }
 void PlayerPrefs::DeleteAll() {
+    PreferencesBatch batch;
     Active()->DeleteAll();
+    CredentialStore::Active()->DeleteAll();
+    batch.Commit();
 }
 void PlayerPrefs::Save() {}
 

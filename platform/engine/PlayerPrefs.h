@@ -29,6 +29,8 @@ public:
 
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
+    // Clears the active credential store as well: the device's protected credentials go with every
+    // clearing of all its preferences.
     static void DeleteAll();
     // Every write is already durable when it returns; kept because the game calls it after writes.
     static void Save();

@@ -2,7 +2,9 @@
 
 #include "platform/engine/Errors.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PrivateFile.h"
 
+#include <array>
 #include <bit>
 #include <filesystem>
 #include <system_error>
@@ -32,8 +34,25 @@ private:
     SQLite::Statement& _statement;
 };
 
+// What SQLite keeps beside the file: the write-ahead log, its index, and a rollback journal while
+// the file is switched to the log.
+constexpr std::array<std::string_view, 3> kCompanions = {"-wal", "-shm", "-journal"};
+
+// True when both hold the same kind and the same bits (a float compared bit for bit, so negative
+// zero and NaN count as themselves).
+bool SameValue(const PreferenceValue& a, const PreferenceValue& b) {
+    if (a.index() != b.index()) {
+        return false;
+    }
+    if (const auto* real = std::get_if<float>(&a)) {
+        return std::bit_cast<uint32_t>(*real) == std::bit_cast<uint32_t>(std::get<float>(b));
+    }
+    return a == b;
+}
+
 SQLite::Database OpenWithSchema(const std::string& path) {
-    SQLite::Database  database(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    // NOFOLLOW: the file itself was checked before, this closes the gap between the check and the open.
+    SQLite::Database  database(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOFOLLOW);
     const std::string journal = database.execAndGet("PRAGMA journal_mode = WAL").getString();
     if (journal != "wal") {
         // Some file systems cannot share the log's index; the store still works, only slower.
@@ -45,6 +64,40 @@ SQLite::Database OpenWithSchema(const std::string& path) {
     database.exec("CREATE TABLE IF NOT EXISTS preferences ("
                   "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
     return database;
+}
+
+// True when `path` holds no store yet: no file, or an empty one with no log beside it (a log holds
+// committed writes even while the file is still empty).
+bool IsNew(const std::string& path) {
+    std::error_code error;
+    const auto      status = std::filesystem::symlink_status(path, error);
+    if (!std::filesystem::exists(status)) {
+        return true;
+    }
+    return std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, error) == 0 &&
+           !error && !std::filesystem::exists(std::filesystem::symlink_status(path + "-wal", error));
+}
+
+// Builds a new store under a temporary name without syncing (switching a file to the log and
+// making its table would otherwise cost six syncs), then syncs it once and renames it into place:
+// a crash meanwhile leaves no store or an empty one, never a half-made one.
+void CreateNew(const std::string& path) {
+    const std::string temporary = path + ".new";
+    for (const std::string_view suffix : {std::string_view(), std::string_view("-wal"),
+                                          std::string_view("-shm"), std::string_view("-journal")}) {
+        std::error_code error;
+        std::filesystem::remove(temporary + std::string(suffix), error);
+    }
+    PrivateFile::MakeOwnerOnly(temporary);
+    {
+        SQLite::Database database(temporary, SQLite::OPEN_READWRITE | SQLite::OPEN_NOFOLLOW);
+        database.exec("PRAGMA synchronous = OFF");
+        database.execAndGet("PRAGMA journal_mode = WAL");
+        database.exec("CREATE TABLE IF NOT EXISTS preferences ("
+                      "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
+    }  // closing moves the log into the file and removes it
+    PrivateFile::Sync(temporary);
+    PrivateFile::Rename(temporary, path);
 }
 
 [[noreturn]] void ThrowFileError(const std::string& path, std::string_view action,
@@ -77,14 +130,31 @@ SqlitePreferencesStore::SqlitePreferencesStore(std::string path) : _path(std::mo
     if (_path.empty()) {
         throw ArgumentException("The preferences file needs a path.");
     }
-    const std::filesystem::path folder = std::filesystem::path(_path).parent_path();
-    if (!folder.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        if (error) {
-            throw IOException(fmt::format("Preferences file '{}': could not create its folder: {}", _path,
-                                          error.message()));
+    const std::filesystem::path file(_path);
+    try {
+        PrivateFile::CreateFolder(file.parent_path());
+        // SQLite opens the log and its index by name, following links; refuse them here. It gives
+        // the companions it creates the file's own permissions, so an owner-only file keeps its
+        // log owner-only too.
+        PrivateFile::RefuseLink(file);
+        for (const std::string_view suffix : kCompanions) {
+            PrivateFile::RefuseLink(_path + std::string(suffix));
         }
+        if (IsNew(_path)) {
+            CreateNew(_path);
+        }
+        PrivateFile::MakeOwnerOnly(file);
+        for (const std::string_view suffix : kCompanions) {
+            const std::filesystem::path companion = _path + std::string(suffix);
+            std::error_code             error;
+            if (std::filesystem::exists(std::filesystem::symlink_status(companion, error))) {
+                PrivateFile::MakeOwnerOnly(companion);
+            }
+        }
+    } catch (const IOException& error) {
+        throw IOException(fmt::format("Preferences file '{}': {}", _path, error.what()));
+    } catch (const SQLite::Exception& error) {
+        ThrowFileError(_path, "create it", error);
     }
     try {
         _connection = std::make_unique<Connection>(_path);
@@ -93,9 +163,51 @@ SqlitePreferencesStore::SqlitePreferencesStore(std::string path) : _path(std::mo
     }
 }
 
-SqlitePreferencesStore::~SqlitePreferencesStore() = default;
+SqlitePreferencesStore::~SqlitePreferencesStore() {
+    // A batch still open here was abandoned with its owner; what it wrote is kept, as each write
+    // outside a batch would have been.
+    if (_batchDepth > 0) {
+        try {
+            _connection->database.exec("COMMIT");
+        } catch (const SQLite::Exception& error) {
+            Debug::LogErrorFormat("Preferences file '{0}': could not commit the last writes: {1}", _path,
+                                  error.what());
+        }
+    }
+}
+
+void SqlitePreferencesStore::BeginBatch() {
+    if (_batchDepth == 0) {
+        try {
+            _connection->database.exec("BEGIN IMMEDIATE");
+        } catch (const SQLite::Exception& error) {
+            ThrowFileError(_path, "begin a batch of writes", error);
+        }
+    }
+    ++_batchDepth;
+}
+
+void SqlitePreferencesStore::CommitBatch() {
+    if (_batchDepth == 0) {
+        throw InvalidOperationException("The preferences have no open batch to commit.");
+    }
+    if (--_batchDepth > 0) {
+        return;
+    }
+    try {
+        _connection->database.exec("COMMIT");
+    } catch (const SQLite::Exception& error) {
+        // The transaction stays open after a failed COMMIT; end it, so later writes are not
+        // caught in it.
+        _connection->database.tryExec("ROLLBACK");
+        ThrowFileError(_path, "commit a batch of writes", error);
+    }
+}
 
 void SqlitePreferencesStore::Set(std::string_view key, PreferenceValue value) {
+    if (const std::optional<PreferenceValue> current = Get(key); current && SameValue(*current, value)) {
+        return;
+    }
     SQLite::Statement& upsert = _connection->upsert;
     const ResetOnExit  reset(upsert);
     try {

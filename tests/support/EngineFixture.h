@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Application.h"
+#include "platform/engine/CredentialStore.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneLoader.h"
@@ -31,6 +32,7 @@ protected:
         Engine::Application::ResetForTests();
         Engine::Application::SetContentPath(_content.string());
         Engine::PlayerPrefs::UseStore(nullptr);
+        Engine::CredentialStore::UseStore(nullptr);
         Engine::Connectivity::ResetForTests();
         Engine::LayerMask::ResetLayerNames();
         Engine::Prefab::ClearCache();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/engine/DateTime.h"
 #include "platform/engine/Dictionary.h"
 #include "platform/engine/Errors.h"
-#include "platform/engine/WallClock.h"
 
 #include <cstddef>
 #include <cstdint>

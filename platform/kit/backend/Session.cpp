@@ -2,6 +2,7 @@
 
 #include "platform/backend/SessionToken.h"
 #include "platform/engine/Errors.h"
+#include "platform/engine/WallClock.h"
 
 namespace MetaKit {
 

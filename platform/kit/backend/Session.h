@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/WallClock.h"
+#include "platform/engine/DateTime.h"
 
 #include <cstdint>
 #include <memory>

@@ -15,6 +15,7 @@
 #include "platform/backend/services/kit/KitSeed.h"
 #include "platform/backend/services/kit/KitServer.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/WallClock.h"
 #include "platform/engine/async/Cancellation.h"
 #include "platform/engine/async/Delay.h"
 #include "platform/engine/async/Task.h"

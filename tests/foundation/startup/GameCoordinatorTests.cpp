@@ -1,13 +1,20 @@
 #include "foundation/save_and_scenes/SaveSystem.h"
 #include "foundation/startup/GameCoordinator.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/CredentialStore.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/SqlitePreferencesStore.h"
 #include "platform/engine/WallClock.h"
 #include "platform/kit/backend/BackendClient.h"
 #include "platform/kit/backend/Session.h"
 #include "platform/kit/liveops/LiveOpsSystem.h"
 #include "platform/kit/systems/InventorySystem.h"
 #include "tests/foundation/startup/StartupFixture.h"
+#include "tests/support/TempFolder.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -68,11 +75,12 @@ TEST_F(GameCoordinatorTest, FirstStartCreatesTheAccountSignsInEverywhereAndStart
     EXPECT_EQ(Engine::PlayerPrefs::GetInt(GameCoordinator::LastActiveEnvironmentKey), 2);
     EXPECT_EQ(Engine::PlayerPrefs::GetString(GameCoordinator::DeviceIdKey),
               Engine::Application::deviceUniqueIdentifier());
-    const auto stored =
-        MetaKit::Session::Restore(Engine::PlayerPrefs::GetString(GameCoordinator::AuthTokenKey),
-                                  Engine::PlayerPrefs::GetString(GameCoordinator::RefreshTokenKey));
+    const auto stored = StoredSession();
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->UserId(), user);
+    // The tokens are credentials: the plain preferences never hold them.
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(GameCoordinator::AuthTokenKey));
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(GameCoordinator::RefreshTokenKey));
 
     // The live-ops service knows the player with the device's properties and this start's ones.
     const auto properties = _liveOps->PropertiesOf(user);
@@ -127,9 +135,7 @@ TEST_P(StoredSessionTest, IsReusedOnlyWhileItLastsADayAndBelongsToTheActiveEnvir
     const StoredSessionCase& test = GetParam();
     const std::string        user = UserOf(*Boot());
     if (test.loggedOut) {
-        const auto stored =
-            MetaKit::Session::Restore(Engine::PlayerPrefs::GetString(GameCoordinator::AuthTokenKey),
-                                      Engine::PlayerPrefs::GetString(GameCoordinator::RefreshTokenKey));
+        const auto stored = StoredSession();
         Await(_client->SessionLogoutAsync(stored));
     }
     Restart();
@@ -144,9 +150,7 @@ TEST_P(StoredSessionTest, IsReusedOnlyWhileItLastsADayAndBelongsToTheActiveEnvir
     EXPECT_FALSE(coordinator->AccountCreated());
     EXPECT_TRUE(coordinator->CompletionStepsDone());
     EXPECT_EQ(Engine::PlayerPrefs::GetInt(GameCoordinator::LastActiveEnvironmentKey), 2);
-    const auto stored =
-        MetaKit::Session::Restore(Engine::PlayerPrefs::GetString(GameCoordinator::AuthTokenKey),
-                                  Engine::PlayerPrefs::GetString(GameCoordinator::RefreshTokenKey));
+    const auto stored = StoredSession();
     ASSERT_NE(stored, nullptr);
     EXPECT_FALSE(stored->HasExpired(Engine::DateTime::UtcNow().AddDays(1)));
 }
@@ -158,6 +162,92 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredSessionCase{"StoredForAnotherEnvironment", 1, 1, false, true},
                       StoredSessionCase{"RefusedByTheServer", 1, 0, true, true}),
     [](const ::testing::TestParamInfo<StoredSessionCase>& info) { return std::string(info.param.name); });
+
+// The device's stores on real files, as the runner opens them in its data folder.
+class SignInFilesTest : public GameCoordinatorTest {
+protected:
+    void OpenStores() {
+        Engine::PlayerPrefs::UseStore(nullptr);
+        Engine::CredentialStore::UseStore(nullptr);
+        Engine::PlayerPrefs::UseStore(
+            std::make_shared<Engine::SqlitePreferencesStore>((_data.Path() / "preferences.db").string()));
+        Engine::CredentialStore::UseStore(std::make_shared<Engine::CredentialStore>(
+            _data.Path() / "credentials", _data.Path() / "credentials.key"));
+    }
+    void TearDown() override {
+        GameCoordinatorTest::TearDown();
+        Engine::PlayerPrefs::UseStore(nullptr);
+        Engine::CredentialStore::UseStore(nullptr);
+    }
+
+    // Every byte the data folder holds, SQLite's log included.
+    std::string FolderBytes() const {
+        std::string bytes;
+        for (const auto& entry : std::filesystem::directory_iterator(_data.Path())) {
+            bytes += ReadFile(entry.path());
+        }
+        return bytes;
+    }
+
+    TestSupport::TempFolder _data{"arcade-signin"};
+};
+
+TEST_F(SignInFilesTest, TheTokensAreSealedOutsideThePreferencesAndOutliveARestart) {
+    OpenStores();
+    const std::string user = UserOf(*Boot());
+    const auto        stored = StoredSession();
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->UserId(), user);
+
+    Restart();
+    OpenStores();
+    // Neither token is anywhere in the data folder as text: not in the preferences, not in the
+    // sealed file.
+    const std::string bytes = FolderBytes();
+    EXPECT_EQ(bytes.find(stored->AuthToken()), std::string::npos);
+    EXPECT_EQ(bytes.find(stored->RefreshToken()), std::string::npos);
+    EXPECT_NE(Engine::PlayerPrefs::GetString(GameCoordinator::DeviceIdKey), "");
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(GameCoordinator::LastActiveEnvironmentKey), 2);
+
+    GameCoordinator* coordinator = Boot();
+    EXPECT_EQ(UserOf(*coordinator), user);
+    EXPECT_FALSE(Delivered("authenticate_device")) << "the stored session was read back";
+}
+
+TEST_F(SignInFilesTest, ATamperedCredentialFileIsRefusedAndThePlayerSignsInAgain) {
+    OpenStores();
+    const std::string user = UserOf(*Boot());
+    Restart();
+    Engine::CredentialStore::UseStore(nullptr);
+    const std::filesystem::path sealed = _data.Path() / "credentials";
+    std::string                 bytes = ReadFile(sealed);
+    ASSERT_GT(bytes.size(), 40u);
+    bytes[bytes.size() - 3] ^= 0x01;
+    std::ofstream(sealed, std::ios::binary | std::ios::trunc) << bytes;
+
+    OpenStores();
+    EXPECT_TRUE(_log.Contains(Engine::LogLevel::Warning, "could not be opened"));
+    EXPECT_FALSE(Engine::CredentialStore::Active()->HasKey(GameCoordinator::AuthTokenKey));
+
+    GameCoordinator* coordinator = Boot();
+    EXPECT_TRUE(Delivered("authenticate_device"));
+    EXPECT_EQ(UserOf(*coordinator), user) << "the device id finds the same account";
+    EXPECT_TRUE(coordinator->CompletionStepsDone());
+    const auto stored = StoredSession();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->UserId(), user);
+}
+
+TEST_F(GameCoordinatorTest, ClearingTheAccountPreferencesClearsTheCredentials) {
+    Boot();
+    ASSERT_NE(StoredSession(), nullptr);
+
+    GameCoordinator::ClearAccountPreferences();
+
+    EXPECT_TRUE(Engine::CredentialStore::Active()->Keys().empty());
+    EXPECT_NE(Engine::PlayerPrefs::GetString(GameCoordinator::DeviceIdKey), "")
+        << "the device's own key stays";
+}
 
 TEST_F(GameCoordinatorTest, ContainerGoesOnPastAFailingSystem) {
     Backend::Endpoints::Unregister(Backend::Endpoints::Address("https", LiveOpsHost, 443));
@@ -181,6 +271,7 @@ TEST_F(GameCoordinatorTest, AnOfflineBackendLeavesTheSignInKeysUntouched) {
     EXPECT_TRUE(coordinator->Container()->IsInitialized());
     EXPECT_TRUE(UserOf(*coordinator).empty());
     EXPECT_FALSE(Engine::PlayerPrefs::HasKey(GameCoordinator::AuthTokenKey));
+    EXPECT_FALSE(Engine::CredentialStore::Active()->HasKey(GameCoordinator::AuthTokenKey));
     EXPECT_FALSE(Engine::PlayerPrefs::HasKey(GameCoordinator::LastActiveEnvironmentKey));
     EXPECT_FALSE(coordinator->CompletionStepsDone());
 }
@@ -200,8 +291,7 @@ TEST_F(GameCoordinatorTest, ARestoredAccountWithoutThisDeviceGetsItLinked) {
     // The tokens of an account this device is not linked to, as a restore whose device link did
     // not get through leaves them.
     const auto cloud = Await(_client->AuthenticateStoreGamesAsync("gp-player:1", true));
-    Engine::PlayerPrefs::SetString(GameCoordinator::AuthTokenKey, cloud->AuthToken());
-    Engine::PlayerPrefs::SetString(GameCoordinator::RefreshTokenKey, cloud->RefreshToken());
+    StoreSession(*cloud);
     Engine::PlayerPrefs::SetInt(GameCoordinator::LastActiveEnvironmentKey, 2);
 
     GameCoordinator* coordinator = Boot();

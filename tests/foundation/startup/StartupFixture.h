@@ -8,6 +8,7 @@
 #include "platform/backend/ledger/LedgerServer.h"
 #include "platform/backend/services/liveops/LiveOpsService.h"
 #include "platform/backend/services/liveops/LocalServiceTransport.h"
+#include "platform/engine/CredentialStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MemoryPreferencesStore.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -79,6 +80,7 @@ protected:
         _logLevel = Engine::Debug::Level();
         Engine::Random::InitState(7);
         Engine::PlayerPrefs::UseStore(_prefs);
+        Engine::CredentialStore::UseStore(_credentials);
 
         MetaKit::EmbeddedServicesOptions embedded;
         embedded.ContentDirectory = ARCADE_CONTENT_DIR;
@@ -226,6 +228,21 @@ protected:
         return names;
     }
 
+    // The session the sign-in stored (its tokens are in the credential store); none when none is.
+    static std::shared_ptr<MetaKit::Session> StoredSession() {
+        const auto credentials = Engine::CredentialStore::Active();
+        return MetaKit::Session::Restore(
+            credentials->Get(QuorVella::GameCoordinator::AuthTokenKey).value_or(""),
+            credentials->Get(QuorVella::GameCoordinator::RefreshTokenKey).value_or(""));
+    }
+
+    // Stores a session's tokens as the sign-in does, for a test that starts from a stored session.
+    static void StoreSession(const MetaKit::Session& session) {
+        Engine::CredentialStore::Active()->Set(QuorVella::GameCoordinator::AuthTokenKey, session.AuthToken());
+        Engine::CredentialStore::Active()->Set(QuorVella::GameCoordinator::RefreshTokenKey,
+                                               session.RefreshToken());
+    }
+
     static std::string UserOf(const QuorVella::GameCoordinator& coordinator) {
         const auto backend = coordinator.GetSystem<MetaKit::BackendSystem>();
         return backend ? backend->UserId() : std::string();
@@ -234,11 +251,12 @@ protected:
     Engine::LogCapture                              _log;
     std::shared_ptr<Engine::MemoryPreferencesStore> _prefs =
         std::make_shared<Engine::MemoryPreferencesStore>();
-    std::unique_ptr<MetaKit::EmbeddedServices>      _services;
-    std::shared_ptr<Backend::BackendServer>         _server;
-    std::shared_ptr<Backend::LedgerServer>          _ledger;
-    std::shared_ptr<Backend::InProcessTransport>    _transport;
-    std::shared_ptr<Backend::LiveOpsService>        _liveOps;
+    std::shared_ptr<Engine::CredentialStore>     _credentials = std::make_shared<Engine::CredentialStore>();
+    std::unique_ptr<MetaKit::EmbeddedServices>   _services;
+    std::shared_ptr<Backend::BackendServer>      _server;
+    std::shared_ptr<Backend::LedgerServer>       _ledger;
+    std::shared_ptr<Backend::InProcessTransport> _transport;
+    std::shared_ptr<Backend::LiveOpsService>     _liveOps;
     std::shared_ptr<Backend::LocalServiceTransport> _liveOpsTransport;
     std::shared_ptr<MetaKit::BackendClient> _client;  // a second device's client, for setting up accounts
     Engine::LogLevel                        _logLevel = Engine::LogLevel::Info;

@@ -1,6 +1,7 @@
 #include "foundation/utils/studio/Randomizer.h"
 
 #include "foundation/utils/studio/SecureRandom.h"
+#include "platform/engine/DateTime.h"
 #include "platform/engine/Dictionary.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/WallClock.h"

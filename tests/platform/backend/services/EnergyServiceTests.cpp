@@ -1,6 +1,7 @@
 #include "tests/platform/backend/services/KitServiceFixture.h"
 
 #include "platform/backend/services/kit/EnergyService.h"
+#include "platform/engine/WallClock.h"
 
 #include <cstdint>
 

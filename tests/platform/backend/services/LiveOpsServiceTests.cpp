@@ -1,5 +1,6 @@
 #include "platform/backend/services/liveops/LiveOpsOperations.h"
 #include "platform/backend/services/liveops/LiveOpsService.h"
+#include "platform/engine/WallClock.h"
 #include "tests/support/EngineFixture.h"
 
 #include <fstream>

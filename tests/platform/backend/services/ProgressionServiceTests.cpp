@@ -1,3 +1,4 @@
+#include "platform/engine/WallClock.h"
 #include "tests/platform/backend/services/KitServiceFixture.h"
 
 namespace KitServiceTests {

@@ -1,6 +1,7 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/MemoryPreferencesStore.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/PreferencesBatch.h"
 #include "platform/engine/SqlitePreferencesStore.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -264,6 +266,55 @@ TEST_F(SqlitePreferencesStoreTest, EachWriteIsCommittedBeforeTheCallReturns) {
     EXPECT_FALSE(reader.HasKey("delta"));
     // The writes went through the write-ahead log, which stays beside the file while it is open.
     EXPECT_TRUE(fs::exists(FilePath() + "-wal"));
+}
+
+TEST_F(SqlitePreferencesStoreTest, ABatchCommitsItsWritesTogetherWhenTheOutermostOneEnds) {
+    auto                           store = std::make_shared<Engine::SqlitePreferencesStore>(FilePath());
+    Engine::SqlitePreferencesStore reader(FilePath());
+    PlayerPrefs::UseStore(store);
+    {
+        Engine::PreferencesBatch outer;
+        PlayerPrefs::SetString("backend.DeviceId", "device");
+        {
+            Engine::PreferencesBatch inner;
+            PlayerPrefs::SetInt("PPLastActiveEnv", 2);
+            PlayerPrefs::DeleteKey("never-set");
+        }
+        // The batch's own reads see its writes; another connection sees none until the end.
+        EXPECT_EQ(PlayerPrefs::GetInt("PPLastActiveEnv"), 2);
+        EXPECT_FALSE(reader.HasKey("backend.DeviceId"));
+        EXPECT_FALSE(reader.HasKey("PPLastActiveEnv")) << "an inner batch does not commit";
+        outer.Commit();
+        EXPECT_EQ(reader.Get("PPLastActiveEnv"), Engine::PreferenceValue(int32_t{2}));
+    }
+    // A batch that ends without Commit() (an early return, an exception) commits all the same.
+    try {
+        Engine::PreferencesBatch batch;
+        PlayerPrefs::SetInt("coins", 5);
+        throw std::runtime_error("the step failed after its write");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(reader.Get("coins"), Engine::PreferenceValue(int32_t{5}));
+    // The store is back to committing each write at once.
+    PlayerPrefs::SetInt("coins", 6);
+    EXPECT_EQ(reader.Get("coins"), Engine::PreferenceValue(int32_t{6}));
+    PlayerPrefs::UseStore(nullptr);
+    EXPECT_THROW(store->CommitBatch(), Engine::InvalidOperationException);
+}
+
+TEST_F(SqlitePreferencesStoreTest, WritingTheValueAKeyHoldsChangesNothing) {
+    Engine::SqlitePreferencesStore store(FilePath());
+    store.Set("volume", -0.0f);
+    store.Set("volume", 0.0f);  // equal as numbers, not as bits: a real change
+    EXPECT_EQ(std::bit_cast<uint32_t>(std::get<float>(*store.Get("volume"))), 0u);
+    const auto walSize = [&] { return fs::file_size(FilePath() + "-wal"); };
+    store.Set("token", std::string("abc"));
+    const auto before = walSize();
+    store.Set("token", std::string("abc"));
+    store.Set("volume", 0.0f);
+    EXPECT_EQ(walSize(), before) << "nothing was written, so nothing was synced";
+    store.Set("token", int32_t{1});
+    EXPECT_GT(walSize(), before) << "another kind is another value";
 }
 
 TEST_F(SqlitePreferencesStoreTest, AFileThatCannotBeOpenedThrowsIOExceptionNamingIt) {

@@ -1,4 +1,5 @@
 #include "platform/engine/WallClock.h"
+#include "platform/engine/DateTime.h"
 
 #include "platform/engine/Errors.h"
 #include "platform/engine/Text.h"
@@ -149,6 +150,23 @@ TEST_F(WallClockTest, UnixConversionsRoundTripAndRoundDown) {
     EXPECT_EQ(DateTime::UnixEpoch.AddTicks(-1).ToUnixMilliseconds(), -1);
     EXPECT_EQ(DateTime::FromUnixSeconds(0), DateTime::UnixEpoch);
     EXPECT_THROW(DateTime::FromUnixSeconds(253402300800), ArgumentOutOfRangeException);
+}
+
+// The published range is exactly what the calendar holds, so a reader checking a stored time
+// against it never builds a time that throws, and never refuses one that would not.
+TEST_F(WallClockTest, TheUnixRangeConstantsAreTheCalendarsEnds) {
+    EXPECT_EQ(DateTime::FromUnixSeconds(DateTime::MinUnixSeconds), DateTime::MinValue);
+    EXPECT_EQ(DateTime::FromUnixSeconds(DateTime::MaxUnixSeconds).ToString("o"),
+              "9999-12-31T23:59:59.0000000Z");
+    EXPECT_EQ(DateTime::FromUnixMilliseconds(DateTime::MinUnixMilliseconds), DateTime::MinValue);
+    EXPECT_EQ(DateTime::FromUnixMilliseconds(DateTime::MaxUnixMilliseconds).ToUnixMilliseconds(),
+              DateTime::MaxUnixMilliseconds);
+    EXPECT_THROW(DateTime::FromUnixSeconds(DateTime::MinUnixSeconds - 1), ArgumentOutOfRangeException);
+    EXPECT_THROW(DateTime::FromUnixSeconds(DateTime::MaxUnixSeconds + 1), ArgumentOutOfRangeException);
+    EXPECT_THROW(DateTime::FromUnixMilliseconds(DateTime::MinUnixMilliseconds - 1),
+                 ArgumentOutOfRangeException);
+    EXPECT_THROW(DateTime::FromUnixMilliseconds(DateTime::MaxUnixMilliseconds + 1),
+                 ArgumentOutOfRangeException);
 }
 
 TEST_F(WallClockTest, InvalidTimesAreRejected) {

@@ -1,6 +1,7 @@
 #include "platform/backend/Endpoints.h"
 #include "platform/backend/LeaderboardService.h"
 #include "platform/backend/StorageService.h"
+#include "platform/engine/DateTime.h"
 #include "platform/engine/WallClock.h"
 #include "platform/engine/async/Cancellation.h"
 #include "tests/platform/kit/backend/BackendTestSupport.h"

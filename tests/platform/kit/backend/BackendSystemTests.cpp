@@ -1,6 +1,7 @@
 #include "platform/backend/Endpoints.h"
 #include "platform/backend/StorageService.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/DateTime.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/WallClock.h"
 #include "platform/kit/backend/BackendNetworkProbe.h"

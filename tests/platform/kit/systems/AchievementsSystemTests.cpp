@@ -1,5 +1,6 @@
 #include "tests/platform/kit/systems/KitSystemsFixture.h"
 
+#include "platform/engine/WallClock.h"
 #include "platform/kit/systems/AchievementsSystem.h"
 
 #include <vector>
