@@ -65,7 +65,7 @@ Json PropertiesJson(const Properties& properties) {
 void Merge(Properties& properties, const Properties& changes) {
     for (const auto& [key, value] : changes) {
         auto found = std::find_if(properties.begin(), properties.end(),
-                                  [&key](const auto& entry) { return entry.first == key; });
+                                  [&name = key](const auto& entry) { return entry.first == name; });
         if (found != properties.end()) {
             found->second = value;
         } else {
