@@ -185,7 +185,10 @@ CREATE TABLE IF NOT EXISTS liveops_players (
 );
 )sql");
     if (!_options.FlagsPath.empty() && std::filesystem::exists(_options.FlagsPath)) {
-        std::ifstream      file(_options.FlagsPath, std::ios::binary);
+        std::ifstream file(_options.FlagsPath, std::ios::binary);
+        if (!file) {
+            throw Engine::ContentException(fmt::format("{}: could not be read.", _options.FlagsPath));
+        }
         std::ostringstream text;
         text << file.rdbuf();
         LoadFlags(text.str(), _options.FlagsPath);
