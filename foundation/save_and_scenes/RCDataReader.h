@@ -178,8 +178,8 @@ void ReadValue(Node node, T& value);
 // member zero, so missing members read as zero. Member names match exactly first and then ignoring
 // letter case. Members the record does not name are ignored. Enumerations read from their number
 // or their name. Members may be bool, integers, float, double, std::string, named enumerations,
-// std::optional, std::vector, std::map and Engine::Dictionary (keys as text, whole numbers or enumerations, in
-// document order) and records.
+// std::optional, std::vector, std::map and Engine::Dictionary (keys as text, whole numbers or
+// enumerations, in document order) and records.
 class RCDataReader {
 public:
     template <class T>

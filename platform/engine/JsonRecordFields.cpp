@@ -140,7 +140,7 @@ const JsonValue* JsonRecordReader::Child(std::string_view name) {
         ++top.next;
     } else {
         const auto& members = top.node->get_ref<const JsonValue::object_t&>();
-        size_t index = 0;
+        size_t      index = 0;
         for (const auto& [key, value] : members) {
             if (key == name) {
                 top.read[index] = true;

@@ -168,7 +168,8 @@ concept Integer = std::is_integral_v<T> && !std::is_same_v<T, bool>;
 template <Integer T>
 constexpr bool FitsInteger(int64_t value) {
     return value >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
-           (value <= 0 || static_cast<uint64_t>(value) <= static_cast<uint64_t>(std::numeric_limits<T>::max()));
+           (value <= 0 ||
+            static_cast<uint64_t>(value) <= static_cast<uint64_t>(std::numeric_limits<T>::max()));
 }
 
 // A whole number written as decimal text, all of it ("12", "-3"; not "", "1x" or " 1").
