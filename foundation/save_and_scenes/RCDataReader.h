@@ -2,8 +2,8 @@
 
 #include "platform/engine/Dictionary.h"
 #include "platform/engine/Errors.h"
+#include "platform/kit/backend/JsonFields.h"
 
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -95,20 +95,11 @@ private:
     std::unique_ptr<Impl> _impl;
 };
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-
-template <class T>
-struct IsDictionary : std::false_type {};
-template <class K, class V, class H, class E>
-struct IsDictionary<Engine::Dictionary<K, V, H, E>> : std::true_type {};
+// The type helpers are the kit's: both readers take the same member types.
+using MetaKit::JsonDetail::Integer;
+using MetaKit::JsonDetail::IsMap;
+using MetaKit::JsonDetail::IsOptional;
+using MetaKit::JsonDetail::IsVector;
 
 template <class T>
 concept Record = requires(T& value, RCDataReader& reader) {
@@ -120,13 +111,9 @@ concept NamedEnum = std::is_enum_v<E> && requires(E value) {
     RCEnumNames(value);
 };
 
-template <class T>
-concept Integer = std::is_integral_v<T> && !std::is_same_v<T, bool>;
-
 template <Integer T>
 T Narrow(int64_t value) {
-    if (value < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-        (value > 0 && static_cast<uint64_t>(value) > static_cast<uint64_t>(std::numeric_limits<T>::max()))) {
+    if (!MetaKit::JsonDetail::FitsInteger<T>(value)) {
         Fail("the number " + std::to_string(value) + " is out of range");
     }
     return static_cast<T>(value);
@@ -147,8 +134,7 @@ E EnumFromText(std::string_view text) {
         }
     }
     int64_t number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    if (!MetaKit::JsonDetail::ParseWholeText(text, number)) {
         Fail("\"" + std::string(text) + "\" names no enumerator");
     }
     return static_cast<E>(Narrow<std::underlying_type_t<E>>(number));
@@ -163,8 +149,7 @@ K KeyFromName(std::string_view name) {
         return EnumFromText<K>(name);
     } else if constexpr (Integer<K>) {
         int64_t number = 0;
-        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
-        if (name.empty() || error != std::errc() || end != name.data() + name.size()) {
+        if (!MetaKit::JsonDetail::ParseWholeText(name, number)) {
             Fail("the key \"" + std::string(name) + "\" is not a whole number");
         }
         return Narrow<K>(number);
@@ -193,8 +178,8 @@ void ReadValue(Node node, T& value);
 // member zero, so missing members read as zero. Member names match exactly first and then ignoring
 // letter case. Members the record does not name are ignored. Enumerations read from their number
 // or their name. Members may be bool, integers, float, double, std::string, named enumerations,
-// std::optional, std::vector, Engine::Dictionary (keys as text, whole numbers or enumerations, in
-// document order) and records.
+// std::optional, std::vector, std::map and Engine::Dictionary (keys as text, whole numbers or
+// enumerations, in document order) and records.
 class RCDataReader {
 public:
     template <class T>
@@ -288,11 +273,11 @@ void ReadValue(Node node, T& value) {
             }
             value.push_back(std::move(item));
         }
-    } else if constexpr (IsDictionary<T>::value) {
+    } else if constexpr (IsMap<T>::value) {
         if (KindOf(node) != Kind::Object) {
             Mismatch(node, "an object");
         }
-        value.Clear();
+        MetaKit::JsonDetail::Clear(value);
         auto visit = [](void* context, std::string_view name, Node child) {
             T&                      map = *static_cast<T*>(context);
             typename T::mapped_type item{};

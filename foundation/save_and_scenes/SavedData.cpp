@@ -1,6 +1,7 @@
 #include "foundation/save_and_scenes/SavedData.h"
 
 #include "platform/engine/Errors.h"
+#include "platform/engine/JsonRecordFields.h"
 #include "platform/engine/Log.h"
 
 #include <limits>
@@ -152,7 +153,11 @@ std::string SavedData::ToJson(const SaveDictionary& data) {
 }
 
 SaveDictionary SavedData::FromJson(std::string_view text) {
-    const Json document = Json::parse(text, nullptr, false);
+    // The engine's parse refuses nesting too deep to write back below (nested values are kept as
+    // their JSON text) and numbers beyond a double.
+    Json        document;
+    std::string problem;
+    Engine::ParseJsonText(text, document, problem);
     if (!document.is_object()) {
         throw Engine::FormatException(
             fmt::format("A saved-data document must be a JSON object, not '{}'.", text.substr(0, 80)));

@@ -6,15 +6,19 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonRecordFields.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ScriptableObject.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <span>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -22,11 +26,12 @@
 
 namespace Engine {
 
-using Json = nlohmann::json;
+using Json = JsonValue;
 
 struct Prefab::Data {
-    std::string name;
-    Json        root;
+    std::string  name;
+    Json         root;
+    mutable bool warned = false;  // unknown fields are warned about on the first build only
 };
 
 namespace {
@@ -48,8 +53,16 @@ using AssetTable = std::vector<std::shared_ptr<ScriptableObject>>;
 struct BuildContext {
     std::string                   source;
     std::vector<PendingReference> references;
-    const AssetTable*             assets = nullptr;  // the assets a clone refers to by index
+    const AssetTable*             assets = nullptr;    // the assets a clone refers to by index
+    bool                          warnUnknown = true;  // off below a prefab already warned about
 };
+
+void WarnUnknown(const BuildContext& context, std::string_view objectPath, std::string_view field) {
+    if (context.warnUnknown) {
+        Debug::LogWarning(
+            fmt::format("{}: object '{}': unknown field '{}' is ignored", context.source, objectPath, field));
+    }
+}
 
 [[noreturn]] void Fail(const BuildContext& context, std::string_view objectPath, std::string_view field,
                        std::string_view what) {
@@ -60,94 +73,29 @@ struct BuildContext {
         fmt::format("{}: object '{}': field '{}': {}", context.source, objectPath, field, what));
 }
 
-// Reads fields out of a JSON object. An absent field leaves the value as it was.
-class JsonReader final : public Fields {
+constexpr JsonRecordStyle kSceneStyle{};
+
+// Reads a component's (or the transform's) fields: the engine's record reader, with references
+// to scene objects noted for later and assets loaded by name. Members no field asked for are
+// warned about, naming the file, the object and the member, as they are most often a misspelt
+// field name.
+class SceneFieldReader final : public JsonRecordReader {
 public:
-    JsonReader(const Json& root, BuildContext& context, std::string objectPath, std::string label)
-        : _context(context), _objectPath(std::move(objectPath)) {
-        _stack.push_back({&root, 0, std::move(label)});
+    SceneFieldReader(const Json& root, BuildContext& context, std::string objectPath, std::string label)
+        : JsonRecordReader(
+              root, kSceneStyle, context.source,
+              [&context, objectPath](const std::string& field, std::string_view expected) {
+                  Fail(context, objectPath, field, fmt::format("expected {}", expected));
+              },
+              std::move(label)),
+          _context(context), _objectPath(std::move(objectPath)) {
+        SetUnknownMemberHandler(
+            [this](const std::string& field) { WarnUnknown(_context, _objectPath, field); });
     }
 
-    Mode GetMode() const override { return Mode::Load; }
-
-    void Visit(std::string_view name, bool& value) override {
-        if (const Json* j = Child(name)) {
-            if (!j->is_boolean()) {
-                Error(name, "expected true or false");
-            }
-            value = j->get<bool>();
-        }
-    }
-    void Visit(std::string_view name, int32_t& value) override {
-        if (const Json* j = Child(name)) {
-            const int64_t wide = Integer(name, *j);
-            if (wide < INT32_MIN || wide > INT32_MAX) {
-                Error(name, "number out of range for a 32-bit integer");
-            }
-            value = static_cast<int32_t>(wide);
-        }
-    }
-    void Visit(std::string_view name, int64_t& value) override {
-        if (const Json* j = Child(name)) {
-            value = Integer(name, *j);
-        }
-    }
-    void Visit(std::string_view name, float& value) override {
-        if (const Json* j = Child(name)) {
-            value = static_cast<float>(Number(name, *j));
-        }
-    }
-    void Visit(std::string_view name, double& value) override {
-        if (const Json* j = Child(name)) {
-            value = Number(name, *j);
-        }
-    }
-    void Visit(std::string_view name, std::string& value) override {
-        if (const Json* j = Child(name)) {
-            if (!j->is_string()) {
-                Error(name, "expected a text");
-            }
-            value = j->get<std::string>();
-        }
-    }
-    void Visit(std::string_view name, glm::vec2& value) override { Vector(name, &value.x, 2, 2); }
-    void Visit(std::string_view name, glm::vec3& value) override { Vector(name, &value.x, 3, 3); }
-    void Visit(std::string_view name, glm::vec4& value) override { Vector(name, &value.x, 4, 4); }
-    void Visit(std::string_view name, glm::quat& value) override {
-        const Json* j = Child(name);
-        if (j == nullptr) {
-            return;
-        }
-        if (!j->is_array() || (j->size() != 3 && j->size() != 4)) {
-            Error(name, "expected Euler angles [x, y, z] or a quaternion [x, y, z, w]");
-        }
-        float parts[4] = {0, 0, 0, 1};
-        for (size_t i = 0; i < j->size(); ++i) {
-            parts[i] = static_cast<float>(Number(name, (*j)[i]));
-        }
-        if (j->size() == 3) {
-            value = Quaternion::Euler(glm::vec3(parts[0], parts[1], parts[2]));
-        } else {
-            value = glm::normalize(glm::quat(parts[3], parts[0], parts[1], parts[2]));
-        }
-    }
-    void Visit(std::string_view name, Color& value) override {
-        const Json* j = Child(name);
-        if (j == nullptr) {
-            return;
-        }
-        if (!j->is_array() || (j->size() != 3 && j->size() != 4)) {
-            Error(name, "expected a colour [r, g, b] or [r, g, b, a]");
-        }
-        float parts[4] = {0, 0, 0, 1};
-        for (size_t i = 0; i < j->size(); ++i) {
-            parts[i] = static_cast<float>(Number(name, (*j)[i]));
-        }
-        value = Color(parts[0], parts[1], parts[2], parts[3]);
-    }
     void VisitReference(std::string_view name, ReferenceSlot& slot) override {
         const Json* j = Child(name);
-        if (j == nullptr || j->is_null()) {
+        if (j == nullptr) {
             return;
         }
         PendingReference pending;
@@ -157,12 +105,18 @@ public:
         if (!j->is_object() || (!j->contains("ref") && !j->contains("id"))) {
             Error(name, "expected a reference {\"ref\": \"path\"}");
         }
+        for (const auto& [key, value] : j->items()) {
+            if (key != "ref" && key != "id" && key != "component") {
+                WarnUnknown(_context, _objectPath, pending.fieldPath + "." + key);
+            }
+        }
         if (j->contains("id")) {
-            if (!(*j)["id"].is_number_integer()) {
-                Error(name, "a reference id must be an integer");
+            const Json& id = (*j)["id"];
+            if (!id.is_number_integer() || id.get<int64_t>() < INT32_MIN || id.get<int64_t>() > INT32_MAX) {
+                Error(name, "a reference id must be a whole number");
             }
             pending.byId = true;
-            pending.instanceId = (*j)["id"].get<int>();
+            pending.instanceId = id.get<int>();
         } else {
             if (!(*j)["ref"].is_string()) {
                 Error(name, "a reference path must be a text");
@@ -177,14 +131,18 @@ public:
         }
         _context.references.push_back(std::move(pending));
     }
+
     void VisitAsset(std::string_view name, AssetSlot& slot) override {
         const Json* j = Child(name);
-        if (j == nullptr || j->is_null()) {
+        if (j == nullptr) {
             return;
         }
         if (j->is_object() && j->contains("asset_ref") && _context.assets != nullptr) {
-            const auto index = (*j)["asset_ref"].get<size_t>();
-            slot.assign(_context.assets->at(index));
+            const Json& index = (*j)["asset_ref"];
+            if (!index.is_number_unsigned() || index.get<size_t>() >= _context.assets->size()) {
+                Error(name, "names no asset of the clone");
+            }
+            slot.assign(_context.assets->at(index.get<size_t>()));
             return;
         }
         if (!j->is_string()) {
@@ -199,135 +157,22 @@ public:
         }
     }
 
-    bool BeginObject(std::string_view name) override {
-        const Json* j = Child(name);
-        if (j == nullptr) {
-            return false;
-        }
-        if (!j->is_object()) {
-            Error(name, "expected an object");
-        }
-        _stack.push_back({j, 0, FieldPath(name)});
-        return true;
-    }
-    void EndObject() override { _stack.pop_back(); }
-    bool BeginArray(std::string_view name, size_t& count) override {
-        const Json* j = Child(name);
-        if (j == nullptr) {
-            return false;
-        }
-        if (!j->is_array()) {
-            Error(name, "expected a list");
-        }
-        count = j->size();
-        _stack.push_back({j, 0, FieldPath(name)});
-        return true;
-    }
-    void EndArray() override { _stack.pop_back(); }
-
 private:
-    struct Frame {
-        const Json* node;
-        size_t      next;  // the next element when visiting a list
-        std::string label;
-    };
-
-    const Json* Child(std::string_view name) {
-        Frame& top = _stack.back();
-        if (top.node->is_array()) {
-            if (top.next >= top.node->size()) {
-                return nullptr;
-            }
-            _lastIndex = top.next;
-            return &(*top.node)[top.next++];
-        }
-        auto it = top.node->find(std::string(name));
-        return it == top.node->end() ? nullptr : &*it;
-    }
-
-    std::string FieldPath(std::string_view name) const {
-        const Frame& top = _stack.back();
-        if (top.node->is_array()) {
-            return fmt::format("{}[{}]", top.label, _lastIndex);
-        }
-        return top.label.empty() ? std::string(name) : fmt::format("{}.{}", top.label, name);
-    }
-
     [[noreturn]] void Error(std::string_view name, std::string_view what) const {
         Fail(_context, _objectPath, FieldPath(name), what);
     }
 
-    int64_t Integer(std::string_view name, const Json& j) const {
-        if (j.is_number_integer()) {
-            return j.get<int64_t>();
-        }
-        if (j.is_number_float()) {
-            const double d = j.get<double>();
-            if (d == static_cast<double>(static_cast<int64_t>(d))) {
-                return static_cast<int64_t>(d);
-            }
-        }
-        Error(name, "expected a whole number");
-    }
-
-    double Number(std::string_view name, const Json& j) const {
-        if (!j.is_number()) {
-            Error(name, "expected a number");
-        }
-        return j.get<double>();
-    }
-
-    void Vector(std::string_view name, float* out, size_t minSize, size_t maxSize) {
-        const Json* j = Child(name);
-        if (j == nullptr) {
-            return;
-        }
-        if (!j->is_array() || j->size() < minSize || j->size() > maxSize) {
-            Error(name, fmt::format("expected a list of {} numbers", maxSize));
-        }
-        for (size_t i = 0; i < j->size(); ++i) {
-            out[i] = static_cast<float>(Number(name, (*j)[i]));
-        }
-    }
-
-    BuildContext&      _context;
-    std::string        _objectPath;
-    std::vector<Frame> _stack;
-    size_t             _lastIndex = 0;
+    BuildContext& _context;
+    std::string   _objectPath;
 };
 
 // Writes fields into JSON. References inside `scope` become paths relative to it (child
 // indices, so duplicate names do not matter); references outside it keep their instance ids.
-class JsonWriter final : public Fields {
+class SceneFieldWriter final : public JsonRecordWriter {
 public:
-    JsonWriter(Json& root, const GameObject* scope, bool readablePaths, AssetTable* assets)
-        : _scope(scope), _readable(readablePaths), _assets(assets) {
-        _stack.push_back(&root);
-    }
+    SceneFieldWriter(Json& root, const GameObject* scope, bool readablePaths, AssetTable* assets)
+        : JsonRecordWriter(root, kSceneStyle), _scope(scope), _readable(readablePaths), _assets(assets) {}
 
-    Mode GetMode() const override { return Mode::Save; }
-
-    void Visit(std::string_view name, bool& value) override { Put(name, value); }
-    void Visit(std::string_view name, int32_t& value) override { Put(name, value); }
-    void Visit(std::string_view name, int64_t& value) override { Put(name, value); }
-    void Visit(std::string_view name, float& value) override { Put(name, value); }
-    void Visit(std::string_view name, double& value) override { Put(name, value); }
-    void Visit(std::string_view name, std::string& value) override { Put(name, value); }
-    void Visit(std::string_view name, glm::vec2& value) override {
-        Put(name, Json::array({value.x, value.y}));
-    }
-    void Visit(std::string_view name, glm::vec3& value) override {
-        Put(name, Json::array({value.x, value.y, value.z}));
-    }
-    void Visit(std::string_view name, glm::vec4& value) override {
-        Put(name, Json::array({value.x, value.y, value.z, value.w}));
-    }
-    void Visit(std::string_view name, glm::quat& value) override {
-        Put(name, Json::array({value.x, value.y, value.z, value.w}));
-    }
-    void Visit(std::string_view name, Color& value) override {
-        Put(name, Json::array({value.r, value.g, value.b, value.a}));
-    }
     void VisitReference(std::string_view name, ReferenceSlot& slot) override {
         GameObject* target = slot.currentObject();
         if (target == nullptr) {
@@ -367,33 +212,8 @@ public:
             Put(name, asset);
         }
     }
-    bool BeginObject(std::string_view name) override {
-        _stack.push_back(&Slot(name, Json::object()));
-        return true;
-    }
-    void EndObject() override { _stack.pop_back(); }
-    bool BeginArray(std::string_view name, size_t& /*count*/) override {
-        _stack.push_back(&Slot(name, Json::array()));
-        return true;
-    }
-    void EndArray() override { _stack.pop_back(); }
 
 private:
-    Json& Slot(std::string_view name, Json value) {
-        Json& top = *_stack.back();
-        if (top.is_array()) {
-            top.push_back(std::move(value));
-            return top.back();
-        }
-        Json& slot = top[std::string(name)];
-        slot = std::move(value);
-        return slot;
-    }
-    template <class T>
-    void Put(std::string_view name, T&& value) {
-        Slot(name, Json(std::forward<T>(value)));
-    }
-
     std::optional<std::string> RelativePath(const GameObject* target) const {
         if (_scope == nullptr) {
             return std::nullopt;
@@ -414,11 +234,29 @@ private:
         return std::nullopt;
     }
 
-    const GameObject*  _scope;
-    bool               _readable;
-    AssetTable*        _assets;
-    std::vector<Json*> _stack;
+    const GameObject* _scope;
+    bool              _readable;
+    AssetTable*       _assets;
 };
+
+// The members an object may have, and those of a prefab instance.
+constexpr std::string_view kObjectKeys[] = {"name",      "tag",        "layer",   "active",
+                                            "transform", "components", "children"};
+constexpr std::string_view kPrefabInstanceKeys[] = {"prefab", "name", "tag", "layer", "active", "transform"};
+
+// Warns about members of an object's entry that nothing reads (a misspelt "childern" would
+// otherwise drop a whole subtree without a word).
+void WarnUnknownKeys(const BuildContext& context, const Json& j, const std::string& parentPath,
+                     std::span<const std::string_view> known) {
+    for (const auto& [key, value] : j.items()) {
+        if (std::find(known.begin(), known.end(), key) == known.end() &&
+            !(key == "components" || key == "children")) {
+            const std::string name =
+                j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
+            WarnUnknown(context, parentPath.empty() ? name : parentPath + "/" + name, key);
+        }
+    }
+}
 
 // Resolves a path below `root` ("" is the root); a "#n" part is the n-th child.
 GameObject* FindBelow(GameObject* root, std::string_view path) {
@@ -442,7 +280,8 @@ GameObject* FindBelow(GameObject* root, std::string_view path) {
 // An object given as {"prefab": "Systems/SoundManager", ...} is that prefab's object, with the
 // instance's own "name", "tag", "layer", "active" and "transform" over the prefab's. References
 // inside it are read as they are when the prefab is instantiated: paths below the instance's root.
-Json ExpandPrefabInstance(const Json& j, const BuildContext& context, const std::string& parentPath);
+Json ExpandPrefabInstance(const Json& j, const BuildContext& context, const std::string& parentPath,
+                          std::shared_ptr<Prefab>& prefab);
 
 GameObject* BuildObject(const Json& given, Transform* parent, int sceneHandle, BuildContext& context,
                         const std::string& parentPath, std::vector<GameObject*>* roots) {
@@ -450,9 +289,20 @@ GameObject* BuildObject(const Json& given, Transform* parent, int sceneHandle, B
         Fail(context, parentPath.empty() ? "<root>" : parentPath + "/?", "",
              "an object must be a JSON object");
     }
-    const Json expanded =
-        given.contains("prefab") ? ExpandPrefabInstance(given, context, parentPath) : Json();
-    const Json& j = given.contains("prefab") ? expanded : given;
+    const bool instance = given.contains("prefab");
+    WarnUnknownKeys(context, given, parentPath,
+                    instance ? std::span<const std::string_view>(kPrefabInstanceKeys)
+                             : std::span<const std::string_view>(kObjectKeys));
+    std::shared_ptr<Prefab> prefab;
+    const Json  expanded = instance ? ExpandPrefabInstance(given, context, parentPath, prefab) : Json();
+    const Json& j = instance ? expanded : given;
+    // A prefab's own mistakes are told once, however often it is placed.
+    const bool warnAbove = context.warnUnknown;
+    if (instance) {
+        context.warnUnknown = warnAbove && !prefab->data().warned;
+        prefab->data().warned = true;
+        WarnUnknownKeys(context, expanded, parentPath, kObjectKeys);
+    }
     std::string name = "GameObject";
     if (j.contains("name")) {
         if (!j["name"].is_string()) {
@@ -473,7 +323,9 @@ GameObject* BuildObject(const Json& given, Transform* parent, int sceneHandle, B
         object->set_tag(j["tag"].get<std::string>());
     }
     if (j.contains("layer")) {
-        if (!j["layer"].is_number_integer()) {
+        if (!j["layer"].is_number_integer() || j["layer"].get<int64_t>() < INT32_MIN ||
+            j["layer"].get<int64_t>() > INT32_MAX ||
+            (j["layer"].is_number_unsigned() && j["layer"].get<uint64_t>() > INT32_MAX)) {
             Fail(context, path, "layer", "expected a whole number");
         }
         object->set_layer(j["layer"].get<int>());
@@ -488,8 +340,9 @@ GameObject* BuildObject(const Json& given, Transform* parent, int sceneHandle, B
         if (!j["transform"].is_object()) {
             Fail(context, path, "transform", "expected an object");
         }
-        JsonReader reader(j["transform"], context, path, "transform");
+        SceneFieldReader reader(j["transform"], context, path, "transform");
         object->transform()->Reflect(reader);
+        reader.ReportUnknownMembers();
     }
     if (j.contains("components")) {
         const Json& components = j["components"];
@@ -502,7 +355,12 @@ GameObject* BuildObject(const Json& given, Transform* parent, int sceneHandle, B
             if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
                 Fail(context, path, label, "a component needs a \"type\" text");
             }
-            const std::string          type = entry["type"].get<std::string>();
+            const std::string type = entry["type"].get<std::string>();
+            for (const auto& [key, value] : entry.items()) {
+                if (key != "type" && key != "enabled" && key != "fields") {
+                    WarnUnknown(context, path, label + "." + key);
+                }
+            }
             std::shared_ptr<Component> component;
             if (type == "Transform") {
                 Fail(context, path, label, "the transform is given under \"transform\", not as a component");
@@ -524,8 +382,9 @@ GameObject* BuildObject(const Json& given, Transform* parent, int sceneHandle, B
                 if (!entry["fields"].is_object()) {
                     Fail(context, path, label + ".fields", "expected an object");
                 }
-                JsonReader reader(entry["fields"], context, path, type);
+                SceneFieldReader reader(entry["fields"], context, path, type);
                 component->Reflect(reader);
+                reader.ReportUnknownMembers();
             }
         }
     }
@@ -547,16 +406,22 @@ GameObject* BuildObject(const Json& given, Transform* parent, int sceneHandle, B
             }
         }
     }
+    context.warnUnknown = warnAbove;
     return object;
 }
 
-Json ExpandPrefabInstance(const Json& j, const BuildContext& context, const std::string& parentPath) {
+Json ExpandPrefabInstance(const Json& j, const BuildContext& context, const std::string& parentPath,
+                          std::shared_ptr<Prefab>& prefab) {
     const std::string where = parentPath.empty() ? "<root>" : parentPath + "/?";
     if (!j["prefab"].is_string()) {
         Fail(context, where, "prefab", "expected the name of a prefab");
     }
-    const std::string             name = j["prefab"].get<std::string>();
-    const std::shared_ptr<Prefab> prefab = Prefab::Load(name);
+    const std::string name = j["prefab"].get<std::string>();
+    try {
+        prefab = Prefab::Load(name);
+    } catch (const ArgumentException& error) {
+        Fail(context, where, "prefab", error.what());
+    }
     if (!prefab) {
         Fail(context, where, "prefab", fmt::format("no prefab '{}' in the content", name));
     }
@@ -651,8 +516,8 @@ Json SaveObject(const GameObject* object, const GameObject* scope, bool readable
     if (!object->activeSelf()) {
         j["active"] = false;
     }
-    Json       transform = Json::object();
-    JsonWriter transformWriter(transform, scope, readable, assets);
+    Json             transform = Json::object();
+    SceneFieldWriter transformWriter(transform, scope, readable, assets);
     object->transform()->Reflect(transformWriter);
     j["transform"] = std::move(transform);
     Json components = Json::array();
@@ -665,8 +530,8 @@ Json SaveObject(const GameObject* object, const GameObject* scope, bool readable
         if (!component->IsEnabledSelf()) {
             entry["enabled"] = false;
         }
-        Json       fields = Json::object();
-        JsonWriter writer(fields, scope, readable, assets);
+        Json             fields = Json::object();
+        SceneFieldWriter writer(fields, scope, readable, assets);
         component->Reflect(writer);
         if (!fields.empty()) {
             entry["fields"] = std::move(fields);
@@ -687,11 +552,12 @@ Json SaveObject(const GameObject* object, const GameObject* scope, bool readable
 }
 
 Json ParseText(std::string_view text, const std::string& source) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& error) {
-        throw ContentException(fmt::format("{}: not valid JSON: {}", source, error.what()));
+    Json        root;
+    std::string problem;
+    if (!ParseJsonText(text, root, problem)) {
+        throw ContentException(fmt::format("{}: {}", source, problem));
     }
+    return root;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -751,7 +617,9 @@ GameObject* SceneLoader::Clone(const GameObject* original, Transform* parent,
 GameObject* SceneLoader::InstantiatePrefab(const Prefab& prefab, Transform* parent,
                                            const std::function<void(GameObject*)>& place) {
     BuildContext context{prefab.data().name + ".json", {}};
-    const int    sceneHandle =
+    context.warnUnknown = !prefab.data().warned;
+    prefab.data().warned = true;
+    const int sceneHandle =
         parent != nullptr ? parent->gameObject()->scene().handle() : SceneManager::GetActiveScene().handle();
     auto roots = BuildAndWake(
         context,
@@ -781,8 +649,9 @@ std::shared_ptr<ScriptableObject> SceneLoader::LoadAsset(std::string_view text, 
         if (!root["fields"].is_object()) {
             throw ContentException(fmt::format("{}: \"fields\" must be an object", source));
         }
-        JsonReader reader(root["fields"], context, type, "");
+        SceneFieldReader reader(root["fields"], context, type, "");
         asset->Reflect(reader);
+        reader.ReportUnknownMembers();
     }
     if (!context.references.empty()) {
         Fail(context, type, context.references.front().fieldPath,
@@ -822,11 +691,13 @@ std::shared_ptr<Prefab> Prefab::Load(std::string_view name) {
         return it->second;
     }
     if (name.empty() || name.find("..") != std::string_view::npos || name.front() == '/') {
-        throw ArgumentException(fmt::format("Invalid prefab name '{}'.", name));
+        throw ArgumentException(fmt::format("Invalid prefab name {}.", QuoteShort(name)));
     }
     const auto path =
         std::filesystem::path(Application::contentPath()) / "prefabs" / (std::string(name) + ".json");
-    if (!std::filesystem::exists(path)) {
+    // A name the file system cannot hold (too long, say) names no prefab either.
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(path, missing)) {
         return nullptr;
     }
     auto prefab = FromText(std::string(name), ReadFile(path.string()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Errors.h"
+#include "platform/engine/NumberFormat.h"
 
 #include <array>
 #include <concepts>
@@ -103,7 +104,6 @@ FormatArg MakeFormatArg(const T& value) {
 }
 
 std::string FormatComposite(std::string_view pattern, const FormatArg* args, std::size_t count);
-std::string FormatInteger(bool negative, std::uint64_t magnitude, int bits, std::string_view format);
 
 }  // namespace detail
 
@@ -134,9 +134,9 @@ public:
             const bool          negative = value < 0;
             const std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
                                                      : static_cast<std::uint64_t>(value);
-            return detail::FormatInteger(negative, magnitude, static_cast<int>(sizeof(T) * 8), format);
+            return NumberFormat::Integer(negative, magnitude, static_cast<int>(sizeof(T) * 8), format);
         } else {
-            return detail::FormatInteger(false, value, static_cast<int>(sizeof(T) * 8), format);
+            return NumberFormat::Integer(false, value, static_cast<int>(sizeof(T) * 8), format);
         }
     }
     static std::string ToString(double value, std::string_view format = {});

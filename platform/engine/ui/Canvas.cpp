@@ -170,7 +170,7 @@ void Canvas::Refresh() {
         _appliedScale = 0;
         return;
     }
-    const glm::vec2 screen(float(Screen::width()), float(Screen::height()));
+    const glm::vec2 screen{float(Screen::width()), float(Screen::height())};
     const float     scale = scaleFactor();
     if (rect->_drivingCanvas == this && screen == _appliedScreen && scale == _appliedScale) {
         return;

@@ -86,7 +86,7 @@ float CanvasScaler::ComputeScaleFactor() const {
     case ScaleMode::ConstantPixelSize:
         return _scaleFactor;
     case ScaleMode::ScaleWithScreenSize: {
-        const glm::vec2 screen(float(Screen::width()), float(Screen::height()));
+        const glm::vec2 screen{float(Screen::width()), float(Screen::height())};
         const glm::vec2 reference(_referenceResolution.x > 0 ? _referenceResolution.x : 1,
                                   _referenceResolution.y > 0 ? _referenceResolution.y : 1);
         switch (_screenMatchMode) {

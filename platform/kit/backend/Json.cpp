@@ -1,5 +1,7 @@
 #include "platform/kit/backend/Json.h"
 
+#include "platform/engine/JsonRecordFields.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <typeinfo>
@@ -208,10 +210,11 @@ struct Document::Impl {
 };
 
 Document::Document(std::string_view text) : _impl(std::make_unique<Impl>()) {
-    try {
-        _impl->root = Value::parse(text);
-    } catch (const nlohmann::json::exception& error) {
-        throw JsonException(fmt::format("the text is not JSON ({})", error.what()));
+    // The engine's parse refuses nesting the recursive readers here could not walk, and quotes
+    // the token it stopped at only in part.
+    std::string problem;
+    if (!Engine::ParseJsonText(text, _impl->root, problem)) {
+        throw JsonException(fmt::format("the text is {}", problem));
     }
 }
 

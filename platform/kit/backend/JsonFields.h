@@ -54,7 +54,9 @@ struct JsonEnumName {
 class JsonFields;
 
 // The machinery under JsonFields and Json. The parsed tree and the writer are kept in Json.cpp,
-// so this header stays free of the JSON library.
+// so this header stays free of the JSON library. The remote-config reader (RCDataReader) shares
+// the tree and the type helpers below and keeps its own wire rules (members matched ignoring
+// letter case, enumerators named loosely, absent members kept).
 namespace JsonDetail {
 
 // A value inside a parsed document; null stands for an absent value.
@@ -162,6 +164,20 @@ concept NamedEnum = std::is_enum_v<E> && requires(E value) {
 template <class T>
 concept Integer = std::is_integral_v<T> && !std::is_same_v<T, bool>;
 
+// Whether `value` fits T.
+template <Integer T>
+constexpr bool FitsInteger(int64_t value) {
+    return value >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+           (value <= 0 ||
+            static_cast<uint64_t>(value) <= static_cast<uint64_t>(std::numeric_limits<T>::max()));
+}
+
+// A whole number written as decimal text, all of it ("12", "-3"; not "", "1x" or " 1").
+inline bool ParseWholeText(std::string_view text, int64_t& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
 template <class E>
 E EnumFromName(std::string_view name) {
     for (const auto& entry : JsonEnumNames(E{})) {
@@ -192,9 +208,7 @@ T NarrowInteger(Node node) {
     } else {
         int64_t value = 0;
         Read(node, value);
-        if (value < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-            (value > 0 &&
-             static_cast<uint64_t>(value) > static_cast<uint64_t>(std::numeric_limits<T>::max()))) {
+        if (!FitsInteger<T>(value)) {
             throw JsonException("the number " + std::to_string(value) + " is out of range");
         }
         return static_cast<T>(value);

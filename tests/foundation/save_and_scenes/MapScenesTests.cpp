@@ -25,6 +25,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/camera/VirtualCamera.h"
@@ -166,6 +168,40 @@ protected:
 
     Engine::LogCapture log;
 };
+
+// Every field a scene or prefab of the shipped content gives is one its object reads: a misspelt
+// field would be warned about and otherwise ignored.
+TEST_F(MapScenesTest, EveryShippedSceneAndPrefabNamesOnlyFieldsItsObjectsRead) {
+    Engine::LogCapture          log;
+    const std::filesystem::path content(ARCADE_CONTENT_DIR);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(content / "scenes")) {
+        if (entry.path().extension() == ".json" && entry.path().stem() != "build") {
+            std::ifstream     in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            Engine::SceneLoader::LoadSceneText(text.str(), entry.path().filename().string(),
+                                               Engine::SceneManager::GetActiveScene().handle());
+            Engine::Runtime::Reset();
+        }
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(content / "prefabs")) {
+        if (entry.path().extension() == ".json") {
+            const std::string name =
+                std::filesystem::relative(entry.path(), content / "prefabs").replace_extension().string();
+            const auto prefab = Engine::Prefab::Load(name);
+            ASSERT_NE(prefab, nullptr) << name;
+            Engine::Instantiate(*prefab);
+            Engine::Runtime::Reset();
+        }
+    }
+    std::string unknown;
+    for (const Engine::LogEntry& each : log.Entries()) {
+        if (each.message.find("unknown field") != std::string::npos) {
+            unknown += each.message + "\n";
+        }
+    }
+    EXPECT_EQ(unknown, "");
+}
 
 TEST_F(MapScenesTest, BuildListHasTheBootSceneThenEachMapAtItsNumber) {
     ASSERT_EQ(Engine::SceneManager::sceneCountInBuildSettings(), 1 + SceneSystem::MapCount);

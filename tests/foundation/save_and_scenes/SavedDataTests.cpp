@@ -212,6 +212,12 @@ TEST(SavedDataJsonTest, TextThatIsNoJsonObjectIsRefused) {
     for (const char* text : {"", "[]", "5", "\"text\"", "{\"a\": 1", "not json"}) {
         EXPECT_THROW(SavedData::FromJson(text), Engine::FormatException) << text;
     }
+    // A value nested past the parser's limit (its JSON text could not be written back without
+    // overflowing the stack) and a number beyond a double are refused the same way.
+    const std::string deep = "{\"a\": " + std::string(60000, '[') + std::string(60000, ']') + "}";
+    for (const std::string& text : {deep, std::string("{\"a\": 1e999}")}) {
+        EXPECT_THROW(SavedData::FromJson(text), Engine::FormatException) << text.substr(0, 20);
+    }
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST_F(TransformShortcutsTest, ShakeStaysWithinItsStrengthOnEachAxisAndEndsWhere
 }
 
 TEST_F(TransformShortcutsTest, ShakeDirectionsRepeatUnderTheSameSeed) {
-    const auto run = [this] {
+    const auto run = [] {
         Engine::Random::InitState(11);
         Engine::Transform* t = NewObject();
         DOShakeScale(t, 1.0f, 0.3f);

@@ -7,6 +7,7 @@
 
 #include "platform/backend/ServerError.h"
 #include "platform/engine/Errors.h"
+#include "platform/engine/JsonRecordFields.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,7 +23,7 @@ namespace Backend::Detail {
 
 // Ordered, so objects keep the member order they were written in: the kit's additional properties
 // and sub-achievements are walked in that order by the game.
-using Json = nlohmann::ordered_json;
+using Json = Engine::JsonValue;
 
 // Who is to blame for a malformed document, which decides the error thrown.
 enum class Blame { Caller, Content };
@@ -32,13 +33,21 @@ public:
     // `where` names the document in messages ("inventory.json: item 'no_ads'").
     JsonReader(Blame blame, std::string where) : _blame(blame), _where(std::move(where)) {}
 
-    // Parses `text` as a JSON object; an empty text is an empty object.
+    // Parses `text` as a JSON object. An empty request body is an empty object; an empty seed file
+    // is refused, as it is most often one that was cut short or never written.
     Json ParseObject(std::string_view text) const {
-        if (text.empty()) {
+        if (_blame == Blame::Caller && text.empty()) {
             return Json::object();
         }
-        Json document = Json::parse(text, nullptr, false);
-        if (document.is_discarded() || !document.is_object()) {
+        if (_blame == Blame::Content && text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+            Fail("is empty: it must hold a JSON object");
+        }
+        Json        document;
+        std::string problem;
+        if (!Engine::ParseJsonText(text, document, problem)) {
+            Fail(fmt::format("must be a JSON object, and is {}", problem));
+        }
+        if (!document.is_object()) {
             Fail("must be a JSON object");
         }
         return document;
@@ -95,6 +104,9 @@ public:
     int64_t Integer(const Json& value, std::string_view name) const {
         if (!value.is_number_integer()) {
             Fail(fmt::format("needs '{}' as a whole number", name));
+        }
+        if (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(INT64_MAX)) {
+            Fail(fmt::format("needs '{}' as a whole number that fits 64 bits", name));
         }
         return value.get<int64_t>();
     }

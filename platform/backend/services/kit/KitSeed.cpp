@@ -24,7 +24,7 @@ using Detail::JsonReader;
 // A reward amount written either as a number or as {"min": n, "max": m}.
 CountRange ReadRange(const JsonReader& reader, const Json& value, std::string_view name) {
     if (value.is_number_integer()) {
-        const int64_t amount = value.get<int64_t>();
+        const int64_t amount = reader.Integer(value, name);
         return CountRange{amount, amount};
     }
     if (!value.is_object()) {

@@ -65,7 +65,7 @@ Json PropertiesJson(const Properties& properties) {
 void Merge(Properties& properties, const Properties& changes) {
     for (const auto& [key, value] : changes) {
         auto found = std::find_if(properties.begin(), properties.end(),
-                                  [&key](const auto& entry) { return entry.first == key; });
+                                  [&name = key](const auto& entry) { return entry.first == name; });
         if (found != properties.end()) {
             found->second = value;
         } else {
@@ -185,7 +185,10 @@ CREATE TABLE IF NOT EXISTS liveops_players (
 );
 )sql");
     if (!_options.FlagsPath.empty() && std::filesystem::exists(_options.FlagsPath)) {
-        std::ifstream      file(_options.FlagsPath, std::ios::binary);
+        std::ifstream file(_options.FlagsPath, std::ios::binary);
+        if (!file) {
+            throw Engine::ContentException(fmt::format("{}: could not be read.", _options.FlagsPath));
+        }
         std::ostringstream text;
         text << file.rdbuf();
         LoadFlags(text.str(), _options.FlagsPath);

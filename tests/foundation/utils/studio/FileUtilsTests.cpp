@@ -161,6 +161,7 @@ TEST_F(StudioFileTest, ReadingRefusesBadJsonAndWrongKindsNamingTheField) {
     };
     const Case cases[] = {
         {R"({"money":)", "is not valid JSON"},
+        {R"({"money":1e999})", "is not valid JSON"},
         {R"([1,2])", "does not hold a JSON object"},
         {R"({"money":"lots"})", "field 'money' should be a whole number"},
         {R"({"money":1.5})", "field 'money' should be a whole number"},

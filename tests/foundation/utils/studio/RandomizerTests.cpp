@@ -96,8 +96,8 @@ TEST_F(RandomizerTest, GetDispatchesToTheTypedRanges) {
                 Each(testing::AllOf(Ge(-1.0f), testing::Le(1.0f))));
     EXPECT_THAT(Many([] { return Randomizer::Get<Randomizer::Decimal>(5, 6); }),
                 Each(testing::AllOf(Ge(5.0L), Lt(6.0L))));
-    const std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
-    EXPECT_THAT(Many([top] { return Randomizer::Get<std::uint64_t>(top - 10, top); }),
+    constexpr std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
+    EXPECT_THAT(Many([] { return Randomizer::Get<std::uint64_t>(top - 10, top); }),
                 Each(testing::AllOf(Ge(top - 10), Lt(top))));
 }
 
@@ -119,8 +119,8 @@ TEST_F(RandomizerTest, IntegerRangesGiveAnEqualBoundAndRefuseAReversedOne) {
 }
 
 TEST_F(RandomizerTest, TheWholeUnsignedLongRangeStaysBelowItsTop) {
-    const std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
-    EXPECT_THAT(Many([top] { return Randomizer::GetRandomULong(0, top); }), Each(Lt(top)));
+    constexpr std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
+    EXPECT_THAT(Many([] { return Randomizer::GetRandomULong(0, top); }), Each(Lt(top)));
 }
 
 TEST_F(RandomizerTest, GetLongWithOneValueInRangeAlwaysGivesIt) {

@@ -9,6 +9,7 @@ namespace KitServiceTests {
 namespace {
 
 const std::string ShippedSeedFolder = std::string(ARCADE_CONTENT_DIR) + "/backend/kit";
+const std::string DeeplyNestedText(5000, '[');
 
 TEST(KitSeedTest, TheShippedSeedLoadsWithTheIdsTheGameUses) {
     const Backend::KitSeed seed = Backend::KitSeed::LoadFolder(ShippedSeedFolder);
@@ -76,6 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, KitSeedRefusesTest,
     ::testing::Values(
         BadSeed{"NotJson", "store.json", "{items", "store.json"},
+        BadSeed{"EmptyInventory", "inventory.json", "", "inventory.json is empty"},
+        BadSeed{"EmptyStore", "store.json", " \n", "store.json is empty"},
+        BadSeed{"NumberBeyondADouble", "inventory.json",
+                R"({"items": {"x": {"numeric_properties": {"speed": 1e999}}}})",
+                "inventory.json must be a JSON object, and is not valid JSON"},
+        BadSeed{"AmountBeyond64Bits", "store.json",
+                R"({"items": {"x": {"reward": {"currencies": {"gem": 18446744073709551615}}}}})",
+                "store.json: item 'x': reward: currencies needs 'gem' as a whole number that fits 64 bits"},
+        BadSeed{"DeeplyNested", "energies.json", DeeplyNestedText.c_str(), "nested deeper than"},
         BadSeed{"UnknownRewardItem", "store.json", R"({"items": {"x": {"reward": {"items": {"hat": 1}}}}})",
                 "names the item 'hat'"},
         BadSeed{"UnknownModifierOperator", "store.json",

@@ -71,6 +71,18 @@ protected:
     std::unique_ptr<Backend::LiveOpsService> _service;
 };
 
+TEST_F(LiveOpsServiceTest, AnEmptyOrMalformedFlagsFileStopsTheServiceNamingIt) {
+    for (const char* text : {"", "  \n", "{\"flags\": ", "{\"flags\": {\"a\": 1e999}}"}) {
+        std::ofstream(_data->Path() / "flags.json", std::ios::trunc) << text;
+        try {
+            MakeService();
+            ADD_FAILURE() << "accepted '" << text << "'";
+        } catch (const Engine::ContentException& error) {
+            EXPECT_NE(std::string(error.what()).find("flags.json"), std::string::npos) << error.what();
+        }
+    }
+}
+
 TEST_F(LiveOpsServiceTest, SignInNeedsTheApiKeyAndEveryOtherCallASession) {
     EXPECT_EQ(Call(Ops::Authenticate, "wrong", {{"user_id", "u1"}}).status, Backend::Status::Unauthorized);
     EXPECT_EQ(Call(Ops::Authenticate, "api-key", Json::object()).status, Backend::Status::BadRequest);

@@ -153,7 +153,7 @@ TEST_F(TaskTest, QueriesReportEachOutcome) {
     Task<int> empty;
     EXPECT_FALSE(empty);
     EXPECT_THROW((void)empty.IsCompleted(), InvalidOperationException);
-    EXPECT_THROW(Task<int>::FromException(nullptr), ArgumentNullException);
+    EXPECT_THROW((void)Task<int>::FromException(nullptr), ArgumentNullException);
 
     Frame(10);
 }

@@ -151,6 +151,18 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"target": {"ref": "A/Ghost"}}}]}]})",
             "object 'A': field 'Settings.target': no object at 'A/Ghost'"},
         MalformedCase{"NotJson", R"({"objects": [)", "bad.json: not valid JSON"},
+        MalformedCase{
+            "NumberBeyondADouble",
+            R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"ratio": 1e999}}]}]})",
+            "bad.json: not valid JSON"},
+        MalformedCase{
+            "WholeNumberBeyond64Bits",
+            R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"cash": 18446744073709551615}}]}]})",
+            "bad.json: object 'A': field 'Settings.cash': expected a whole number that fits 64 bits"},
+        MalformedCase{
+            "WholeNumberBeyond32Bits",
+            R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"speed": 4294967296}}]}]})",
+            "bad.json: object 'A': field 'Settings.speed': expected a whole number that fits 32 bits"},
         MalformedCase{"NoObjects", R"({"things": []})", "bad.json: a scene needs an \"objects\" list"},
         MalformedCase{"MissingPrefab",
                       R"({"objects": [{"name": "A", "children": [{"prefab": "Systems/Nothing"}]}]})",
@@ -309,6 +321,56 @@ TEST_F(SceneTest, ASceneObjectCanBeAPrefabInstanceWithItsOwnNameAndPlace) {
     EXPECT_FALSE(plain->activeSelf());
     EXPECT_EQ(plain->GetComponent<Settings>()->peer.Get(), plain->GetComponent<Settings>());
     EXPECT_EQ(plain->GetComponent<Settings>()->target.Get(), plain->transform()->GetChild(0));
+}
+
+TEST_F(SceneTest, DeepNestingAndLongValuesAreRefusedWithAShortMessage) {
+    // Nesting past the readers' limit, and a long token the parser stops at: the message names
+    // the file and quotes only the start of the token.
+    const std::string deep =
+        R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"title": )" +
+        std::string(100000, '[') + std::string(100000, ']') + "}}]}]}";
+    const std::string longToken = R"({"objects": [)" + std::string(5000, 'x') + "]}";
+    for (const std::string& text : {deep, longToken}) {
+        try {
+            SceneLoader::LoadSceneText(text, "bad.json", SceneManager::GetActiveScene().handle());
+            ADD_FAILURE() << "no error";
+        } catch (const ContentException& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("bad.json: not valid JSON", 0), 0u) << error.what();
+            EXPECT_LT(std::string(error.what()).size(), 300u) << error.what();
+        }
+    }
+    EXPECT_TRUE(AllGameObjects().empty());
+}
+
+TEST_F(SceneTest, UnknownFieldsAreWarnedAboutNamingFileObjectAndField) {
+    WriteContent("prefabs/Thing.json", R"({"name": "Thing", "colour": "red",
+        "components": [{"type": "Settings", "fields": {"sped": 2, "waves": [{"count": 1, "knd": "x"}]}}]})");
+    WriteContent("scenes/typos.json", R"({"objects": [
+        {"name": "A", "childern": [], "transform": {"position": [0, 0, 0], "rotaton": [0, 0, 0]},
+         "components": [{"type": "Settings", "enabeld": false,
+                         "fields": {"speed": 3, "titel": "x", "target": {"ref": "A", "comp": "Transform"}}}]},
+        {"prefab": "Thing", "name": "B", "tga": "x"}]})");
+    LogCapture log;
+    SceneManager::LoadSceneNow("typos");
+    std::vector<std::string> warnings;
+    for (const LogEntry& entry : log.Entries()) {
+        if (entry.level == LogLevel::Warning) {
+            warnings.push_back(entry.message);
+        }
+    }
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "typos.json: object 'A': unknown field 'childern' is ignored",
+                            "typos.json: object 'A': unknown field 'transform.rotaton' is ignored",
+                            "typos.json: object 'A': unknown field 'components[0].enabeld' is ignored",
+                            "typos.json: object 'A': unknown field 'Settings.target.comp' is ignored",
+                            "typos.json: object 'A': unknown field 'Settings.titel' is ignored",
+                            "typos.json: object 'B': unknown field 'tga' is ignored",
+                            "typos.json: object 'B': unknown field 'colour' is ignored",
+                            "typos.json: object 'B': unknown field 'Settings.waves[0].knd' is ignored",
+                            "typos.json: object 'B': unknown field 'Settings.sped' is ignored",
+                        }));
+    // What was spelt right still reads.
+    EXPECT_EQ(GameObject::Find("A")->GetComponent<Settings>()->speed, 3);
 }
 
 }  // namespace

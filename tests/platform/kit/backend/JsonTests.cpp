@@ -140,6 +140,21 @@ TEST(BackendJsonTest, AFailureNamesWhereItHappened) {
     EXPECT_THROW(MetaKit::Json::Parse<Request>("{\"modifiers\":"), MetaKit::JsonException);
 }
 
+TEST(BackendJsonTest, DeepNestingHugeNumbersAndLongTokensAreRefusedShortly) {
+    // ParseAny walks what it reads recursively: nesting past the limit is refused at the parse.
+    const std::string cases[] = {std::string(100000, '[') + std::string(100000, ']'), "[1e999]",
+                                 "[" + std::string(10000, '7') + "x]"};
+    for (const std::string& text : cases) {
+        try {
+            MetaKit::Json::ParseAny(text);
+            ADD_FAILURE() << "accepted " << text.substr(0, 20);
+        } catch (const MetaKit::JsonException& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("the text is not valid JSON", 0), 0u) << error.what();
+            EXPECT_LT(std::string(error.what()).size(), 300u) << error.what();
+        }
+    }
+}
+
 TEST(BackendJsonTest, LooseObjectsReadWholeNumbersAsInt32AndWriteBack) {
     const Engine::Dictionary<std::string, std::any> data =
         MetaKit::Json::ParseObject(R"({"SaveDate":1767225600,"Big":5000000000,"Ratio":0.5,"Name":"x",)"
