@@ -33,23 +33,3 @@ endfunction()
 
 # Every module of the game, from the top down.
 set(ARCADE_GAME_MODULES game platform_sdk platform_tween platform_kit platform_backend platform_engine)
-
-# arcade_test_module(NAME DIR MODULES...): one GoogleTest executable for the tests below DIR,
-# linked with the object files of MODULES. It is left out while DIR has no tests or a needed
-# module does not exist yet.
-function(arcade_test_module name dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
-  if(NOT sources)
-    return()
-  endif()
-  foreach(lib IN LISTS ARGN)
-    if(NOT TARGET ${lib})
-      return()
-    endif()
-  endforeach()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN})
-  target_link_libraries(${name} PRIVATE nlohmann_json::nlohmann_json fmt::fmt GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${name} PRIVATE ARCADE_CONTENT_DIR="${ARCADE_CONTENT_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
-endfunction()

@@ -1,6 +1,5 @@
 #include "foundation/animation/VectorExtensions.h"
 
-#include "platform/engine/Errors.h"
 #include "platform/engine/Random.h"
 
 #include <cstddef>
@@ -54,7 +53,7 @@ glm::vec3 VectorExtensions::GetRandomVector3(const glm::vec3& range) {
 
 glm::vec3 VectorExtensions::GetClosest(const std::vector<glm::vec3>& vectors, const glm::vec3& target) {
     if (vectors.empty()) {
-        throw Engine::ArgumentException("Cannot find the closest vector in an empty list.");
+        return glm::vec3(0);
     }
     glm::vec3 best = vectors.front();
     float     bestDistance = glm::distance(best, target);
@@ -70,7 +69,7 @@ glm::vec3 VectorExtensions::GetClosest(const std::vector<glm::vec3>& vectors, co
 
 glm::vec3 VectorExtensions::GetFarthest(const std::vector<glm::vec3>& vectors, const glm::vec3& target) {
     if (vectors.empty()) {
-        throw Engine::ArgumentException("Cannot find the farthest vector in an empty list.");
+        return glm::vec3(0);
     }
     glm::vec3 best = vectors.front();
     float     bestDistance = 0;

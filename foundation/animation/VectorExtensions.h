@@ -25,10 +25,10 @@ public:
     static glm::vec3 GetRandomVector3(const glm::vec3& range);
 
     // The vector nearest to target; of equal distances the earliest wins.
-    // Throws ArgumentException for an empty list, which has no nearest point.
+    // An empty list gives (0, 0, 0).
     static glm::vec3 GetClosest(const std::vector<glm::vec3>& vectors, const glm::vec3& target);
     // The vector farthest from target; of equal distances the earliest wins, and when every element
-    // sits on target the first is returned. Throws ArgumentException for an empty list.
+    // sits on target the first is returned. An empty list gives (0, 0, 0).
     static glm::vec3 GetFarthest(const std::vector<glm::vec3>& vectors, const glm::vec3& target);
 
     static glm::vec3 ToVector3(float value);

@@ -62,8 +62,16 @@ Engine::Task<void> InventoryManager::InitializeAsync(Engine::CancellationToken t
         co_return;
     }
 
-    // The starting skin comes before readiness, so whoever is told can already see it. Without it
-    // the rest of the inventory still works, so a failed grant only costs the skin.
+    // Ready once the codex and the first refresh are in: the waiters are told now, and the
+    // starting skin follows, so a waiter listing owned skins on a first start may not see it yet.
+    _initializationError = nullptr;
+    CompleteInitialization(false);  // kept set: waiters never remove themselves
+    if (token.IsCancellationRequested()) {
+        co_return;  // a waiter destroyed the manager
+    }
+
+    // Without the starting skin the rest of the inventory still works, so a failed grant only
+    // costs the skin.
     std::exception_ptr grantFailure;
     try {
         Engine::Task<void> grant = GrantDefaultItemsAsync(token);
@@ -74,29 +82,21 @@ Engine::Task<void> InventoryManager::InitializeAsync(Engine::CancellationToken t
     if (token.IsCancellationRequested()) {
         co_return;
     }
+    _isInitializing = false;
     if (grantFailure) {
         Engine::Debug::LogError(fmt::format("{0} could not grant the starting skin \"{1}\": {2}",
                                             SystemName(), DefaultCharacterId,
                                             Engine::Debug::Describe(grantFailure)));
     }
-    _isInitializing = false;
-    _initializationError = nullptr;
-    // Kept set: waiters never remove themselves.
-    CompleteInitialization(false);
 }
 
 void InventoryManager::FailInitialization(std::exception_ptr error) {
     _isInitializing = false;
     _initializationError = error;
-    Engine::Debug::LogError(
-        fmt::format("{0} could not initialise: {1}. Its waiters are told; InitializeSystem "
-                    "may be called again to retry.",
-                    SystemName(), Engine::Debug::Describe(error)));
-    // A copy: a waiter may set a new callback while it runs.
-    const InitializeCompleteCallback callback = OnInitializeComplete();
-    if (callback) {
-        callback(this);
-    }
+    // The waiters are not called: each acts once when called back, on a ready manager.
+    Engine::Debug::LogError(fmt::format("{0} could not initialise: {1}. InitializeSystem may be called "
+                                        "again to retry.",
+                                        SystemName(), Engine::Debug::Describe(error)));
 }
 
 // ---- queries ----

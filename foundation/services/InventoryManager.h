@@ -26,14 +26,13 @@ namespace Quorvella::Systems::Inventory {
 // is owned (HasRobotHelper, after each RefreshInventoryAsync).
 //
 // Readiness: InitializeSystem starts the set-up and returns at its first wait. The set-up loads the
-// codex, refreshes the kit's inventory and grants the starting skin when it is missing; only then
-// is the manager initialised and OnInitializeComplete called with it, so a waiter that lists the
-// owned skins sees the starting skin. A failed grant of the starting skin is logged and readiness
-// still comes (the rest of the inventory works); a failed codex load or refresh is logged, kept in
-// InitializationError, and reported to the waiters too: OnInitializeComplete is called with the
-// manager while IsInitialized() is still false, so a waiter never waits for good. The callback
-// stays set (waiters never remove themselves), and InitializeSystem may be called again after a
-// failure to retry; a retry that succeeds calls it once more.
+// codex and refreshes the kit's inventory; then the manager is initialised and OnInitializeComplete
+// called with it (the callback stays set: waiters never remove themselves). The starting skin is
+// granted after that, so a waiter that lists the owned skins on a first start may not see it until
+// the grant's own refresh; IsInitializing() stays true until the grant has ended. A failed grant of
+// the starting skin is logged and the manager stays initialised. A failed codex load or refresh is
+// logged and kept in InitializationError; the manager stays uninitialised and the waiters are not
+// called. InitializeSystem may be called again after a failure to retry.
 //
 // The kit's inventory system is looked up from the coordinator's systems on every call. Queries
 // answer from the kit's last refresh (initialisation, every grant, every RefreshInventoryAsync).

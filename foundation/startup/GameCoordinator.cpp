@@ -11,7 +11,6 @@
 #include "foundation/startup/NoConnectionPopUp.h"
 #include "foundation/startup/ResourcesSystem.h"
 #include "foundation/startup/SilentLoginUI.h"
-#include "ledger/config/ConfigurationSystem.h"
 #include "ledger/core/PavroSystem.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/ComponentFactory.h"
@@ -231,10 +230,6 @@ Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> GameCoordinator::Create
     // 24. Remote configuration.
     _remoteConfigSystem = std::make_shared<RemoteConfigSystem>(_liveOpsSystem, _resourcesSystem);
     container->Add(_remoteConfigSystem);
-    // The framework's named configuration texts ("ConfigurationSystemDataSO"), after live-ops,
-    // which its fetched entries need.
-    container->Add(
-        std::make_shared<TembuPavro::Core::ConfigurationSystem>(_logger, _resourcesSystem, _liveOpsSystem));
 
     // 25-26. (The tutorials join here with their systems.)
 

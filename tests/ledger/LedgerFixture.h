@@ -21,6 +21,7 @@
 #include "platform/kit/core/MemoryLogger.h"
 #include "platform/kit/systems/ProgressionSystem.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/SignedInLedger.h"
 #include "tests/support/TaskSupport.h"
 
 #include <cstdint>
@@ -79,20 +80,18 @@ inline EntityCreationData Creation(std::string id, std::string type, int32_t lev
 }
 
 // The ledger against an embedded backend with the ledger's and the kit's server sides installed,
-// over the in-process transport (whose faults the tests switch on). The device preferences are the
-// engine's in-memory store, so a "restart" builds new client systems over the same preferences and
-// the same server.
+// over the in-process transport (whose faults the tests switch on): the signed-in world of
+// tests/support, whose parts the members name. The device preferences are the engine's in-memory
+// store, so a "restart" builds new client systems over the same preferences and the same server.
 class LedgerFixture : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         TestSupport::EngineFixture::SetUp();
-        _server = std::make_shared<Backend::BackendServer>();
         Backend::KitSeed kit;
         kit.LoadInventory(KitInventorySeed);
         kit.LoadProgressions(KitProgressionSeed);
-        kit.Validate();
-        _kit = Backend::KitServer::Install(*_server, std::move(kit));
-        _ledgerServer = Backend::LedgerServer::Install(*_server, Backend::LedgerSeed::Parse(LedgerSeedJson));
+        _world.InstallKit(std::move(kit));
+        _world.InstallLedger(Backend::LedgerSeed::Parse(LedgerSeedJson));
         // Counts the batches that reach the server and can spoil the next answer.
         _server->Rpcs().Unregister(Backend::LedgerRpc::BasicSync);
         _server->RegisterRpc(Backend::LedgerRpc::BasicSync,
@@ -106,7 +105,6 @@ protected:
                                  }
                                  return answer;
                              });
-        _transport = std::make_shared<Backend::InProcessTransport>(_server);
         StartClient();
     }
 
@@ -116,33 +114,8 @@ protected:
     }
 
     // Builds and initialises the client's backend, progression and ledger systems.
-    void StartClient(bool initialiseLedger = true) {
-        _client = std::make_shared<MetaKit::BackendClient>(_transport, "defaultkey");
-        const std::string device = _device;
-        auto              authorizer = std::make_shared<MetaKit::FunctionBackendAuthorizer>(
-            [device](std::shared_ptr<MetaKit::BackendClient> client)
-                -> Engine::Task<std::shared_ptr<MetaKit::Session>> {
-                Engine::Task<std::shared_ptr<MetaKit::Session>> signIn =
-                    client->AuthenticateDeviceAsync(device);
-                std::shared_ptr<MetaKit::Session> session = co_await signIn;
-                co_return session;
-            });
-        _backend = std::make_shared<MetaKit::BackendSystem>(_logger, _client, authorizer, nullptr);
-        Await(_backend->InitializeAsync());
-        _progressions = std::make_shared<MetaKit::ProgressionSystem>(_logger, _backend);
-        Await(_progressions->InitializeAsync());
-        _ledger = std::make_shared<PavroSystem>(_backend, _progressions, _timers, _logger);
-        if (initialiseLedger) {
-            Await(_ledger->InitializeAsync());
-        }
-    }
-
-    void StopClient() {
-        _ledger.reset();
-        _progressions.reset();
-        _backend.reset();
-        _client.reset();
-    }
+    void StartClient(bool initialiseLedger = true) { _world.SignIn(initialiseLedger); }
+    void StopClient() { _world.SignOut(); }
 
     // A new process on the same device: new systems over the same preferences and server.
     void Restart() {
@@ -192,20 +165,22 @@ protected:
         Await(_ledger->CreateEntitiesAsync(std::move(creations)));
     }
 
-    std::string                                       _device = "device-1";
-    std::shared_ptr<MetaKit::MemoryLogger>            _logger = std::make_shared<MetaKit::MemoryLogger>();
-    std::shared_ptr<Backend::BackendServer>           _server;
-    std::shared_ptr<Backend::KitServer>               _kit;
-    std::shared_ptr<Backend::LedgerServer>            _ledgerServer;
-    std::shared_ptr<Backend::InProcessTransport>      _transport;
-    std::shared_ptr<MetaKit::BackendClient>           _client;
-    std::shared_ptr<MetaKit::BackendSystem>           _backend;
-    std::shared_ptr<MetaKit::ProgressionSystem>       _progressions;
-    std::shared_ptr<TembuPavro::Systems::TimerSystem> _timers;  // none unless a test makes one
-    std::shared_ptr<PavroSystem>                      _ledger;
-    int                                               _syncCalls = 0;
-    std::string                                       _lastSyncPayload;
-    int                                               _garbleAnswers = 0;
+    TestSupport::SignedInLedger                        _world;
+    std::string&                                       _device = _world.device;
+    std::shared_ptr<MetaKit::MemoryLogger>&            _logger = _world.logger;
+    std::shared_ptr<Backend::BackendServer>&           _server = _world.server;
+    std::shared_ptr<Backend::KitServer>&               _kit = _world.kit;
+    std::shared_ptr<Backend::LedgerServer>&            _ledgerServer = _world.ledgerServer;
+    std::shared_ptr<Backend::InProcessTransport>&      _transport = _world.transport;
+    std::shared_ptr<MetaKit::BackendClient>&           _client = _world.client;
+    std::shared_ptr<MetaKit::BackendSystem>&           _backend = _world.backend;
+    std::shared_ptr<MetaKit::ProgressionSystem>&       _progressions = _world.progressions;
+    std::shared_ptr<TembuPavro::Systems::TimerSystem>& _timers =
+        _world.timers;  // none unless a test makes one
+    std::shared_ptr<PavroSystem>& _ledger = _world.ledger;
+    int                           _syncCalls = 0;
+    std::string                   _lastSyncPayload;
+    int                           _garbleAnswers = 0;
 };
 
 // Records every entity announcement of the ledger for the ids it is told to watch.

@@ -8,6 +8,7 @@
 #include "platform/engine/WallClock.h"
 #include "platform/engine/physics/LayerMask.h"
 #include "platform/engine/web/Connectivity.h"
+#include "tests/support/GlobalState.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>
@@ -19,8 +20,9 @@
 
 namespace TestSupport {
 
-// A clean engine world per test: fresh objects, clocks, scheduler and in-memory preferences,
-// and a private content folder the test can write scene and prefab files into.
+// A clean engine world per test: every process-wide state reset (TestSupport::ResetGlobals: fresh
+// objects, clocks, scheduler, in-memory preferences, no singletons), the wall clock at
+// 2026-01-01T00:00:00Z, and a private content folder the test can write scene and prefab files into.
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -29,20 +31,13 @@ protected:
         std::filesystem::create_directories(_content / "scenes");
         std::filesystem::create_directories(_content / "prefabs");
         std::filesystem::create_directories(_content / "resources");
-        Engine::Application::ResetForTests();
+        TestSupport::ResetGlobals();
         Engine::Application::SetContentPath(_content.string());
-        Engine::PlayerPrefs::UseStore(nullptr);
-        Engine::CredentialStore::UseStore(nullptr);
-        Engine::Connectivity::ResetForTests();
-        Engine::LayerMask::ResetLayerNames();
-        Engine::Prefab::ClearCache();
         Engine::WallClock::SetUtcNowMs(1767225600000);  // 2026-01-01T00:00:00Z
-        Engine::Runtime::Reset();
     }
 
     void TearDown() override {
-        Engine::Runtime::Reset();
-        Engine::Connectivity::ResetForTests();
+        TestSupport::ResetGlobals();
         _folder.reset();
     }
 

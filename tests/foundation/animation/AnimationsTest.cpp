@@ -51,11 +51,6 @@ bool SameRotation(const glm::quat& actual, const glm::vec3& eulerDegrees) {
 
 class AnimationsTest : public TestSupport::EngineFixture {
 protected:
-    void TearDown() override {
-        Engine::Screen::Reset();
-        EngineFixture::TearDown();
-    }
-
     static Transform* NewObject(const char* name = "token") {
         return Engine::GameObject::Create(name)->transform();
     }

@@ -4,6 +4,7 @@
 #include "foundation/save_and_scenes/GameManager.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/camera/VirtualCamera.h"
@@ -35,7 +36,9 @@ std::string CamRef(const std::string& path) {
 
 // A map with the camera system as the host's only system, a main camera and two show cameras
 // (hidden until used), a brain blending in 0.5 s, a visible joystick, the player and two targets.
-std::string MapScene() {
+// `mainCamera` is the main rig camera's object, by default one with no rotation and no offset.
+std::string
+MapScene(const std::string& mainCamera = R"({"name": "Main", "components": [{"type": "VirtualCamera"}]})") {
     const std::string camera = R"({"name": "Camera", "components": [{"type": "CameraSystem", "fields": {)"
                                R"("mainRigCamera": )" +
                                CamRef("Rig/Main") + R"(, "tempRigCameras": [)" + CamRef("Rig/Show1") + ", " +
@@ -47,9 +50,8 @@ std::string MapScene() {
         R"( "children": [)" +
         camera + "]}";
     const std::string rig =
-        R"({"name": "Rig", "children": [)"
-        R"({"name": "Main", "components": [{"type": "VirtualCamera"}]},)"
-        R"({"name": "Show1", "active": false, "components": [{"type": "VirtualCamera"}]},)"
+        R"({"name": "Rig", "children": [)" + mainCamera +
+        R"(, {"name": "Show1", "active": false, "components": [{"type": "VirtualCamera"}]},)"
         R"({"name": "Show2", "active": false, "components": [{"type": "VirtualCamera"}]}]})";
     const std::string brain =
         R"({"name": "Brain", "components": [{"type": "CameraBrain", "fields": {"defaultBlend": {"style": 1, "time": 0.5}}}]})";
@@ -63,17 +65,11 @@ class CameraSystemTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         TestSupport::EngineFixture::SetUp();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
         LoadMap();
     }
 
-    void TearDown() override {
-        TestSupport::EngineFixture::TearDown();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
-    }
-
-    void LoadMap() {
-        WriteContent("scenes/map.json", MapScene());
+    void LoadMap(const std::string& scene = MapScene()) {
+        WriteContent("scenes/map.json", scene);
         Engine::SceneManager::LoadSceneNow("map");
         _host = GameManager::Instance();
         ASSERT_NE(_host, nullptr);
@@ -122,6 +118,25 @@ protected:
     std::shared_ptr<Strings> _journal;
     float                    _elapsed = 0;
 };
+
+// The base rotation reads as Euler angles in [0, 360): a yaw of -90 degrees is 270.
+TEST_F(CameraSystemTest, TheDefaultRotationAndOffsetAreTheMainCamerasAtInitialisation) {
+    EXPECT_EQ(_system->GetDefaultOffset(), glm::vec3(0, 0, 0));
+    const glm::vec3 level = _system->GetDefaultRotation();
+    EXPECT_NEAR(level.x, 0, 1e-3);
+    EXPECT_NEAR(level.y, 0, 1e-3);
+    EXPECT_NEAR(level.z, 0, 1e-3);
+
+    TestSupport::RestartProcess();
+    LoadMap(MapScene(
+        R"({"name": "Main", "transform": {"rotation": [45, -90, 0]}, "components": [)"
+        R"({"type": "VirtualCamera", "fields": {"framing": {"trackedObjectOffset": [0, 2, -3]}}}]})"));
+    const glm::vec3 turned = _system->GetDefaultRotation();
+    EXPECT_NEAR(turned.x, 45, 1e-3);
+    EXPECT_NEAR(turned.y, 270, 1e-3);
+    EXPECT_NEAR(turned.z, 0, 1e-3);
+    EXPECT_EQ(_system->GetDefaultOffset(), glm::vec3(0, 2, -3));
+}
 
 TEST_F(CameraSystemTest, InitialisationFollowsThePlayerAndIsIdle) {
     EXPECT_EQ(Cam("Main")->Follow(), Engine::GameObject::Find("PlayerBody")->transform());

@@ -469,10 +469,14 @@ TEST_F(ExtensionsTest, ClosestAndFarthestVectors) {
     EXPECT_EQ(VectorExtensions::GetFarthest({target, {0, 0, 1e-3f}}, target), glm::vec3(0, 0, 1e-3f));
 }
 
-TEST_F(ExtensionsTest, EmptyInputsFailWithAClearError) {
+TEST_F(ExtensionsTest, EmptyInputs) {
+    // No vectors: the origin, for the nearest and the farthest alike.
     const std::vector<glm::vec3> noVectors;
-    const std::vector<int>       noItems;
-    auto                         expectArgument = [](auto call, const char* message) {
+    EXPECT_EQ(VectorExtensions::GetClosest(noVectors, glm::vec3(5, 1, 2)), glm::vec3(0, 0, 0));
+    EXPECT_EQ(VectorExtensions::GetFarthest(noVectors, glm::vec3(5, 1, 2)), glm::vec3(0, 0, 0));
+
+    const std::vector<int> noItems;
+    auto                   expectArgument = [](auto call, const char* message) {
         try {
             call();
             ADD_FAILURE() << "no exception for: " << message;
@@ -480,10 +484,6 @@ TEST_F(ExtensionsTest, EmptyInputsFailWithAClearError) {
             EXPECT_STREQ(error.what(), message);
         }
     };
-    expectArgument([&] { (void)VectorExtensions::GetClosest(noVectors, glm::vec3(0)); },
-                   "Cannot find the closest vector in an empty list.");
-    expectArgument([&] { (void)VectorExtensions::GetFarthest(noVectors, glm::vec3(0)); },
-                   "Cannot find the farthest vector in an empty list.");
     expectArgument([&] { (void)ArrayExtensions::GetRandom(noItems); },
                    "Cannot pick a random element from an empty list.");
 }

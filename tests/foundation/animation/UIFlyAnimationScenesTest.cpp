@@ -42,12 +42,7 @@ class UIFlyAnimationScenesTest : public TestSupport::EngineFixture,
 protected:
     void SetUp() override {
         TestSupport::EngineFixture::SetUp();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
         Engine::Application::SetContentPath(ARCADE_CONTENT_DIR);
-    }
-    void TearDown() override {
-        TestSupport::EngineFixture::TearDown();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
     }
 };
 

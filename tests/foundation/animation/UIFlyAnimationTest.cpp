@@ -131,8 +131,6 @@ class UIFlyAnimationTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         TestSupport::EngineFixture::SetUp();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
-        ResetShared();
         Engine::Random::InitState(17);
         Engine::PlayerPrefs::SetInt(HapticSystem::VibrationPrefKey, 1);
         for (const char* clip : {"UIObjectBorn", "CollectResource"}) {
@@ -147,20 +145,6 @@ protected:
         Engine::SceneManager::LoadSceneNow("map");
         ASSERT_NE(Pool(), nullptr);
         ASSERT_NE(Pool()->Pool, nullptr);
-    }
-
-    void TearDown() override {
-        TestSupport::EngineFixture::TearDown();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
-        ResetShared();
-    }
-
-    static void ResetShared() {
-        SoundManager::IsMusicsActive = true;
-        SoundManager::IsSoundsActive = true;
-        HapticsPlatform::Reset();
-        Engine::AudioHistory::Clear();
-        Engine::Screen::Reset();
     }
 
     void WriteHaptic(const std::string& name, HapticType type, int preset) {

@@ -84,7 +84,6 @@ class StockPopupsTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
         for (const char* name : {"InAppReviewPopUp", "LevelUpPopUp", "NewDevicePopUp"}) {
             CopyShipped(std::string("prefabs/UI/") + name + ".json");
         }
@@ -107,7 +106,6 @@ protected:
             bus->RemoveListener(UIManager::PopUpOnHide, &ear);
         }
         EngineFixture::TearDown();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
     }
 
     // Copies a file of the game's content (a path below content/) into the test's content.

@@ -86,7 +86,6 @@ class UIManagerTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
         Journal().clear();
         WriteContent("resources/Clips/ButtonClick.json",
                      R"({"type": "AudioClip", "fields": {"length": 0.5}})");
@@ -107,7 +106,6 @@ protected:
             EventManager::Instance()->RemoveListener(UIManager::PopUpOnHide, &ear);
         }
         EngineFixture::TearDown();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
         Journal().clear();
     }
 

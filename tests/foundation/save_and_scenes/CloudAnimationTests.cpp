@@ -58,16 +58,9 @@ class CloudAnimationTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
         Engine::Screen::SetResolution(800, 600);
         WriteContent("scenes/transition.json", TransitionScene);
         WriteContent("scenes/empty.json", R"({"objects": []})");
-    }
-
-    void TearDown() override {
-        EngineFixture::TearDown();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
-        Engine::Screen::Reset();
     }
 
     // Loads the transition scene and records the order in which the clouds land.

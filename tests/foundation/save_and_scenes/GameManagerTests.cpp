@@ -204,13 +204,11 @@ class GameManagerTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         TestSupport::EngineFixture::SetUp();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
         Journal().clear();
     }
 
     void TearDown() override {
         TestSupport::EngineFixture::TearDown();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
         Journal().clear();
     }
 

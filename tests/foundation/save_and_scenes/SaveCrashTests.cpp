@@ -229,9 +229,9 @@ Ended EndGame(const Child& child, bool kill) {
 class SaveCrashTest : public TestSupport::EngineFixture {};
 
 TEST_F(SaveCrashTest, AKilledSaveNeverLeavesADocumentThatFailsToLoadOrIsOlderThanTheLastCompletedSave) {
-    const TestSupport::TempFolder          folder("arcade-save-crash");
-    std::mt19937                           random(20260101u);
-    std::uniform_int_distribution          savesBeforeKill(0, MaxSavesBeforeKill);
+    const TestSupport::TempFolder folder("arcade-save-crash", TestSupport::TempFolder::Storage::Disk);
+    std::mt19937                  random(20260101u);
+    std::uniform_int_distribution savesBeforeKill(0, MaxSavesBeforeKill);
     std::uniform_real_distribution<double> withinSave(0.0, 1.2);
     auto saveLength = std::chrono::microseconds(50'000);  // until one is measured
     int  interrupted = 0;  // runs that had completed a save before they were killed

@@ -26,6 +26,8 @@
 #include "platform/kit/core/MemoryLogger.h"
 #include "platform/kit/systems/ProgressionSystem.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/RunToEnd.h"
+#include "tests/support/SignedInLedger.h"
 #include "tests/support/TaskSupport.h"
 
 #include <cstdint>
@@ -117,35 +119,23 @@ private:
 // reports through exceptions only, so a forked child can use it too.
 template <class T>
 T RunToEnd(Engine::Task<T>&& task, int maxFrames = 600) {
-    Engine::Task<T> held = std::move(task);
-    TestSupport::StepUntilDone(held, maxFrames);
-    if (!held.IsCompleted()) {
-        throw Engine::TimeoutException("The task did not complete within the frames allowed.");
-    }
-    if constexpr (std::is_void_v<T>) {
-        held.Result();
-    } else {
-        return T(held.Result());
-    }
+    return TestSupport::RunToEnd(std::move(task), maxFrames);
 }
 
-// A player's device and the game backend: an embedded server (the ledger's and the kit's server
-// sides installed) on an in-memory or file database, and the client systems the save system stands
-// on, signed in with a device id. The device preferences are whatever store PlayerPrefs uses.
+// A player's device and the game backend: the signed-in world of tests/support (the ledger's and
+// the kit's server sides installed) on an in-memory or file database, whose client talks through a
+// RefusingTransport, and the systems the save system stands on, signed in with a device id. The
+// device preferences are whatever store PlayerPrefs uses.
 class SaveWorld {
 public:
     explicit SaveWorld(std::string databasePath = Backend::Database::InMemory,
                        std::string device = "device-1")
-        : _device(std::move(device)) {
-        Backend::ServerOptions options;
-        options.DatabasePath = std::move(databasePath);
-        _server = std::make_shared<Backend::BackendServer>(options);
-        Backend::KitSeed kit;
-        kit.Validate();
-        Backend::KitServer::Install(*_server, std::move(kit));
-        _ledgerServer = Backend::LedgerServer::Install(*_server, Backend::LedgerSeed::Parse(LedgerSeedJson));
-        _inner = std::make_shared<Backend::InProcessTransport>(_server);
+        : _signedIn(ServerOn(std::move(databasePath))) {
+        _signedIn.device = std::move(device);
+        _signedIn.InstallKit(Backend::KitSeed{});
+        _signedIn.InstallLedger(Backend::LedgerSeed::Parse(LedgerSeedJson));
         _transport = std::make_shared<RefusingTransport>(_inner);
+        _signedIn.clientTransport = _transport;
     }
 
     ~SaveWorld() { StopClient(); }
@@ -155,22 +145,7 @@ public:
     // Builds the client systems, signs in and initialises the ledger; then builds (but does not
     // initialise) the scene system and the save system.
     void StartClient() {
-        _client = std::make_shared<MetaKit::BackendClient>(_transport, "defaultkey");
-        const std::string device = _device;
-        auto              authorizer = std::make_shared<MetaKit::FunctionBackendAuthorizer>(
-            [device](std::shared_ptr<MetaKit::BackendClient> client)
-                -> Engine::Task<std::shared_ptr<MetaKit::Session>> {
-                Engine::Task<std::shared_ptr<MetaKit::Session>> signIn =
-                    client->AuthenticateDeviceAsync(device);
-                std::shared_ptr<MetaKit::Session> session = co_await signIn;
-                co_return session;
-            });
-        _backend = std::make_shared<MetaKit::BackendSystem>(_logger, _client, authorizer, nullptr);
-        RunToEnd(_backend->InitializeAsync());
-        _progressions = std::make_shared<MetaKit::ProgressionSystem>(_logger, _backend);
-        RunToEnd(_progressions->InitializeAsync());
-        _ledger = std::make_shared<TembuPavro::Core::PavroSystem>(_backend, _progressions, nullptr, _logger);
-        RunToEnd(_ledger->InitializeAsync());
+        _signedIn.SignIn();
         _scenes = std::make_shared<QuorVella::SceneSystem>();
         _cancel = std::make_unique<Engine::CancellationTokenSource>();
         _save =
@@ -185,10 +160,7 @@ public:
         }
         _save.reset();
         _scenes.reset();
-        _ledger.reset();
-        _progressions.reset();
-        _backend.reset();
-        _client.reset();
+        _signedIn.SignOut();
         _cancel.reset();
     }
 
@@ -219,19 +191,27 @@ public:
 
     static constexpr int32_t AutoSaveIntervalMs = 60000;
 
-    std::string                                      _device;
-    std::shared_ptr<MetaKit::MemoryLogger>           _logger = std::make_shared<MetaKit::MemoryLogger>();
-    std::shared_ptr<Backend::BackendServer>          _server;
-    std::shared_ptr<Backend::LedgerServer>           _ledgerServer;
-    std::shared_ptr<Backend::InProcessTransport>     _inner;
+    TestSupport::SignedInLedger                      _signedIn;
+    std::string&                                     _device = _signedIn.device;
+    std::shared_ptr<MetaKit::MemoryLogger>&          _logger = _signedIn.logger;
+    std::shared_ptr<Backend::BackendServer>&         _server = _signedIn.server;
+    std::shared_ptr<Backend::LedgerServer>&          _ledgerServer = _signedIn.ledgerServer;
+    std::shared_ptr<Backend::InProcessTransport>&    _inner = _signedIn.transport;
     std::shared_ptr<RefusingTransport>               _transport;
-    std::shared_ptr<MetaKit::BackendClient>          _client;
-    std::shared_ptr<MetaKit::BackendSystem>          _backend;
-    std::shared_ptr<MetaKit::ProgressionSystem>      _progressions;
-    std::shared_ptr<TembuPavro::Core::PavroSystem>   _ledger;
+    std::shared_ptr<MetaKit::BackendClient>&         _client = _signedIn.client;
+    std::shared_ptr<MetaKit::BackendSystem>&         _backend = _signedIn.backend;
+    std::shared_ptr<MetaKit::ProgressionSystem>&     _progressions = _signedIn.progressions;
+    std::shared_ptr<TembuPavro::Core::PavroSystem>&  _ledger = _signedIn.ledger;
     std::shared_ptr<QuorVella::SceneSystem>          _scenes;
     std::unique_ptr<Engine::CancellationTokenSource> _cancel;
     std::shared_ptr<SaveSystem>                      _save;
+
+private:
+    static Backend::ServerOptions ServerOn(std::string databasePath) {
+        Backend::ServerOptions options;
+        options.DatabasePath = std::move(databasePath);
+        return options;
+    }
 };
 
 // The save system of a signed-in player, over in-memory preferences and an in-memory server.

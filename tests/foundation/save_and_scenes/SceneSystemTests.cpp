@@ -243,7 +243,6 @@ class SceneSystemTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
         Engine::PlayerPrefs::UseStore(std::make_shared<RecordingStore>(
             [this](std::string entry) { journal.push_back(std::move(entry)); },
             std::make_shared<Engine::MemoryPreferencesStore>()));
@@ -271,7 +270,6 @@ protected:
 
     void TearDown() override {
         EngineFixture::TearDown();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
         g_container.reset();
     }
 

@@ -59,13 +59,8 @@ class HapticSystemTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         TestSupport::EngineFixture::SetUp();
-        HapticsPlatform::Reset();
         // The player chose haptics on, unless a test says otherwise.
         Engine::PlayerPrefs::SetInt(HapticSystem::VibrationPrefKey, 1);
-    }
-    void TearDown() override {
-        HapticsPlatform::Reset();
-        TestSupport::EngineFixture::TearDown();
     }
 
     // A system on an object of its own with these assets, initialised.

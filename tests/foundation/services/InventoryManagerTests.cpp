@@ -115,7 +115,7 @@ protected:
     std::vector<Callback> _callbacks;
 };
 
-TEST_F(InventoryManagerTest, AFirstStartGrantsTheStartingSkinBeforeReadinessAndALaterStartGrantsNothing) {
+TEST_F(InventoryManagerTest, AFirstStartIsReadyBeforeTheStartingSkinIsGrantedAndALaterStartGrantsNothing) {
     InventoryManager* manager = CreateManager();
     EXPECT_EQ(manager->SystemName(), ManagerName);
     manager->InitializeSystem();
@@ -124,12 +124,15 @@ TEST_F(InventoryManagerTest, AFirstStartGrantsTheStartingSkinBeforeReadinessAndA
     manager->InitializeSystem();  // while the first set-up runs: ignored
     StepUntilSettled(*manager);
 
+    // Readiness comes with the codex and the first refresh; the starting skin follows it.
     ASSERT_EQ(_callbacks.size(), 1u);
     EXPECT_EQ(_callbacks[0].system, manager);
     EXPECT_TRUE(_callbacks[0].initialized);
-    EXPECT_TRUE(_callbacks[0].ownsStartingSkin) << "readiness came before the starting skin";
-    EXPECT_EQ(_callbacks[0].ownedSkins, Strings{"default_character"});
+    EXPECT_FALSE(_callbacks[0].ownsStartingSkin) << "the starting skin was granted before readiness";
+    EXPECT_TRUE(_callbacks[0].ownedSkins.empty());
     EXPECT_TRUE(manager->IsInitialized());
+    EXPECT_TRUE(manager->HasItem(InventoryManager::DefaultCharacterId));
+    EXPECT_EQ(Ids(manager->GetAllSkins()), Strings{"default_character"});
     EXPECT_EQ(manager->InitializationError(), nullptr);
     // One set-up: the codex, the first refresh, the grant and its own refresh.
     EXPECT_EQ(RpcCalls(), 4);
@@ -156,14 +159,12 @@ TEST_F(InventoryManagerTest, AFirstStartGrantsTheStartingSkinBeforeReadinessAndA
     EXPECT_EQ(RpcCalls(), 2);
 }
 
-TEST_F(InventoryManagerTest, AnOfflineStartReachesTheWaitersAndARetrySucceeds) {
+TEST_F(InventoryManagerTest, AnOfflineStartTellsNoWaiterAndARetryTellsThemOnce) {
     InventoryManager* const manager = CreateManager();
     _transport->SetOffline(true);
     Initialize(*manager);
 
-    ASSERT_EQ(_callbacks.size(), 1u) << "the waiter was left waiting";
-    EXPECT_EQ(_callbacks[0].system, manager);
-    EXPECT_FALSE(_callbacks[0].initialized);
+    EXPECT_TRUE(_callbacks.empty()) << "a waiter was called on a manager that is not ready";
     EXPECT_FALSE(manager->IsInitialized());
     EXPECT_NE(manager->InitializationError(), nullptr);
     EXPECT_TRUE(_log.Contains(Engine::LogLevel::Error, std::string(ManagerName) + " could not initialise: "));
@@ -173,10 +174,11 @@ TEST_F(InventoryManagerTest, AnOfflineStartReachesTheWaitersAndARetrySucceeds) {
 
     _transport->SetOffline(false);
     Initialize(*manager);
-    ASSERT_EQ(_callbacks.size(), 2u);
-    EXPECT_TRUE(_callbacks[1].initialized);
-    EXPECT_TRUE(_callbacks[1].ownsStartingSkin);
+    ASSERT_EQ(_callbacks.size(), 1u);
+    EXPECT_EQ(_callbacks[0].system, manager);
+    EXPECT_TRUE(_callbacks[0].initialized);
     EXPECT_TRUE(manager->IsInitialized());
+    EXPECT_TRUE(manager->HasItem(InventoryManager::DefaultCharacterId));
     EXPECT_EQ(manager->InitializationError(), nullptr);
 }
 

@@ -57,7 +57,6 @@ class SoundManagerTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         TestSupport::EngineFixture::SetUp();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
         ResetSwitches();
         Engine::PlayerPrefs::SetInt(HapticSystem::VibrationPrefKey, 1);
         for (const auto* list : {&MusicEntries, &SoundEntries}) {
@@ -72,7 +71,6 @@ protected:
 
     void TearDown() override {
         TestSupport::EngineFixture::TearDown();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
         ResetSwitches();
     }
 

@@ -2,9 +2,11 @@
 #include "foundation/startup/IStoreGamesSignIn.h"
 #include "foundation/startup/SilentLoginUI.h"
 #include "foundation/startup/SilentLoginUser.h"
+#include "platform/backend/AccountService.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/WallClock.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/TextLabel.h"
@@ -206,6 +208,33 @@ TEST_F(CheckLinkAccountTest, RestoreSwitchesToTheCloudAccountAndOnlyThenDropsThe
 
     StepFrames(60);
     EXPECT_EQ(Engine::FindObjectOfType<SilentLoginUI>(), nullptr) << "the chooser closes";
+}
+
+// A card shows its account's wallet, saved level and last change, the change in local time.
+TEST_F(CheckLinkAccountTest, ACardShowsItsAccountsCoinsGemsLevelAndLastChangeInLocalTime) {
+    const auto cloud = MakeCloudAccount(false);
+    Engine::WallClock::SetUtcNowMs(1767310200000);  // 2026-01-01T23:30:00Z, the sessions still good
+    Engine::WallClock::SetLocalOffsetMinutes(60);   // 00:30 on the 2nd, local time
+    _server->Accounts().UpdateWallet(cloud->UserId(), {{"gem", 25}, {"player_coin", 1234}});
+    auto check = Check(std::make_shared<FakeStoreGames>(StoreGamesPlayer));
+
+    SilentLoginUI* chooser = WaitForChooser();
+    ASSERT_NE(chooser, nullptr);
+    SilentLoginUser* const restore = CardWithButton(*chooser, "RESTORE");
+    SilentLoginUser* const keep = CardWithButton(*chooser, "KEEP");
+    ASSERT_NE(restore, nullptr);
+    ASSERT_NE(keep, nullptr);
+    EXPECT_EQ(restore->playerCoinText->text(), "1234");
+    EXPECT_EQ(restore->gemText->text(), "25");
+    EXPECT_EQ(restore->levelText->text(), "Lvl 5");
+    EXPECT_EQ(restore->dateText->text(), "02.01.2026");
+    EXPECT_EQ(restore->timeText->text(), "12:30 AM");
+    // The device account last changed at its sign-in, at midnight UTC.
+    EXPECT_EQ(keep->dateText->text(), "01.01.2026");
+    EXPECT_EQ(keep->timeText->text(), "01:00 AM");
+
+    Choose(*keep);
+    EXPECT_EQ(Await(std::move(check))->UserId(), _active->UserId());
 }
 
 TEST_F(CheckLinkAccountTest, RestoreMovesTheDeviceToTheCloudAccountBeforeRemovingTheDeviceAccount) {

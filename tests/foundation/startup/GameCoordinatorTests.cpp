@@ -1,5 +1,7 @@
 #include "foundation/save_and_scenes/SaveSystem.h"
 #include "foundation/startup/GameCoordinator.h"
+#include "platform/backend/services/kit/InventoryService.h"
+#include "platform/backend/services/kit/KitServer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/CredentialStore.h"
 #include "platform/engine/DateTime.h"
@@ -52,8 +54,7 @@ TEST_F(GameCoordinatorTest, FirstStartCreatesTheAccountSignsInEverywhereAndStart
               (std::vector<std::string>{"CheckNetworkSystem", "ResourcesSystem", "GooglePlaySystem",
                                         "BackendSystem", "LiveOpsSystem", "SceneSystem", "InventorySystem",
                                         "EnergiesSystem", "EconomySystem", "ProgressionSystem", "PavroSystem",
-                                        "Save System", "Remote Config System", "ConfigurationSystem",
-                                        "AchievementsSystem"}));
+                                        "Save System", "Remote Config System", "AchievementsSystem"}));
     for (const auto& system : coordinator->Container()->Systems()) {
         EXPECT_TRUE(system->IsInitialized()) << system->Name();
     }
@@ -117,6 +118,25 @@ TEST_F(GameCoordinatorTest, SecondStartRestoresTheStoredSessionAndKeepsThePrefer
     EXPECT_TRUE(coordinator->CompletionStepsDone());
     EXPECT_FALSE(Delivered("authenticate_device"));
     EXPECT_TRUE(Engine::PlayerPrefs::HasKey(LeftoverKey));
+}
+
+// What the player owns reaches the live-ops properties of the next start: a count of 1 is owned.
+TEST_F(GameCoordinatorTest, TheOwnedItemsOfAStartReachTheLiveOpsProperties) {
+    const std::string user = UserOf(*Boot());
+    ASSERT_FALSE(user.empty());
+    _services->Kit()->Inventory().Grant(user, {{"no_ads", 1}, {"robot_helper", 1}}, false);
+    Restart();
+
+    GameCoordinator* coordinator = Boot();
+    ASSERT_TRUE(coordinator->CompletionStepsDone());
+    const auto properties = _liveOps->PropertiesOf(user);
+    ASSERT_TRUE(properties.has_value());
+    const auto has = [&](const std::string& key, const std::string& value) {
+        return std::find(properties->Custom.begin(), properties->Custom.end(), std::pair(key, value)) !=
+               properties->Custom.end();
+    };
+    EXPECT_TRUE(has("noAdsOwned", "True"));
+    EXPECT_TRUE(has("robotOwned", "True"));
 }
 
 struct StoredSessionCase {

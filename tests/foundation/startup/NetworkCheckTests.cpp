@@ -1,9 +1,13 @@
 #include "foundation/save_and_scenes/GameManager.h"
+#include "foundation/services/HapticObject.h"
+#include "foundation/services/HapticSystem.h"
+#include "foundation/services/HapticType.h"
 #include "foundation/startup/CheckNetworkSystem.h"
 #include "foundation/startup/GameCoordinator.h"
 #include "foundation/startup/GooglePlaySystem.h"
 #include "foundation/startup/NoConnectionPopUp.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/input/FixedJoystick.h"
 #include "platform/engine/ui/Button.h"
@@ -11,11 +15,13 @@
 #include "platform/engine/web/SimulatedNetwork.h"
 #include "platform/engine/web/WebAddress.h"
 #include "platform/kit/backend/BackendSystem.h"
+#include "platform/sdk/haptics/HapticsPlatform.h"
 #include "platform/sdk/storegames/StoreGamesPlatform.h"
 #include "tests/foundation/startup/StartupFixture.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -365,6 +371,34 @@ TEST_F(NoConnectionDialogTest, InAMapSceneTheDialogHidesTheJoystickAndGivesItBac
     EXPECT_TRUE(JoystickShown(*host));
     EXPECT_EQ(host->JoystickRequestCount(), 0);
     EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(NoConnectionDialogTest, InAMapSceneWithHapticsShowingTheDialogPlaysTheFailureHaptic) {
+    using QuorVella::Systems::Haptic::HapticObject;
+    using QuorVella::Systems::Haptic::HapticSystem;
+    using QuorVella::Systems::Haptic::HapticType;
+    using Sdk::Haptics::HapticsPlatform;
+    Engine::PlayerPrefs::SetInt(HapticSystem::VibrationPrefKey, 1);  // the player keeps haptics on
+    auto failure = std::make_shared<HapticObject>();
+    failure->HapticType = HapticType::Failure;
+    failure->PresetType = Sdk::Haptics::HapticPreset::Failure;
+    failure->IsPreset = true;
+    HapticSystem* const haptics = Engine::GameObject::Create("HapticSystem")->AddComponent<HapticSystem>();
+    haptics->hapticRefs = {failure};
+    // The host starts its systems when it wakes, as a map scene's does.
+    Engine::GameObject* const hostObject = Engine::GameObject::Create("GameManager");
+    hostObject->SetActive(false);
+    auto* const host = hostObject->AddComponent<General::GameManager>();
+    host->systemRefs = {Engine::Ref<QuorVella::BaseSystemAbstract>(haptics)};
+    hostObject->SetActive(true);
+    ASSERT_TRUE(haptics->IsInitialized());
+
+    _dialog->ShowNoConnectionPopUp();
+    ASSERT_EQ(HapticsPlatform::Vibrations().size(), 1u);
+    EXPECT_FALSE(HapticsPlatform::Vibrations()[0].IsClip);
+    EXPECT_EQ(HapticsPlatform::Vibrations()[0].Name, "Failure");
+    _dialog->HideNoConnectionPopUp();
+    EXPECT_EQ(HapticsPlatform::Vibrations().size(), 1u) << "hiding plays nothing";
 }
 
 TEST_F(NoConnectionDialogTest, AJoystickAPopupHidLeavesItHiddenWhenTheDialogCloses) {

@@ -76,8 +76,6 @@ protected:
 
     void SetUp() override {
         TestSupport::EngineFixture::SetUp();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
-        _logLevel = Engine::Debug::Level();
         Engine::Random::InitState(7);
         Engine::PlayerPrefs::UseStore(_prefs);
         Engine::CredentialStore::UseStore(_credentials);
@@ -103,17 +101,12 @@ protected:
         ServeProbePage();
         // The player is not signed in to the store-games service unless a test signs him in
         // (Sdk::StoreGamesPlatform::SetSignInResult): the sign-in then uses the device alone.
-        Sdk::StoreGamesPlatform::Reset();
         Sdk::StoreGamesPlatform::SetSignInResult(Sdk::SignInStatus::Canceled);
     }
 
     void TearDown() override {
         SettleBackendCalls();
-        Engine::Runtime::Reset();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
-        Sdk::StoreGamesPlatform::Reset();
-        Backend::Endpoints::Clear();
-        Engine::Debug::SetLevel(_logLevel);
+        TestSupport::RestartProcess();  // the world goes while the servers still answer
         TestSupport::EngineFixture::TearDown();
     }
 
@@ -205,8 +198,7 @@ protected:
 
     // The process ends and starts again: the world goes, preferences and servers stay.
     void Restart() {
-        Engine::Runtime::Reset();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
+        TestSupport::RestartProcess();
         _transport->ClearDelivered();
     }
 
@@ -259,7 +251,6 @@ protected:
     std::shared_ptr<Backend::LiveOpsService>     _liveOps;
     std::shared_ptr<Backend::LocalServiceTransport> _liveOpsTransport;
     std::shared_ptr<MetaKit::BackendClient> _client;  // a second device's client, for setting up accounts
-    Engine::LogLevel                        _logLevel = Engine::LogLevel::Info;
 };
 
 }  // namespace StartupTests

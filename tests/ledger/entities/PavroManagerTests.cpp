@@ -109,7 +109,6 @@ protected:
         LedgerFixture::SetUp();
         g_journal.clear();
         ManagerTestsMapManager::s_gate = Engine::TaskCompletionSource<>();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
         auto container = std::make_shared<MetaKit::SystemsContainer>("tests", nullptr, _logger);
         container->Add(_ledger);
         ManagerTestsCoordinator::s_next = container;
@@ -117,8 +116,7 @@ protected:
     }
 
     void TearDown() override {
-        Engine::Runtime::Reset();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
+        TestSupport::RestartProcess();
         ManagerTestsCoordinator::s_next = nullptr;
         g_journal.clear();
         LedgerFixture::TearDown();
@@ -474,8 +472,7 @@ TEST_F(PavroManagerTest, OnALedgerThatIsNotInitialisedNothingIsPreparedUntilItIs
 }
 
 TEST_F(PavroManagerTest, WithoutALedgerInitializeFails) {
-    Engine::Runtime::Reset();
-    MetaKit::MetaKitCoordinator::ResetInstanceForTests();
+    TestSupport::RestartProcess();
     PavroManager* const manager = Load(R"("PavroEntities": )" + Entities({"A"}),
                                        {Entity("A", R"("_entityId": "pc", "_entityType": "machine")")});
     EXPECT_THROW(Await(manager->Initialize()), Engine::InvalidOperationException);

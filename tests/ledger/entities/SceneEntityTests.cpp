@@ -77,12 +77,11 @@ class SceneEntityTest : public LedgerFixture {
 protected:
     void SetUp() override {
         LedgerFixture::SetUp();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
         g_journal.clear();
     }
 
     void TearDown() override {
-        Engine::Runtime::Reset();
+        TestSupport::RestartProcess();
         g_journal.clear();
         LedgerFixture::TearDown();
     }
@@ -495,23 +494,8 @@ TEST_F(LevelFollowerTest, NoTargetRegistersNothing) {
 
 // --- Registry -------------------------------------------------------------------------------------
 
-class PavroHubTest : public TestSupport::EngineFixture {
-protected:
-    void SetUp() override {
-        TestSupport::EngineFixture::SetUp();
-        Forget();
-    }
-    void TearDown() override {
-        Forget();
-        TestSupport::EngineFixture::TearDown();
-    }
-    // Drops every cached copy, so each test reads its own content.
-    static void Forget() {
-        TembuPavro::Core::PavroHub::ResetInstanceForTests();
-        Engine::Resources::UnloadUnusedAssets();
-        Engine::TextResources::ClearCache();
-    }
-};
+// Every test reads its own content: the hub's instance and the asset caches start empty.
+class PavroHubTest : public TestSupport::EngineFixture {};
 
 TEST_F(PavroHubTest, LoadsOnceAndBuildsBothTablesInListOrder) {
     WriteContent("prefabs/Coin.json", R"({"name": "Coin"})");

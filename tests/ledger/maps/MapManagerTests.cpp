@@ -22,14 +22,14 @@
 #include "platform/engine/navigation/NavMeshSurface.h"
 #include "platform/kit/backend/BackendClient.h"
 #include "platform/kit/backend/BackendSystem.h"
-#include "platform/kit/backend/IBackendAuthorizer.h"
-#include "platform/kit/backend/Session.h"
 #include "platform/kit/core/MemoryLogger.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/kit/core/SystemsContainer.h"
 #include "platform/kit/systems/ProgressionSystem.h"
 #include "tests/ledger/LedgerFixture.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GlobalState.h"
+#include "tests/support/SignedInLedger.h"
 #include "tests/support/TaskSupport.h"
 
 #include <algorithm>
@@ -90,40 +90,26 @@ class MapManagerTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         TestSupport::EngineFixture::SetUp();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
-        _server = std::make_shared<Backend::BackendServer>();
         Backend::KitSeed kit;
         kit.LoadInventory(LedgerTests::KitInventorySeed);
         kit.LoadProgressions(LedgerTests::KitProgressionSeed);
-        kit.Validate();
-        _kit = Backend::KitServer::Install(*_server, std::move(kit));
-        _ledgerServer = Backend::LedgerServer::Install(*_server, Backend::LedgerSeed::Parse(MapLedgerSeed));
-        _transport = std::make_shared<Backend::InProcessTransport>(_server);
+        _world.InstallKit(std::move(kit));
+        _world.InstallLedger(Backend::LedgerSeed::Parse(MapLedgerSeed));
         StartClient();
         Create({LedgerTests::Creation("zone_a", "zone"), LedgerTests::Creation("zone_b", "zone")});
     }
 
     void TearDown() override {
         SettleCalls();
-        Engine::Runtime::Reset();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
+        TestSupport::RestartProcess();
         g_container.reset();
         TestSupport::EngineFixture::TearDown();
     }
 
+    // The coordinator initialises the systems the world built, as the game's start-up does.
     void StartClient() {
-        auto client = std::make_shared<MetaKit::BackendClient>(_transport, "defaultkey");
-        auto authorizer = std::make_shared<MetaKit::FunctionBackendAuthorizer>(
-            [](std::shared_ptr<MetaKit::BackendClient> backendClient)
-                -> Engine::Task<std::shared_ptr<MetaKit::Session>> {
-                Engine::Task<std::shared_ptr<MetaKit::Session>> signIn =
-                    backendClient->AuthenticateDeviceAsync("device-1");
-                std::shared_ptr<MetaKit::Session> session = co_await signIn;
-                co_return session;
-            });
-        _backend = std::make_shared<MetaKit::BackendSystem>(_logger, client, authorizer, nullptr);
-        _progressions = std::make_shared<MetaKit::ProgressionSystem>(_logger, _backend);
-        _ledger = std::make_shared<PavroSystem>(_backend, _progressions, nullptr, _logger);
+        _world.BuildClient();
+        _world.BuildLedger();
         g_container = std::make_shared<MetaKit::SystemsContainer>("map-tests", nullptr, _logger);
         g_container->Add(_backend);
         g_container->Add(_progressions);
@@ -138,8 +124,7 @@ protected:
     // A new process on the same device: the scene and the systems go, preferences and server stay.
     void Restart() {
         SettleCalls();
-        Engine::Runtime::Reset();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
+        TestSupport::RestartProcess();
         StartClient();
         _transport->ClearDelivered();
     }
@@ -224,19 +209,20 @@ protected:
     }
     static void At(int64_t unixSeconds) { Engine::WallClock::SetUtcNowMs(unixSeconds * 1000); }
 
-    Engine::LogCapture                           _log;
-    std::shared_ptr<MetaKit::MemoryLogger>       _logger = std::make_shared<MetaKit::MemoryLogger>();
-    std::shared_ptr<Backend::BackendServer>      _server;
-    std::shared_ptr<Backend::KitServer>          _kit;
-    std::shared_ptr<Backend::LedgerServer>       _ledgerServer;
-    std::shared_ptr<Backend::InProcessTransport> _transport;
-    std::shared_ptr<MetaKit::BackendSystem>      _backend;
-    std::shared_ptr<MetaKit::ProgressionSystem>  _progressions;
-    std::shared_ptr<PavroSystem>                 _ledger;
-    Mosvane*                                     _mosvane = nullptr;
-    MapGrid*                                     _grid = nullptr;
-    std::map<std::string, Engine::GameObject*>   _containers;
-    int                                          _created = 0;
+    Engine::LogCapture                            _log;
+    TestSupport::SignedInLedger                   _world;
+    std::shared_ptr<MetaKit::MemoryLogger>&       _logger = _world.logger;
+    std::shared_ptr<Backend::BackendServer>&      _server = _world.server;
+    std::shared_ptr<Backend::KitServer>&          _kit = _world.kit;
+    std::shared_ptr<Backend::LedgerServer>&       _ledgerServer = _world.ledgerServer;
+    std::shared_ptr<Backend::InProcessTransport>& _transport = _world.transport;
+    std::shared_ptr<MetaKit::BackendSystem>&      _backend = _world.backend;
+    std::shared_ptr<MetaKit::ProgressionSystem>&  _progressions = _world.progressions;
+    std::shared_ptr<PavroSystem>&                 _ledger = _world.ledger;
+    Mosvane*                                      _mosvane = nullptr;
+    MapGrid*                                      _grid = nullptr;
+    std::map<std::string, Engine::GameObject*>    _containers;
+    int                                           _created = 0;
 
 private:
     void AddContainer(const std::string& easyId, Engine::Transform* parent, std::vector<std::string> path) {

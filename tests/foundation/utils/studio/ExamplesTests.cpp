@@ -43,17 +43,7 @@ std::vector<std::string> InfoMessages(const LogCapture& capture) {
     return messages;
 }
 
-class StudioExamplesTest : public TestSupport::EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        Engine::Input::Reset();
-    }
-    void TearDown() override {
-        Engine::Input::Reset();
-        EngineFixture::TearDown();
-    }
-};
+class StudioExamplesTest : public TestSupport::EngineFixture {};
 
 TEST_F(StudioExamplesTest, PressingSpaceSendsTheMessageToTheListener) {
     GameObject::Create("Bus")->AddComponent<EventManager>();

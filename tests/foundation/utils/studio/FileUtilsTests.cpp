@@ -115,13 +115,9 @@ protected:
         outside = folder->Path() / "outside";
         std::filesystem::create_directories(data);
         std::filesystem::create_directories(outside);
-        Engine::Application::ResetForTests();
         Engine::Application::SetPersistentDataPath(data.string());
     }
-    void TearDown() override {
-        Engine::Application::ResetForTests();
-        folder.reset();
-    }
+    void TearDown() override { folder.reset(); }
 
     std::unique_ptr<TestSupport::TempFolder> folder;
     std::filesystem::path                    data;

@@ -55,11 +55,8 @@ bool AllIn(std::string_view text, std::string_view alphabet) {
 
 class RandomizerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Randomizer::SeedThreadGeneratorForTests(20261229);
-        Engine::WallClock::Reset();  // 2026-01-01T00:00:00Z, offset 0
-    }
-    void TearDown() override { Engine::WallClock::Reset(); }
+    // The wall clock starts each test at its default, 2026-01-01T00:00:00Z with offset 0.
+    void SetUp() override { Randomizer::SeedThreadGeneratorForTests(20261229); }
 };
 
 TEST_F(RandomizerTest, GetBoolAtTheEndsIsAlwaysFalseOrTrue) {

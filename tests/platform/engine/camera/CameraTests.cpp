@@ -24,11 +24,6 @@ void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolera
 
 class CameraTest : public TestSupport::EngineFixture {
 protected:
-    void TearDown() override {
-        Screen::Reset();
-        EngineFixture::TearDown();
-    }
-
     static Camera* MakeCamera(const char* name, const char* tag = "MainCamera") {
         GameObject* object = GameObject::Create(name);
         object->set_tag(tag);

@@ -32,14 +32,7 @@ public:
 };
 ENGINE_REGISTER_COMPONENT(TableUser);
 
-class ResourcesTest : public TestSupport::EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        Resources::UnloadUnusedAssets();
-        TextResources::ClearCache();
-    }
-};
+class ResourcesTest : public TestSupport::EngineFixture {};
 
 TEST_F(ResourcesTest, LoadsADataAssetOnceAndSharesIt) {
     WriteContent("resources/Tables/Levels.json",

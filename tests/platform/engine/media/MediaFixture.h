@@ -7,16 +7,9 @@
 
 namespace TestSupport {
 
-// An engine world whose data assets and audio history start empty, so an asset a test writes
-// into its content folder is read from there and not from an earlier test's cache.
-class MediaFixture : public EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        Engine::Resources::UnloadUnusedAssets();
-        Engine::TextResources::ClearCache();
-        Engine::AudioHistory::Clear();
-    }
-};
+// An engine world whose data assets and audio history start empty (as every engine world's do),
+// so an asset a test writes into its content folder is read from there and not from an earlier
+// test's cache.
+class MediaFixture : public EngineFixture {};
 
 }  // namespace TestSupport

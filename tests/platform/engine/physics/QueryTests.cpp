@@ -27,11 +27,6 @@ namespace {
 
 class QueryTest : public TestSupport::EngineFixture {
 protected:
-    void TearDown() override {
-        LayerMask::ResetLayerNames();
-        EngineFixture::TearDown();
-    }
-
     template <class Shape>
     Shape* Place(const std::string& name, const glm::vec3& position, int layer = 0) {
         GameObject* object = GameObject::Create(name);

@@ -9,11 +9,8 @@ namespace {
 
 using Engine::Application;
 
-class ApplicationTest : public ::testing::Test {
-protected:
-    void SetUp() override { Application::ResetForTests(); }
-    void TearDown() override { Application::ResetForTests(); }
-};
+// Every test starts from the device defaults (the test main resets the application around it).
+class ApplicationTest : public ::testing::Test {};
 
 TEST_F(ApplicationTest, ResetPutsEveryValueBackToTheDeviceDefaults) {
     Application::SetTargetFrameRate(30);

@@ -30,11 +30,6 @@ public:
 class TextResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override { TextResources::SetRoot(Root().string()); }
-    void TearDown() override {
-        TextResources::SetRoot("");
-        TextResources::ClearCache();
-        Engine::Application::ResetForTests();
-    }
 
     fs::path Root() const { return _folder.Path() / "resources"; }
 

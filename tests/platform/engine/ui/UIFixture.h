@@ -18,17 +18,6 @@ namespace TestSupport {
 // coordinates are screen pixels under it) and rectangles anchored at their parent's centre.
 class UIFixture : public EngineFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        Engine::Screen::Reset();
-    }
-
-    void TearDown() override {
-        EngineFixture::TearDown();
-        Engine::Screen::Reset();
-        Engine::Input::Reset();
-    }
-
     static Engine::Canvas* MakeCanvas(const std::string& name = "Canvas") {
         Engine::GameObject* object = Engine::GameObject::Create(name);
         object->AddComponent<Engine::RectTransform>();

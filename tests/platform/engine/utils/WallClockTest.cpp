@@ -14,12 +14,8 @@
 namespace Engine {
 namespace {
 
-// The clock is process-wide: every test starts from the default and leaves it there.
-class WallClockTest : public ::testing::Test {
-protected:
-    void SetUp() override { WallClock::Reset(); }
-    void TearDown() override { WallClock::Reset(); }
-};
+// The clock is process-wide: the test main puts it back to its default around every test.
+class WallClockTest : public ::testing::Test {};
 
 TEST_F(WallClockTest, StartsAtAFixedTimeAndMovesOnlyWhenTold) {
     EXPECT_EQ(WallClock::UtcNowMs(), WallClock::kDefaultUtcNowMs);

@@ -117,13 +117,8 @@ class HttpTransportTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Connectivity::ResetForTests();
         Connectivity::UseTransport(WebTransportKind::Http);
         HttpTransport::AllowHost("127.0.0.1");
-    }
-    void TearDown() override {
-        Connectivity::ResetForTests();
-        EngineFixture::TearDown();
     }
 
     // Steps frames, with a short real pause between them, until `condition` holds; gives up after

@@ -59,15 +59,6 @@ Task<void> AwaitAsTask(WebRequestAsyncOperation operation, std::string name, Log
 
 class WebRequestTest : public TestSupport::EngineFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        Connectivity::ResetForTests();
-    }
-    void TearDown() override {
-        Connectivity::ResetForTests();
-        EngineFixture::TearDown();
-    }
-
     // One frame of `ms` milliseconds.
     static void StepMs(int ms) { Runtime::Step(static_cast<float>(ms) / 1000.0f); }
 

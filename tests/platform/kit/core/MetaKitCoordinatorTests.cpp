@@ -61,7 +61,6 @@ class MetaKitCoordinatorTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
         g_script = &script;
     }
 
@@ -69,7 +68,6 @@ protected:
         // A creation nobody completed would leave the coordinator's flow waiting for good.
         script.creation.TrySetResult(nullptr);
         EngineFixture::TearDown();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
         g_script = nullptr;
     }
 

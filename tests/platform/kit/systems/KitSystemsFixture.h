@@ -6,6 +6,7 @@
 #include "platform/backend/InProcessTransport.h"
 #include "platform/backend/services/kit/ICurrencyStore.h"
 #include "platform/backend/services/kit/InventoryService.h"
+#include "platform/backend/services/kit/KitSeed.h"
 #include "platform/backend/services/kit/KitServer.h"
 #include "platform/backend/services/store/StoreBillingService.h"
 #include "platform/engine/Runtime.h"
@@ -19,6 +20,7 @@
 #include "platform/kit/core/MemoryLogger.h"
 #include "platform/kit/systems/StoreBillingClient.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/SignedInWorld.h"
 #include "tests/support/TaskSupport.h"
 
 #include <memory>
@@ -95,7 +97,8 @@ inline Backend::KitSeed TestSeed() {
 
 // The kit's systems against an embedded backend with the kit installed, reached over the
 // in-process transport (whose faults the tests switch on), with the app store stand-in behind
-// the billing client. The backend system is signed in by device id before each test.
+// the billing client: the signed-in world of tests/support, whose parts the members name. The
+// backend system is signed in by device id before each test.
 class KitSystemsFixture : public TestSupport::EngineFixture {
 protected:
     static constexpr const char* ServerKey = "defaultkey";
@@ -106,16 +109,15 @@ protected:
         _store = std::make_shared<Backend::StoreBillingService>(*_storeDatabase);
         _store->LoadProducts(ProductSeed);
         _billing = std::make_shared<MetaKit::StoreBillingClient>(_store);
-        _server = std::make_shared<Backend::BackendServer>();
         Backend::KitServerOptions options;
         options.Store = _store;
-        _kit = Backend::KitServer::Install(*_server, TestSeed(), options);
-        _transport = std::make_shared<Backend::InProcessTransport>(_server);
-        _client = std::make_shared<MetaKit::BackendClient>(_transport, ServerKey);
-        _backend = MakeBackend();
+        _world.InstallKit(TestSeed(), options);
+        _world.serverKey = ServerKey;
+        _world.BuildClient();
         Await(_backend->InitializeAsync());
     }
 
+    // Another backend system over the same client, signing in as the same device.
     std::shared_ptr<MetaKit::BackendSystem> MakeBackend() {
         auto authorizer = std::make_shared<MetaKit::FunctionBackendAuthorizer>(
             [](std::shared_ptr<MetaKit::BackendClient> client)
@@ -158,15 +160,16 @@ protected:
 
     static void AdvanceSeconds(int64_t seconds) { Engine::WallClock::AdvanceMs(seconds * 1000); }
 
-    std::shared_ptr<MetaKit::MemoryLogger>        _logger = std::make_shared<MetaKit::MemoryLogger>();
     std::unique_ptr<Backend::Database>            _storeDatabase;
     std::shared_ptr<Backend::StoreBillingService> _store;
     std::shared_ptr<MetaKit::StoreBillingClient>  _billing;
-    std::shared_ptr<Backend::BackendServer>       _server;
-    std::shared_ptr<Backend::KitServer>           _kit;
-    std::shared_ptr<Backend::InProcessTransport>  _transport;
-    std::shared_ptr<MetaKit::BackendClient>       _client;
-    std::shared_ptr<MetaKit::BackendSystem>       _backend;
+    TestSupport::SignedInWorld                    _world;
+    std::shared_ptr<MetaKit::MemoryLogger>&       _logger = _world.logger;
+    std::shared_ptr<Backend::BackendServer>&      _server = _world.server;
+    std::shared_ptr<Backend::KitServer>&          _kit = _world.kit;
+    std::shared_ptr<Backend::InProcessTransport>& _transport = _world.transport;
+    std::shared_ptr<MetaKit::BackendClient>&      _client = _world.client;
+    std::shared_ptr<MetaKit::BackendSystem>&      _backend = _world.backend;
 };
 
 }  // namespace KitSystemsTests

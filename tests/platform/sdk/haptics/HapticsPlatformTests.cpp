@@ -28,17 +28,8 @@ using Sdk::Haptics::HapticVibration;
 
 using Vibrations = std::vector<HapticVibration>;
 
-class HapticsPlatformTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Engine::Application::ResetForTests();
-        HapticsPlatform::Reset();
-    }
-    void TearDown() override {
-        HapticsPlatform::Reset();
-        Engine::Application::ResetForTests();
-    }
-};
+// Every test starts from a fresh platform and application (the test main resets them).
+class HapticsPlatformTest : public ::testing::Test {};
 
 TEST_F(HapticsPlatformTest, PresetsVibrateOnlyOnceInitialisedAndWhileTheSwitchIsOn) {
     EXPECT_TRUE(HapticsPlatform::HapticsEnabled()) << "the switch is on when the program starts";

@@ -20,16 +20,6 @@ using Sdk::StoreGamesPlatform;
 
 class StoreGamesPlatformTest : public TestSupport::EngineFixture {
 protected:
-    void SetUp() override {
-        TestSupport::EngineFixture::SetUp();
-        StoreGamesPlatform::Reset();
-    }
-
-    void TearDown() override {
-        StoreGamesPlatform::Reset();
-        TestSupport::EngineFixture::TearDown();
-    }
-
     // Signs in and steps until the status arrives.
     static std::optional<SignInStatus> SignIn() {
         std::optional<SignInStatus> answer;

@@ -1,0 +1,87 @@
+#include "tests/support/GlobalState.h"
+
+#include "platform/engine/Application.h"
+#include "platform/engine/CredentialStore.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/TextResources.h"
+#include "platform/engine/WallClock.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/media/audio/AudioHistory.h"
+#include "platform/engine/physics/LayerMask.h"
+#include "platform/engine/web/Connectivity.h"
+
+// Each test executable compiles this file with ARCADE_LINKS_<MODULE> set for every library it
+// links, so the resets of the libraries above the engine are here exactly where they exist.
+#if defined(ARCADE_LINKS_PLATFORM_BACKEND)
+#include "platform/backend/Endpoints.h"
+#endif
+#if defined(ARCADE_LINKS_PLATFORM_KIT)
+#include "platform/kit/core/MetaKitCoordinator.h"
+#endif
+#if defined(ARCADE_LINKS_PLATFORM_SDK)
+#include "platform/sdk/haptics/HapticsPlatform.h"
+#include "platform/sdk/storegames/StoreGamesPlatform.h"
+#endif
+#if defined(ARCADE_LINKS_GAME)
+#include "foundation/services/SoundManager.h"
+#include "ledger/entities/PavroHub.h"
+#endif
+
+namespace TestSupport {
+namespace {
+
+// The instances that register themselves while the world runs; they go with it.
+void ResetRegisteredInstances() {
+#if defined(ARCADE_LINKS_PLATFORM_KIT)
+    MetaKit::MetaKitCoordinator::ResetInstanceForTests();
+#endif
+#if defined(ARCADE_LINKS_GAME)
+    TembuPavro::Core::PavroHub::ResetInstanceForTests();
+#endif
+}
+
+}  // namespace
+
+void RestartProcess() {
+    // Objects first, with their callbacks, while the instances they reach still exist.
+    Engine::Runtime::Reset();
+    ResetRegisteredInstances();
+}
+
+void ResetGlobals() {
+    RestartProcess();
+#if defined(ARCADE_LINKS_GAME)
+    Quorvella::Systems::Sound::SoundManager::IsMusicsActive = true;
+    Quorvella::Systems::Sound::SoundManager::IsSoundsActive = true;
+#endif
+#if defined(ARCADE_LINKS_PLATFORM_SDK)
+    Sdk::Haptics::HapticsPlatform::Reset();
+    Sdk::StoreGamesPlatform::Reset();
+#endif
+#if defined(ARCADE_LINKS_PLATFORM_BACKEND)
+    Backend::Endpoints::Clear();
+#endif
+    Engine::Connectivity::ResetForTests();
+    Engine::Screen::Reset();
+    Engine::Input::Reset();
+    Engine::LayerMask::ResetLayerNames();
+    Engine::Prefab::ClearCache();
+    Engine::Resources::UnloadUnusedAssets();
+    Engine::TextResources::SetRoot("");
+    Engine::TextResources::ClearCache();
+    Engine::AudioHistory::Clear();
+    Engine::Application::ResetForTests();
+    Engine::PlayerPrefs::UseStore(nullptr);
+    Engine::CredentialStore::UseStore(nullptr);
+    Engine::WallClock::Reset();
+    Engine::Debug::SetLevel(Engine::LogLevel::Debug);
+    Engine::Random::InitState(Engine::Random::kDefaultSeed);
+}
+
+}  // namespace TestSupport

@@ -1,0 +1,33 @@
+#include "tests/support/SignedInLedger.h"
+
+#include "ledger/core/PavroSystem.h"
+#include "ledger/timers/TimerSystem.h"
+#include "platform/kit/backend/BackendSystem.h"
+#include "platform/kit/core/MemoryLogger.h"
+#include "platform/kit/systems/ProgressionSystem.h"
+#include "tests/support/RunToEnd.h"
+
+namespace TestSupport {
+
+SignedInLedger::~SignedInLedger() {
+    ledger.reset();
+}
+
+void SignedInLedger::SignIn(bool initialiseLedger) {
+    SignedInWorld::SignIn();
+    BuildLedger();
+    if (initialiseLedger) {
+        RunToEnd(ledger->InitializeAsync());
+    }
+}
+
+void SignedInLedger::BuildLedger() {
+    ledger = std::make_shared<TembuPavro::Core::PavroSystem>(backend, progressions, timers, logger);
+}
+
+void SignedInLedger::SignOut() {
+    ledger.reset();
+    SignedInWorld::SignOut();
+}
+
+}  // namespace TestSupport

@@ -1,0 +1,21 @@
+# The test support that executables compile with their own sources: the process-wide resets
+# (GlobalState.cpp, which resets the libraries the executable links, told by ARCADE_LINKS_<MODULE>)
+# and the signed-in worlds of the libraries it links. The test executables and the benchmarks use it.
+
+# arcade_test_support_sources(TARGET MODULES...)
+function(arcade_test_support_sources target)
+  set(support ${CMAKE_SOURCE_DIR}/tests/support)
+  target_sources(${target} PRIVATE ${support}/GlobalState.cpp)
+  foreach(module IN LISTS ARGN)
+    if(TARGET ${module})
+      string(TOUPPER ${module} upper)
+      target_compile_definitions(${target} PRIVATE ARCADE_LINKS_${upper}=1)
+    endif()
+  endforeach()
+  if(TARGET platform_kit AND platform_kit IN_LIST ARGN)
+    target_sources(${target} PRIVATE ${support}/SignedInWorld.cpp)
+  endif()
+  if(TARGET game AND game IN_LIST ARGN)
+    target_sources(${target} PRIVATE ${support}/SignedInLedger.cpp)
+  endif()
+endfunction()
