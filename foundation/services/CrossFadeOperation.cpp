@@ -18,7 +18,7 @@ Engine::Routine CrossFade(Engine::Ref<Engine::AudioSource> fadeOutSource,
     fadeIn->Play();
     float elapsed = 0;
     while (elapsed < duration) {
-        const float t = Detail::FadeProgress(elapsed, duration);
+        const float t = detail::FadeProgress(elapsed, duration);
         elapsed += Engine::Time::deltaTime();
         fadeOut->set_volume(outStart * (1 - t));
         fadeIn->set_volume(inStart + t * (targetVolume - inStart));

@@ -14,7 +14,7 @@ Engine::Routine Duck(Engine::Ref<Engine::AudioSource> source, float duckedVolume
     const float start = audio->volume();
     float       elapsed = 0;
     while (elapsed < duration) {
-        const float t = Detail::FadeProgress(elapsed, duration);
+        const float t = detail::FadeProgress(elapsed, duration);
         elapsed += Engine::Time::deltaTime();
         audio->set_volume(start + t * (duckedVolume - start));
         co_await Engine::WaitForNextFrame{};
@@ -36,7 +36,7 @@ Engine::Routine Duck(Engine::Ref<Engine::AudioSource> source, float duckedVolume
         if (elapsed >= duration) {
             break;
         }
-        const float t = Detail::FadeProgress(elapsed, duration);
+        const float t = detail::FadeProgress(elapsed, duration);
         elapsed += Engine::Time::deltaTime();
         audio->set_volume(duckedVolume + t * (start - duckedVolume));
         co_await Engine::WaitForNextFrame{};

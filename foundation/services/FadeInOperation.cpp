@@ -15,7 +15,7 @@ Engine::Routine FadeIn(Engine::Ref<Engine::AudioSource> source, float duration) 
     const float target = audio->volume();
     float       elapsed = 0;
     while (elapsed < duration) {
-        const float t = Detail::FadeProgress(elapsed, duration);
+        const float t = detail::FadeProgress(elapsed, duration);
         elapsed += Engine::Time::deltaTime();
         audio->set_volume(target * t);
         co_await Engine::WaitForNextFrame{};

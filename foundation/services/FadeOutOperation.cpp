@@ -15,7 +15,7 @@ Engine::Routine FadeOut(Engine::Ref<Engine::AudioSource> source, float duration)
     const float start = audio->volume();
     float       elapsed = 0;
     while (elapsed < duration) {
-        const float t = Detail::FadeProgress(elapsed, duration);
+        const float t = detail::FadeProgress(elapsed, duration);
         elapsed += Engine::Time::deltaTime();
         audio->set_volume(start * (1 - t));
         co_await Engine::WaitForNextFrame{};

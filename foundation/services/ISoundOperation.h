@@ -22,13 +22,13 @@ public:
     virtual Engine::Routine Execute(Engine::AudioSource* source, float duration) = 0;
 };
 
-namespace Detail {
+namespace detail {
 // A step's progress through a fade: elapsed / duration within [0, 1]. Only asked while
 // elapsed < duration, so duration is above 0.
 inline float FadeProgress(float elapsed, float duration) {
     const float t = elapsed / duration;
     return t < 0 ? 0.0f : (t > 1 ? 1.0f : t);
 }
-}  // namespace Detail
+}  // namespace detail
 
 }  // namespace QuorVella::Scripts::Core::Sound

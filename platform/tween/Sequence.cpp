@@ -10,10 +10,10 @@
 
 namespace Tweening {
 
-using Detail::HandleAccess;
-using Detail::SequenceCore;
-using Detail::TweenCore;
-using Scope = Detail::TweenManager::Scope;
+using detail::HandleAccess;
+using detail::SequenceCore;
+using detail::TweenCore;
+using Scope = detail::TweenManager::Scope;
 
 namespace {
 
@@ -58,7 +58,7 @@ TweenCore* Nestable(SequenceCore* sequence, const TweenHandle& handle, const cha
     }
     // Its own clock and auto-kill no longer apply: the sequence steps it and ends it.
     tween->playing = true;
-    Detail::TweenManager::Instance().MarkNested();
+    detail::TweenManager::Instance().MarkNested();
     return tween;
 }
 

@@ -28,8 +28,8 @@ public:
     Sequence InsertCallback(float atPosition, TweenCallback callback) const;
 
 private:
-    friend struct Detail::HandleAccess;
-    explicit Sequence(Detail::TweenCore* core) : TweenSettings<Sequence>(core) {}
+    friend struct detail::HandleAccess;
+    explicit Sequence(detail::TweenCore* core) : TweenSettings<Sequence>(core) {}
 };
 
 }  // namespace Tweening

@@ -13,14 +13,14 @@
 
 namespace Tweening {
 
-using Detail::FromQuat;
-using Detail::HandleAccess;
-using Detail::NewTargetTweener;
-using Detail::Plugin;
-using Detail::ToQuat;
-using Detail::TweenerCore;
+using detail::FromQuat;
+using detail::HandleAccess;
+using detail::NewTargetTweener;
+using detail::Plugin;
+using detail::ToQuat;
+using detail::TweenerCore;
 using Engine::Transform;
-using Scope = Detail::TweenManager::Scope;
+using Scope = detail::TweenManager::Scope;
 
 namespace {
 
@@ -80,14 +80,14 @@ Sequence Jump(const char* name, Transform* target, Accessor accessor, const glm:
     core->numJumps = std::max(1, numJumps);
     // The arc follows the jump's own linear time; the sequence around it carries the ease.
     core->ease = Ease::Linear;
-    Detail::SequenceCore* sequence = Detail::TweenManager::Instance().SpawnSequence();
+    detail::SequenceCore* sequence = detail::TweenManager::Instance().SpawnSequence();
     sequence->ease = Ease::OutQuad;
     sequence->target = core->target;
     sequence->targetIsObject = true;
     sequence->targetSlot = core->targetSlot;
     sequence->targetGeneration = core->targetGeneration;
     sequence->Insert(0.0, core);
-    Detail::TweenManager::Instance().MarkNested();
+    detail::TweenManager::Instance().MarkNested();
     return HandleAccess::Make(sequence);
 }
 

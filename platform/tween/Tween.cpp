@@ -9,8 +9,8 @@
 
 namespace Tweening {
 
-using Detail::TweenCore;
-using Scope = Detail::TweenManager::Scope;
+using detail::TweenCore;
+using Scope = detail::TweenManager::Scope;
 
 namespace {
 

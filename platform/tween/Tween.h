@@ -13,7 +13,7 @@
 
 namespace Tweening {
 
-namespace Detail {
+namespace detail {
 class TweenCore;
 struct HandleAccess;
 
@@ -41,7 +41,7 @@ const Engine::Object* TargetObject(const T* target) {
         return nullptr;
     }
 }
-}  // namespace Detail
+}  // namespace detail
 
 using TweenCallback = std::function<void()>;
 
@@ -81,7 +81,7 @@ public:
 
 protected:
     TweenHandle() = default;
-    explicit TweenHandle(Detail::TweenCore* core);
+    explicit TweenHandle(detail::TweenCore* core);
 
     void DoSetEase(Ease ease) const;
     void DoSetDelay(float seconds) const;
@@ -101,11 +101,11 @@ protected:
     void DoPause() const;
 
     // The live core, or nullptr for an empty handle or one whose tween went back to the pool.
-    Detail::TweenCore* Core() const;
+    detail::TweenCore* Core() const;
 
 private:
-    friend struct Detail::HandleAccess;
-    Detail::TweenCore* _core = nullptr;
+    friend struct detail::HandleAccess;
+    detail::TweenCore* _core = nullptr;
     uint32_t           _generation = 0;
 };
 
@@ -155,7 +155,7 @@ public:
     // tween, untouched, once the object is destroyed.
     template <class T>
     Self SetTarget(const T* target) const {
-        DoSetTarget(Detail::TargetIdentity(target), Detail::TargetObject(target));
+        DoSetTarget(detail::TargetIdentity(target), detail::TargetObject(target));
         return self();
     }
     // When the tween starts playing after its delay, and again each time it resumes from a pause.
@@ -195,7 +195,7 @@ public:
 protected:
     TweenSettings() = default;
     explicit TweenSettings(const TweenHandle& handle) : TweenHandle(handle) {}
-    explicit TweenSettings(Detail::TweenCore* core) : TweenHandle(core) {}
+    explicit TweenSettings(detail::TweenCore* core) : TweenHandle(core) {}
 
 private:
     Self self() const { return static_cast<const Self&>(*this); }

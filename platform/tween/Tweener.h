@@ -14,8 +14,8 @@ public:
     Tweener(std::nullptr_t) {}
 
 private:
-    friend struct Detail::HandleAccess;
-    explicit Tweener(Detail::TweenCore* core) : TweenSettings<Tweener>(core) {}
+    friend struct detail::HandleAccess;
+    explicit Tweener(detail::TweenCore* core) : TweenSettings<Tweener>(core) {}
 };
 
 }  // namespace Tweening

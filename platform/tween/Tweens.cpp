@@ -9,19 +9,19 @@
 
 namespace Tweening {
 
-using Detail::HandleAccess;
-using Detail::TweenCore;
-using Detail::TweenManager;
+using detail::HandleAccess;
+using detail::TweenCore;
+using detail::TweenManager;
 using Scope = TweenManager::Scope;
 
 namespace {
 
 // The setters below write only the components their value has, so no component is read live.
-constexpr unsigned kWhole = Detail::TweenerCore::kAllComponents;
+constexpr unsigned kWhole = detail::TweenerCore::kAllComponents;
 
 Tweener Spawn(float duration, unsigned mask, std::function<glm::vec4()> getter,
               std::function<void(const glm::vec4&)> setter, const glm::vec4& endValue) {
-    Detail::TweenerCore* core = TweenManager::Instance().SpawnTweener();
+    detail::TweenerCore* core = TweenManager::Instance().SpawnTweener();
     core->duration = std::max(0.0f, duration);
     core->mask = mask;
     core->getter = std::move(getter);

@@ -36,7 +36,7 @@ public:
     template <class T>
     requires std::is_class_v<T>
     static int Kill(const T* target, bool complete = false) {
-        return KillTarget(Detail::TargetIdentity(target), complete);
+        return KillTarget(detail::TargetIdentity(target), complete);
     }
     // Kills every tween with this id (text or number), and every sequence holding one.
     static int Kill(std::string_view id, bool complete = false);
@@ -45,7 +45,7 @@ public:
     // Whether a tween of `target` is playing.
     template <class T>
     requires std::is_class_v<T>
-    static bool IsTweening(const T* target) { return IsTweeningTarget(Detail::TargetIdentity(target)); }
+    static bool IsTweening(const T* target) { return IsTweeningTarget(detail::TargetIdentity(target)); }
     static int  TotalActiveTweens();
     static int  TotalPlayingTweens();
     // Drops every tween without any callback and without resuming awaiters.

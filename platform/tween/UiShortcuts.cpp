@@ -16,10 +16,10 @@
 
 namespace Tweening {
 
-using Detail::HandleAccess;
-using Detail::NewTargetTweener;
-using Detail::TweenerCore;
-using Scope = Detail::TweenManager::Scope;
+using detail::HandleAccess;
+using detail::NewTargetTweener;
+using detail::TweenerCore;
+using Scope = detail::TweenManager::Scope;
 
 namespace {
 

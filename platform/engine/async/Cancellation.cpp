@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace Engine {
-namespace Detail {
+namespace detail {
 
 class CancellationState {
 public:
@@ -82,11 +82,11 @@ public:
     }
 };
 
-}  // namespace Detail
+}  // namespace detail
 
 // Registration.
 
-CancellationTokenRegistration::CancellationTokenRegistration(std::weak_ptr<Detail::CancellationState> state,
+CancellationTokenRegistration::CancellationTokenRegistration(std::weak_ptr<detail::CancellationState> state,
                                                              uint64_t id) noexcept
     : _state(std::move(state)), _id(id) {}
 
@@ -116,7 +116,7 @@ void CancellationTokenRegistration::Dispose() noexcept {
 
 // Token.
 
-CancellationToken::CancellationToken(std::shared_ptr<Detail::CancellationState> state) noexcept
+CancellationToken::CancellationToken(std::shared_ptr<detail::CancellationState> state) noexcept
     : _state(std::move(state)) {}
 
 bool CancellationToken::IsCancellationRequested() const noexcept {
@@ -151,7 +151,7 @@ CancellationTokenRegistration CancellationToken::Register(std::function<void()> 
 
 // Source.
 
-CancellationTokenSource::CancellationTokenSource() : _state(std::make_shared<Detail::CancellationState>()) {}
+CancellationTokenSource::CancellationTokenSource() : _state(std::make_shared<detail::CancellationState>()) {}
 
 CancellationTokenSource::CancellationTokenSource(int64_t delayMs) : CancellationTokenSource() {
     CancelAfter(delayMs);
@@ -168,7 +168,7 @@ CancellationTokenSource& CancellationTokenSource::operator=(CancellationTokenSou
     return *this;
 }
 
-const std::shared_ptr<Detail::CancellationState>& CancellationTokenSource::Live() const {
+const std::shared_ptr<detail::CancellationState>& CancellationTokenSource::Live() const {
     if (!_state || _state->disposed) {
         throw ObjectDisposedException("The CancellationTokenSource has been disposed.");
     }
@@ -184,7 +184,7 @@ bool CancellationTokenSource::IsCancellationRequested() const noexcept {
 }
 
 void CancellationTokenSource::Cancel() {
-    Detail::CancellationState::Cancel(Live());
+    detail::CancellationState::Cancel(Live());
 }
 
 void CancellationTokenSource::CancelAfter(int64_t delayMs) {
@@ -201,11 +201,11 @@ void CancellationTokenSource::CancelAfter(int64_t delayMs) {
     }
     Scheduler& scheduler = Scheduler::Main();
 
-    const auto weak = std::weak_ptr<Detail::CancellationState>(state);
+    const auto weak = std::weak_ptr<detail::CancellationState>(state);
     state->timerId = scheduler.AddTimer(scheduler.DueAfter(delayMs), [weak]() {
         if (const auto target = weak.lock()) {
             target->timerId = 0;
-            Detail::CancellationState::Cancel(target);
+            detail::CancellationState::Cancel(target);
         }
     });
 }
@@ -224,11 +224,11 @@ CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(const C
                                                                          const CancellationToken& second) {
     CancellationTokenSource linked;
 
-    const auto weak = std::weak_ptr<Detail::CancellationState>(linked._state);
+    const auto weak = std::weak_ptr<detail::CancellationState>(linked._state);
     for (const CancellationToken* parent : {&first, &second}) {
         CancellationTokenRegistration link = parent->Register([weak]() {
             if (const auto target = weak.lock()) {
-                Detail::CancellationState::Cancel(target);
+                detail::CancellationState::Cancel(target);
             }
         });
         if (linked._state->cancelled) {

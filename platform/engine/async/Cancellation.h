@@ -6,7 +6,7 @@
 
 namespace Engine {
 
-namespace Detail {
+namespace detail {
 class CancellationState;
 }
 
@@ -26,9 +26,9 @@ public:
 
 private:
     friend class CancellationToken;
-    CancellationTokenRegistration(std::weak_ptr<Detail::CancellationState> state, uint64_t id) noexcept;
+    CancellationTokenRegistration(std::weak_ptr<detail::CancellationState> state, uint64_t id) noexcept;
 
-    std::weak_ptr<Detail::CancellationState> _state;
+    std::weak_ptr<detail::CancellationState> _state;
     uint64_t                                 _id = 0;  // 0: nothing registered
 };
 
@@ -57,9 +57,9 @@ public:
 
 private:
     friend class CancellationTokenSource;
-    explicit CancellationToken(std::shared_ptr<Detail::CancellationState> state) noexcept;
+    explicit CancellationToken(std::shared_ptr<detail::CancellationState> state) noexcept;
 
-    std::shared_ptr<Detail::CancellationState> _state;
+    std::shared_ptr<detail::CancellationState> _state;
 };
 
 // Signals cancellation to its tokens. Destroying a source disposes it, which also ends its links
@@ -96,9 +96,9 @@ public:
                                                            const CancellationToken& second);
 
 private:
-    const std::shared_ptr<Detail::CancellationState>& Live() const;
+    const std::shared_ptr<detail::CancellationState>& Live() const;
 
-    std::shared_ptr<Detail::CancellationState> _state;
+    std::shared_ptr<detail::CancellationState> _state;
 };
 
 }  // namespace Engine

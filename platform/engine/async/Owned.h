@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-namespace Detail {
+namespace detail {
 
 // Something whose end cancels a token before its memory goes away: a Behaviour's destroy token.
 template <class Owner>
@@ -70,7 +70,7 @@ private:
     bool                          _ownerGone = false;
 };
 
-}  // namespace Detail
+}  // namespace detail
 
 // Awaits `task` for as long as `owner` lives: `co_await Owned(this, Delay(500));`. A member
 // coroutine holds `this`, so every wait of a component's flow goes through Owned: when the
@@ -82,16 +82,16 @@ private:
 // as well stops the work itself, not only the wait. Keep checking the token after a wait whose
 // work may end quietly when cancelled (a killed tween completes its task): that resumes the flow
 // inside the destruction, before Owned would.
-template <Detail::TokenOwner Owner, class T>
-Detail::OwnedAwaiter<T> Owned(Owner* owner, Task<T>&& task) {
+template <detail::TokenOwner Owner, class T>
+detail::OwnedAwaiter<T> Owned(Owner* owner, Task<T>&& task) {
     if (owner == nullptr) {
         throw ArgumentNullException("Owned needs the component whose flow waits.");
     }
     return {owner->destroyCancellationToken(), std::move(task)};
 }
 
-template <Detail::TokenOwner Owner, class T>
-Detail::OwnedAwaiter<T> Owned(Owner* owner, Task<T>& task) {
+template <detail::TokenOwner Owner, class T>
+detail::OwnedAwaiter<T> Owned(Owner* owner, Task<T>& task) {
     return Owned(owner, std::move(task));
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/engine/Log.h"
 
-namespace Engine::Detail {
+namespace Engine::detail {
 
 bool IsCancellation(std::exception_ptr error) noexcept {
     if (!error) {
@@ -59,4 +59,4 @@ void ResumeAwaiter(bool finishedFrameWasHandedOn, std::coroutine_handle<> awaite
     t_next = outerNext;
 }
 
-}  // namespace Engine::Detail
+}  // namespace Engine::detail

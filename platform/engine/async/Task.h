@@ -14,7 +14,7 @@ namespace Engine {
 template <class T = void>
 class Task;
 
-namespace Detail {
+namespace detail {
 
 // Told when an observed task finishes. WhenAny watches its tasks through it, which leaves each
 // task's one await to its owner.
@@ -260,7 +260,7 @@ TaskType FailedTask(std::exception_ptr error) {
     std::rethrow_exception(error);
 }
 
-}  // namespace Detail
+}  // namespace detail
 
 // A hot coroutine task, the engine's stand-in for a C# Task<T>: it starts running when called,
 // `co_await task` yields its value or rethrows its exception, and the awaiter resumes inline
@@ -270,9 +270,9 @@ TaskType FailedTask(std::exception_ptr error) {
 // then (a cancellation is dropped), so a flow dropped by mistake does not fail unseen. A coroutine lambda
 // must capture nothing by reference, since it runs on after the call that made it returns.
 template <class T>
-class [[nodiscard]] Task : public Detail::TaskBase<T> {
+class [[nodiscard]] Task : public detail::TaskBase<T> {
     static_assert(!std::is_reference_v<T>, "Task<T&> is not supported; return a pointer or a value.");
-    using Base = Detail::TaskBase<T>;
+    using Base = detail::TaskBase<T>;
 
 public:
     Task() noexcept = default;
@@ -297,17 +297,17 @@ public:
         if (!error) {
             throw ArgumentNullException("Task::FromException needs an exception.");
         }
-        return Detail::FailedTask<Task>(std::move(error));
+        return detail::FailedTask<Task>(std::move(error));
     }
 
 private:
-    friend class Detail::TaskPromise<T>;
+    friend class detail::TaskPromise<T>;
     explicit Task(typename Base::Handle handle) noexcept : Base(handle) {}
 };
 
 template <>
-class [[nodiscard]] Task<void> : public Detail::TaskBase<void> {
-    using Base = Detail::TaskBase<void>;
+class [[nodiscard]] Task<void> : public detail::TaskBase<void> {
+    using Base = detail::TaskBase<void>;
 
 public:
     Task() noexcept = default;
@@ -325,15 +325,15 @@ public:
         if (!error) {
             throw ArgumentNullException("Task::FromException needs an exception.");
         }
-        return Detail::FailedTask<Task>(std::move(error));
+        return detail::FailedTask<Task>(std::move(error));
     }
 
 private:
-    friend class Detail::TaskPromise<void>;
+    friend class detail::TaskPromise<void>;
     explicit Task(Handle handle) noexcept : Base(handle) {}
 };
 
-namespace Detail {
+namespace detail {
 
 template <class T>
 Task<T> TaskPromise<T>::get_return_object() noexcept {
@@ -344,6 +344,6 @@ inline Task<void> TaskPromise<void>::get_return_object() noexcept {
     return Task<void>(Task<void>::Handle::from_promise(*this));
 }
 
-}  // namespace Detail
+}  // namespace detail
 
 }  // namespace Engine

@@ -11,7 +11,7 @@
 #include <utility>
 
 namespace Engine {
-namespace Detail {
+namespace detail {
 
 struct NoValue {};
 
@@ -75,7 +75,7 @@ struct CompletionState {
     }
 };
 
-}  // namespace Detail
+}  // namespace detail
 
 // Produces a task whose outcome is set by hand, as C#'s TaskCompletionSource does. Copies share
 // one state, so a callback can capture the source by value. Awaiters resume inline, inside the
@@ -83,7 +83,7 @@ struct CompletionState {
 // is freed when the last holder lets go of it.
 template <class T = void>
 class TaskCompletionSource {
-    using State = Detail::CompletionState<T>;
+    using State = detail::CompletionState<T>;
 
 public:
     TaskCompletionSource() : _state(std::make_shared<State>()) {}

@@ -9,15 +9,15 @@
 
 namespace Engine {
 
-namespace Detail {
+namespace detail {
 template <class T>
 concept NotVoid = !std::is_void_v<T>;
-}  // namespace Detail
+}  // namespace detail
 
 // Waits for every task and yields their results in input order. The tasks run concurrently
 // (they are hot), so waiting for them one after the other waits for them all. If any failed,
 // the first failure in input order is rethrown once all have finished.
-template <Detail::NotVoid T>
+template <detail::NotVoid T>
 Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
     std::vector<T>     results;
     std::exception_ptr firstError;

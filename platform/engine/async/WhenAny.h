@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace Engine {
-namespace Detail {
+namespace detail {
 
 template <class T>
 class WhenAnyAccess {
@@ -57,7 +57,7 @@ inline Task<size_t> WaitForAny(std::vector<TaskPromiseBase*> promises) {
     co_return winner;
 }
 
-}  // namespace Detail
+}  // namespace detail
 
 // Yields the index of the first task to finish (the lowest index when some already have),
 // successfully or not; it never rethrows. The tasks stay in `tasks`, each still awaitable once
@@ -77,16 +77,16 @@ Task<size_t> WhenAny(std::vector<Task<T>>& tasks) {
             return Task<size_t>::FromResult(i);
         }
     }
-    std::vector<Detail::TaskPromiseBase*> promises;
+    std::vector<detail::TaskPromiseBase*> promises;
     promises.reserve(tasks.size());
     for (const Task<T>& task : tasks) {
-        Detail::TaskPromiseBase& promise = Detail::WhenAnyAccess<T>::Promise(task);
+        detail::TaskPromiseBase& promise = detail::WhenAnyAccess<T>::Promise(task);
         if (promise.HasObserver()) {
             throw InvalidOperationException("The task is already watched by another WhenAny.");
         }
         promises.push_back(&promise);
     }
-    return Detail::WaitForAny(std::move(promises));
+    return detail::WaitForAny(std::move(promises));
 }
 
 }  // namespace Engine

@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 
 namespace Engine {
-namespace Detail {
+namespace detail {
 
 // What a request and its operations share. The transport's completion holds it too, so an answer
 // lands here even when the request object was moved; a disposed request has given its exchange up
@@ -52,7 +52,7 @@ struct WebRequestState {
     }
 };
 
-}  // namespace Detail
+}  // namespace detail
 
 namespace {
 
@@ -60,7 +60,7 @@ bool HasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
-Task<void> AwaitState(std::shared_ptr<Detail::WebRequestState> state) {
+Task<void> AwaitState(std::shared_ptr<detail::WebRequestState> state) {
     // A named awaiter: GCC 12 destroys a temporary awaiter operand of co_await twice.
     const WebRequestAsyncOperation::Awaiter awaiter{std::move(state)};
     co_await awaiter;
@@ -84,7 +84,7 @@ Task<void> WebRequestAsyncOperation::ToTask() const {
     return AwaitState(_state);
 }
 
-WebRequest::WebRequest() : _state(std::make_shared<Detail::WebRequestState>()) {}
+WebRequest::WebRequest() : _state(std::make_shared<detail::WebRequestState>()) {}
 
 WebRequest::WebRequest(std::string url, std::string method) : WebRequest() {
     set_url(std::move(url));
@@ -138,22 +138,22 @@ std::string WebRequest::EscapeURL(std::string_view text) {
     return escaped;
 }
 
-Detail::WebRequestState& WebRequest::Live() {
+detail::WebRequestState& WebRequest::Live() {
     if (!_state) {
         throw ObjectDisposedException("The web request has been disposed.");
     }
     return *_state;
 }
 
-const Detail::WebRequestState& WebRequest::Live() const {
+const detail::WebRequestState& WebRequest::Live() const {
     if (!_state) {
         throw ObjectDisposedException("The web request has been disposed.");
     }
     return *_state;
 }
 
-Detail::WebRequestState& WebRequest::Unsent() {
-    Detail::WebRequestState& state = Live();
+detail::WebRequestState& WebRequest::Unsent() {
+    detail::WebRequestState& state = Live();
     if (state.sent) {
         throw InvalidOperationException(
             "The web request has already been sent; set it up before SendWebRequest.");
@@ -221,7 +221,7 @@ std::optional<std::string> WebRequest::GetRequestHeader(std::string_view name) c
 }
 
 WebRequestAsyncOperation WebRequest::SendWebRequest() {
-    Detail::WebRequestState&  state = Unsent();
+    detail::WebRequestState&  state = Unsent();
     std::optional<WebAddress> address = WebAddress::Parse(state.url);
     if (!address) {
         throw ArgumentException(fmt::format(
@@ -229,7 +229,7 @@ WebRequestAsyncOperation WebRequest::SendWebRequest() {
     }
     WebRequestMessage message{state.method,         state.url,        std::move(*address),
                               state.requestHeaders, state.uploadText, state.timeoutSeconds};
-    std::shared_ptr<Detail::WebRequestState> shared = _state;
+    std::shared_ptr<detail::WebRequestState> shared = _state;
     // Marked as sent only once the transport took it: its completion never runs inside Send.
     state.abortExchange =
         Connectivity::ActiveTransport().Send(message, [shared](WebResponseMessage response) {
@@ -237,7 +237,7 @@ WebRequestAsyncOperation WebRequest::SendWebRequest() {
                 return;  // aborted meanwhile
             }
             shared->Finish(std::move(response));
-            const std::shared_ptr<Detail::WebRequestState> keep = shared;
+            const std::shared_ptr<detail::WebRequestState> keep = shared;
             keep->ResumeWaiters();
         });
     state.sent = true;
@@ -248,7 +248,7 @@ void WebRequest::Abort() {
     if (!_state || !_state->sent || _state->done) {
         return;
     }
-    const std::shared_ptr<Detail::WebRequestState> state = _state;
+    const std::shared_ptr<detail::WebRequestState> state = _state;
     WebTransport::Abort                            abortExchange = std::move(state->abortExchange);
     state->Finish(WebResponseMessage::Failure(WebRequestResult::ConnectionError, "Request aborted"));
     if (abortExchange) {

@@ -12,7 +12,7 @@
 
 namespace Engine {
 
-namespace Detail {
+namespace detail {
 struct WebRequestState;
 }
 
@@ -23,7 +23,7 @@ public:
     const std::string& text() const { return _text; }
 
 private:
-    friend struct Detail::WebRequestState;
+    friend struct detail::WebRequestState;
     std::string _text;
 };
 
@@ -38,7 +38,7 @@ public:
     float progress() const { return isDone() ? 1.0f : 0.0f; }
 
     struct Awaiter {
-        std::shared_ptr<Detail::WebRequestState> state;
+        std::shared_ptr<detail::WebRequestState> state;
 
         bool await_ready() const noexcept;
         void await_suspend(std::coroutine_handle<> waiting) const;
@@ -51,10 +51,10 @@ public:
 
 private:
     friend class WebRequest;
-    explicit WebRequestAsyncOperation(std::shared_ptr<Detail::WebRequestState> state)
+    explicit WebRequestAsyncOperation(std::shared_ptr<detail::WebRequestState> state)
         : _state(std::move(state)) {}
 
-    std::shared_ptr<Detail::WebRequestState> _state;
+    std::shared_ptr<detail::WebRequestState> _state;
 };
 
 // The engine's web request. Set it up, send it once with SendWebRequest, then read how it ended
@@ -126,11 +126,11 @@ public:
     const DownloadHandler&     downloadHandler() const;
 
 private:
-    Detail::WebRequestState&       Live();
-    const Detail::WebRequestState& Live() const;
-    Detail::WebRequestState&       Unsent();
+    detail::WebRequestState&       Live();
+    const detail::WebRequestState& Live() const;
+    detail::WebRequestState&       Unsent();
 
-    std::shared_ptr<Detail::WebRequestState> _state;  // null once disposed or moved from
+    std::shared_ptr<detail::WebRequestState> _state;  // null once disposed or moved from
 };
 
 }  // namespace Engine

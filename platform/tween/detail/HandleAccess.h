@@ -6,7 +6,7 @@
 #include "platform/tween/detail/SequenceCore.h"
 #include "platform/tween/detail/TweenerCore.h"
 
-namespace Tweening::Detail {
+namespace Tweening::detail {
 
 // The library's own way between handles and cores.
 struct HandleAccess {
@@ -15,4 +15,4 @@ struct HandleAccess {
     static Sequence   Make(SequenceCore* core) { return Sequence(core); }
 };
 
-}  // namespace Tweening::Detail
+}  // namespace Tweening::detail

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace Tweening::Detail {
+namespace Tweening::detail {
 
 void SequenceCore::InsertItem(Item item) {
     // After every item starting at the same time, so equal starts keep their insertion order.
@@ -163,4 +163,4 @@ void SequenceCore::Apply(int64_t fromLoop, double fromPosition, int64_t toLoop, 
     }
 }
 
-}  // namespace Tweening::Detail
+}  // namespace Tweening::detail

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-namespace Tweening::Detail {
+namespace Tweening::detail {
 
 // A timeline of nested tweens and callbacks, which it owns. Items are kept in order of their start
 // time (insertion order among equal starts), and a step that passes several of them handles each in
@@ -57,4 +57,4 @@ private:
     std::vector<Item> _items;
 };
 
-}  // namespace Tweening::Detail
+}  // namespace Tweening::detail

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-namespace Tweening::Detail {
+namespace Tweening::detail {
 
 TweenerCore* NewTargetTweener(const Engine::Object* target, const char* shortcut, float duration) {
     if (target == nullptr) {
@@ -25,4 +25,4 @@ TweenerCore* NewTargetTweener(const Engine::Object* target, const char* shortcut
     return core;
 }
 
-}  // namespace Tweening::Detail
+}  // namespace Tweening::detail

@@ -9,7 +9,7 @@ namespace Engine {
 class Object;
 }  // namespace Engine
 
-namespace Tweening::Detail {
+namespace Tweening::detail {
 
 // A new tweener of `target` (which must not be null; `shortcut` names the caller in the error).
 // The getter and setter the caller installs may hold the raw target: the tween only calls them
@@ -23,4 +23,4 @@ inline glm::vec4 FromQuat(const glm::quat& q) {
     return glm::vec4(q.x, q.y, q.z, q.w);
 }
 
-}  // namespace Tweening::Detail
+}  // namespace Tweening::detail

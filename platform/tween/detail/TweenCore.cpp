@@ -10,7 +10,7 @@
 #include <limits>
 #include <utility>
 
-namespace Tweening::Detail {
+namespace Tweening::detail {
 
 double TweenCore::FullDuration() const {
     if (IsInfinite()) {
@@ -296,4 +296,4 @@ void TweenCore::ResetForReuse() {
     time = 0.0;
 }
 
-}  // namespace Tweening::Detail
+}  // namespace Tweening::detail

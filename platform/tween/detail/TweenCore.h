@@ -13,7 +13,7 @@ namespace Engine {
 class Object;
 }  // namespace Engine
 
-namespace Tweening::Detail {
+namespace Tweening::detail {
 
 enum class CoreKind { Tweener, Sequence };
 
@@ -126,4 +126,4 @@ protected:
     static void Fire(std::function<void()>& callback);
 };
 
-}  // namespace Tweening::Detail
+}  // namespace Tweening::detail

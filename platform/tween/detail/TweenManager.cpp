@@ -11,7 +11,7 @@
 
 #include <fmt/format.h>
 
-namespace Tweening::Detail {
+namespace Tweening::detail {
 namespace {
 
 void StepHook() {
@@ -223,4 +223,4 @@ void TweenManager::Despawn(TweenCore* core) {
     --_liveTweeners;
 }
 
-}  // namespace Tweening::Detail
+}  // namespace Tweening::detail

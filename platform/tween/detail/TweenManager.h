@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace Tweening::Detail {
+namespace Tweening::detail {
 
 class SequenceCore;
 class TweenCore;
@@ -87,4 +87,4 @@ private:
     Engine::Runtime::HookId _hook = 0;
 };
 
-}  // namespace Tweening::Detail
+}  // namespace Tweening::detail

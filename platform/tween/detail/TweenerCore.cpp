@@ -10,7 +10,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-namespace Tweening::Detail {
+namespace Tweening::detail {
 namespace {
 
 glm::vec3 CatmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
@@ -219,4 +219,4 @@ void TweenerCore::Evaluate(int64_t loop, double position) {
     setter(value);
 }
 
-}  // namespace Tweening::Detail
+}  // namespace Tweening::detail

@@ -12,7 +12,7 @@ namespace Engine {
 class Transform;
 }  // namespace Engine
 
-namespace Tweening::Detail {
+namespace Tweening::detail {
 
 // How a tween turns its eased progress into a value.
 enum class Plugin {
@@ -77,4 +77,4 @@ private:
     std::vector<float>     _distances;  // along the polyline to each sample
 };
 
-}  // namespace Tweening::Detail
+}  // namespace Tweening::detail

@@ -100,7 +100,7 @@ TEST_F(TweenManagerTest, ASteadyFrameAllocatesNothing) {
         .Append(DOLocalRotate(t, glm::vec3(0, 90, 0), 30.0f));
     Advance(0.5f);  // every tween has started (start values read, paths built)
 
-    auto&      manager = Detail::TweenManager::Instance();
+    auto&      manager = detail::TweenManager::Instance();
     const long before = g_allocations.load();
     for (int i = 0; i < 20; ++i) {
         manager.Step();

@@ -19,7 +19,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-namespace Backend::Detail {
+namespace Backend::detail {
 
 // Ordered, so objects keep the member order they were written in: the kit's additional properties
 // and sub-achievements are walked in that order by the game.
@@ -193,4 +193,4 @@ private:
     std::string _where;
 };
 
-}  // namespace Backend::Detail
+}  // namespace Backend::detail

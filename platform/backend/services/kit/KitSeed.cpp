@@ -17,9 +17,9 @@
 namespace Backend {
 namespace {
 
-using Detail::Blame;
-using Detail::Json;
-using Detail::JsonReader;
+using detail::Blame;
+using detail::Json;
+using detail::JsonReader;
 
 // A reward amount written either as a number or as {"min": n, "max": m}.
 CountRange ReadRange(const JsonReader& reader, const Json& value, std::string_view name) {

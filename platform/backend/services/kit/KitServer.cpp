@@ -21,9 +21,9 @@
 namespace Backend {
 namespace {
 
-using Detail::Blame;
-using Detail::Json;
-using Detail::JsonReader;
+using detail::Blame;
+using detail::Json;
+using detail::JsonReader;
 
 // --- Answers -------------------------------------------------------------------------------------
 

@@ -18,9 +18,9 @@
 namespace Backend {
 namespace {
 
-using Detail::Blame;
-using Detail::Json;
-using Detail::JsonReader;
+using detail::Blame;
+using detail::Json;
+using detail::JsonReader;
 using Properties = LiveOpsService::Properties;
 
 const JsonReader& Request() {

@@ -42,11 +42,11 @@ CREATE INDEX IF NOT EXISTS store_orders_by_account ON store_orders (account_id);
 }
 
 void StoreBillingService::LoadProducts(std::string_view jsonText, std::string_view source) {
-    const Detail::JsonReader  reader(Detail::Blame::Content, std::string(source));
-    const Detail::Json        document = reader.ParseObject(jsonText);
+    const detail::JsonReader  reader(detail::Blame::Content, std::string(source));
+    const detail::Json        document = reader.ParseObject(jsonText);
     std::vector<StoreProduct> products;
     for (const auto& [sku, entry] : reader.OptionalObject(document, "products").items()) {
-        const Detail::JsonReader at = reader.At(fmt::format("product '{}'", sku));
+        const detail::JsonReader at = reader.At(fmt::format("product '{}'", sku));
         if (!entry.is_object()) {
             at.Fail("needs an object");
         }
