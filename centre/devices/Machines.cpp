@@ -395,6 +395,7 @@ Engine::Task<void> Machines::StartWorking(bool /*isArcade*/, bool isRichCustomer
     cts.reset();
     cts.emplace();
     _isWorking = true;
+    const Engine::CancellationToken alive = destroyCancellationToken();
     try {
         Engine::Task<void> work = Work(isRichCustomer);
         co_await work;
@@ -402,6 +403,9 @@ Engine::Task<void> Machines::StartWorking(bool /*isArcade*/, bool isRichCustomer
         // A play cancelled (night, energy, a bad customer, the queue) ends quietly.
     } catch (const std::exception& error) {
         Engine::Debug::LogError("The device " + GetEntityId() + " failed while serving: " + error.what());
+    }
+    if (alive.IsCancellationRequested()) {
+        co_return;  // the device is going away: nothing of it may be touched
     }
     if (cts.has_value() && cts->IsCancellationRequested()) {
         cts.reset();

@@ -4,6 +4,7 @@
 #include "centre/interaction_systems/InteractableArea.h"
 #include "centre/interaction_systems/Interactions.h"
 #include "centre/interaction_systems/Interactor.h"
+#include "centre/player/Player.h"
 #include "foundation/animation/IconData.h"
 #include "foundation/events_and_popups/EventManager.h"
 #include "ledger/core/PavroSystem.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/ui/TextLabel.h"
 #include "tests/centre/CentreFixture.h"
@@ -70,6 +72,20 @@ public:
     void OnEvent(std::string_view, const std::any& data) override { payloads.push_back(data); }
     std::vector<std::any> payloads;
 };
+
+// A token-like component the player's interactor acts on.
+class TokenLike final : public Engine::Behaviour, public Quorvella::InteractionSystems::IInteractable {
+    ENGINE_COMPONENT("CentreTests.TokenLike")
+
+public:
+    const Quorvella::InteractionSystems::RuntimeType& InteractionType() const override {
+        return Quorvella::InteractionSystems::RuntimeType::Of<
+            Quorvella::InteractionSystems::CollectInteraction, Quorvella::InteractionSystems::IInteraction>();
+    }
+    void Interact() override { ++interactions; }
+    int  interactions = 0;
+};
+ENGINE_REGISTER_COMPONENT(TokenLike);
 
 namespace {
 
@@ -179,8 +195,8 @@ TEST_F(PayAreaTest, APartialPaymentResumesFromTheLedgerAfterTheSceneIsBuiltAgain
     EXPECT_EQ(transaction, "ground_payment_label.transaction.Buy.pc_test");
 
     // The reservation is in the device preferences, which the ledger reads back when it starts.
-    const nlohmann::json saved =
-        nlohmann::json::parse(Engine::PlayerPrefs::GetString(TembuPavro::Core::PavroSystem::PartialConsumptionsKey));
+    const nlohmann::json saved = nlohmann::json::parse(
+        Engine::PlayerPrefs::GetString(TembuPavro::Core::PavroSystem::PartialConsumptionsKey));
     EXPECT_EQ(saved[transaction]["cash_map01"], 12);
     EXPECT_EQ(QuorVella::CentreReportFields()["open_payments"][transaction], 12);
 
@@ -348,6 +364,19 @@ public:
 private:
     const Quorvella::InteractionSystems::RuntimeType* _type;
 };
+
+TEST_F(PayAreaTest, ThePlayerSendsAnInteractableMetInATriggerThroughItsInteractor) {
+    QuorVella::Player* const player = Player()->gameObject()->AddComponent<QuorVella::Player>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->interactor().Count(), 1u);
+    Engine::GameObject* const token = Engine::GameObject::Create("Token");
+    token->AddComponent<Engine::BoxCollider>();
+    auto* const tokenLike = token->AddComponent<TokenLike>();
+    player->OnTriggerEnter(token->GetComponent<Engine::Collider>());
+    EXPECT_EQ(tokenLike->interactions, 1);
+    player->OnTriggerEnter(_collider);  // no interactable there: nothing happens
+    EXPECT_EQ(tokenLike->interactions, 1);
+}
 
 TEST(InteractorTest, TheFirstRegisteredTypeThatMatchesWinsAndNonInteractionsAreRefused) {
     using namespace Quorvella::InteractionSystems;
