@@ -107,7 +107,8 @@ protected:
         std::vector<TembuPavro::Core::EntityCreationData> creations;
         for (const auto& [id, instance] : _ledger->PredefinedEntityInstances()) {
             if (id.find("map01") != std::string::npos) {
-                creations.push_back({id, instance.EntityType, static_cast<int32_t>(instance.InitialLevel), {}});
+                creations.push_back(
+                    {id, instance.EntityType, static_cast<int32_t>(instance.InitialLevel), {}});
             }
         }
         _ledger->CreateEntitiesAsync(std::move(creations)).Forget();
