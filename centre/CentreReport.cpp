@@ -1,9 +1,14 @@
 #include "centre/CentreReport.h"
 
+#include "centre/devices/Machines.h"
 #include "centre/player/PlayerController.h"
 #include "centre/wallet/CurrencyManager.h"
 #include "foundation/save_and_scenes/GameManager.h"
+#include "ledger/core/PavroSystem.h"
+#include "ledger/entities/AbstractPavroEntity.h"
+#include "ledger/entities/PavroManager.h"
 #include "platform/engine/Transform.h"
+#include "platform/kit/core/MetaKitCoordinator.h"
 
 #include <cmath>
 
@@ -40,6 +45,43 @@ nlohmann::json CentreReportFields() {
         fields["player_position"] = nullptr;
         fields["distance_walked"] = 0.0;
     }
+
+    // The map's devices are its bound arcade machines, second seats and vending machines.
+    nlohmann::json                              devices = nlohmann::json::object();
+    const TembuPavro::Core::PavroManager* const entities =
+        host != nullptr ? host->pavroManager.Get() : nullptr;
+    if (entities != nullptr) {
+        for (const Engine::Ref<TembuPavro::Core::AbstractPavroEntity>& ref : entities->PavroEntities) {
+            const TembuPavro::Core::AbstractPavroEntity* const entity = ref.Get();
+            if (entity == nullptr) {
+                continue;
+            }
+            const std::string& id = entity->EntityId();
+            if (id.rfind("pc_", 0) != 0 && id.rfind("vending_", 0) != 0) {
+                continue;
+            }
+            const auto& record = entity->PavroEntityData();
+            devices[id] = record != nullptr ? record->Level : 0;
+        }
+    }
+    fields["devices"] = std::move(devices);
+    fields["devices_bought"] = Machines::DevicesBoughtThisRun();
+    fields["devices_upgraded"] = Machines::DevicesUpgradedThisRun();
+
+    nlohmann::json                           payments = nlohmann::json::object();
+    const MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance();
+    const std::shared_ptr<TembuPavro::Core::PavroSystem> ledger =
+        coordinator != nullptr ? coordinator->GetSystem<TembuPavro::Core::PavroSystem>() : nullptr;
+    if (ledger != nullptr) {
+        for (const auto& [transactionId, reserved] : ledger->PartialTransactions()) {
+            int64_t amount = 0;
+            for (const auto& [resourceId, value] : reserved) {
+                amount += value;
+            }
+            payments[transactionId] = amount;
+        }
+    }
+    fields["open_payments"] = std::move(payments);
     return fields;
 }
 

@@ -7,7 +7,10 @@ namespace QuorVella {
 // The centre's part of a run's report, read from the running scene: the wallet's five balances
 // ("cash" of the current map, "gems", "player_coins", "gatcha_tokens", "energy_cells"; 0 without a
 // wallet), the player's "player_position" ([x, y, z], null without a player) and the
-// "distance_walked" since his object was created (0 without a player).
+// "distance_walked" since his object was created (0 without a player); "devices" (entity id ->
+// level of the map's bound devices), "devices_bought" and "devices_upgraded" (purchases made
+// through devices in this run) and "open_payments" (the ledger's unfinished ground payments:
+// transaction id -> amount reserved).
 nlohmann::json CentreReportFields();
 
 }  // namespace QuorVella

@@ -1,5 +1,6 @@
 #include "foundation/animation/CameraSystem.h"
 
+#include "centre/player/Player.h"
 #include "foundation/animation/ICamAnimation.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "platform/engine/ComponentFactory.h"
@@ -35,11 +36,16 @@ void CameraSystem::InitializeSystem() {
     if (main == nullptr) {
         throw Engine::InvalidOperationException("CameraSystem needs its mainRigCamera set in the scene.");
     }
-    if (Engine::GameObject* const player = Engine::GameObject::FindWithTag("Player")) {
+    // The camera follows the player character itself: the Player component on the tagged object
+    // or one of its children (the spawned player may hang its model under a holder).
+    Engine::GameObject* const tagged = Engine::GameObject::FindWithTag("Player");
+    QuorVella::Player* const  player =
+        tagged != nullptr ? tagged->GetComponentInChildren<QuorVella::Player>(true) : nullptr;
+    if (player != nullptr) {
         main->set_Follow(player->transform());
     } else {
         Engine::Debug::LogWarning(
-            "CameraSystem found no object tagged \"Player\"; the main camera follows nothing.");
+            "CameraSystem found no Player in the object tagged \"Player\"; the main camera follows nothing.");
     }
     _animations.clear();
     _baseRotation = main->transform()->rotation();

@@ -3,6 +3,7 @@
 #include "centre/player/PlayerController.h"
 #include "centre/wallet/CurrencyManager.h"
 #include "foundation/save_and_scenes/GameManager.h"
+#include "foundation/save_and_scenes/SaveSystem.h"
 #include "foundation/save_and_scenes/SceneSystem.h"
 #include "ledger/core/PavroSystem.h"
 #include "platform/backend/BackendServer.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/async/Cancellation.h"
 #include "platform/engine/input/Joystick.h"
 #include "platform/kit/backend/BackendClient.h"
 #include "platform/kit/backend/BackendSystem.h"
@@ -91,6 +93,11 @@ protected:
         container->Add(_progressions);
         container->Add(_ledger);
         container->Add(_scenes);
+        if (_withSaves) {
+            _saves = std::make_shared<QuorVella::SaveSystem>(_backend, _scenes, _ledger, 60000,
+                                                             _savesStop.Token());
+            container->Add(_saves);
+        }
         FixtureCoordinator::NextContainer = container;
         Engine::GameObject* const root = Engine::GameObject::Create("Coordinator");
         root->AddComponent<FixtureCoordinator>();
@@ -105,6 +112,8 @@ protected:
     void TearDown() override {
         TestSupport::EngineFixture::TearDown();
         MetaKit::MetaKitCoordinator::ResetInstanceForTests();
+        _savesStop.Cancel();
+        _saves.reset();
         _ledger.reset();
         _scenes.reset();
         _progressions.reset();
@@ -185,6 +194,9 @@ protected:
     std::shared_ptr<MetaKit::ProgressionSystem>    _progressions;
     std::shared_ptr<TembuPavro::Core::PavroSystem> _ledger;
     std::shared_ptr<QuorVella::SceneSystem>        _scenes;
+    bool                                           _withSaves = false;  // a save system joins the container
+    std::shared_ptr<QuorVella::SaveSystem>         _saves;
+    Engine::CancellationTokenSource                _savesStop;
 };
 
 }  // namespace CentreTests

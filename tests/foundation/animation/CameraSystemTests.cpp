@@ -56,7 +56,7 @@ MapScene(const std::string& mainCamera = R"({"name": "Main", "components": [{"ty
     const std::string brain =
         R"({"name": "Brain", "components": [{"type": "CameraBrain", "fields": {"defaultBlend": {"style": 1, "time": 0.5}}}]})";
     return R"({"objects": [)" + host + ", " + rig + ", " + brain +
-           R"(, {"name": "Joystick", "components": [{"type": "RectTransform"}, {"type": "Joystick"}]}, {"name": "PlayerBody", "tag": "Player"},)"
+           R"(, {"name": "Joystick", "components": [{"type": "RectTransform"}, {"type": "Joystick"}]}, {"name": "PlayerBody", "tag": "Player", "components": [{"type": "Player"}]},)"
            R"( {"name": "A"}, {"name": "B"}, {"name": "C"}]})";
 }
 
