@@ -6,25 +6,21 @@
 #include "foundation/save_and_scenes/SaveSystem.h"
 #include "foundation/save_and_scenes/SceneSystem.h"
 #include "ledger/core/PavroSystem.h"
-#include "platform/backend/BackendServer.h"
-#include "platform/backend/InProcessTransport.h"
-#include "platform/backend/ledger/LedgerServer.h"
-#include "platform/backend/services/kit/KitServer.h"
+#include "platform/backend/ledger/LedgerSeed.h"
+#include "platform/backend/services/kit/KitSeed.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/async/Cancellation.h"
 #include "platform/engine/input/Joystick.h"
-#include "platform/kit/backend/BackendClient.h"
 #include "platform/kit/backend/BackendSystem.h"
-#include "platform/kit/backend/IBackendAuthorizer.h"
-#include "platform/kit/backend/Session.h"
 #include "platform/kit/core/MemoryLogger.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/kit/core/SystemsContainer.h"
 #include "platform/kit/systems/ProgressionSystem.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/SignedInLedger.h"
 #include "tests/support/TaskSupport.h"
 
 #include <filesystem>
@@ -60,7 +56,6 @@ protected:
 
     void SetUpOnMap(const std::string& map) {
         TestSupport::EngineFixture::SetUp();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
         const std::filesystem::path real = ARCADE_CONTENT_DIR;
         std::filesystem::copy(real / "resources", _content / "resources",
                               std::filesystem::copy_options::recursive |
@@ -69,22 +64,17 @@ protected:
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
 
-        _server = std::make_shared<Backend::BackendServer>();
-        _kit = Backend::KitServer::InstallFrom(*_server, (real / "backend" / "kit").string());
-        _ledgerServer = Backend::LedgerServer::InstallFrom(*_server, (real / "backend" / "ledger").string());
-        _transport = std::make_shared<Backend::InProcessTransport>(_server);
-        _client = std::make_shared<MetaKit::BackendClient>(_transport, "defaultkey");
-        auto authorizer = std::make_shared<MetaKit::FunctionBackendAuthorizer>(
-            [](std::shared_ptr<MetaKit::BackendClient> client)
-                -> Engine::Task<std::shared_ptr<MetaKit::Session>> {
-                Engine::Task<std::shared_ptr<MetaKit::Session>> signIn =
-                    client->AuthenticateDeviceAsync("device-1");
-                std::shared_ptr<MetaKit::Session> session = co_await signIn;
-                co_return session;
-            });
-        _backend = std::make_shared<MetaKit::BackendSystem>(_logger, _client, authorizer, nullptr);
-        _progressions = std::make_shared<MetaKit::ProgressionSystem>(_logger, _backend);
-        _ledger = std::make_shared<TembuPavro::Core::PavroSystem>(_backend, _progressions, nullptr, _logger);
+        // The signed-in world of every test, on the real seeds; its systems are initialised by
+        // the coordinator's container, as at start-up.
+        _world = std::make_unique<TestSupport::SignedInLedger>();
+        _world->InstallKit(Backend::KitSeed::LoadFolder((real / "backend" / "kit").string()));
+        _world->InstallLedger(Backend::LedgerSeed::LoadFolder((real / "backend" / "ledger").string()));
+        _world->BuildClient();
+        _world->BuildLedger();
+        _logger = _world->logger;
+        _backend = _world->backend;
+        _progressions = _world->progressions;
+        _ledger = _world->ledger;
         Engine::PlayerPrefs::SetString(QuorVella::SceneSystem::LastActiveSceneKey, map);
         _scenes = std::make_shared<QuorVella::SceneSystem>();
 
@@ -111,14 +101,13 @@ protected:
 
     void TearDown() override {
         TestSupport::EngineFixture::TearDown();
-        MetaKit::MetaKitCoordinator::ResetInstanceForTests();
         _savesStop.Cancel();
         _saves.reset();
         _ledger.reset();
         _scenes.reset();
         _progressions.reset();
         _backend.reset();
-        _client.reset();
+        _world.reset();
     }
 
     // Loads the small map scene; `extraRoots` are further root objects (JSON texts).
@@ -184,12 +173,8 @@ protected:
         }
     }
 
-    std::shared_ptr<MetaKit::MemoryLogger>         _logger = std::make_shared<MetaKit::MemoryLogger>();
-    std::shared_ptr<Backend::BackendServer>        _server;
-    std::shared_ptr<Backend::KitServer>            _kit;
-    std::shared_ptr<Backend::LedgerServer>         _ledgerServer;
-    std::shared_ptr<Backend::InProcessTransport>   _transport;
-    std::shared_ptr<MetaKit::BackendClient>        _client;
+    std::unique_ptr<TestSupport::SignedInLedger>   _world;
+    std::shared_ptr<MetaKit::MemoryLogger>         _logger;
     std::shared_ptr<MetaKit::BackendSystem>        _backend;
     std::shared_ptr<MetaKit::ProgressionSystem>    _progressions;
     std::shared_ptr<TembuPavro::Core::PavroSystem> _ledger;
