@@ -1,12 +1,9 @@
 #include "foundation/animation/FadeOnMoveImage.h"
 
-#include "centre/player/PlayerController.h"
-#include "foundation/save_and_scenes/GameManager.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/async/Delay.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/tween/UiShortcuts.h"
 
@@ -26,29 +23,12 @@ void FadeOnMoveImage::Awake() {
         Engine::Debug::LogWarning("FadeOnMoveImage on " + gameObject()->name() +
                                   " has no Image on its object: add one, or it fades nothing.");
     }
-    FollowPlayerAsync(destroyCancellationToken()).Forget();
+    _player.Start(
+        *this, [this]() { OnPlayerMove(); }, [this]() { OnPlayerStop(); });
 }
 
 void FadeOnMoveImage::OnDestroy() {
-    _onMove.Disconnect();
-    _onStop.Disconnect();
-}
-
-// The host learns of the player when the player's object is created, which may come after this
-// component in the scene; the wait ends with this component.
-Engine::Task<void> FadeOnMoveImage::FollowPlayerAsync(Engine::CancellationToken token) {
-    while (true) {
-        const General::GameManager* const host = General::GameManager::Instance();
-        if (QuorVella::Scripts::PlayerMovement::PlayerController* const player =
-                host != nullptr ? host->PlayerController.Get() : nullptr) {
-            const std::weak_ptr<const void> owner = gameObject()->SharedComponent(this);
-            _onMove = player->OnMove.SubscribeScoped([this]() { OnPlayerMove(); }, owner);
-            _onStop = player->OnStop.SubscribeScoped([this]() { OnPlayerStop(); }, owner);
-            co_return;
-        }
-        Engine::Task<void> wait = Engine::Delay(PlayerPollMs, token);
-        co_await wait;
-    }
+    _player.Stop();
 }
 
 void FadeOnMoveImage::OnPlayerMove() {

@@ -1,10 +1,8 @@
 #pragma once
 
+#include "foundation/animation/PlayerMoveFollower.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/Signal.h"
-#include "platform/engine/async/Cancellation.h"
-#include "platform/engine/async/Task.h"
 
 namespace Engine {
 class TextLabel;
@@ -36,15 +34,10 @@ public:
 
     float fadePercentage = 0.5f;  // the alpha while the player moves
 
-    static constexpr int64_t PlayerPollMs = 250;
-
 private:
-    Engine::Task<void> FollowPlayerAsync(Engine::CancellationToken token);
-
     Engine::Ref<Engine::TextLabel> _text;
     float                          _basePercentage = 1.0f;  // the label's alpha when the component woke
-    Engine::ScopedSignalConnection _onMove;
-    Engine::ScopedSignalConnection _onStop;
+    PlayerMoveFollower             _player;
 };
 
 }  // namespace QuorVella
