@@ -73,14 +73,7 @@ void Machines::OnDestroy() {
 }
 
 std::shared_ptr<TembuPavro::Core::PavroSystem> Machines::Ledger() const {
-    std::shared_ptr<TembuPavro::Core::PavroSystem> ledger = _pavroSystem.lock();
-    if (ledger == nullptr) {
-        if (const MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance()) {
-            ledger = coordinator->GetSystem<TembuPavro::Core::PavroSystem>();
-            _pavroSystem = ledger;
-        }
-    }
-    return ledger;
+    return _pavroSystem.Get();
 }
 
 int32_t Machines::CurrentLevel() const {

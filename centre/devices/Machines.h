@@ -10,6 +10,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/async/Cancellation.h"
 #include "platform/engine/async/Task.h"
+#include "platform/kit/core/CachedSystem.h"
 #include "platform/tween/Sequence.h"
 
 #include <cstdint>
@@ -162,7 +163,7 @@ protected:
     std::optional<Engine::CancellationTokenSource>                     cts;
     std::unique_ptr<Quorvella::InteractionSystems::UpgradeInteraction> _upgradeInteraction;
     std::unique_ptr<Quorvella::InteractionSystems::BuyInteraction>     _buyInteraction;
-    mutable std::weak_ptr<TembuPavro::Core::PavroSystem>               _pavroSystem;
+    MetaKit::CachedSystem<TembuPavro::Core::PavroSystem>               _pavroSystem;
     std::weak_ptr<SaveSystem>                                          _saveSystem;
     bool                                                               _isInitialized = false;
     bool                                                               _isWorking = false;

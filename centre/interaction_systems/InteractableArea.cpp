@@ -122,14 +122,7 @@ void InteractableArea::OnDisable() {
 }
 
 std::shared_ptr<TembuPavro::Core::PavroSystem> InteractableArea::Ledger() const {
-    std::shared_ptr<TembuPavro::Core::PavroSystem> ledger = _pavroSystem.lock();
-    if (ledger == nullptr) {
-        if (const MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance()) {
-            ledger = coordinator->GetSystem<TembuPavro::Core::PavroSystem>();
-            _pavroSystem = ledger;
-        }
-    }
-    return ledger;
+    return _pavroSystem.Get();
 }
 
 void InteractableArea::RefreshTransaction() {

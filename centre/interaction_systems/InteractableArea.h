@@ -12,6 +12,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Signal.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/kit/core/CachedSystem.h"
 
 #include <cstdint>
 #include <memory>
@@ -148,7 +149,7 @@ private:
     LabelType                                _labelType = LabelType::Buy;
     std::string                              _transactionId;  // rebuilt when the label or entity changes
     mutable std::string                      _cashId;         // the current map's cash
-    mutable std::weak_ptr<TembuPavro::Core::PavroSystem> _pavroSystem;
+    MetaKit::CachedSystem<TembuPavro::Core::PavroSystem> _pavroSystem;
     float                                                _adsCost = 0;
     float                                                _pendingStep = 0;  // the step being paid, unrounded
     QuorVella::Machines*                                 _machine = nullptr;  // lives as long as its area

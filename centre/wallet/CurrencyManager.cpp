@@ -78,25 +78,11 @@ void CurrencyManager::OnDestroy() {
 }
 
 std::shared_ptr<TembuPavro::Core::PavroSystem> CurrencyManager::Ledger() const {
-    std::shared_ptr<TembuPavro::Core::PavroSystem> ledger = _pavroSystem.lock();
-    if (ledger == nullptr) {
-        if (const MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance()) {
-            ledger = coordinator->GetSystem<TembuPavro::Core::PavroSystem>();
-            _pavroSystem = ledger;
-        }
-    }
-    return ledger;
+    return _pavroSystem.Get();
 }
 
 std::shared_ptr<SceneSystem> CurrencyManager::Scenes() const {
-    std::shared_ptr<SceneSystem> scenes = _sceneSystem.lock();
-    if (scenes == nullptr) {
-        if (const MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance()) {
-            scenes = coordinator->GetSystem<SceneSystem>();
-            _sceneSystem = scenes;
-        }
-    }
-    return scenes;
+    return _sceneSystem.Get();
 }
 
 std::string CurrencyManager::CashCurrencyName() const {

@@ -4,6 +4,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Signal.h"
+#include "platform/kit/core/CachedSystem.h"
 
 #include <cstdint>
 #include <memory>
@@ -97,8 +98,8 @@ private:
 
     static Engine::Ref<CurrencyManager> s_instance;
 
-    mutable std::weak_ptr<TembuPavro::Core::PavroSystem> _pavroSystem;
-    mutable std::weak_ptr<SceneSystem>                   _sceneSystem;
+    MetaKit::CachedSystem<TembuPavro::Core::PavroSystem> _pavroSystem;
+    MetaKit::CachedSystem<SceneSystem>                   _sceneSystem;
     bool                                                 _isInstance = false;
 };
 
