@@ -1,6 +1,7 @@
 #include "app/report/Report.h"
 
 #include "app/report/CentreSection.h"
+#include "app/report/FrameworkSection.h"
 #include "app/report/MapSection.h"
 #include "app/report/RunSection.h"
 #include "app/report/StartupSection.h"
@@ -22,6 +23,7 @@ constexpr Section kSections[] = {
     MapSection,
     StartupSection,
     CentreSection,
+    FrameworkSection,
 };
 
 }  // namespace
