@@ -6,6 +6,7 @@
 #include "arcade_components/interaction/Interactor.h"
 #include "bench/AllocationCounter.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/physics/BoxCollider.h"
@@ -33,6 +34,8 @@ public:
 // one physics step (the trigger stays of the N bodies included).
 void BM_InteractionAreaStep(benchmark::State& state) {
     Engine::Runtime::Reset();
+    // The areas log every entry; the benchmark measures the step, not the log.
+    Engine::Debug::SetLevel(Engine::LogLevel::Warning);
     Engine::Time::set_fixedDeltaTime(0.02f);
     Engine::GameObject* const object = Engine::GameObject::Create("Area");
     auto* const               trigger = object->AddComponent<Engine::BoxCollider>();
