@@ -1,5 +1,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/async/Task.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -123,6 +124,16 @@ TEST_F(UITemplateSampleTest, ItsButtonsWalkTheScreensAndAnswerThePopups) {
     EXPECT_THAT(Sample()->ScreensShown(), ElementsAre("SampleHomeScreen", "SampleAccountScreen",
                                                       "SampleHomeScreen", "SampleAccountScreen"));
     EXPECT_THAT(Sample()->PopupResults(), ElementsAre("Action1", "Submit"));
+}
+
+TEST_F(UITemplateSampleTest, ThePopupsWriteThroughTheCoordinatorsLogger) {
+    Engine::LogCapture log;
+    auto* const        copy = dynamic_cast<Lirra::UI::Template::GeneralPopup*>(
+        Sample()->uiSystem->InstantiatePopup(Sample()->generalPopup.Get()));
+    ASSERT_NE(copy, nullptr);
+    copy->Initialize(nullptr);
+    EXPECT_TRUE(logger->Contains(LogSeverity::Error, "Can't have null data passed to the GeneralPopup"));
+    EXPECT_FALSE(log.Contains("Can't have null data"));
 }
 
 TEST_F(UITemplateSampleTest, ADestroyedSystemLeavesTheContainerBeforeItGoes) {
