@@ -5,6 +5,7 @@
 #include "app/report/ProgressionSection.h"
 #include "app/report/RunSection.h"
 #include "app/report/StartupSection.h"
+#include "app/report/UITemplateSection.h"
 
 #include "foundation/startup/GameCoordinator.h"
 
@@ -19,7 +20,7 @@ using Section = void (*)(const ReportContext&, nlohmann::json&);
 
 // Each section writes its own fields; a subsystem adds its fields with a section and a line here.
 constexpr Section kSections[] = {
-    RunSection, MapSection, StartupSection, CentreSection, ProgressionSection,
+    RunSection, MapSection, StartupSection, CentreSection, UITemplateSection, ProgressionSection,
 };
 
 }  // namespace
