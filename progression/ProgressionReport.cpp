@@ -1,6 +1,8 @@
 #include "progression/ProgressionReport.h"
 
+#include "centre/tokens/TokenManager.h"
 #include "centre/wallet/CurrencyManager.h"
+#include "foundation/save_and_scenes/GameManager.h"
 #include "progression/DayNightCycle.h"
 
 #include <nlohmann/json.hpp>
@@ -25,6 +27,9 @@ void RecordEndedDay(int32_t day) {
     entry.day = day;
     const CurrencyManager* const wallet = CurrencyManager::Instance();
     entry.cash = wallet != nullptr ? wallet->GetCash() : 0;
+    const General::GameManager* const host = General::GameManager::Instance();
+    const TokenManager* const         tokens = host != nullptr ? host->GetSystem<TokenManager>() : nullptr;
+    entry.tokensOnFloor = tokens != nullptr ? tokens->GetTokensCount() : 0;
     EndedDays().push_back(entry);
 }
 
@@ -38,7 +43,7 @@ nlohmann::json ProgressionReportFields() {
     fields["day_state"] = DayNightCycle::IsOnDay() ? "Day" : "Night";
     nlohmann::json days = nlohmann::json::array();
     for (const EndedDay& entry : EndedDays()) {
-        days.push_back({{"day", entry.day}, {"cash", entry.cash}});
+        days.push_back({{"day", entry.day}, {"cash", entry.cash}, {"tokens_on_floor", entry.tokensOnFloor}});
     }
     fields["days"] = std::move(days);
     return fields;
