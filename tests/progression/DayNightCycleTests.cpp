@@ -218,6 +218,24 @@ TEST_F(DayNightCycleTest, ARestartReplaysTheDayAtFullLengthAndKeepsTheNight) {
     EXPECT_EQ(nightStarts, 1);
     EXPECT_EQ(dayStarts, 0);
     EXPECT_TRUE(SwitchObject()->activeSelf());
+
+    // The switch of the scene that went dropped its subscribers: the new clock alone starts the day.
+    StandOnSwitch();
+    EXPECT_TRUE(DayNightCycle::IsOnDay());
+    EXPECT_EQ(DayNightCycle::DayCounter, 4);
+    EXPECT_EQ(dayStarts, 1);
+}
+
+// A control of the scene may start the day from the switch at once; it hides the switch.
+TEST_F(DayNightCycleTest, InteractStartsTheNextDayAtOnce) {
+    OpenedMachines(1);
+    LoadDayMap();
+    EndTheDay();
+    ASSERT_FALSE(DayNightCycle::IsOnDay());
+    Switch()->Interact();
+    EXPECT_TRUE(DayNightCycle::IsOnDay());
+    EXPECT_EQ(DayNightCycle::DayCounter, 1);
+    EXPECT_FALSE(SwitchObject()->activeSelf());
 }
 
 // The night tint of a 90-second day begins 63 seconds in and takes the last 27 seconds.
