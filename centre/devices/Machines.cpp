@@ -2,6 +2,7 @@
 
 #include "centre/interaction_systems/InteractableArea.h"
 #include "foundation/events_and_popups/EventManager.h"
+#include "foundation/events_and_popups/NewDevicePopUp.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/save_and_scenes/SaveSystem.h"
 #include "foundation/save_and_scenes/SavedData.h"
@@ -50,6 +51,7 @@ void Machines::Reflect(Engine::Fields& fields) {
     fields.Field("meshRenderer", meshRenderer);
     fields.Field("meshFilter", meshFilter);
     fields.Field("seatPosition", seatPosition);
+    fields.Field("newDevicePopup", newDevicePopup);
 }
 
 void Machines::Awake() {

@@ -37,6 +37,10 @@ namespace Quorvella::InteractionSystems {
 class InteractableArea;
 }  // namespace Quorvella::InteractionSystems
 
+namespace QuorVella::Scripts::Core::UI {
+class NewDevicePopUp;
+}  // namespace QuorVella::Scripts::Core::UI
+
 namespace QuorVella {
 
 class SaveSystem;
@@ -157,6 +161,7 @@ protected:
     Engine::Ref<Engine::MeshRenderer>                            meshRenderer;
     Engine::Ref<Engine::MeshFilter>                              meshFilter;
     Engine::Ref<Engine::Transform>                               seatPosition;
+    Engine::Ref<Scripts::Core::UI::NewDevicePopUp>               newDevicePopup;  // the device's banner
 
     float                                                              _currentDurability = 0;
     bool                                                               isUpgraded = false;
