@@ -158,6 +158,12 @@ void Machines::Init(TembuPavro::Core::PavroEntity& entity) {
 
 void Machines::Init() {
     _currentDurability = 1;
+    // A banner placed by the device's prefab cannot name the object it will be part of: it floats
+    // above its own device.
+    if (Scripts::Core::UI::NewDevicePopUp* const banner = newDevicePopup.Get();
+        banner != nullptr && banner->targetTra.Get() == nullptr) {
+        banner->targetTra.Reset(transform());
+    }
     _upgradeInteraction = std::make_unique<Quorvella::InteractionSystems::UpgradeInteraction>(*this);
     _buyInteraction = std::make_unique<Quorvella::InteractionSystems::BuyInteraction>(*this);
     if (CurrentLevel() > 0) {
