@@ -1,12 +1,16 @@
 #include "centre/devices/ArcadeMachines.h"
 
+#include "centre/core/ItemDropper.h"
 #include "centre/interaction_systems/InteractableArea.h"
+#include "centre/tokens/Token.h"
 #include "foundation/events_and_popups/EventManager.h"
 #include "foundation/events_and_popups/NewDevicePopUp.h"
 #include "foundation/save_and_scenes/GameManager.h"
+#include "foundation/save_and_scenes/RemoteConfigSystem.h"
 #include "foundation/save_and_scenes/SaveSystem.h"
 #include "foundation/save_and_scenes/SavedData.h"
 #include "foundation/services/HapticSystem.h"
+#include "foundation/services/PoolManager.h"
 #include "foundation/services/SoundManager.h"
 #include "ledger/entities/PavroEntity.h"
 #include "platform/engine/ComponentFactory.h"
@@ -20,9 +24,14 @@
 #include "platform/engine/async/Delay.h"
 #include "platform/engine/async/Owned.h"
 #include "platform/engine/media/rendering/MeshRenderer.h"
+#include "platform/kit/core/MetaKitCoordinator.h"
+#include "progression/DayNightCycle.h"
+#include "progression/EnergySystemManager.h"
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <utility>
 
 namespace QuorVella {
 
@@ -80,6 +89,13 @@ void ArcadeMachines::OnEnable() {
         bus->AddListener(PlayerAbilityStatChangesEvent, this);
         _listening = true;
     }
+    const std::weak_ptr<const void> owner = gameObject()->SharedComponent(this);
+    if (!_dayStartToken.IsValid()) {
+        _dayStartToken = DayNightCycle::OnDayStart.Subscribe([this]() { OnDayStart(); }, owner);
+    }
+    if (!_nightStartToken.IsValid()) {
+        _nightStartToken = DayNightCycle::OnNightStart.Subscribe([this]() { OnNightStart(); }, owner);
+    }
 }
 
 void ArcadeMachines::OnDisable() {
@@ -89,6 +105,21 @@ void ArcadeMachines::OnDisable() {
         bus->RemoveListener(PlayerAbilityStatChangesEvent, this);
     }
     _listening = false;
+    DayNightCycle::OnDayStart.Unsubscribe(std::exchange(_dayStartToken, Engine::SignalToken{}));
+    DayNightCycle::OnNightStart.Unsubscribe(std::exchange(_nightStartToken, Engine::SignalToken{}));
+}
+
+void ArcadeMachines::OnDayStart() {
+    CheckMachineStatus();
+    cts.reset();
+    cts.emplace();
+}
+
+void ArcadeMachines::OnNightStart() {
+    // The night ends a running play's drop; the machine may be upgraded once more this night.
+    CancelCts();
+    isUpgraded = false;
+    CheckMachineStatus();
 }
 
 void ArcadeMachines::OnEvent(std::string_view eventType, const std::any& eventData) {
@@ -120,9 +151,22 @@ ResourceData ArcadeMachines::RepairTotalCost() const {
 }
 
 float ArcadeMachines::ConsumptionForEachSec() const {
-    // The centre's energy settings give the use per level; until they are copied in, a machine
-    // uses none.
-    return 0.0f;
+    const int32_t             level = CurrentLevel();
+    const std::vector<float>& usage = _energySystemConfig.EnergyUsagePerSec;
+    return level >= 1 && static_cast<size_t>(level) <= usage.size() ? usage[static_cast<size_t>(level - 1)]
+                                                                    : 0.0f;
+}
+
+void ArcadeMachines::RegisterEnergyUser(bool isNewUser) {
+    General::GameManager* const host = General::GameManager::Instance();
+    EnergySystemManager* const  energy = host != nullptr ? host->GetSystem<EnergySystemManager>() : nullptr;
+    if (energy == nullptr) {
+        Engine::Debug::LogWarning(
+            "The machine " + GetEntityId() +
+            " found no EnergySystemManager among the scene's systems: it is never filled.");
+        return;
+    }
+    energy->AddUser(this, isNewUser);
 }
 
 bool ArcadeMachines::IsAvailable() const {
@@ -190,12 +234,22 @@ void ArcadeMachines::Init() {
     _repairInteraction = std::make_unique<Quorvella::InteractionSystems::RepairInteraction>(*this);
     MachineMeshRefresh();
     CheckMachineStatus();
+    const MetaKit::MetaKitCoordinator* const  coordinator = MetaKit::MetaKitCoordinator::Instance();
+    const std::shared_ptr<RemoteConfigSystem> config =
+        coordinator != nullptr ? coordinator->GetSystem<RemoteConfigSystem>() : nullptr;
+    if (config != nullptr) {
+        if (std::optional<RCData<EnergySystemConfig>> record =
+                config->GetData<EnergySystemConfig>(EnergySystemManager::EnergySystemConfigKey)) {
+            _energySystemConfig = std::move(record->data);
+        }
+    }
     if (CurrentLevel() == 0) {
         return;
     }
     if (_currentEnergyAmount <= 0) {
         EnterNoEnergyState();
     }
+    RegisterEnergyUser(false);
     Raise(OnArcadeMachineInitEvent, CustomersPerMinute(LevelData().processTime));
 }
 
@@ -316,9 +370,7 @@ void ArcadeMachines::Repair() {
 
 void ArcadeMachines::UpdateCanUseEnergyState(bool canUse) {
     _canUseEnergy = canUse;
-    if (OnCanUseEnergyStateUpdate) {
-        OnCanUseEnergyStateUpdate(*this);
-    }
+    _onCanUseEnergyStateUpdate.Invoke(this);
 }
 
 void ArcadeMachines::EnterNoEnergyState() {
@@ -393,6 +445,7 @@ void ArcadeMachines::OnUpgrade() {
     Machines::OnUpgrade();
     ResetDurability();
     if (CurrentLevel() == 1) {
+        RegisterEnergyUser(true);
         Raise(OnArcadeMachineInitEvent, CustomersPerMinute(LevelData().processTime));
         Raise(NewArcadeMachineBuyEvent);
     } else {
@@ -447,7 +500,30 @@ glm::vec3 ArcadeMachines::DropTarget(std::string_view entityId, const Engine::Tr
     return machine.position() - DropDistance * machine.forward();
 }
 
-void ArcadeMachines::DropOneToken(PoolType /*pool*/) {
+void ArcadeMachines::DropOneToken(PoolType pool) {
+    General::GameManager* const host = General::GameManager::Instance();
+    auto* const pools = host != nullptr ? host->GetSystem<Quorvella::Systems::Pool::PoolManager>() : nullptr;
+    if (pools == nullptr) {
+        throw Engine::InvalidOperationException(
+            "The machine " + GetEntityId() +
+            " found no PoolManager among the scene's systems to take tokens from.");
+    }
+    auto* const holder = pools->AccessPoolWithType<Collectables::Token>(pool);
+    if (holder == nullptr || holder->Pool == nullptr) {
+        throw Engine::InvalidOperationException("The pool of " + Quorvella::Systems::Pool::ToString(pool) +
+                                                " does not hand out tokens.");
+    }
+    Collectables::Token* const token = holder->Pool->Get();
+    token->SetGravity(false);
+    token->transform()->set_position(transform()->position() + glm::vec3(0, 1, 0));
+    const Engine::Ref<Collectables::Token> dropped(token);
+    Quorvella::Core::ItemDropper::Drop(token->transform(),
+                                       DropTarget(GetEntityId(), *transform(), SeatPosition()), 0.5f, true,
+                                       Tweening::Ease::InQuad, 1, 1, [dropped]() {
+                                           if (Collectables::Token* const landed = dropped.Get()) {
+                                               landed->SetGravity(true);
+                                           }
+                                       });
     ++s_tokensDropped;
 }
 

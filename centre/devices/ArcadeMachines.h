@@ -5,13 +5,15 @@
 #include "centre/interfaces/IRepairable.h"
 #include "centre/player/IStatUser.h"
 #include "foundation/events_and_popups/IEventListener.h"
+#include "foundation/save_and_scenes/EnergySystemConfig.h"
 #include "foundation/services/PoolType.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/async/Task.h"
+#include "progression/IEnergyUser.h"
 #include "rewards/Stat.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,7 +40,8 @@ namespace QuorVella {
 class ArcadeMachines : public Machines,
                        public Quorvella::Interfaces::IRepairable,
                        public IStatUser,
-                       public IEventListener {
+                       public IEventListener,
+                       public IEnergyUser {
     ENGINE_COMPONENT("ArcadeMachines")
 
 public:
@@ -87,20 +90,21 @@ public:
     // IEventListener
     void OnEvent(std::string_view eventType, const std::any& eventData) override;
 
-    // The machine's own energy, spent by day while it works.
-    float CurrentEnergyAmount() const { return _currentEnergyAmount; }
-    bool  HasEnergy() const { return _currentEnergyAmount > 0; }
-    bool  CanUseEnergy() const { return _canUseEnergy; }
-    // Energy per second at the current level.
-    virtual float ConsumptionForEachSec() const;
+    // IEnergyUser: the machine's own energy, spent by day while it works.
+    Engine::Signal<IEnergyUser*>& OnCanUseEnergyStateUpdate() override { return _onCanUseEnergyStateUpdate; }
+    float                         CurrentEnergyAmount() const override { return _currentEnergyAmount; }
+    bool                          HasEnergy() const override { return _currentEnergyAmount > 0; }
+    bool                          CanUseEnergy() const override { return _canUseEnergy; }
+    // Energy per second at the current level, from the centre's energy settings taken at set-up;
+    // 0 while not bought or for a level the settings do not list.
+    float ConsumptionForEachSec() const override;
     // Adds energy (0 or less is ignored); a machine that was empty comes back.
-    void GrantEnergy(float energyAmount);
+    void GrantEnergy(float energyAmount) override;
     // Spends ConsumptionForEachSec x elapsedTime, never below 0; reaching 0 shuts the machine
     // down. Ignored while empty.
-    void SpendEnergy(float elapsedTime);
+    void SpendEnergy(float elapsedTime) override;
+    // Sets CanUseEnergy and tells OnCanUseEnergyStateUpdate.
     void UpdateCanUseEnergyState(bool canUse);
-    // Invoked after every change of CanUseEnergy.
-    std::function<void(ArcadeMachines&)> OnCanUseEnergyStateUpdate;
 
     ArcadeMachineStatus CurrentStatus() const { return _currentStatus; }
     int32_t             LastBrokenTime() const { return _lastBrokenTime; }
@@ -152,8 +156,12 @@ private:
     void               SaveDurability() const;
     void               SaveEnergy() const;
     void               RaiseAvailable();
-    void               SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) const;
-    std::string        Key(const char* prefix) const { return prefix + GetEntityId(); }
+    void               OnDayStart();
+    void               OnNightStart();
+    // Joins the map's energy manager; a machine bought just now is topped up to a day's need.
+    void        RegisterEnergyUser(bool isNewUser);
+    void        SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) const;
+    std::string Key(const char* prefix) const { return prefix + GetEntityId(); }
 
     ::Stat              _stat;
     ArcadeMachineStatus _currentStatus = ArcadeMachineStatus::None;
@@ -162,6 +170,10 @@ private:
     float                                                             _currentEnergyAmount = 0;
     bool                                                              _canUseEnergy = false;
     bool                                                              _listening = false;
+    EnergySystemConfig                                                _energySystemConfig;
+    Engine::Signal<IEnergyUser*>                                      _onCanUseEnergyStateUpdate;
+    Engine::SignalToken                                               _dayStartToken;
+    Engine::SignalToken                                               _nightStartToken;
 
     static int32_t s_machinesBroken;
     static int32_t s_repairs;

@@ -21,6 +21,8 @@
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/tween/TransformShortcuts.h"
 #include "platform/tween/Tweens.h"
+#include "progression/CenterExp.h"
+#include "progression/DayNightCycle.h"
 
 #include <algorithm>
 
@@ -256,7 +258,24 @@ void Machines::OnUpgrade() {
     }
     CheckNewDevicePopup();
     PlayMeshChange();
+    GainXp();
     CheckMachineStatus();
+}
+
+void Machines::GainXp() {
+    const int32_t level = CurrentLevel();
+    if (level < 1 || static_cast<size_t>(level) > MachinesData.levelData.size() ||
+        MachinesData.levelData[static_cast<size_t>(level - 1)].empty()) {
+        return;
+    }
+    if (EventManager* const bus = EventManager::Instance()) {
+        bus->TriggerEvent(GainCenterLevelExpEvent,
+                          CenterExp(CurrentLevelData().starAmount, transform()->position()));
+    }
+}
+
+bool Machines::IsOnDay() const {
+    return DayNightCycle::IsOnDay();
 }
 
 bool Machines::IsBuyableNow() const {

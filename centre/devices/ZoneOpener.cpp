@@ -15,6 +15,7 @@
 #include "platform/engine/async/Owned.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
+#include "progression/CenterExp.h"
 
 namespace QuorVella {
 
@@ -169,6 +170,10 @@ Engine::Task<void> ZoneOpener::OpenAsync() {
     TriggerOnboardingIfSuitable();
     if (EventManager* const bus = EventManager::Instance()) {
         bus->TriggerEvent(OpenNewZoneEvent);
+    }
+    if (EventManager* const bus = EventManager::Instance()) {
+        bus->TriggerEvent(GainCenterLevelExpEvent,
+                          CenterExp(zoneOpenerData.starAmount, transform()->position()));
     }
     if (host != nullptr) {
         if (auto* const haptics = host->GetSystem<Systems::Haptic::HapticSystem>()) {

@@ -18,7 +18,10 @@
 #include "platform/engine/media/rendering/MeshRenderer.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/ui/TextLabel.h"
-#include "tests/centre/CentreFixture.h"
+#include "progression/CenterExp.h"
+#include "progression/DayNightCycle.h"
+#include "progression/EnergySystemManager.h"
+#include "tests/centre/TokenFixture.h"
 
 #include <algorithm>
 #include <any>
@@ -41,11 +44,13 @@ class TestArcade final : public QuorVella::ArcadeMachines {
     ENGINE_COMPONENT("CentreTests.TestArcade")
 
 public:
-    float ConsumptionForEachSec() const override { return consumption; }
-    void  SetDurability(float durability) { _currentDurability = durability; }
+    float ConsumptionForEachSec() const override {
+        return consumption >= 0 ? consumption : QuorVella::ArcadeMachines::ConsumptionForEachSec();
+    }
+    void SetDurability(float durability) { _currentDurability = durability; }
 
     bool  night = false;
-    float consumption = 1.0f;
+    float consumption = -1.0f;  // below 0: the energy settings' use
 
 protected:
     bool IsOnDay() const override { return !night; }
@@ -114,11 +119,11 @@ std::string MachineObject(const std::string& name, const std::string& position =
                  {"name": "Smoke", "active": false}]})";
 }
 
-class MachineTest : public CentreFixture {
+class MachineTest : public TokenFixture {
 protected:
     void SetUp() override {
         _withSaves = true;
-        CentreFixture::SetUp();
+        TokenFixture::SetUp();
         ASSERT_TRUE(_saves->IsInitialized());
         std::vector<TembuPavro::Core::EntityCreationData> creations;
         for (const auto& [id, instance] : _ledger->PredefinedEntityInstances()) {
@@ -132,8 +137,37 @@ protected:
         SetBalance("cash_map01", 0);
     }
 
+    // The token map with a green pool as well and the energy manager among the host's systems.
     void LoadScene() {
-        LoadMap(MachineObject("MachineA") + ",\n" + MachineObject("MachineB", "[40, 0, 30]"));
+        nlohmann::json scene =
+            TokenScene(MachineObject("MachineA") + ",\n" + MachineObject("MachineB", "[40, 0, 30]"), 20);
+        for (nlohmann::json& root : scene["objects"]) {
+            if (root.value("name", "") != "GameManager") {
+                continue;
+            }
+            root["components"][0]["fields"]["systemRefs"].push_back(
+                {{"ref", "GameManager/EnergySystemManager"}, {"component", "EnergySystemManager"}});
+            root["children"].push_back(
+                {{"name", "EnergySystemManager"}, {"components", {{{"type", "EnergySystemManager"}}}}});
+            for (nlohmann::json& child : root["children"]) {
+                if (child.value("name", "") != "PoolManager") {
+                    continue;
+                }
+                nlohmann::json green = child["children"].back();  // the purple pool, recoloured
+                green["name"] = "GreenJetonPool";
+                green["components"][0]["fields"]["poolType"] = 3;
+                green["components"][0]["fields"]["poolObject"]["ref"] =
+                    "GameManager/PoolManager/GreenJetonPool/Template";
+                child["children"].push_back(green);
+                child["components"][0]["fields"]["typeHolder"].push_back(
+                    {{"type", 3},
+                     {"holder",
+                      {{"ref", "GameManager/PoolManager/GreenJetonPool"}, {"component", "JetonPool"}}}});
+            }
+        }
+        WriteContent("scenes/centre.json", scene.dump());
+        Engine::SceneManager::LoadSceneNow("centre");
+        StepFrames(1);
         General::GameManager* const host = General::GameManager::Instance();
         host->IsDeviceUnlockingOnDayTime = true;
         host->IsDeviceUnlockingOnNight = true;
@@ -141,6 +175,7 @@ protected:
         QuorVella::EventManager::Instance()->AddListener("NewArcadeMachineBuy", &recorder);
         QuorVella::EventManager::Instance()->AddListener("MachineUpgraded", &recorder);
         QuorVella::EventManager::Instance()->AddListener("OnArcadeMachineAvailable", &recorder);
+        QuorVella::EventManager::Instance()->AddListener("GainCenterLevelExp", &recorder);
     }
 
     TestArcade* Bind(const char* object, const std::string& entityId) {
@@ -165,6 +200,9 @@ protected:
                                 area->OnExit(Player()->GetComponent<Engine::Collider>());
     }
     static void StepSeconds(double seconds) { StepFrames(static_cast<int>(seconds * 20 + 0.5), 0.05f); }
+    static QuorVella::EnergySystemManager* Energy() {
+        return Host()->GetSystem<QuorVella::EnergySystemManager>();
+    }
 
     Recorder recorder;
 };
@@ -325,6 +363,14 @@ TEST_F(MachineTest, ABuyRaisesTheMachinesEventsAndARefusedUpgradeKeepsTheWear) {
     EXPECT_EQ(recorder.Count("NewArcadeMachineBuy"), 1);
     EXPECT_EQ(recorder.Count("MachineUpgraded"), 0);
     EXPECT_FLOAT_EQ(machine->CurrentDurability(), 50.0f);
+    // The level's stars rise from the machine, and the energy manager tops up the new user.
+    ASSERT_EQ(recorder.Count("GainCenterLevelExp"), 1);
+    const auto stars = std::find(recorder.events.begin(), recorder.events.end(), "GainCenterLevelExp");
+    const auto exp = std::any_cast<QuorVella::CenterExp>(
+        recorder.payloads[static_cast<size_t>(stars - recorder.events.begin())]);
+    EXPECT_EQ(exp.starAmount, 1);
+    EXPECT_EQ(exp.starPos, glm::vec3(30, 0, 30));
+    EXPECT_EQ(Energy()->UserCount(), 1);
 
     // Without the price the ledger refuses: the machine keeps its wear and its level.
     machine->SetDurability(10);
@@ -452,6 +498,14 @@ TEST_F(MachineTest, APlayDropsATokenEveryPlayTimeShareAndWearsTheMachineEvenWhen
     StepSeconds(21);
     EXPECT_EQ(QuorVella::ArcadeMachines::TokensDroppedThisRun(), dropped + 4);
     EXPECT_FALSE(machine->IsWorking());
+    // Green tokens of the machine's output id, landed around the point before it.
+    StepSeconds(1.5);
+    EXPECT_EQ(Registry()->GetTokensCount(), 4);
+    const Collectables::Token* const token =
+        Registry()->GetTokenFromType(Quorvella::Systems::Pool::PoolType::GreenJeton);
+    ASSERT_NE(token, nullptr);
+    EXPECT_NEAR(token->transform()->position().x, 30.0f, 0.55f);
+    EXPECT_NEAR(token->transform()->position().z, 30.0f - 2.25f, 0.55f);
     EXPECT_LE(machine->CurrentDurability(), 50.0f - 0.2f);
     EXPECT_GE(machine->CurrentDurability(), 50.0f - 2.0f);
 
@@ -477,6 +531,9 @@ TEST_F(MachineTest, ARichCustomerGetsSixteenTokensTheFirstAtOnceAndTheNextAfterA
     StepSeconds(15.5);
     EXPECT_EQ(QuorVella::ArcadeMachines::TokensDroppedThisRun(), dropped + 16);
     EXPECT_FALSE(machine->IsWorking());
+    StepSeconds(1.5);
+    EXPECT_EQ(Registry()->GetTokensCount(), 16);
+    EXPECT_NE(Registry()->GetTokenFromType(Quorvella::Systems::Pool::PoolType::PurpleJeton), nullptr);
 
     // A cancel during the one-second wait lets the next token fall, then the drop stops.
     machine->StartWorking(true, true).Forget();
@@ -530,6 +587,61 @@ TEST_F(MachineTest, TheMachinesOwnEnergyStoreShutsItDownAndBringsItBack) {
     // Filled again by day, it serves again.
     machine->GrantEnergy(3);
     EXPECT_TRUE(machine->IsAvailable());
+}
+
+TEST_F(MachineTest, TheNightEndsARunningDropAndOffersOneUpgradeTheDayTakesBack) {
+    TestArcade* const machine = Bind("MachineA", "pc_map01_01");
+    TestArcade* const fresh = Bind("MachineB", "pc_map01_02");
+    SetBalance("cash_map01", 25);
+    fresh->Upgrade();
+    ASSERT_TRUE(fresh->IsUpgraded());
+    machine->GrantEnergy(100);
+    const int32_t dropped = QuorVella::ArcadeMachines::TokensDroppedThisRun();
+    machine->StartWorking(true, false).Forget();
+    StepSeconds(7.1);
+    ASSERT_EQ(QuorVella::ArcadeMachines::TokensDroppedThisRun(), dropped + 1);
+
+    Engine::LogCapture log;
+    machine->night = true;
+    fresh->night = true;
+    QuorVella::DayNightCycle::OnNightStart.Invoke();
+    StepSeconds(10);
+    EXPECT_EQ(QuorVella::ArcadeMachines::TokensDroppedThisRun(), dropped + 1);
+    EXPECT_FALSE(machine->IsWorking());
+    EXPECT_LT(machine->CurrentDurability(), 50.0f);  // the cut play still wore it
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u);
+    // Bought by day, it may be upgraded this night: the night start cleared the mark.
+    EXPECT_FALSE(fresh->IsUpgraded());
+    EXPECT_EQ(fresh->CurrentStatus(), Status::Upgrade);
+    EXPECT_EQ(machine->CurrentStatus(), Status::Upgrade);
+
+    machine->night = false;
+    fresh->night = false;
+    QuorVella::DayNightCycle::OnDayStart.Invoke();
+    EXPECT_EQ(fresh->CurrentStatus(), Status::None);
+    EXPECT_FALSE(Area(fresh)->gameObject()->activeSelf());
+    // A disabled machine hears neither hook.
+    machine->set_enabled(false);
+    machine->night = true;
+    QuorVella::DayNightCycle::OnNightStart.Invoke();
+    EXPECT_EQ(machine->CurrentStatus(), Status::None);
+}
+
+TEST_F(MachineTest, BoughtMachinesJoinTheEnergyManagerAndUseTheirLevelsShare) {
+    TestArcade* const machine = Bind("MachineA", "pc_map01_01");
+    Bind("MachineB", "pc_map01_02");  // not bought: not a user
+    EXPECT_EQ(Energy()->UserCount(), 1);
+    int changes = 0;
+    machine->OnCanUseEnergyStateUpdate().Subscribe([&changes](QuorVella::IEnergyUser*) { ++changes; });
+    machine->SetDurability(0);
+    machine->CheckMachineStatus();
+    EXPECT_FALSE(machine->CanUseEnergy());
+    EXPECT_EQ(changes, 1);
+    machine->Repair();
+    EXPECT_TRUE(machine->CanUseEnergy());
+    EXPECT_GE(changes, 2);
+    // Without the energy settings (no remote configuration here) a level uses nothing.
+    EXPECT_FLOAT_EQ(machine->ConsumptionForEachSec(), 0.0f);
 }
 
 }  // namespace

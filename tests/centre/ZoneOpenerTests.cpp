@@ -11,8 +11,10 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/ui/TextLabel.h"
+#include "progression/CenterExp.h"
 #include "tests/centre/CentreFixture.h"
 
+#include <algorithm>
 #include <any>
 #include <fstream>
 #include <sstream>
@@ -76,7 +78,8 @@ protected:
         LoadMap(R"({"prefab": "Maps/Zone", "name": "ZoneA", "transform": {"position": [20, 0, 20]}},
                    {"prefab": "Maps/Zone", "name": "ZoneB", "transform": {"position": [30, 0, 20]}},
                    {"prefab": "Maps/Zone", "name": "ZoneC", "transform": {"position": [40, 0, 20]}})");
-        for (const char* event : {"ZoneOpened", "OpenNewZone", "FirstMapThirdZoneOpened"}) {
+        for (const char* event :
+             {"ZoneOpened", "OpenNewZone", "FirstMapThirdZoneOpened", "GainCenterLevelExp"}) {
             QuorVella::EventManager::Instance()->AddListener(event, &recorder);
         }
     }
@@ -153,6 +156,13 @@ TEST_F(ZoneTest, PayingTheOpenerOpensTheZoneCountsItAndTellsTheCentre) {
     EXPECT_EQ(PlayerCounter("UnlockProgressData"), 1);
     EXPECT_EQ(recorder.Count("OpenNewZone"), 1);
     EXPECT_EQ(recorder.Count("FirstMapThirdZoneOpened"), 0);
+    // The zone's five stars rise from the opener.
+    ASSERT_EQ(recorder.Count("GainCenterLevelExp"), 1);
+    const auto stars = std::find(recorder.events.begin(), recorder.events.end(), "GainCenterLevelExp");
+    const auto exp = std::any_cast<QuorVella::CenterExp>(
+        recorder.payloads[static_cast<size_t>(stars - recorder.events.begin())]);
+    EXPECT_EQ(exp.starAmount, 5);
+    EXPECT_EQ(exp.starPos, zone->transform()->position());
     ASSERT_EQ(recorder.Count("ZoneOpened"), 1);
     // "OpenNewZone" comes before "ZoneOpened".
     ASSERT_EQ(recorder.events.back(), "ZoneOpened");
