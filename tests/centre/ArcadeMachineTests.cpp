@@ -646,3 +646,39 @@ TEST_F(MachineTest, BoughtMachinesJoinTheEnergyManagerAndUseTheirLevelsShare) {
 
 }  // namespace
 }  // namespace CentreTests
+
+namespace CentreTests {
+namespace {
+
+TEST_F(MachineTest, TheMapsMachinePrefabsOfferTheirBuyAndShowTheirBanner) {
+    LoadMap(R"({"prefab": "Maps/ArcadeMachine", "name": "Arcade", "transform": {"position": [10, 0, 10]}},
+               {"prefab": "Maps/RacingMachine", "name": "Racing", "transform": {"position": [20, 0, 10]}},
+               {"prefab": "Maps/TwoPlayerMachine", "name": "Duo", "transform": {"position": [30, 0, 10]}})");
+    Host()->IsDeviceUnlockingOnDayTime = true;
+    for (const auto& [object, id] : {std::pair{"Arcade", "pc_map01_02"}, std::pair{"Racing", "pc_map01_04"},
+                                     std::pair{"Duo", "pc_map01_07"}}) {
+        Engine::GameObject* const owner = Engine::GameObject::Find(object);
+        ASSERT_NE(owner, nullptr) << object;
+        auto* const entity = owner->GetComponent<TembuPavro::Core::PavroEntity>();
+        entity->SetData(_ledger->PavroEntitiesData().At(id));
+        entity->Initialize(nullptr, _ledger);
+        auto* const machine = owner->GetComponent<QuorVella::ArcadeMachines>();
+        ASSERT_NE(machine, nullptr) << object;
+        EXPECT_TRUE(machine->IsInitialized()) << object;
+        EXPECT_NE(machine->DeviceMeshes(), nullptr) << object;
+        EXPECT_NE(machine->SeatPosition(), nullptr) << object;
+    }
+    auto* const arcade = Engine::GameObject::Find("Arcade")->GetComponent<QuorVella::ArcadeMachines>();
+    EXPECT_EQ(arcade->CurrentStatus(), Status::Buy);
+    ASSERT_TRUE(arcade->InteractionArea()->gameObject()->activeInHierarchy());
+    SetBalance("cash_map01", 25);
+    arcade->Upgrade();
+    EXPECT_EQ(arcade->CurrentLevel(), 1);
+    auto* const banner = arcade->transform()->Find("NewDevicePopUp")->gameObject();
+    EXPECT_TRUE(banner->activeSelf());
+    EXPECT_EQ(banner->GetComponent<QuorVella::Scripts::Core::UI::NewDevicePopUp>()->targetTra.Get(),
+              arcade->transform());
+}
+
+}  // namespace
+}  // namespace CentreTests
