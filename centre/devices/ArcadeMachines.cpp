@@ -161,9 +161,9 @@ void ArcadeMachines::RegisterEnergyUser(bool isNewUser) {
     General::GameManager* const host = General::GameManager::Instance();
     EnergySystemManager* const  energy = host != nullptr ? host->GetSystem<EnergySystemManager>() : nullptr;
     if (energy == nullptr) {
-        Engine::Debug::LogWarning(
-            "The machine " + GetEntityId() +
-            " found no EnergySystemManager among the scene's systems: it is never filled.");
+        // A scene without the centre's energy (a test or sample scene) leaves the machine unfilled.
+        Engine::Debug::Log("The machine " + GetEntityId() +
+                           " found no EnergySystemManager among the scene's systems: it is never filled.");
         return;
     }
     energy->AddUser(this, isNewUser);
