@@ -1,6 +1,8 @@
 #include "centre/CentreReport.h"
 
+#include "centre/devices/ArcadeMachines.h"
 #include "centre/devices/Machines.h"
+#include "centre/devices/ZoneOpener.h"
 #include "centre/player/PlayerController.h"
 #include "centre/wallet/CurrencyManager.h"
 #include "foundation/save_and_scenes/GameManager.h"
@@ -67,6 +69,10 @@ nlohmann::json CentreReportFields() {
     fields["devices"] = std::move(devices);
     fields["devices_bought"] = Machines::DevicesBoughtThisRun();
     fields["devices_upgraded"] = Machines::DevicesUpgradedThisRun();
+    fields["machines_broken"] = ArcadeMachines::MachinesBrokenThisRun();
+    fields["repairs"] = ArcadeMachines::RepairsThisRun();
+    fields["tokens_dropped"] = ArcadeMachines::TokensDroppedThisRun();
+    fields["zones_opened"] = ZoneOpener::ZonesOpenedThisRun();
 
     nlohmann::json                           payments = nlohmann::json::object();
     const MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance();

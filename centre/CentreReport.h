@@ -9,7 +9,9 @@ namespace QuorVella {
 // wallet), the player's "player_position" ([x, y, z], null without a player) and the
 // "distance_walked" since his object was created (0 without a player); "devices" (entity id ->
 // level of the map's bound devices), "devices_bought" and "devices_upgraded" (purchases made
-// through devices in this run) and "open_payments" (the ledger's unfinished ground payments:
+// through devices in this run), "machines_broken", "repairs", "tokens_dropped" (arcade machines
+// that broke, repairs done and tokens the machines dropped in this run), "zones_opened" (zones
+// opened in this run) and "open_payments" (the ledger's unfinished ground payments:
 // transaction id -> amount reserved).
 nlohmann::json CentreReportFields();
 

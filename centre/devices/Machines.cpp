@@ -2,6 +2,7 @@
 
 #include "centre/interaction_systems/InteractableArea.h"
 #include "foundation/events_and_popups/EventManager.h"
+#include "foundation/events_and_popups/NewDevicePopUp.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/save_and_scenes/SaveSystem.h"
 #include "foundation/save_and_scenes/SavedData.h"
@@ -20,6 +21,8 @@
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/tween/TransformShortcuts.h"
 #include "platform/tween/Tweens.h"
+#include "progression/CenterExp.h"
+#include "progression/DayNightCycle.h"
 
 #include <algorithm>
 
@@ -50,6 +53,7 @@ void Machines::Reflect(Engine::Fields& fields) {
     fields.Field("meshRenderer", meshRenderer);
     fields.Field("meshFilter", meshFilter);
     fields.Field("seatPosition", seatPosition);
+    fields.Field("newDevicePopup", newDevicePopup);
 }
 
 void Machines::Awake() {
@@ -156,6 +160,12 @@ void Machines::Init(TembuPavro::Core::PavroEntity& entity) {
 
 void Machines::Init() {
     _currentDurability = 1;
+    // A banner placed by the device's prefab cannot name the object it will be part of: it floats
+    // above its own device.
+    if (Scripts::Core::UI::NewDevicePopUp* const banner = newDevicePopup.Get();
+        banner != nullptr && banner->targetTra.Get() == nullptr) {
+        banner->targetTra.Reset(transform());
+    }
     _upgradeInteraction = std::make_unique<Quorvella::InteractionSystems::UpgradeInteraction>(*this);
     _buyInteraction = std::make_unique<Quorvella::InteractionSystems::BuyInteraction>(*this);
     if (CurrentLevel() > 0) {
@@ -248,7 +258,24 @@ void Machines::OnUpgrade() {
     }
     CheckNewDevicePopup();
     PlayMeshChange();
+    GainXp();
     CheckMachineStatus();
+}
+
+void Machines::GainXp() {
+    const int32_t level = CurrentLevel();
+    if (level < 1 || static_cast<size_t>(level) > MachinesData.levelData.size() ||
+        MachinesData.levelData[static_cast<size_t>(level - 1)].empty()) {
+        return;
+    }
+    if (EventManager* const bus = EventManager::Instance()) {
+        bus->TriggerEvent(GainCenterLevelExpEvent,
+                          CenterExp(CurrentLevelData().starAmount, transform()->position()));
+    }
+}
+
+bool Machines::IsOnDay() const {
+    return DayNightCycle::IsOnDay();
 }
 
 bool Machines::IsBuyableNow() const {

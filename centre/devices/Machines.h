@@ -37,6 +37,10 @@ namespace Quorvella::InteractionSystems {
 class InteractableArea;
 }  // namespace Quorvella::InteractionSystems
 
+namespace QuorVella::Scripts::Core::UI {
+class NewDevicePopUp;
+}  // namespace QuorVella::Scripts::Core::UI
+
 namespace QuorVella {
 
 class SaveSystem;
@@ -135,8 +139,10 @@ protected:
     virtual void MachineMeshRefresh();
     // The ledger's upgrade; subclasses await it and add their own steps after it.
     virtual Engine::Task<void> UpgradeAsync();
-    // The day clock's state; the centre plays its first day until the day cycle drives it.
-    virtual bool IsOnDay() const { return true; }
+    // The day clock's state (tests of a device may set their own).
+    virtual bool IsOnDay() const;
+    // Stars for the centre level (and, once it exists, the gamer road) of the level reached.
+    void GainXp();
 
     // A not-bought, upgradable device: by day when "UnlockingDaytime", at night when
     // "UnlockingNightTime" allows it.
@@ -157,6 +163,7 @@ protected:
     Engine::Ref<Engine::MeshRenderer>                            meshRenderer;
     Engine::Ref<Engine::MeshFilter>                              meshFilter;
     Engine::Ref<Engine::Transform>                               seatPosition;
+    Engine::Ref<Scripts::Core::UI::NewDevicePopUp>               newDevicePopup;  // the device's banner
 
     float                                                              _currentDurability = 0;
     bool                                                               isUpgraded = false;

@@ -382,10 +382,12 @@ Engine::Task<void> InteractableArea::OnComplete() {
         co_return;
     }
     _lastPurchaseRefused = false;
+    const bool levelled = _interactionType != InteractionType::Repair;
     if (const std::shared_ptr<TembuPavro::Core::PavroSystem> ledger = Ledger()) {
-        ledger->SettlePartialConsumption(_transactionId, false);
+        // A repair charges nothing of its own, so its reservation is the payment; a buy, upgrade
+        // or opening releases it and the ledger's upgrade charges the price.
+        ledger->SettlePartialConsumption(_transactionId, !levelled);
     }
-    const bool    levelled = _interactionType != InteractionType::Repair;
     const int32_t before = levelled ? EntityLevel() : -1;
     interaction->Perform();
     if (levelled && before >= 0 && EntityLevel() == before) {

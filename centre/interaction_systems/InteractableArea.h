@@ -39,7 +39,8 @@ namespace Quorvella::InteractionSystems {
 // area takes the price from the wallet in steps while the player stands on it, reserves every paid
 // step in the ledger under its transaction id (so an interrupted payment survives a restart) and,
 // when the price is covered, releases the reservation and performs the interaction, which charges
-// the real price through the ledger. An Ads area counts advertisement points instead and completes
+// the real price through the ledger. A repair, which charges nothing itself, consumes the
+// reservation instead: that is its payment. An Ads area counts advertisement points instead and completes
 // through a rewarded video with the entity id as placement.
 //
 // The reservation always holds the whole part of what was paid so far: the fractions of steps of

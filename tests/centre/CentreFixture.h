@@ -68,7 +68,9 @@ protected:
         // the coordinator's container, as at start-up.
         _world = std::make_unique<TestSupport::SignedInLedger>();
         _world->InstallKit(Backend::KitSeed::LoadFolder((real / "backend" / "kit").string()));
-        _world->InstallLedger(Backend::LedgerSeed::LoadFolder((real / "backend" / "ledger").string()));
+        _world->InstallLedger(_ledgerSeed.empty()
+                                  ? Backend::LedgerSeed::LoadFolder((real / "backend" / "ledger").string())
+                                  : Backend::LedgerSeed::Parse(_ledgerSeed));
         _world->BuildClient();
         _world->BuildLedger();
         _logger = _world->logger;
@@ -180,8 +182,9 @@ protected:
     std::shared_ptr<TembuPavro::Core::PavroSystem> _ledger;
     std::shared_ptr<QuorVella::SceneSystem>        _scenes;
     bool                                           _withSaves = false;  // a save system joins the container
-    std::shared_ptr<QuorVella::SaveSystem>         _saves;
-    Engine::CancellationTokenSource                _savesStop;
+    std::string _ledgerSeed;  // the ledger's configuration text, when not the real one
+    std::shared_ptr<QuorVella::SaveSystem> _saves;
+    Engine::CancellationTokenSource        _savesStop;
 };
 
 }  // namespace CentreTests

@@ -1,0 +1,214 @@
+#include "centre/CentreReport.h"
+#include "centre/areas/LevelRequirement.h"
+#include "centre/devices/ZoneOpener.h"
+#include "foundation/events_and_popups/EventManager.h"
+#include "foundation/save_and_scenes/SavedData.h"
+#include "ledger/core/PavroSystem.h"
+#include "ledger/entities/PavroEntity.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/ui/TextLabel.h"
+#include "progression/CenterExp.h"
+#include "tests/centre/CentreFixture.h"
+
+#include <algorithm>
+#include <any>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace CentreTests {
+namespace {
+
+using QuorVella::ZoneOpener;
+
+class Recorder final : public QuorVella::IEventListener {
+public:
+    void OnEvent(std::string_view eventType, const std::any& eventData) override {
+        events.emplace_back(eventType);
+        payloads.push_back(eventData);
+    }
+    int Count(std::string_view eventType) const {
+        int count = 0;
+        for (const std::string& entry : events) {
+            count += entry == eventType ? 1 : 0;
+        }
+        return count;
+    }
+    std::vector<std::string> events;
+    std::vector<std::any>    payloads;
+};
+
+// The real ledger configuration, with the second zone of City behind centre level 5.
+std::string SeedWithLevelFiveZone() {
+    std::ifstream  file(std::string(ARCADE_CONTENT_DIR) + "/backend/ledger/config.json");
+    nlohmann::json seed = nlohmann::json::parse(file);
+    seed["instances"]["zone_map01_02"]["levels"]["1"]["preconditions"]["entity_level_requirements"] = {
+        {"center_level_map01", 5}};
+    return seed.dump();
+}
+
+class ZoneTest : public CentreFixture {
+protected:
+    void SetUp() override {
+        _withSaves = true;
+        _ledgerSeed = SeedWithLevelFiveZone();
+        CentreFixture::SetUp();
+        ASSERT_TRUE(_saves->IsInitialized());
+        std::vector<TembuPavro::Core::EntityCreationData> creations;
+        for (const auto& [id, instance] : _ledger->PredefinedEntityInstances()) {
+            if (id.find("map01") != std::string::npos) {
+                creations.push_back(
+                    {id, instance.EntityType, static_cast<int32_t>(instance.InitialLevel), {}});
+            }
+        }
+        _ledger->CreateEntitiesAsync(std::move(creations)).Forget();
+        LoadScene();
+        SetBalance("cash_map01", 0);
+    }
+
+    void LoadScene() {
+        LoadMap(R"({"prefab": "Maps/Zone", "name": "ZoneA", "transform": {"position": [20, 0, 20]}},
+                   {"prefab": "Maps/Zone", "name": "ZoneB", "transform": {"position": [30, 0, 20]}},
+                   {"prefab": "Maps/Zone", "name": "ZoneC", "transform": {"position": [40, 0, 20]}})");
+        for (const char* event :
+             {"ZoneOpened", "OpenNewZone", "FirstMapThirdZoneOpened", "GainCenterLevelExp"}) {
+            QuorVella::EventManager::Instance()->AddListener(event, &recorder);
+        }
+    }
+
+    ZoneOpener* Bind(const std::string& object, const std::string& entityId) {
+        Engine::GameObject* const owner = Engine::GameObject::Find(object);
+        auto* const               entity = owner->GetComponent<TembuPavro::Core::PavroEntity>();
+        entity->SetData(_ledger->PavroEntitiesData().At(entityId));
+        entity->Initialize(nullptr, _ledger);
+        return Engine::GameObject::Find(object + "/PayArea")->GetComponent<ZoneOpener>();
+    }
+    void RaiseCentreLevel(int32_t level) {
+        _ledger->SetEntityLevelAsync("center_level_map01", level).Forget();
+        StepFrames(1);
+    }
+    void PayOn(ZoneOpener* area, double seconds = 8) {
+        area->OnEnter(Player()->GetComponent<Engine::Collider>());
+        const double until = Engine::Time::unscaledTimeAsDouble() + seconds;
+        StepFrames(1);
+        while (area->InProgress() && Engine::Time::unscaledTimeAsDouble() < until) {
+            StepFrames(1);
+        }
+        area->OnExit(Player()->GetComponent<Engine::Collider>());
+    }
+    int32_t PlayerCounter(const char* key) const { return _saves->PlayerData()->GetInt(key, -1); }
+    int32_t MapCounter(const char* key) const { return _saves->MapSavedData()->GetInt(key, -1); }
+
+    Recorder recorder;
+};
+
+TEST_F(ZoneTest, ALockedZoneShowsItsCentreLevelAndUnlocksWhenTheLedgerAllowsIt) {
+    ZoneOpener* const zone = Bind("ZoneB", "zone_map01_02");
+    EXPECT_EQ(zone->CurrentLevel(), 0);
+    EXPECT_EQ(zone->MaxLevel(), 1);
+    EXPECT_EQ(zone->Data().starAmount, 5);
+    EXPECT_EQ(zone->Data().gamerCoinAmount, 3);
+    ASSERT_TRUE(zone->IsLocked());
+    EXPECT_FLOAT_EQ(zone->TotalCost(), 400);  // the seed's price of the second zone
+    ASSERT_NE(zone->levelRequirement.Get(), nullptr);
+    Engine::GameObject* const sign = zone->levelRequirement.Get()->gameObject();
+    EXPECT_EQ(sign->GetComponent<Quorvella::CenterLevel::LevelRequirement>()->text.Get()->text(),
+              "REACH LEVEL 5");
+
+    // Stepping on the locked area shows the sign and takes nothing.
+    SetBalance("cash_map01", 1000);
+    StepFrames(40);
+    zone->OnEnter(Player()->GetComponent<Engine::Collider>());
+    StepFrames(120);
+    EXPECT_TRUE(sign->activeSelf());
+    EXPECT_EQ(Net("cash_map01"), 1000);
+    zone->OnExit(Player()->GetComponent<Engine::Collider>());
+    StepFrames(30);
+    EXPECT_FALSE(sign->activeSelf());
+
+    RaiseCentreLevel(4);
+    EXPECT_TRUE(zone->IsLocked());
+    RaiseCentreLevel(5);  // no restart needed
+    EXPECT_FALSE(zone->IsLocked());
+}
+
+TEST_F(ZoneTest, PayingTheOpenerOpensTheZoneCountsItAndTellsTheCentre) {
+    ZoneOpener* const zone = Bind("ZoneA", "zone_map01_01");
+    ASSERT_TRUE(zone->IsLocked());  // behind centre level 2
+    RaiseCentreLevel(2);
+    ASSERT_FALSE(zone->IsLocked());
+    StepFrames(40);
+    SetBalance("cash_map01", 150);
+    PayOn(zone);
+    EXPECT_EQ(zone->CurrentLevel(), 1);
+    EXPECT_EQ(Net("cash_map01"), 50);  // the price once
+    EXPECT_TRUE(_ledger->PartialTransactions().Count() == 0);
+    EXPECT_EQ(PlayerCounter("OpenedZoneCount"), 1);
+    EXPECT_EQ(MapCounter("OpenedZoneCountInMap"), 1);
+    EXPECT_EQ(PlayerCounter("UnlockProgressData"), 1);
+    EXPECT_EQ(recorder.Count("OpenNewZone"), 1);
+    EXPECT_EQ(recorder.Count("FirstMapThirdZoneOpened"), 0);
+    // The zone's five stars rise from the opener.
+    ASSERT_EQ(recorder.Count("GainCenterLevelExp"), 1);
+    const auto stars = std::find(recorder.events.begin(), recorder.events.end(), "GainCenterLevelExp");
+    const auto exp = std::any_cast<QuorVella::CenterExp>(
+        recorder.payloads[static_cast<size_t>(stars - recorder.events.begin())]);
+    EXPECT_EQ(exp.starAmount, 5);
+    EXPECT_EQ(exp.starPos, zone->transform()->position());
+    ASSERT_EQ(recorder.Count("ZoneOpened"), 1);
+    // "OpenNewZone" comes before "ZoneOpened".
+    ASSERT_EQ(recorder.events.back(), "ZoneOpened");
+    const auto* const opened = std::any_cast<ZoneOpener::ZoneOpenedData>(&recorder.payloads.back());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->first);
+    EXPECT_EQ(opened->second, "zone_map01_01");
+    EXPECT_EQ(QuorVella::CentreReportFields()["zones_opened"], ZoneOpener::ZonesOpenedThisRun());
+
+    // At the next binding an opened zone is neither offered nor locked.
+    LoadScene();
+    ZoneOpener* const again = Bind("ZoneA", "zone_map01_01");
+    EXPECT_FALSE(again->IsLocked());
+    EXPECT_FLOAT_EQ(again->TotalCost(), 0);
+}
+
+TEST_F(ZoneTest, TheGamesThirdZoneRaisesItsOnboardingOnce) {
+    _saves->PlayerData()->SetData("OpenedZoneCount", QuorVella::SaveValue(int32_t{2}));
+    RaiseCentreLevel(6);
+    SetBalance("cash_map01", 10000);
+    ZoneOpener* const third = Bind("ZoneA", "zone_map01_01");
+    ZoneOpener* const fourth = Bind("ZoneB", "zone_map01_02");
+    third->Upgrade();
+    EXPECT_EQ(PlayerCounter("OpenedZoneCount"), 3);
+    EXPECT_EQ(recorder.Count("FirstMapThirdZoneOpened"), 1);
+    fourth->Upgrade();
+    EXPECT_EQ(PlayerCounter("OpenedZoneCount"), 4);
+    EXPECT_EQ(MapCounter("OpenedZoneCountInMap"), 2);
+    EXPECT_EQ(recorder.Count("FirstMapThirdZoneOpened"), 1);
+}
+
+TEST_F(ZoneTest, ARefusedOpeningIsLoggedAndChangesNothing) {
+    ZoneOpener* const zone = Bind("ZoneA", "zone_map01_01");
+    RaiseCentreLevel(2);
+    const int32_t opened = ZoneOpener::ZonesOpenedThisRun();
+    {
+        Engine::LogCapture log;
+        zone->Upgrade();  // no cash
+        StepFrames(1);
+        EXPECT_TRUE(log.Contains("not enough resources"));
+    }
+    EXPECT_EQ(zone->CurrentLevel(), 0);
+    EXPECT_EQ(ZoneOpener::ZonesOpenedThisRun(), opened);
+    EXPECT_EQ(PlayerCounter("OpenedZoneCount"), -1);
+    EXPECT_TRUE(recorder.events.empty());
+}
+
+}  // namespace
+}  // namespace CentreTests
