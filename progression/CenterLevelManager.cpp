@@ -95,7 +95,7 @@ void CenterLevelManager::OnDisable() {
 }
 
 std::optional<CenterLevelConfig> CenterLevelManager::ReadConfig() {
-    const MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance();
+    const MetaKit::MetaKitCoordinator* const  coordinator = MetaKit::MetaKitCoordinator::Instance();
     const std::shared_ptr<RemoteConfigSystem> remote =
         coordinator != nullptr ? coordinator->GetSystem<RemoteConfigSystem>() : nullptr;
     if (remote == nullptr) {
@@ -126,7 +126,8 @@ void CenterLevelManager::InitializeSystem() {
     if (Engine::GameObject* const tagged = Engine::GameObject::FindWithTag(CenterLevelTag)) {
         _entity.Reset(tagged->GetComponentInChildren<TembuPavro::Core::PavroEntity>(true));
     }
-    _centerLevelUI = std::make_unique<CenterLevelUI>(sliderText, levelText, levelSlider, centerLevelStarTransform);
+    _centerLevelUI =
+        std::make_unique<CenterLevelUI>(sliderText, levelText, levelSlider, centerLevelStarTransform);
 
     const SavedData* const document = saves != nullptr ? saves->MapSavedData() : nullptr;
     _starCount = ReadSavedInt(document, GainedStarKey);
@@ -142,7 +143,8 @@ void CenterLevelManager::InitializeSystem() {
 
 int32_t CenterLevelManager::LevelOf(const std::vector<CenterLevelData>& levels, int32_t stars) {
     int32_t level = 0;
-    while (level < static_cast<int32_t>(levels.size()) && stars >= levels[static_cast<size_t>(level)].target) {
+    while (level < static_cast<int32_t>(levels.size()) &&
+           stars >= levels[static_cast<size_t>(level)].target) {
         ++level;
     }
     return level;
@@ -278,7 +280,8 @@ bool CenterLevelManager::OnMapModifier(std::string_view method, TembuPavro::MapT
     return true;
 }
 
-void CenterLevelManager::AssignEntity(TembuPavro::MapTool::MapGridObject& object, Engine::GameObject* created) {
+void CenterLevelManager::AssignEntity(TembuPavro::MapTool::MapGridObject& object,
+                                      Engine::GameObject*                 created) {
     if (created == nullptr || object.ObjectId.find("center_level") == std::string::npos) {
         return;
     }
@@ -309,13 +312,15 @@ bool CenterLevelManager::IsReachedMaxLevel(int32_t gainedStar) {
 
 int32_t CenterLevelManager::GetCalculatedCenterLevelAfterPrestige(int32_t requiredLevel) {
     const std::shared_ptr<SaveSystem> saves = FindSaveSystem();
-    const int32_t prestige = ReadSavedInt(saves != nullptr ? saves->MapSavedData() : nullptr, PrestigeLevelKey);
+    const int32_t                     prestige =
+        ReadSavedInt(saves != nullptr ? saves->MapSavedData() : nullptr, PrestigeLevelKey);
     if (prestige == 0) {
         return requiredLevel;
     }
     const std::optional<CenterLevelConfig> config = ReadConfig();
     if (!config || config->maxLevelThresholds.empty()) {
-        throw Engine::InvalidOperationException("The remote-config record \"CenterLevelExp\" has no level caps.");
+        throw Engine::InvalidOperationException(
+            "The remote-config record \"CenterLevelExp\" has no level caps.");
     }
     const size_t index =
         std::min(static_cast<size_t>(std::max(prestige - 1, 0)), config->maxLevelThresholds.size() - 1);

@@ -54,7 +54,8 @@ struct CenterExp;
 class CenterLevelManager final
     : public BaseSystemAbstract,
       public IEventListener,
-      public TembuPavro::MapTool::IMapGridModifierReceiver<TembuPavro::MapTool::MapGridObject&, Engine::GameObject*> {
+      public TembuPavro::MapTool::IMapGridModifierReceiver<TembuPavro::MapTool::MapGridObject&,
+                                                           Engine::GameObject*> {
     ENGINE_COMPONENT("CenterLevelManager")
 
 public:
@@ -101,24 +102,24 @@ public:
     // containing "center_level") as the one the level is mirrored into.
     void AssignEntity(TembuPavro::MapTool::MapGridObject& object, Engine::GameObject* created);
 
-    Engine::Ref<Engine::TextLabel>                       levelText;
-    Engine::Ref<Engine::TextLabel>                       sliderText;
-    Engine::Ref<Engine::Slider>                          levelSlider;
-    Engine::Ref<Engine::Transform>                       centerLevelStarTransform;
-    Engine::Ref<Scripts::Core::UI::LevelUpPopUp>         levelUpPopup;
+    Engine::Ref<Engine::TextLabel>               levelText;
+    Engine::Ref<Engine::TextLabel>               sliderText;
+    Engine::Ref<Engine::Slider>                  levelSlider;
+    Engine::Ref<Engine::Transform>               centerLevelStarTransform;
+    Engine::Ref<Scripts::Core::UI::LevelUpPopUp> levelUpPopup;
 
 private:
     static std::optional<CenterLevelConfig> ReadConfig();
-    static int32_t                          LevelOf(const std::vector<CenterLevelData>& levels, int32_t stars);
-    int32_t                                 ActiveIndex(int32_t level) const;
-    int32_t                                 ActiveTarget() const;
-    int32_t                                 LastTarget() const;
-    int32_t                                 CapOf(int32_t prestigeLevel) const;
-    void                                    Redraw();
-    void                                    OnStarReach();
-    void                                    IncreaseLevel();
-    void                                    MirrorLevel();
-    Engine::Task<void>                      MirrorLevelAsync(std::string entityId, int32_t level);
+    static int32_t     LevelOf(const std::vector<CenterLevelData>& levels, int32_t stars);
+    int32_t            ActiveIndex(int32_t level) const;
+    int32_t            ActiveTarget() const;
+    int32_t            LastTarget() const;
+    int32_t            CapOf(int32_t prestigeLevel) const;
+    void               Redraw();
+    void               OnStarReach();
+    void               IncreaseLevel();
+    void               MirrorLevel();
+    Engine::Task<void> MirrorLevelAsync(std::string entityId, int32_t level);
 
     std::vector<CenterLevelData>                         _levelDatas;
     std::vector<int32_t>                                 _maxLevelThresholds;

@@ -30,10 +30,13 @@ void PlayHaptic(HapticSystem* haptics, HapticType type) {
 
 }  // namespace
 
-CenterLevelUI::CenterLevelUI(Engine::Ref<Engine::TextLabel> sliderText, Engine::Ref<Engine::TextLabel> levelText,
-                             Engine::Ref<Engine::Slider> levelSlider, Engine::Ref<Engine::Transform> starTransform)
-    : _sliderText(std::move(sliderText)), _levelText(std::move(levelText)), _levelSlider(std::move(levelSlider)),
-      _centerLevelStarTransform(std::move(starTransform)), _flyAnimation(std::make_unique<UIFlyAnimation>()) {
+CenterLevelUI::CenterLevelUI(Engine::Ref<Engine::TextLabel> sliderText,
+                             Engine::Ref<Engine::TextLabel> levelText,
+                             Engine::Ref<Engine::Slider>    levelSlider,
+                             Engine::Ref<Engine::Transform> starTransform)
+    : _sliderText(std::move(sliderText)), _levelText(std::move(levelText)),
+      _levelSlider(std::move(levelSlider)), _centerLevelStarTransform(std::move(starTransform)),
+      _flyAnimation(std::make_unique<UIFlyAnimation>()) {
     if (const General::GameManager* const host = General::GameManager::Instance()) {
         _hapticSystem.Reset(host->GetSystem<HapticSystem>());
     }
@@ -43,8 +46,8 @@ CenterLevelUI::~CenterLevelUI() {
     _sliderTween.Kill();
 }
 
-void CenterLevelUI::SetCenterLevelUI(int32_t currentExp, int32_t targetValue, int32_t level, int32_t lastTarget,
-                                     bool isLevelMax) {
+void CenterLevelUI::SetCenterLevelUI(int32_t currentExp, int32_t targetValue, int32_t level,
+                                     int32_t lastTarget, bool isLevelMax) {
     UpdateText(currentExp, targetValue, isLevelMax);
     UpdateLevel(level, isLevelMax);
     UpdateSlider(targetValue, lastTarget, currentExp, isLevelMax);
@@ -62,7 +65,8 @@ void CenterLevelUI::UpdateLevel(int32_t level, bool isLevelMax) {
     }
 }
 
-void CenterLevelUI::UpdateSlider(int32_t targetValue, int32_t lastTarget, int32_t currentExp, bool isLevelMax) {
+void CenterLevelUI::UpdateSlider(int32_t targetValue, int32_t lastTarget, int32_t currentExp,
+                                 bool isLevelMax) {
     _sliderTween.Kill();
     Engine::Slider* const slider = _levelSlider.Get();
     if (slider == nullptr) {
@@ -70,8 +74,9 @@ void CenterLevelUI::UpdateSlider(int32_t targetValue, int32_t lastTarget, int32_
     }
     // A level whose target equals the previous one has no stars of its own: it reads as full.
     const int32_t span = targetValue - lastTarget;
-    const float   share = isLevelMax || span <= 0 ? 1.0f
-                                                  : static_cast<float>(currentExp - lastTarget) / static_cast<float>(span);
+    const float   share = isLevelMax || span <= 0
+                              ? 1.0f
+                              : static_cast<float>(currentExp - lastTarget) / static_cast<float>(span);
     // A completed tween kills itself, so the handle then reads as none.
     _sliderTween = Tweening::DOValue(slider, share, SliderTime);
 }
@@ -80,8 +85,8 @@ void CenterLevelUI::StarAnimationStart(const CenterExp& star) {
     PlayHaptic(_hapticSystem.Get(), HapticType::Soft);
     const Engine::Transform* const target = _centerLevelStarTransform.Get();
     if (target == nullptr) {
-        throw Engine::InvalidOperationException(
-            "CenterLevelUI: the HUD star is missing; set centerLevelStarTransform on the CenterLevelManager.");
+        throw Engine::InvalidOperationException("CenterLevelUI: the HUD star is missing; set "
+                                                "centerLevelStarTransform on the CenterLevelManager.");
     }
     // The arrival step holds only a weak handle: stars may still land after this UI is gone.
     const Engine::Ref<HapticSystem> haptics = _hapticSystem;

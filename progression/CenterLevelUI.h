@@ -54,13 +54,13 @@ public:
     static void SendEvent(const Engine::Ref<Systems::Haptic::HapticSystem>& haptics);
 
 private:
-    Engine::Ref<Engine::TextLabel>                _sliderText;
-    Engine::Ref<Engine::TextLabel>                _levelText;
-    Engine::Ref<Engine::Slider>                   _levelSlider;
-    Engine::Ref<Engine::Transform>                _centerLevelStarTransform;
-    Tweening::Tween                               _sliderTween;
-    std::unique_ptr<UIFlyAnimation>               _flyAnimation;
-    Engine::Ref<Systems::Haptic::HapticSystem>    _hapticSystem;
+    Engine::Ref<Engine::TextLabel>             _sliderText;
+    Engine::Ref<Engine::TextLabel>             _levelText;
+    Engine::Ref<Engine::Slider>                _levelSlider;
+    Engine::Ref<Engine::Transform>             _centerLevelStarTransform;
+    Tweening::Tween                            _sliderTween;
+    std::unique_ptr<UIFlyAnimation>            _flyAnimation;
+    Engine::Ref<Systems::Haptic::HapticSystem> _hapticSystem;
 };
 
 }  // namespace QuorVella
