@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -75,6 +76,10 @@ protected:
         if (!_energiesSeed.empty()) {
             kit.LoadEnergies(_energiesSeed);
         }
+        if (!_centerEnergyLevelsSeed.empty()) {
+            kit.LoadCenterEnergyLevels(_centerEnergyLevelsSeed);
+        }
+        kit.Validate();
         _world = std::make_unique<TestSupport::SignedInLedger>();
         _world->InstallKit(std::move(kit));
         _world->InstallLedger(Backend::LedgerSeed::LoadFolder((real / "backend" / "ledger").string()));
@@ -92,8 +97,9 @@ protected:
                                                                       "key", authorizer, false);
         _remote = std::make_shared<QuorVella::RemoteConfigSystem>(
             liveOps, std::make_shared<QuorVella::ResourcesSystem>(_logger));
+        _savesStop.emplace();
         _saves = std::make_shared<QuorVella::SaveSystem>(_world->backend, _scenes, _world->ledger, 60000,
-                                                         _savesStop.Token());
+                                                         _savesStop->Token());
 
         auto container = std::make_shared<MetaKit::SystemsContainer>("progression-tests", nullptr, _logger);
         container->Add(_world->backend);
@@ -117,8 +123,12 @@ protected:
     }
 
     void TearDown() override {
+        // Calls still travelling would otherwise be dropped with the scheduler, frames and all.
+        StepFrames(10);
         TestSupport::EngineFixture::TearDown();
-        _savesStop.Cancel();
+        if (_savesStop) {
+            _savesStop->Cancel();
+        }
         _saves.reset();
         _remote.reset();
         _energies.reset();
@@ -153,8 +163,9 @@ protected:
     }
 
     std::string _map = "map01";
-    std::string _remoteConfigText;  // set before SetUp: the DefaultRemoteConfig the test reads
-    std::string _energiesSeed;      // set before SetUp: the kit's energies.json
+    std::string _remoteConfigText;        // set before SetUp: the DefaultRemoteConfig the test reads
+    std::string _energiesSeed;            // set before SetUp: the kit's energies.json
+    std::string _centerEnergyLevelsSeed;  // set before SetUp: the kit's center_energy_levels.json
 
     std::unique_ptr<TestSupport::SignedInLedger>   _world;
     std::shared_ptr<MetaKit::MemoryLogger>         _logger;
@@ -162,7 +173,7 @@ protected:
     std::shared_ptr<MetaKit::EnergiesSystem>       _energies;
     std::shared_ptr<QuorVella::RemoteConfigSystem> _remote;
     std::shared_ptr<QuorVella::SaveSystem>         _saves;
-    Engine::CancellationTokenSource                _savesStop;
+    std::optional<Engine::CancellationTokenSource> _savesStop;
 };
 
 }  // namespace ProgressionTests
