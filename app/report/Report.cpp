@@ -1,5 +1,6 @@
 #include "app/report/Report.h"
 
+#include "app/report/CenterEnergySection.h"
 #include "app/report/CentreSection.h"
 #include "app/report/MapSection.h"
 #include "app/report/RunSection.h"
@@ -19,7 +20,7 @@ using Section = void (*)(const ReportContext&, nlohmann::json&);
 
 // Each section writes its own fields; a subsystem adds its fields with a section and a line here.
 constexpr Section kSections[] = {
-    RunSection, MapSection, StartupSection, CentreSection, UITemplateSection,
+    RunSection, MapSection, StartupSection, CentreSection, UITemplateSection, CenterEnergySection,
 };
 
 }  // namespace
