@@ -175,7 +175,9 @@ TEST_F(MapScenesTest, EveryShippedSceneAndPrefabNamesOnlyFieldsItsObjectsRead) {
     Engine::LogCapture          log;
     const std::filesystem::path content(ARCADE_CONTENT_DIR);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(content / "scenes")) {
-        if (entry.path().extension() == ".json" && entry.path().stem() != "build") {
+        // build.json and samples.json are lists of scene names, not scenes.
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == ".json" && stem != "build" && stem != "samples") {
             std::ifstream     in(entry.path());
             std::stringstream text;
             text << in.rdbuf();
