@@ -22,6 +22,7 @@
 #include "platform/kit/backend/Json.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/kit/systems/EnergiesSystem.h"
+#include "progression/CenterEnergyReport.h"
 #include "progression/CenterLevelManager.h"
 #include "progression/DayNightCycle.h"
 #include "progression/EnergyModifiersGrantRequest.h"
@@ -335,6 +336,8 @@ void EnergySystemManager::OnDayStart() {
 }
 
 void EnergySystemManager::OnNightStart() {
+    // What the day took, before the night loads the machines for the next one.
+    RecordDayEnergyConsumption(DayNightCycle::DayCounter, _dailyConsumption);
     StopAllCoroutines();
     FillTheUsers(true);
 }

@@ -4,6 +4,7 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "progression/CenterEnergyReport.h"
 #include "progression/CenterLevelManager.h"
 #include "progression/DayNightCycle.h"
 #include "progression/EnergySystemManager.h"
@@ -312,6 +313,24 @@ TEST_F(EnergyTest, MachinesBurnInWholeTicksByDayOnlyAndNightLoadsTheNextDay) {
     const size_t burnt = user->spends.size();
     StepFrames(600);
     EXPECT_EQ(user->spends.size(), burnt);
+}
+
+TEST_F(EnergyTest, EachEndedDayReportsWhatItTookFromThePool) {
+    QuorVella::ResetDayEnergyConsumptionForTests();
+    SetUpWith(EnergySeed(10000, 10000), 3);
+    LoadMap(false);
+    DayNightCycle::DayCounter = 4;
+    DayNightCycle::RemainingDayDuration = 90;
+    _manager->AddUser(NewUser(0.2f, 0), false);
+    DayNightCycle::OnDayStart.Invoke();  // loads the machine: 18 from the pool
+    SetNight();
+    DayNightCycle::OnNightStart.Invoke();
+
+    nlohmann::json report = {{"days", {{{"day", 3}}, {{"day", 4}}}}};
+    QuorVella::AddDayEnergyConsumption(report);
+    EXPECT_FALSE(report["days"][0].contains("energy_consumption"));
+    EXPECT_FLOAT_EQ(report["days"][1]["energy_consumption"].get<float>(), 18.0f);
+    QuorVella::ResetDayEnergyConsumptionForTests();
 }
 
 TEST_F(EnergyTest, AMachineBoughtByDayGetsAWholeDayAndARepairedOneTheRestOfIt) {

@@ -23,6 +23,7 @@
 #include "platform/kit/liveops/LiveOpsSystem.h"
 #include "platform/kit/systems/EnergiesSystem.h"
 #include "platform/kit/systems/ProgressionSystem.h"
+#include "progression/CenterLevelManager.h"
 #include "progression/DayNightCycle.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/SignedInLedger.h"
@@ -126,6 +127,7 @@ protected:
         // Calls still travelling would otherwise be dropped with the scheduler, frames and all.
         StepFrames(10);
         TestSupport::EngineFixture::TearDown();
+        QuorVella::CenterLevelManager::CenterLevel = 0;
         if (_savesStop) {
             _savesStop->Cancel();
         }
