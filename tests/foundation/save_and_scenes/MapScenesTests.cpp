@@ -447,7 +447,8 @@ TEST_P(EachMapSceneTest, LoadsAsOnADeviceBindsEveryPlacedEntityAndUnloadsCleanly
         sceneObjects.emplace_back(root);
     }
     EXPECT_EQ(roots, (std::vector<std::string>{"EventManager", "GameManager", "GameplayCanvas", "GameAssets",
-                                               "PavroManager", "Map", centre, "Player", "CameraRig"}));
+                                               "PavroManager", "Map", "DayNightCycle", "DayNightSwitch",
+                                               centre, "Player", "CameraRig"}));
     ASSERT_NE(QuorVella::EventManager::Instance(), nullptr);
     EXPECT_EQ(QuorVella::EventManager::Instance()->gameObject()->scene(), scene);
     ASSERT_NE(General::GameManager::Instance(), nullptr);
