@@ -99,6 +99,8 @@ public:
     static float   TurnToLocalValue(int32_t value);
     // The kit energy id of a map's display name: "Wild West Center" -> "wild_west_center_energy".
     static std::string EnergyIdOfMapName(std::string_view mapName);
+    // The text of "rpc_grant_energy_modifiers" for one energy and one level's settings.
+    static std::string ModifiersRequestText(const std::string& energyId, const CenterEnergyValues& values);
 
     float   MaxEnergy() const { return _maxEnergy; }
     float   CurrentEnergyAmount() const { return _currentEnergyAmount; }
@@ -134,6 +136,10 @@ private:
     void OnGeneratorUpgrade(const std::shared_ptr<TembuPavro::Core::PavroEntityData>& data);
     void DropDeadUsers();
     void Release();
+    // Runs a flow of the manager on its own; a failure is logged under `what` (the pool keeps
+    // what it holds), and the manager's destruction ends it quietly.
+    void               Run(Engine::Task<void> flow, const char* what);
+    Engine::Task<void> Logged(Engine::Task<void> flow, const char* what);
 
     Engine::Routine                          SpendEnergyOnUsers();
     Engine::Task<void>                       SaveEnergyAsync();
@@ -164,12 +170,13 @@ private:
     float                 _unsavedSpend = 0;
     Engine::SemaphoreSlim _saveLock{1, 1};  // one write-back at a time
 
-    Engine::SignalToken _dayStartToken;
-    Engine::SignalToken _nightStartToken;
-    Engine::SignalToken _pavroInitToken;
-    Engine::SignalToken _entityUpgradedToken;
-    bool                _isListening = false;
-    bool                _isReleased = false;
+    Engine::Ref<BaseSystemAbstract> _centerLevelManager;
+    Engine::SignalToken             _dayStartToken;
+    Engine::SignalToken             _nightStartToken;
+    Engine::SignalToken             _pavroInitToken;
+    Engine::SignalToken             _entityUpgradedToken;
+    bool                            _isListening = false;
+    bool                            _isReleased = false;
 };
 
 }  // namespace QuorVella

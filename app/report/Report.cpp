@@ -1,5 +1,6 @@
 #include "app/report/Report.h"
 
+#include "app/report/CenterEnergySection.h"
 #include "app/report/CentreSection.h"
 #include "app/report/FrameworkSection.h"
 #include "app/report/MapSection.h"
@@ -22,7 +23,7 @@ using Section = void (*)(const ReportContext&, nlohmann::json&);
 // Each section writes its own fields; a subsystem adds its fields with a section and a line here.
 constexpr Section kSections[] = {
     RunSection,         MapSection,        StartupSection,   CentreSection,
-    ProgressionSection, UITemplateSection, FrameworkSection,
+    ProgressionSection, UITemplateSection, FrameworkSection, CenterEnergySection,
 };
 
 }  // namespace

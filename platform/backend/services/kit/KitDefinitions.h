@@ -82,6 +82,21 @@ struct EnergyDefinition {
     int64_t     RefillTimeSec = 0;
 };
 
+// One centre level's energy settings, in hundredths as the game sends them: the maximum, the refill
+// period and the refill count.
+struct CenterEnergyLevel {
+    int64_t MaxCount = 0;
+    int64_t RefillSec = 0;
+    int64_t RefillCount = 0;
+};
+
+// The server's copy of the centre-level energy table: the energies the game's level settings may
+// touch, and the settings of every level.
+struct CenterEnergyTable {
+    std::vector<std::string>       Energies;
+    std::vector<CenterEnergyLevel> Levels;
+};
+
 struct StoreCost {
     std::string    Sku;         // a store product paid with real money; empty for soft currency
     OrderedAmounts Currencies;  // soft-currency price

@@ -224,6 +224,9 @@ KitSeed KitSeed::LoadFolder(const std::string& folder) {
     load(ProgressionsFile, [&seed](const std::string& text, const std::string& source) {
         seed.LoadProgressions(text, source);
     });
+    load(CenterEnergyLevelsFile, [&seed](const std::string& text, const std::string& source) {
+        seed.LoadCenterEnergyLevels(text, source);
+    });
     seed.Validate();
     return seed;
 }
@@ -302,6 +305,33 @@ void KitSeed::LoadStore(std::string_view jsonText, std::string_view source) {
     _storeItems = ReadEntries<StoreItemDefinition>(reader, document, "items", "item", read);
 }
 
+void KitSeed::LoadCenterEnergyLevels(std::string_view jsonText, std::string_view source) {
+    const JsonReader  reader(Blame::Content, std::string(source));
+    const Json        document = reader.ParseObject(jsonText);
+    CenterEnergyTable table;
+    table.Energies = reader.OptionalStrings(document, "energies");
+    const Json* const levels = JsonReader::Find(document, "levels");
+    if (levels == nullptr || !levels->is_array()) {
+        reader.Fail("needs 'levels' as an array");
+    }
+    const JsonReader at = reader.At("levels");
+    for (const Json& entry : *levels) {
+        if (!entry.is_object()) {
+            at.Fail("holds objects only");
+        }
+        const auto count = [&at, &entry](std::string_view name) {
+            const int64_t value = at.IntegerOr(entry, name, 0);
+            if (value < 0) {
+                at.Fail(fmt::format("needs '{}' of 0 or more", name));
+            }
+            return value;
+        };
+        table.Levels.push_back(
+            CenterEnergyLevel{count("max_count"), count("refill_sec"), count("refill_count")});
+    }
+    _centerEnergies = std::move(table);
+}
+
 void KitSeed::LoadAchievements(std::string_view jsonText, std::string_view source) {
     const JsonReader                   reader(Blame::Content, std::string(source));
     const Json                         document = reader.ParseObject(jsonText);
@@ -377,6 +407,12 @@ void KitSeed::ValidateReward(const RewardContents& reward, std::string_view wher
 void KitSeed::Validate() const {
     RequireUniqueIds(IdsOf(_codex), InventoryFile);
     RequireUniqueIds(IdsOf(_energies), EnergiesFile);
+    for (const std::string& energy : _centerEnergies.Energies) {
+        if (FindEnergy(energy) == nullptr) {
+            throw Engine::ContentException(fmt::format("{}: the centre energy '{}' is not defined in {}.",
+                                                       CenterEnergyLevelsFile, energy, EnergiesFile));
+        }
+    }
     for (const StoreItemDefinition& item : _storeItems) {
         ValidateReward(item.Reward, fmt::format("{}: item '{}'", StoreFile, item.Id));
     }

@@ -16,6 +16,8 @@ namespace Backend {
 //   store.json        the store catalogue
 //   achievements.json achievements and repeat achievements with their sub-achievements
 //   progressions.json progressions and their preconditions
+//   center_energy_levels.json  the centre energies and the energy settings of every centre level,
+//                              the only ones "rpc_grant_energy_modifiers" accepts
 // A missing file leaves its part empty. A malformed file, or data that names an item, energy,
 // achievement or progression nobody defines, throws ContentException naming the file and entry,
 // so a content mistake stops the server at start instead of surfacing in a purchase.
@@ -26,6 +28,7 @@ public:
     static constexpr const char* StoreFile = "store.json";
     static constexpr const char* AchievementsFile = "achievements.json";
     static constexpr const char* ProgressionsFile = "progressions.json";
+    static constexpr const char* CenterEnergyLevelsFile = "center_energy_levels.json";
 
     // Reads the five files of `folder` and checks the references between them.
     static KitSeed LoadFolder(const std::string& folder);
@@ -37,6 +40,7 @@ public:
     void LoadStore(std::string_view jsonText, std::string_view source = StoreFile);
     void LoadAchievements(std::string_view jsonText, std::string_view source = AchievementsFile);
     void LoadProgressions(std::string_view jsonText, std::string_view source = ProgressionsFile);
+    void LoadCenterEnergyLevels(std::string_view jsonText, std::string_view source = CenterEnergyLevelsFile);
     void Validate() const;
 
     const std::vector<CodexItem>&           Codex() const { return _codex; }
@@ -45,6 +49,8 @@ public:
     // Top-level achievements, the plain ones first, then the repeat ones, each in seed order.
     const std::vector<AchievementDefinition>& Achievements() const { return _achievements; }
     const std::vector<ProgressionDefinition>& Progressions() const { return _progressions; }
+    // Empty without center_energy_levels.json: the level settings procedure then refuses everything.
+    const CenterEnergyTable& CenterEnergies() const { return _centerEnergies; }
 
     const CodexItem*           FindItem(std::string_view id) const;
     const EnergyDefinition*    FindEnergy(std::string_view id) const;
@@ -63,6 +69,7 @@ private:
     std::vector<StoreItemDefinition>   _storeItems;
     std::vector<AchievementDefinition> _achievements;
     std::vector<ProgressionDefinition> _progressions;
+    CenterEnergyTable                  _centerEnergies;
 };
 
 }  // namespace Backend

@@ -2,6 +2,7 @@
 
 #include "platform/backend/BackendServer.h"
 #include "platform/backend/LeaderboardService.h"
+#include "platform/backend/ServerError.h"
 #include "platform/backend/services/detail/JsonFields.h"
 #include "platform/backend/services/kit/AchievementService.h"
 #include "platform/backend/services/kit/EconomyService.h"
@@ -13,6 +14,7 @@
 #include "platform/backend/services/kit/WalletCurrencyStore.h"
 #include "platform/backend/services/store/StoreBillingService.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -260,6 +262,59 @@ void AddProcedure(BackendServer& server, const std::shared_ptr<KitServer>& kit, 
                        });
 }
 
+// The level settings procedure runs under the player's login with values the device computed, so
+// it accepts only what the game's centre energy sends: one of the centre energies, the three "set_"
+// operators of a level's settings, and values that are together one level of the server's table.
+// An energy the seed does not define at all is left to the energy service, which answers NotFound.
+void CheckCenterEnergyModifiers(const KitSeed&                                     seed,
+                                const std::vector<EnergyService::ModifierRequest>& requests) {
+    const CenterEnergyTable& table = seed.CenterEnergies();
+    for (const EnergyService::ModifierRequest& request : requests) {
+        if (seed.FindEnergy(request.EnergyId) == nullptr) {
+            continue;
+        }
+        if (std::find(table.Energies.begin(), table.Energies.end(), request.EnergyId) ==
+            table.Energies.end()) {
+            throw ServerError(
+                Status::Forbidden,
+                fmt::format("Energy modifiers: '{}' is not a centre energy; the game sets level settings "
+                            "only on the centre energies.",
+                            request.EnergyId));
+        }
+        if (request.Operator != "set_max_count" && request.Operator != "set_refill_sec" &&
+            request.Operator != "set_refill_count") {
+            throw ServerError(Status::BadRequest,
+                              fmt::format("Energy modifiers: the operator '{}' is not a level setting; use "
+                                          "set_max_count, set_refill_sec or set_refill_count.",
+                                          request.Operator));
+        }
+    }
+    // Every setting of one energy must come from the same level.
+    for (const EnergyService::ModifierRequest& first : requests) {
+        if (seed.FindEnergy(first.EnergyId) == nullptr) {
+            continue;
+        }
+        const bool matched = std::any_of(
+            table.Levels.begin(), table.Levels.end(), [&requests, &first](const CenterEnergyLevel& level) {
+                return std::all_of(requests.begin(), requests.end(), [&level, &first](const auto& request) {
+                    if (request.EnergyId != first.EnergyId) {
+                        return true;
+                    }
+                    const int64_t expected = request.Operator == "set_max_count"    ? level.MaxCount
+                                             : request.Operator == "set_refill_sec" ? level.RefillSec
+                                                                                    : level.RefillCount;
+                    return request.Value == expected;
+                });
+            });
+        if (!matched) {
+            throw ServerError(
+                Status::BadRequest,
+                fmt::format("Energy modifiers: the settings for '{}' are not those of a centre level.",
+                            first.EnergyId));
+        }
+    }
+}
+
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream      file(path, std::ios::binary);
     std::ostringstream text;
@@ -354,6 +409,7 @@ void KitServer::Register(BackendServer& server) {
                 at.String(modifier, "energy_id"), at.String(modifier, "operator"),
                 at.IntegerOr(modifier, "value", 0), at.IntegerOr(modifier, "duration_sec", 0)});
         }
+        CheckCenterEnergyModifiers(kit._seed, requests);
         kit._energies->AddModifiers(userId, requests, std::string(KitRpc::GrantEnergyModifiers));
         return EnergiesJson(kit._energies->Get(userId));
     });

@@ -1,9 +1,11 @@
 #include "tests/platform/backend/services/KitServiceFixture.h"
 
+#include "platform/backend/ServerError.h"
 #include "platform/backend/services/kit/EnergyService.h"
 #include "platform/engine/WallClock.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace KitServiceTests {
 namespace {
@@ -24,6 +26,22 @@ protected:
     }
 
     void Spend(int64_t amount) { Rpc(Rpc::EnergiesSpend, {{"amounts", {{"city_center_energy", amount}}}}); }
+
+    // Modifiers added through the energy service itself, as rewards add them; the players' own
+    // procedure takes only a centre level's settings.
+    Backend::Status AddModifiers(const Json& modifiers) {
+        std::vector<Backend::EnergyService::ModifierRequest> requests;
+        for (const Json& modifier : modifiers) {
+            requests.push_back(
+                {modifier["energy_id"], modifier["operator"], modifier["value"], modifier["duration_sec"]});
+        }
+        try {
+            _kit->Energies().AddModifiers(_player, requests, "test");
+        } catch (const Backend::ServerError& error) {
+            return error.GetStatus();
+        }
+        return Backend::Status::Ok;
+    }
 
     Json Modifier(const std::string& op, int64_t value, int64_t durationSec) {
         return Json{{"energy_id", "city_center_energy"},
@@ -116,7 +134,7 @@ TEST_F(EnergyServiceTest, TheGamesLevelSettingsSetMaximumRefillPeriodAndCount) {
 TEST_F(EnergyServiceTest, ATimedModifierCountsOnlyWithinItsWindow) {
     Spend(1000);
     // For 120 s the energy refills every 30 s instead of every 60 s.
-    Rpc(Rpc::GrantEnergyModifiers, {{"modifiers", {Modifier("set_refill_sec", 3000, 120)}}});
+    ASSERT_EQ(AddModifiers(Json::array({Modifier("set_refill_sec", 3000, 120)})), Backend::Status::Ok);
     AdvanceSeconds(60);
     Json energy = Energy();
     EXPECT_EQ(energy["current"], 200);
@@ -145,6 +163,40 @@ TEST_F(EnergyServiceTest, ModifiersAreRefusedWholeForAnUnknownOperatorOrEnergy) 
     EXPECT_EQ(RpcStatus(Rpc::GrantEnergyModifiers, Json::object()), Backend::Status::BadRequest);
 }
 
+TEST_F(EnergyServiceTest, ThePlayersProcedureTakesOnlyACentreLevelsSettings) {
+    const Json before = Energy();
+    const struct {
+        const char*     what;
+        Json            modifiers;
+        Backend::Status status;
+    } refused[] = {
+        {"a value of no level", Json::array({Modifier("set_max_count", 999999, 0)}),
+         Backend::Status::BadRequest},
+        {"settings of two levels",
+         Json::array({Modifier("set_max_count", 1000, 0), Modifier("set_refill_count", 500, 0)}),
+         Backend::Status::BadRequest},
+        {"an operator the game does not send", Json::array({Modifier("add_max_count", 1000, 0)}),
+         Backend::Status::BadRequest},
+        {"an energy that is not a centre's",
+         Json::array({Json{{"energy_id", "perk_energy"},
+                           {"operator", "set_max_count"},
+                           {"value", 1000},
+                           {"duration_sec", 0}}}),
+         Backend::Status::Forbidden},
+    };
+    for (const auto& [what, modifiers, status] : refused) {
+        EXPECT_EQ(RpcStatus(Rpc::GrantEnergyModifiers, {{"modifiers", modifiers}}), status) << what;
+    }
+    EXPECT_EQ(Energy(), before);
+
+    // One level's settings, whole or in part, are taken.
+    EXPECT_EQ(RpcStatus(Rpc::GrantEnergyModifiers,
+                        {{"modifiers",
+                          {Modifier("set_max_count", 5000, 0), Modifier("set_refill_count", 500, 0)}}}),
+              Backend::Status::Ok);
+    EXPECT_EQ(Energy()["max"], 5000);
+}
+
 TEST_F(EnergyServiceTest, SumsThatWouldOverflowAreRefusedAndChangeNothing) {
     Rpc(Rpc::EnergiesGrant, {{"amounts", {{"city_center_energy", INT64_MAX - 1000}}}});
     EXPECT_EQ(Energy()["current"], INT64_MAX);
@@ -158,9 +210,7 @@ TEST_F(EnergyServiceTest, SumsThatWouldOverflowAreRefusedAndChangeNothing) {
                                   Json::array({Modifier("add_refill_count", 600'000'000, 0),
                                                Modifier("add_refill_count", 600'000'000, 0)}),
                                   Json::array({Modifier("set_refill_sec", 100, INT64_MAX)})}) {
-        EXPECT_EQ(RpcStatus(Rpc::GrantEnergyModifiers, {{"modifiers", modifiers}}),
-                  Backend::Status::BadRequest)
-            << modifiers.dump();
+        EXPECT_EQ(AddModifiers(modifiers), Backend::Status::BadRequest) << modifiers.dump();
     }
     EXPECT_EQ(Energy(), before);
 }

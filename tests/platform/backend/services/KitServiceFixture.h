@@ -39,6 +39,13 @@ inline constexpr const char* EnergySeed = R"({"energies": {
     "perk_energy":        {"max_count": 0, "start_count": 0}
 }})";
 
+// The level settings the players' procedure accepts: on the one centre energy, the settings of
+// one of these levels.
+inline constexpr const char* CenterEnergyLevelsSeed = R"({"energies": ["city_center_energy"], "levels": [
+    {"max_count": 1000, "refill_sec": 6000, "refill_count": 100},
+    {"max_count": 5000, "refill_sec": 6000, "refill_count": 500}
+]})";
+
 inline constexpr const char* StoreSeed = R"({"items": {
     "gem_pack":  {"name": "Gems", "category": "Gems", "cost": {"sku": "gem_pack"},
                   "reward": {"currencies": {"gem": 100}}},
@@ -86,6 +93,7 @@ inline Backend::KitSeed TestSeed() {
     seed.LoadStore(StoreSeed);
     seed.LoadAchievements(AchievementSeed);
     seed.LoadProgressions(ProgressionSeed);
+    seed.LoadCenterEnergyLevels(CenterEnergyLevelsSeed);
     seed.Validate();
     return seed;
 }

@@ -91,6 +91,8 @@ inline Backend::KitSeed TestSeed() {
     seed.LoadStore(StoreSeed);
     seed.LoadAchievements(AchievementSeed);
     seed.LoadProgressions(ProgressionSeed);
+    seed.LoadCenterEnergyLevels(
+        R"({"energies": ["city_center_energy"], "levels": [{"max_count": 5000, "refill_sec": 6000, "refill_count": 100}]})");
     seed.Validate();
     return seed;
 }
