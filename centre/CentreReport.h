@@ -10,7 +10,10 @@ namespace QuorVella {
 // "distance_walked" since his object was created (0 without a player); "devices" (entity id ->
 // level of the map's bound devices), "devices_bought" and "devices_upgraded" (purchases made
 // through devices in this run) and "open_payments" (the ledger's unfinished ground payments:
-// transaction id -> amount reserved).
+// transaction id -> amount reserved); the tokens: "tokens_on_floor" (registered on the map's floor),
+// "tokens_collected" and "tokens_exchanged" (by every stack in this run), "pile_bills" (bills on the
+// map's cash pile), "cash_collected" (cash taken from the pile in this run) and "today_earning" (cash
+// exchanged since the day started).
 nlohmann::json CentreReportFields();
 
 }  // namespace QuorVella

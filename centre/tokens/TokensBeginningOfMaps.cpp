@@ -14,7 +14,6 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/async/Delay.h"
 #include "platform/engine/async/Owned.h"
-#include "platform/kit/core/MetaKitCoordinator.h"
 
 #include <algorithm>
 #include <optional>
@@ -53,24 +52,22 @@ int32_t ClampedCount(int64_t value) {
 
 }  // namespace
 
-void TokensBeginningOfMaps::Awake() {
-    if (const MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance()) {
-        _saveSystem = coordinator->GetSystem<QuorVella::SaveSystem>();
-    }
-}
-
 void TokensBeginningOfMaps::Start() {
     StartAsync().Forget();
 }
 
 int32_t TokensBeginningOfMaps::CurrentMachineCountInMap() {
-    const std::shared_ptr<QuorVella::SaveSystem> saves = _saveSystem.lock();
+    const std::shared_ptr<QuorVella::SaveSystem> saves = _saveSystem.Get();
     QuorVella::SavedData* const document = saves != nullptr ? saves->MapSavedData() : nullptr;
     if (document == nullptr) {
         return 0;
     }
     if (const std::optional<int64_t> current = WholeNumber(*document, CurrentOpenedMachineCountKey)) {
-        return ClampedCount(*current);
+        const int32_t count = ClampedCount(*current);
+        if (count != *current) {
+            document->SetData(CurrentOpenedMachineCountKey, QuorVella::SaveValue(count));
+        }
+        return count;
     }
     int64_t count = 0;
     if (const std::optional<int64_t> opened = WholeNumber(*document, OpenedMachineCountKey)) {

@@ -2,9 +2,9 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/async/Task.h"
+#include "platform/kit/core/CachedSystem.h"
 
 #include <cstdint>
-#include <memory>
 
 #include <glm/vec3.hpp>
 
@@ -28,7 +28,6 @@ public:
     static constexpr const char* OpenedMachineCountKey = "OpenedMachineCountInMap";
     static constexpr const char* PrestigeLevelKey = "PrestigeLevel";
 
-    void Awake() override;
     void Start() override;
 
     // The machines opened in this map, from the map document; an older document that only counts
@@ -44,7 +43,7 @@ public:
 private:
     Engine::Task<void> StartAsync();
 
-    std::weak_ptr<QuorVella::SaveSystem> _saveSystem;
+    MetaKit::CachedSystem<QuorVella::SaveSystem> _saveSystem;
 };
 
 }  // namespace TokenAndMoneySystem
