@@ -40,6 +40,7 @@
 #include "platform/kit/embedded/EmbeddedServices.h"
 #include "platform/sdk/storegames/StoreGamesPlatform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -48,6 +49,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include <fcntl.h>
@@ -348,6 +350,33 @@ std::string OptionsProblem(const PlayOptions& options) {
     return "";
 }
 
+// The sample scenes (content/scenes/samples.json, {"scenes": [names]}): scenes of library code that
+// the game itself never loads, reached signed in after the normal boot. A missing file lists
+// none; a file that is not such a list is refused with the reason.
+std::vector<std::string> ReadSampleScenes(const std::string& contentDir, std::string& problem) {
+    const fs::path  path = fs::path(contentDir) / "scenes" / "samples.json";
+    std::error_code error;
+    if (!fs::exists(path, error)) {
+        return {};
+    }
+    try {
+        const nlohmann::json list = nlohmann::json::parse(std::ifstream(path)).at("scenes");
+        // A lone text would iterate as a list of itself.
+        if (!list.is_array()) {
+            throw std::invalid_argument("\"scenes\" is not a list");
+        }
+        std::vector<std::string> names;
+        for (const nlohmann::json& name : list) {
+            names.push_back(name.get<std::string>());
+        }
+        return names;
+    } catch (const std::exception& refused) {
+        problem = fmt::format("{} is not a list of sample scenes ({{\"scenes\": [names]}}): {}",
+                              path.string(), refused.what());
+        return {};
+    }
+}
+
 }  // namespace
 
 // Everything one run holds between its steps.
@@ -358,6 +387,9 @@ struct HeadlessRunner::Run {
     std::unique_ptr<MetaKit::EmbeddedServices> services;
     std::unique_ptr<MapReadiness>              readiness;
     std::shared_ptr<Engine::AsyncOperation>    firstScene;
+    std::string                                firstSceneName;  // the boot scene, or the scene asked for
+    std::string                                sampleScene;     // a sample loaded once the map is ready
+    std::shared_ptr<Engine::AsyncOperation>    sampleLoad;
     bool                                       startsOffline = false;
 
     ReportContext Context(const PlayOptions& options) const {
@@ -426,6 +458,17 @@ bool HeadlessRunner::Boot() {
                          (fs::path("scenes") / (_options.scene + ".json")).string()));
         return false;
     }
+    // A sample scene is reached as a player would reach it: after the boot, signed in, once the
+    // saved map is ready. Any other scene is loaded first, in place of the boot scene.
+    std::string                    samplesProblem;
+    const std::vector<std::string> samples = ReadSampleScenes(_options.contentDir, samplesProblem);
+    if (!samplesProblem.empty()) {
+        Fail(samplesProblem);
+        return false;
+    }
+    const bool isSample = std::find(samples.begin(), samples.end(), _options.scene) != samples.end();
+    run.sampleScene = isSample ? _options.scene : std::string();
+    run.firstSceneName = isSample ? std::string("boot") : _options.scene;
     // The data folder is the device: it is made owner-only, and it keeps the device's id, its
     // preferences and (sealed, with a key file of their own) its credentials.
     Engine::Application::OpenPersistentDataFolder(_options.dataDir);
@@ -512,7 +555,7 @@ bool HeadlessRunner::Boot() {
     }
 
     run.readiness = std::make_unique<MapReadiness>();
-    run.firstScene = Engine::SceneManager::LoadSceneAsync(_options.scene);
+    run.firstScene = Engine::SceneManager::LoadSceneAsync(run.firstSceneName);
     if (run.input) {
         run.input->Start();
     }
@@ -542,6 +585,19 @@ void HeadlessRunner::RunFrames() {
             run.firstScene.reset();
             if (failed) {
                 Fail(fmt::format("the scene '{}' could not be loaded (its error is logged above)",
+                                 run.firstSceneName));
+                return;
+            }
+        }
+        if (!run.sampleScene.empty() && run.sampleLoad == nullptr && run.readiness->IsReady()) {
+            run.sampleLoad = Engine::SceneManager::LoadSceneAsync(run.sampleScene);
+        }
+        if (run.sampleLoad != nullptr && run.sampleLoad->isDone()) {
+            const bool failed = run.sampleLoad->failed();
+            run.sampleLoad.reset();
+            run.sampleScene.clear();
+            if (failed) {
+                Fail(fmt::format("the sample scene '{}' could not be loaded (its error is logged above)",
                                  _options.scene));
                 return;
             }

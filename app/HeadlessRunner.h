@@ -11,7 +11,7 @@ struct PlayOptions {
     std::string contentDir;      // scenes, prefabs and resources
     std::string reportPath;      // empty: no report file
     std::string inputPath;       // an input script to play (timed actions and steps); empty: none
-    std::string scene = "boot";  // the first scene loaded
+    std::string scene = "boot";  // the first scene loaded; a sample scene is loaded after the boot
     std::string map;             // the map to play ("map01" ... "map07"); empty: the one last played
     uint32_t    seed = 1;
     double      seconds = 60;
@@ -31,6 +31,9 @@ constexpr int kExitBadOptions = 2;  // the options were refused before anything 
 // when a global system's initialisation throws, when the game booted but no map became ready,
 // when its input script stops at a step, or when clock.json or the report cannot be written; what
 // failed is printed to stderr and listed in the report, which is written all the same.
+// A scene asked for (--scene) is loaded first, in place of the boot scene, unless it is one of
+// the sample scenes content/scenes/samples.json lists: a sample is loaded once the boot has made
+// the saved map ready, so it finds the game signed in and the kit's systems initialised.
 class HeadlessRunner {
 public:
     explicit HeadlessRunner(PlayOptions options);

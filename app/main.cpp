@@ -54,7 +54,10 @@ int main(int argc, char** argv) {
     play->add_option("--input", options.inputPath,
                      "Play this input script (timed joystick moves and taps, walks and waits)")
         ->check(CLI::ExistingFile);
-    play->add_option("--scene", options.scene, "The first scene to load")->capture_default_str();
+    play->add_option(
+            "--scene", options.scene,
+            "The first scene to load; a sample scene (content/scenes/samples.json) loads after the boot")
+        ->capture_default_str();
     play->add_option("--offline-seconds", options.offlineSeconds,
                      "Start with the device offline for this many simulated seconds")
         ->check(FiniteSeconds);

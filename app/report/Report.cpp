@@ -4,6 +4,7 @@
 #include "app/report/MapSection.h"
 #include "app/report/RunSection.h"
 #include "app/report/StartupSection.h"
+#include "app/report/UITemplateSection.h"
 
 #include "foundation/startup/GameCoordinator.h"
 
@@ -18,10 +19,7 @@ using Section = void (*)(const ReportContext&, nlohmann::json&);
 
 // Each section writes its own fields; a subsystem adds its fields with a section and a line here.
 constexpr Section kSections[] = {
-    RunSection,
-    MapSection,
-    StartupSection,
-    CentreSection,
+    RunSection, MapSection, StartupSection, CentreSection, UITemplateSection,
 };
 
 }  // namespace

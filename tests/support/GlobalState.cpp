@@ -31,6 +31,7 @@
 #if defined(ARCADE_LINKS_GAME)
 #include "foundation/services/SoundManager.h"
 #include "ledger/entities/PavroHub.h"
+#include "progression/DayNightCycle.h"
 #endif
 
 namespace TestSupport {
@@ -52,6 +53,10 @@ void RestartProcess() {
     // Objects first, with their callbacks, while the instances they reach still exist.
     Engine::Runtime::Reset();
     ResetRegisteredInstances();
+#if defined(ARCADE_LINKS_GAME)
+    // The day clock's shared state lives in the process, not in a scene.
+    QuorVella::DayNightCycle::ResetStaticsForTests();
+#endif
 }
 
 void ResetGlobals() {

@@ -41,4 +41,13 @@ void AnalyticsGroup::SetUserOn(IAnalyticsSystem& system) {
     }
 }
 
+bool AnalyticsGroup::Remove(const IAnalyticsSystem* system) {
+    if (system == nullptr) {
+        return false;
+    }
+    return std::erase_if(_systems, [system](const std::shared_ptr<IAnalyticsSystem>& held) {
+               return held.get() == system;
+           }) > 0;
+}
+
 }  // namespace MetaKit

@@ -16,6 +16,8 @@ public:
     explicit AnalyticsGroup(std::shared_ptr<ILogger> logger);
 
     void Add(std::shared_ptr<IAnalyticsSystem> system);
+    // Takes the system out of the group; false when it was not in it (none included).
+    bool Remove(const IAnalyticsSystem* system);
     // A system that throws is logged and skipped.
     void SetUser(std::shared_ptr<IUserSystem> user);
 

@@ -56,4 +56,13 @@ void CrashLogGroup::SendLog(std::string_view message) {
     ForEach("Sending a log line", [message](ICrashLogSystem& system) { system.SendLog(message); });
 }
 
+bool CrashLogGroup::Remove(const ICrashLogSystem* system) {
+    if (system == nullptr) {
+        return false;
+    }
+    return std::erase_if(_systems, [system](const std::shared_ptr<ICrashLogSystem>& held) {
+               return held.get() == system;
+           }) > 0;
+}
+
 }  // namespace MetaKit

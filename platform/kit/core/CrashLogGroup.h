@@ -18,6 +18,8 @@ public:
     explicit CrashLogGroup(std::shared_ptr<ILogger> logger);
 
     void Add(std::shared_ptr<ICrashLogSystem> system);
+    // Takes the system out of the group; false when it was not in it (none included).
+    bool Remove(const ICrashLogSystem* system);
     // In each call a system that throws is logged and skipped.
     void SetUser(std::shared_ptr<IUserSystem> user);
     void SendException(std::exception_ptr error);

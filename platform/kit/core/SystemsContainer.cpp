@@ -67,6 +67,37 @@ void SystemsContainer::Add(std::shared_ptr<IGlobalSystem> system) {
     }
 }
 
+bool SystemsContainer::Remove(const IGlobalSystem* system) {
+    const auto found =
+        std::find_if(_systems.begin(), _systems.end(),
+                     [system](const std::shared_ptr<IGlobalSystem>& held) { return held.get() == system; });
+    if (system == nullptr || found == _systems.end()) {
+        return false;
+    }
+    const auto index = static_cast<size_t>(found - _systems.begin());
+    if (system->IsInitialized() && _succeeded > 0) {
+        --_succeeded;
+    }
+    _systems.erase(found);
+    // The walk goes by index: a system removed at or before the walk's place moves the rest one
+    // down, so the walk steps back one to reach the next system (unsigned wrap is intended at 0).
+    if (_isWalking && index <= _walkIndex) {
+        --_walkIndex;
+    }
+    const auto erase = [system](auto& list) {
+        std::erase_if(list, [system](const auto& held) {
+            return dynamic_cast<const IGlobalSystem*>(held.get()) == system;
+        });
+    };
+    erase(_pauseSystems);
+    erase(_syncSystems);
+    erase(_storageSystems);
+    erase(_userSystems);
+    _analytics.Remove(dynamic_cast<const IAnalyticsSystem*>(system));
+    _crashLog.Remove(dynamic_cast<const ICrashLogSystem*>(system));
+    return true;
+}
+
 Engine::Task<void> SystemsContainer::InitializeAsync() {
     if (_isInitialized) {
         return Engine::Task<void>::CompletedTask();
@@ -91,8 +122,9 @@ Engine::Task<void> SystemsContainer::WalkAsync() {
         _networkMonitor->Start();
     }
     // By index: a system may add another while it initialises, and that one is walked too.
-    for (size_t i = 0; i < _systems.size(); ++i) {
-        std::shared_ptr<IGlobalSystem> system = _systems[i];
+    // Remove keeps the index on the next system when it takes one out during the walk.
+    for (_walkIndex = 0; _walkIndex < _systems.size(); ++_walkIndex) {
+        std::shared_ptr<IGlobalSystem> system = _systems[_walkIndex];
         co_await InitializeOneAsync(std::move(system));
     }
     WireSyncSystems();
@@ -121,7 +153,10 @@ Engine::Task<void> SystemsContainer::InitializeOneAsync(std::shared_ptr<IGlobalS
         failure = std::current_exception();
     }
     if (!failure) {
-        ++_succeeded;
+        // A system removed while it initialised no longer counts towards the progress.
+        if (std::find(_systems.begin(), _systems.end(), system) != _systems.end()) {
+            ++_succeeded;
+        }
         if (auto user = std::dynamic_pointer_cast<IUserSystem>(system)) {
             _analytics.SetUser(user);
             _crashLog.SetUser(user);

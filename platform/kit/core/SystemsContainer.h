@@ -47,6 +47,12 @@ public:
     // InvalidOperationException for a system already added. A system added while the walk runs is
     // walked too; one added after the walk is not initialised by the container.
     void Add(std::shared_ptr<IGlobalSystem> system);
+    // Takes the system out of the container and out of every role list: lookups no longer find
+    // it and the shutdown no longer reaches it. A system that belongs to the scene rather than to
+    // the container (held through a handle that does not own it) is removed so before it is
+    // destroyed. A walk in progress goes on with the systems after it; the groups' user, once
+    // set, stays as it is. Returns false when the system was not in the container.
+    bool Remove(const IGlobalSystem* system);
 
     // Starts the network monitor, then walks the systems (see above). Completes at once when the
     // container is already initialised; a call while a walk runs completes with that walk.
@@ -127,6 +133,7 @@ private:
     Engine::ScopedSignalConnection               _connectivity;  // the sync systems' wiring
     std::shared_ptr<char>                        _lifetime;      // expires with the container
     size_t                                       _succeeded = 0;
+    size_t                                       _walkIndex = 0;  // the system the walk is at
     bool                                         _isWalking = false;
     bool                                         _hasWalked = false;
     bool                                         _isInitialized = false;

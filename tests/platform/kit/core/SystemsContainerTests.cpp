@@ -213,6 +213,40 @@ TEST_F(SystemsContainerTest, ShutdownStopsEverySystemLastAddedFirstOnce) {
     EXPECT_TRUE(logger->Contains(MetaKit::LogSeverity::Error, "Second cannot stop"));
 }
 
+TEST_F(SystemsContainerTest, RemovedSystemLeavesTheLookupTheRolesAndTheShutdown) {
+    AddSystem("First");
+    auto pause = AddSystem<KitTests::PauseSystem>("Pause");
+    auto reporting = AddSystem<KitTests::ReportingSystem>("Reporting");
+    AddSystem("Last");
+
+    EXPECT_TRUE(container->Remove(pause.get()));
+    EXPECT_TRUE(container->Remove(reporting.get()));
+    EXPECT_FALSE(container->Remove(pause.get()));
+    EXPECT_FALSE(container->Remove(nullptr));
+
+    EXPECT_EQ(container->GetSystem<KitTests::PauseSystem>(), nullptr);
+    EXPECT_EQ(container->GetSystem<KitTests::ReportingSystem>(), nullptr);
+    EXPECT_TRUE(container->PauseSystems().empty());
+    EXPECT_TRUE(container->Analytics().Systems().empty());
+    EXPECT_TRUE(container->CrashLog().Systems().empty());
+    container->OnApplicationPause(true);
+    container->ShutdownAsync().Result();
+    EXPECT_THAT(*journal, ElementsAre("shutdown:Last", "shutdown:First"));
+}
+
+TEST_F(SystemsContainerTest, AWalkGoesOnWithTheNextSystemWhenTheCurrentOneIsRemoved) {
+    auto first = AddSystem("First", Init::Waits);
+    AddSystem("Second");
+
+    Engine::Task<void> walk = container->InitializeAsync();
+    EXPECT_TRUE(container->Remove(first.get()));
+    first->gate.SetResult();
+
+    EXPECT_TRUE(walk.IsCompletedSuccessfully());
+    EXPECT_THAT(*journal, ElementsAre("init:First", "ready:First", "init:Second", "ready:Second"));
+    EXPECT_FLOAT_EQ(container->Progress(), 1.0f);
+}
+
 TEST_F(SystemsContainerTest, SyncSystemsHearConnectivityChangesOnceTheWalkHasEnded) {
     Engine::Application::SetInternetReachability(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     auto monitor =

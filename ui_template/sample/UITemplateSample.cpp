@@ -1,0 +1,261 @@
+#include "ui_template/sample/UITemplateSample.h"
+
+#include "foundation/events_and_popups/popups/PopupCloseReason.h"
+#include "foundation/events_and_popups/popups/Popups.h"
+#include "platform/engine/ComponentFactory.h"
+#include "platform/engine/Fields.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/async/Delay.h"
+#include "platform/engine/async/Owned.h"
+#include "platform/kit/core/ILogger.h"
+#include "platform/kit/core/MetaKitCoordinator.h"
+#include "platform/kit/core/SystemsContainer.h"
+#include "ui_template/popups/ChangeUsernamePopup.h"
+#include "ui_template/popups/GeneralPopup.h"
+#include "ui_template/popups/LoadingPopup.h"
+#include "ui_template/sample/SampleAccountScreen.h"
+#include "ui_template/sample/SampleAudioScreen.h"
+#include "ui_template/sample/SampleHomeScreen.h"
+#include "ui_template/sample/SampleSettingsScreen.h"
+#include "ui_template/ui/IScreen.h"
+#include "ui_template/ui/UISystem.h"
+
+#include <exception>
+#include <utility>
+
+#include <fmt/format.h>
+
+namespace Lirra::UI::Sample {
+
+ENGINE_REGISTER_COMPONENT(UITemplateSample);
+
+namespace {
+
+using MetaKit::Tembu::UI::Popups::PopupCloseReason;
+using Template::ChangeUsernamePopup;
+using Template::GeneralPopup;
+using Template::LoadingPopup;
+
+Engine::Ref<UITemplateSample> s_instance;
+
+const char* NameOf(GeneralPopup::InteractionType type) {
+    switch (type) {
+    case GeneralPopup::InteractionType::Action1:
+        return "Action1";
+    case GeneralPopup::InteractionType::Action2:
+        return "Action2";
+    case GeneralPopup::InteractionType::Close:
+        return "Close";
+    case GeneralPopup::InteractionType::BackDropClose:
+        return "BackDropClose";
+    }
+    return "Unknown";
+}
+
+const char* NameOf(ChangeUsernamePopup::InteractionType type) {
+    return type == ChangeUsernamePopup::InteractionType::Submit ? "Submit" : "Close";
+}
+
+}  // namespace
+
+UITemplateSample* UITemplateSample::Instance() {
+    return s_instance.Get();
+}
+
+void UITemplateSample::Reflect(Engine::Fields& fields) {
+    fields.Field("uiSystem", uiSystem);
+    fields.Field("generalPopup", generalPopup);
+    fields.Field("loadingPopup", loadingPopup);
+    fields.Field("changeUsernamePopup", changeUsernamePopup);
+}
+
+void UITemplateSample::Awake() {
+    s_instance.Reset(this);
+}
+
+void UITemplateSample::Start() {
+    StartAsync().Forget();
+}
+
+Engine::Task<void> UITemplateSample::StartAsync() {
+    // The kit's container is made and initialised by the boot; a sample reached after it finds it
+    // ready at once.
+    std::shared_ptr<MetaKit::SystemsContainer> container;
+    while (true) {
+        if (const MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance()) {
+            if (coordinator->Container()->IsInitialized()) {
+                container = coordinator->Container();
+                break;
+            }
+        }
+        co_await Engine::Owned(this, Engine::Delay(PollMs));
+    }
+    UISystem* const system = uiSystem.Get();
+    if (system == nullptr) {
+        Engine::Debug::LogError(fmt::format("The UI template sample on {0} has no uiSystem: set it to the "
+                                            "scene's UISystem.",
+                                            gameObject()->name()));
+        co_return;
+    }
+    system->Setup(container->SharedLogger());
+    // The container keeps systems by shared pointer; this one belongs to the scene, so the
+    // container gets a handle that deletes nothing, and loses it before the component goes.
+    container->Add(std::shared_ptr<UISystem>(system, [](UISystem*) {}));
+    _container = container;
+    _registered = system;
+    _whenSystemDestroyed = system->destroyCancellationToken().Register([this] { Unregister(); });
+    _shown = system->OnScreenShown.SubscribeScoped(
+        [this](IScreen* screen) { _screensShown.push_back(screen->Name()); });
+
+    std::exception_ptr failure;
+    try {
+        co_await Engine::Owned(this, system->InitializeAsync());
+    } catch (const Engine::OperationCanceledException&) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    UISystem* const initialised = uiSystem.Get();
+    if (initialised == nullptr) {
+        co_return;
+    }
+    if (failure) {
+        // A system added after the walk is not initialised by the container, nor told it failed.
+        co_await Engine::Owned(this, initialised->InitializeFailedAsync(container->Logger(), failure));
+        co_return;
+    }
+    _started = true;
+    co_await Engine::Owned(this, initialised->ShowScreen<SampleHomeScreen>(nullptr));
+}
+
+UISystem::PopupService* UITemplateSample::Service() const {
+    const UISystem* const system = uiSystem.Get();
+    return system != nullptr ? system->Popups() : nullptr;
+}
+
+void UITemplateSample::Unregister() {
+    if (_registered == nullptr) {
+        return;
+    }
+    if (const std::shared_ptr<MetaKit::SystemsContainer> container = _container.lock()) {
+        container->Remove(_registered);
+    }
+    _registered = nullptr;
+}
+
+void UITemplateSample::OnDestroy() {
+    Unregister();
+    _whenSystemDestroyed.Dispose();
+    _shown.Disconnect();
+}
+
+void UITemplateSample::OnUIEvent(std::string_view method, std::string_view argument) {
+    if (method == "ShowScreen") {
+        ShowAsync(std::string(argument)).Forget();
+    } else if (method == "OpenGeneralPopup") {
+        GeneralPopupAsync().Forget();
+    } else if (method == "OpenLoadingPopup") {
+        LoadingPopupAsync().Forget();
+    } else if (method == "OpenChangeUsernamePopup") {
+        ChangeUsernamePopupAsync().Forget();
+    } else {
+        Engine::Debug::LogWarning(
+            fmt::format("The UI template sample has no method {0}: bind ShowScreen, "
+                        "OpenGeneralPopup, OpenLoadingPopup or OpenChangeUsernamePopup.",
+                        method));
+    }
+}
+
+Engine::Task<void> UITemplateSample::ShowAsync(std::string screen) {
+    UISystem* const system = uiSystem.Get();
+    if (system == nullptr || !system->IsInitialized()) {
+        co_return;
+    }
+    if (screen == "SampleHomeScreen") {
+        co_await Engine::Owned(this, system->ShowScreen<SampleHomeScreen>(nullptr));
+    } else if (screen == "SampleSettingsScreen") {
+        co_await Engine::Owned(this, system->ShowScreen<SampleSettingsScreen>(nullptr));
+    } else if (screen == "SampleAudioScreen") {
+        co_await Engine::Owned(this, system->ShowScreen<SampleAudioScreen>(nullptr));
+    } else if (screen == "SampleAccountScreen") {
+        co_await Engine::Owned(this, system->ShowScreen<SampleAccountScreen>(nullptr));
+    } else {
+        Engine::Debug::LogWarning(fmt::format("The UI template sample has no screen {0}.", screen));
+    }
+}
+
+Engine::Task<void> UITemplateSample::GeneralPopupAsync() {
+    UISystem* const system = uiSystem.Get();
+    if (system == nullptr || !system->IsInitialized()) {
+        co_return;
+    }
+    auto* const copy = dynamic_cast<GeneralPopup*>(system->InstantiatePopup(generalPopup.Get()));
+    const GeneralPopup::PopupData data("UI template", "The template's message box: pick an answer.", "Yes",
+                                       "No", true, "info", GeneralPopup::GeneralPopupSize::Medium, true);
+    copy->Initialize(&data);
+    const Engine::Ref<GeneralPopup> popup(copy);
+    co_await Engine::Owned(this, system->Popups()->OpenAsync(copy, true));
+    // Each wait may outlive the popup or the system; both are looked up again after it.
+    if (popup.Get() == nullptr || Service() == nullptr) {
+        co_return;
+    }
+    const GeneralPopup::InteractionType choice =
+        co_await Engine::Owned(this, Service()->InteractAsync(popup.Get()));
+    _popupResults.emplace_back(NameOf(choice));
+    // The popup destroys itself on close, as its data asks.
+    if (popup.Get() != nullptr && Service() != nullptr) {
+        co_await Engine::Owned(this,
+                               Service()->CloseAsync(popup.Get(), true, PopupCloseReason::CompletedNormally));
+    }
+}
+
+Engine::Task<void> UITemplateSample::LoadingPopupAsync() {
+    UISystem* const system = uiSystem.Get();
+    if (system == nullptr || !system->IsInitialized()) {
+        co_return;
+    }
+    auto* const copy = dynamic_cast<LoadingPopup*>(system->InstantiatePopup(loadingPopup.Get()));
+    copy->Initialize(true, LoadingDelayMs);
+    const Engine::Ref<LoadingPopup> popup(copy);
+    co_await Engine::Owned(this, system->Popups()->OpenAsync(copy, true));
+    co_await Engine::Owned(this, Engine::Delay(LoadingSecondsMs));
+    // The loading popup fades out and destroys itself.
+    if (popup.Get() != nullptr && Service() != nullptr) {
+        co_await Engine::Owned(this,
+                               Service()->CloseAsync(popup.Get(), true, PopupCloseReason::CompletedNormally));
+    }
+}
+
+Engine::Task<void> UITemplateSample::ChangeUsernamePopupAsync() {
+    UISystem* const system = uiSystem.Get();
+    if (system == nullptr || !system->IsInitialized()) {
+        co_return;
+    }
+    auto* const copy =
+        dynamic_cast<ChangeUsernamePopup*>(system->InstantiatePopup(changeUsernamePopup.Get()));
+    copy->Initialize(_username);
+    const Engine::Ref<ChangeUsernamePopup> popup(copy);
+    co_await Engine::Owned(this, system->Popups()->OpenAsync(copy, true));
+    if (popup.Get() == nullptr || Service() == nullptr) {
+        co_return;
+    }
+    const std::optional<ChangeUsernamePopup::Interaction> choice =
+        co_await Engine::Owned(this, Service()->InteractAsync(popup.Get()));
+    if (choice.has_value()) {
+        _popupResults.emplace_back(NameOf(choice->CurrentInteraction));
+        if (choice->CurrentInteraction == ChangeUsernamePopup::InteractionType::Submit) {
+            _username = choice->NewUsername;
+        }
+    }
+    if (popup.Get() != nullptr && Service() != nullptr) {
+        co_await Engine::Owned(this,
+                               Service()->CloseAsync(popup.Get(), true, PopupCloseReason::CompletedNormally));
+    }
+    // The change-name popup is the caller's to get rid of.
+    if (ChangeUsernamePopup* const closed = popup.Get()) {
+        Engine::Destroy(closed->gameObject());
+    }
+}
+
+}  // namespace Lirra::UI::Sample

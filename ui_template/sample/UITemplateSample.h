@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Signal.h"
+#include "platform/engine/async/Cancellation.h"
+#include "platform/engine/async/Task.h"
+#include "platform/engine/ui/UIEvent.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace MetaKit {
+class SystemsContainer;
+}
+namespace MetaKit::Tembu::UI::Popups {
+class Popups;
+}
+
+namespace Lirra::UI {
+class UISystem;
+namespace Template {
+class ChangeUsernamePopup;
+class GeneralPopup;
+class LoadingPopup;
+}  // namespace Template
+}  // namespace Lirra::UI
+
+namespace Lirra::UI::Sample {
+
+// Starts the UI template's sample scene and answers its buttons. Once the kit's container has
+// initialised, it gives the scene's UISystem the coordinator's logger, adds it to the container
+// (through a handle that does not own it, taken out again before the system is destroyed, so no
+// lookup or shutdown reaches a destroyed component), initialises it and shows the home screen.
+//
+// Its buttons call OnUIEvent: "ShowScreen" with a sample screen's class name shows that screen;
+// "OpenGeneralPopup", "OpenLoadingPopup" and "OpenChangeUsernamePopup" make a copy of that popup
+// template and drive it through the system's popup service. It keeps, for the run's report, the
+// names of the screens shown and each popup's selection.
+class UITemplateSample final : public Engine::Behaviour, public Engine::IUIEventReceiver {
+    ENGINE_COMPONENT("UITemplateSample")
+
+public:
+    static constexpr int64_t PollMs = 200;             // how often the start looks for the container
+    static constexpr int32_t LoadingDelayMs = 300;     // the loading popup's content shows after this
+    static constexpr int64_t LoadingSecondsMs = 1000;  // how long the sample's loading lasts
+
+    // The sample of the scene that is running, or none.
+    static UITemplateSample* Instance();
+
+    void Reflect(Engine::Fields& fields) override;
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void OnUIEvent(std::string_view method, std::string_view argument) override;
+
+    // The names of the screens OnScreenShown reported, in order.
+    const std::vector<std::string>& ScreensShown() const { return _screensShown; }
+    // Each popup's selection as its enumerator's name, in the order they were made.
+    const std::vector<std::string>& PopupResults() const { return _popupResults; }
+    // The name the change-name popup last submitted (it starts as "Player").
+    const std::string& Username() const { return _username; }
+    bool               IsStarted() const { return _started; }
+
+    Engine::Ref<UISystem>                      uiSystem;
+    Engine::Ref<Template::GeneralPopup>        generalPopup;
+    Engine::Ref<Template::LoadingPopup>        loadingPopup;
+    Engine::Ref<Template::ChangeUsernamePopup> changeUsernamePopup;
+
+private:
+    Engine::Task<void> StartAsync();
+    Engine::Task<void> ShowAsync(std::string screen);
+    Engine::Task<void> GeneralPopupAsync();
+    Engine::Task<void> LoadingPopupAsync();
+    Engine::Task<void> ChangeUsernamePopupAsync();
+    void               Unregister();
+    // The scene's popup service while the system lives.
+    MetaKit::Tembu::UI::Popups::Popups* Service() const;
+
+    std::weak_ptr<MetaKit::SystemsContainer> _container;
+    const UISystem*                          _registered = nullptr;  // what was added to the container
+    Engine::CancellationTokenRegistration    _whenSystemDestroyed;
+    Engine::ScopedSignalConnection           _shown;
+    std::vector<std::string>                 _screensShown;
+    std::vector<std::string>                 _popupResults;
+    std::string                              _username = "Player";
+    bool                                     _started = false;
+};
+
+}  // namespace Lirra::UI::Sample
