@@ -17,6 +17,7 @@
 #include "platform/engine/async/Owned.h"
 #include "platform/tween/TransformShortcuts.h"
 #include "platform/tween/Tweens.h"
+#include "progression/DayNightCycle.h"
 
 namespace TokenAndMoneySystem {
 
@@ -52,10 +53,19 @@ void TokenExchange::Start() {
     }
 }
 
-void TokenExchange::OnEnable() {}
+void TokenExchange::OnEnable() {
+    if (!_onDayStart) {
+        _dayStartToken = QuorVella::DayNightCycle::OnDayStart.Subscribe([]() { ResetTodayEarningMoney(); });
+        _onDayStart = true;
+    }
+}
 
 void TokenExchange::OnDisable() {
     s_todayEarningMoney = 0;
+    if (_onDayStart) {
+        QuorVella::DayNightCycle::OnDayStart.Unsubscribe(_dayStartToken);
+        _onDayStart = false;
+    }
 }
 
 void TokenExchange::OnDestroy() {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/async/Task.h"
 #include "platform/kit/core/CachedSystem.h"
 
@@ -38,7 +39,7 @@ class MoneyBale;
 // which the exchange creates when it starts and keeps in the static MoneyBale. The exchange counts
 // the day's earnings (TodayEarningMoney, the cash of the tokens exchanged since the day started,
 // counted when a token leaves its stack) and, for the player's visit, his tokens per colour and
-// the money they earned.
+// the money they earned. While it is enabled every day start sets the day's earnings back to 0.
 class TokenExchange final : public Engine::Behaviour {
     ENGINE_COMPONENT("TokenExchange")
 
@@ -101,6 +102,8 @@ private:
     Engine::Ref<ObjectPools::Poolable<Engine::Transform>> _cashPool;
     MetaKit::CachedSystem<QuorVella::SceneSystem>         _sceneSystem;
     MetaKit::CachedSystem<QuorVella::SaveSystem>          _saveSystem;
+    Engine::SignalToken                                   _dayStartToken{};
+    bool                                                  _onDayStart = false;  // attached to the day start
 };
 
 }  // namespace TokenAndMoneySystem

@@ -1,3 +1,4 @@
+#include "centre/CentreReport.h"
 #include "centre/tokens/MoneyBale.h"
 #include "centre/tokens/MoneyTakeArea.h"
 #include "centre/tokens/Token.h"
@@ -212,6 +213,23 @@ TEST_F(TokenPileTest, TheMachineCountOfAnOlderDocumentIsMigratedAndNeverNegative
                   c.current && *c.current >= 0 ? *c.current : c.expected);
         Engine::DestroyImmediate(object);
     }
+}
+
+TEST_F(TokenPileTest, TheReportCountsTheFloorThePileAndTheDaysEarnings) {
+    const nlohmann::json before = QuorVella::CentreReportFields();
+    EXPECT_EQ(before["tokens_on_floor"], 0);
+    EXPECT_EQ(before["pile_bills"], 0);
+    LoadPileMap(StarterObject);
+    StepSeconds(1.5f);
+    Exchange()->TransferMoney(6);
+    Exchange()->ChangeTodayEarningMoney(30);
+    StepSeconds(0.6f);
+    const nlohmann::json report = QuorVella::CentreReportFields();
+    EXPECT_EQ(report["tokens_on_floor"], 25);
+    EXPECT_EQ(report["pile_bills"], 6);
+    EXPECT_EQ(report["today_earning"], 30);
+    EXPECT_EQ(report["tokens_collected"], before["tokens_collected"]);
+    EXPECT_EQ(report["cash_collected"], before["cash_collected"]);
 }
 
 }  // namespace

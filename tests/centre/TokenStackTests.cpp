@@ -8,6 +8,7 @@
 #include "foundation/save_and_scenes/GamerRoadRewardConfig.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Image.h"
+#include "progression/DayNightCycle.h"
 #include "rewards/Stat.h"
 #include "tests/centre/TokenFixture.h"
 
@@ -221,12 +222,26 @@ TEST_F(TokenStackTest, ARobotsTokensCountForTheDayAndTheVisitButInNoColour) {
     EXPECT_EQ(Exchange()->TotalMoneyEarned(), 70);
 }
 
-TEST_F(TokenStackTest, DisablingTheExchangeZeroesTheDaysEarnings) {
+TEST_F(TokenStackTest, EveryDayStartAndDisablingTheExchangeZeroTheDaysEarningsButNotThePile) {
     LoadStackMap(10);
-    Exchange()->ChangeTodayEarningMoney(35);
-    EXPECT_GE(TokenExchange::TodayEarningMoney(), 35);
-    Exchange()->gameObject()->SetActive(false);
+    TokenExchange* const exchange = Exchange();
+    exchange->ChangeTodayEarningMoney(35);
+    exchange->TransferMoney(7);
+    EXPECT_EQ(TokenExchange::TodayEarningMoney(), 35);
+    QuorVella::DayNightCycle::OnDayStart.Invoke();
     EXPECT_EQ(TokenExchange::TodayEarningMoney(), 0);
+    EXPECT_EQ(TokenExchange::MoneyBaleOfMap()->ItemCount(), 7);
+
+    exchange->ChangeTodayEarningMoney(20);
+    exchange->gameObject()->SetActive(false);
+    EXPECT_EQ(TokenExchange::TodayEarningMoney(), 0);
+    // A disabled exchange no longer hears the day start; enabled again, it does.
+    EXPECT_EQ(QuorVella::DayNightCycle::OnDayStart.Count(), 0);
+    exchange->gameObject()->SetActive(true);
+    exchange->ChangeTodayEarningMoney(15);
+    QuorVella::DayNightCycle::OnDayStart.Invoke();
+    EXPECT_EQ(TokenExchange::TodayEarningMoney(), 0);
+    EXPECT_EQ(QuorVella::DayNightCycle::OnDayStart.Count(), 1);
 }
 
 }  // namespace

@@ -192,5 +192,24 @@ TEST_F(TokenRegistryTest, RemovingAllFloorTokensReleasesTheActiveOnes) {
     EXPECT_EQ(first->transform()->parent(), PoolOf(PoolType::RedJeton)->transform());
 }
 
+TEST_F(TokenRegistryTest, ATokenFallenOntoTheCatchPlaneReappearsFiveUnitsAboveThePlayer) {
+    LoadTokenMap(R"({"name": "CatchPlane", "transform": {"position": [3, 1, 3]}, "components": [
+        {"type": "Rigidbody", "fields": {"useGravity": false}},
+        {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
+        {"type": "TokenLimitChecker"}]})",
+                 8);
+    Engine::GameObject* const plane = Engine::GameObject::Find("CatchPlane");
+    EXPECT_EQ(plane->transform()->position(), glm::vec3(0, -5, 0));
+    EXPECT_EQ(plane->transform()->localScale(), glm::vec3(500, 2, 500));
+    EXPECT_TRUE(plane->GetComponent<Engine::BoxCollider>()->isTrigger());
+    EXPECT_TRUE(plane->GetComponent<Engine::Rigidbody>()->isKinematic());
+
+    Player()->transform()->set_position(glm::vec3(7, 0, -4));
+    Token* const token = Drop(PoolType::RedJeton, glm::vec3(40, -4.5f, 40));
+    token->tokenRb->set_useGravity(false);
+    StepFrames(3);
+    EXPECT_NEAR(glm::distance(token->transform()->position(), glm::vec3(7, 5, -4)), 0, 0.1f);
+}
+
 }  // namespace
 }  // namespace CentreTests
