@@ -1,4 +1,6 @@
+#include "centre/interaction_systems/IInteraction.h"
 #include "centre/interaction_systems/Interactions.h"
+#include "centre/interaction_systems/Interactor.h"
 #include "centre/tokens/JetonPool.h"
 #include "centre/tokens/Storage.h"
 #include "centre/tokens/Token.h"
@@ -84,8 +86,21 @@ TEST_F(TokenRegistryTest, AJetonPoolStampsItsTypeAndTheRegistryIsReachedThroughT
     EXPECT_EQ(purple->poolType, PoolType::PurpleJeton);
     EXPECT_EQ(red->moneyCount, 4);
     EXPECT_TRUE(red->gameObject()->activeSelf());
-    // The token reports the collect interaction, which the player's interactor knows.
+    // The token reports the collect interaction, which the player's interactor examines and
+    // passes on (the token's own Interact does nothing).
     EXPECT_EQ(red->InteractionType().type, typeid(Quorvella::InteractionSystems::CollectInteraction));
+    Quorvella::InteractionSystems::Interactor interactor;
+    int                                       handled = 0;
+    interactor.AddInteraction(
+        Quorvella::InteractionSystems::RuntimeType::Of<Quorvella::InteractionSystems::IInteraction>(),
+        [&handled](Quorvella::InteractionSystems::IInteractable&, Engine::GameObject*) { ++handled; },
+        nullptr);
+    Quorvella::InteractionSystems::IInteractable* const interactable =
+        red->gameObject()->GetComponent<Quorvella::InteractionSystems::IInteractable>();
+    ASSERT_EQ(interactable, red);
+    EXPECT_TRUE(interactor.CheckForInteraction(*interactable, red->gameObject(), nullptr));
+    EXPECT_EQ(handled, 1);
+    EXPECT_FALSE(red->IsCollected());
 }
 
 TEST_F(TokenRegistryTest, FloorTokensRegisterAfterASecondAndCountTheirCashPerColour) {
