@@ -47,6 +47,7 @@ void TokenExchange::Start() {
         bus->TriggerEvent(TokenExchangeAreaAvailableEvent, transform());
     }
     s_moneyBale = std::make_shared<MoneyBale>(placements, layerSpacing, _saveSystem.Get());
+    _ownMoneyBale = s_moneyBale;
     if (const std::shared_ptr<QuorVella::SceneSystem> scenes = _sceneSystem.Get()) {
         _currentMapId = scenes->CurrentSceneId();
         _currentCashId = scenes->SceneCashName().value_or("");
@@ -69,8 +70,10 @@ void TokenExchange::OnDisable() {
 }
 
 void TokenExchange::OnDestroy() {
-    // The pile belongs to this map; a later scene's exchange makes its own.
-    s_moneyBale.reset();
+    // The pile belongs to this map; a later scene's exchange makes its own, which stays.
+    if (s_moneyBale != nullptr && s_moneyBale == _ownMoneyBale.lock()) {
+        s_moneyBale.reset();
+    }
 }
 
 ObjectPools::Poolable<Engine::Transform>* TokenExchange::CashPool() const {
@@ -151,7 +154,6 @@ void TokenExchange::TransferMoney(int32_t moneyCount) {
     for (int32_t i = 0; i < moneyCount; ++i) {
         Engine::Transform* const bill = pool != nullptr ? pool->Pool->Get() : nullptr;
         if (bill != nullptr) {
-            bill->SetParent(nullptr, true);
             bill->set_position(from);
             bill->gameObject()->SetActive(true);
         }

@@ -102,6 +102,7 @@ private:
     Engine::Ref<ObjectPools::Poolable<Engine::Transform>> _cashPool;
     MetaKit::CachedSystem<QuorVella::SceneSystem>         _sceneSystem;
     MetaKit::CachedSystem<QuorVella::SaveSystem>          _saveSystem;
+    std::weak_ptr<MoneyBale>                              _ownMoneyBale;  // the pile this exchange made
     Engine::SignalToken                                   _dayStartToken{};
     bool                                                  _onDayStart = false;  // attached to the day start
 };

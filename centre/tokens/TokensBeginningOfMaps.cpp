@@ -123,7 +123,6 @@ void TokensBeginningOfMaps::SpawnTokens(int32_t amount) {
         Token* const token = pool->Pool->Get();
         const float  x = Engine::Random::Range(-1.75f, 1.75f);
         const float  z = Engine::Random::Range(-2.0f, 2.0f);
-        token->transform()->SetParent(nullptr, true);
         token->transform()->set_position(origin + glm::vec3(x, 0, z));
     }
 }
