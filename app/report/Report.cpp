@@ -1,7 +1,9 @@
 #include "app/report/Report.h"
 
 #include "app/report/CentreSection.h"
+#include "app/report/FrameworkSection.h"
 #include "app/report/MapSection.h"
+#include "app/report/ProgressionSection.h"
 #include "app/report/RunSection.h"
 #include "app/report/StartupSection.h"
 #include "app/report/UITemplateSection.h"
@@ -19,7 +21,8 @@ using Section = void (*)(const ReportContext&, nlohmann::json&);
 
 // Each section writes its own fields; a subsystem adds its fields with a section and a line here.
 constexpr Section kSections[] = {
-    RunSection, MapSection, StartupSection, CentreSection, UITemplateSection,
+    RunSection,         MapSection,        StartupSection,   CentreSection,
+    ProgressionSection, UITemplateSection, FrameworkSection,
 };
 
 }  // namespace

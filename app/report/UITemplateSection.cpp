@@ -2,6 +2,8 @@
 
 #include "ui_template/sample/UITemplateSample.h"
 
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 namespace ArcadeCentre {
@@ -12,6 +14,7 @@ void UITemplateSection(const ReportContext& /*context*/, nlohmann::json& report)
         sample != nullptr ? nlohmann::json(sample->ScreensShown()) : nlohmann::json::array();
     report["template_popup_results"] =
         sample != nullptr ? nlohmann::json(sample->PopupResults()) : nlohmann::json::array();
+    report["template_selected_tab"] = sample != nullptr ? sample->SelectedTab() : std::string();
 }
 
 }  // namespace ArcadeCentre

@@ -37,8 +37,8 @@ TEST(UITemplateSamplePlayTest, TheScreensScriptSwitchesScreensAndAnswersThePopup
     EXPECT_FALSE(report["user_id"].get<std::string>().empty());
     // The account screen, two levels down, is announced once: its ancestor is shown on the way.
     EXPECT_THAT(report["template_screens_shown"].get<std::vector<std::string>>(),
-                ElementsAre("SampleHomeScreen", "SampleAccountScreen", "SampleAudioScreen",
-                            "SampleHomeScreen", "SampleSettingsScreen", "SampleAccountScreen"));
+                ElementsAre("HomeScreen", "SampleAccountScreen", "SampleAudioScreen", "HomeScreen",
+                            "SampleSettingsScreen", "SampleAccountScreen"));
     EXPECT_THAT(report["template_popup_results"].get<std::vector<std::string>>(),
                 ElementsAre("Action2", "Close"));
 }

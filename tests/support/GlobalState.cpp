@@ -32,6 +32,7 @@
 #include "foundation/services/SoundManager.h"
 #include "ledger/entities/PavroHub.h"
 #include "progression/DayNightCycle.h"
+#include "progression/ProgressionReport.h"
 #endif
 
 namespace TestSupport {
@@ -54,8 +55,9 @@ void RestartProcess() {
     Engine::Runtime::Reset();
     ResetRegisteredInstances();
 #if defined(ARCADE_LINKS_GAME)
-    // The day clock's shared state lives in the process, not in a scene.
+    // The day clock's shared state and the days ended live in the process, not in a scene.
     QuorVella::DayNightCycle::ResetStaticsForTests();
+    QuorVella::ResetEndedDaysForTests();
 #endif
 }
 

@@ -1,5 +1,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/async/Task.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -9,11 +10,13 @@
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/kit/core/SystemsContainer.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/ui_template/SampleSceneFixture.h"
+#include "ui_template/main_menu/HomeScreen.h"
+#include "ui_template/main_menu/MainMenuScreen.h"
 #include "ui_template/popups/ChangeUsernamePopup.h"
 #include "ui_template/popups/GeneralPopup.h"
 #include "ui_template/popups/LoadingPopup.h"
 #include "ui_template/sample/SampleAccountScreen.h"
-#include "ui_template/sample/SampleHomeScreen.h"
 #include "ui_template/sample/UITemplateSample.h"
 #include "ui_template/ui/UISystem.h"
 
@@ -30,62 +33,20 @@ using Lirra::UI::UISystem;
 using Lirra::UI::Sample::UITemplateSample;
 using MetaKit::LogSeverity;
 using ::testing::ElementsAre;
-
-std::shared_ptr<MetaKit::SystemsContainer>& KitContainer() {
-    static std::shared_ptr<MetaKit::SystemsContainer> container;
-    return container;
-}
-
-// A coordinator whose container holds nothing of its own, as the sample scene finds the kit.
-class SampleCoordinator final : public MetaKit::MetaKitCoordinator {
-protected:
-    Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> CreateSystemsAsync() override {
-        co_return KitContainer();
-    }
-};
-
-// The shipped sample scene, loaded beside a coordinator with an initialised container.
-class UITemplateSampleTest : public TestSupport::EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        Engine::Application::SetContentPath(ARCADE_CONTENT_DIR);
-        logger = std::make_shared<MetaKit::MemoryLogger>();
-        KitContainer() = std::make_shared<MetaKit::SystemsContainer>("ui-template-tests", nullptr, logger);
-        Engine::GameObject::Create("Coordinator")->AddComponent<SampleCoordinator>();
-        Engine::SceneManager::LoadScene("ui_template_sample");
-        for (int frame = 0; frame < 60 && (Sample() == nullptr || !Sample()->IsStarted()); ++frame) {
-            StepFrames(1);
-        }
-        ASSERT_NE(Sample(), nullptr);
-        ASSERT_TRUE(Sample()->IsStarted());
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        KitContainer().reset();
-    }
-
-    static UITemplateSample* Sample() { return UITemplateSample::Instance(); }
-    static void              Tap(const std::string& control) {
-                     std::string failure;
-                     ASSERT_TRUE(Engine::UIInput::Click(control, &failure)) << failure;
-                     StepFrames(20);  // past the popups' open and close
-    }
-
-    std::shared_ptr<MetaKit::MemoryLogger> logger;
-};
+using UITemplateSampleTest = UITemplateTests::SampleSceneFixture;
+using UITemplateTests::KitContainer;
 
 TEST_F(UITemplateSampleTest, TheSampleRegistersTheSystemWithTheKitAndShowsTheHomeScreen) {
     UISystem* const system = Sample()->uiSystem.Get();
     EXPECT_EQ(KitContainer()->GetSystem<UISystem>().get(), system);
     EXPECT_TRUE(system->IsInitialized());
-    EXPECT_THAT(Sample()->ScreensShown(), ElementsAre("SampleHomeScreen"));
-    EXPECT_TRUE(system->IsScreenActive<Lirra::UI::Sample::SampleHomeScreen>());
+    EXPECT_THAT(Sample()->ScreensShown(), ElementsAre("HomeScreen"));
+    EXPECT_TRUE(system->IsScreenActive<Lirra::UI::Template::HomeScreen>());
     // The system writes through the coordinator's logger.
     Engine::Task<Lirra::UI::IScreen*> again =
-        system->ShowScreen<Lirra::UI::Sample::SampleHomeScreen>(nullptr);
+        system->ShowScreen<Lirra::UI::Template::MainMenuScreen>(nullptr);
     EXPECT_TRUE(again.IsCompletedSuccessfully());
-    EXPECT_TRUE(logger->Contains(LogSeverity::Warning, "Screen SampleHomeScreen is already visible.."));
+    EXPECT_TRUE(logger->Contains(LogSeverity::Warning, "Screen MainMenuScreen is already visible.."));
     // A hidden screen's controls take no tap.
     EXPECT_FALSE(Engine::UIInput::Click("SettingsHomeButton"));
 }
@@ -120,9 +81,19 @@ TEST_F(UITemplateSampleTest, ItsButtonsWalkTheScreensAndAnswerThePopups) {
     StepFrames(60);
     EXPECT_EQ(Engine::FindObjectOfType<Lirra::UI::Template::LoadingPopup>(), nullptr);
 
-    EXPECT_THAT(Sample()->ScreensShown(), ElementsAre("SampleHomeScreen", "SampleAccountScreen",
-                                                      "SampleHomeScreen", "SampleAccountScreen"));
+    EXPECT_THAT(Sample()->ScreensShown(),
+                ElementsAre("HomeScreen", "SampleAccountScreen", "HomeScreen", "SampleAccountScreen"));
     EXPECT_THAT(Sample()->PopupResults(), ElementsAre("Action1", "Submit"));
+}
+
+TEST_F(UITemplateSampleTest, ThePopupsWriteThroughTheCoordinatorsLogger) {
+    Engine::LogCapture log;
+    auto* const        copy = dynamic_cast<Lirra::UI::Template::GeneralPopup*>(
+        Sample()->uiSystem->InstantiatePopup(Sample()->generalPopup.Get()));
+    ASSERT_NE(copy, nullptr);
+    copy->Initialize(nullptr);
+    EXPECT_TRUE(logger->Contains(LogSeverity::Error, "Can't have null data passed to the GeneralPopup"));
+    EXPECT_FALSE(log.Contains("Can't have null data"));
 }
 
 TEST_F(UITemplateSampleTest, ADestroyedSystemLeavesTheContainerBeforeItGoes) {

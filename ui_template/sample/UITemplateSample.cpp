@@ -11,12 +11,17 @@
 #include "platform/kit/core/ILogger.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/kit/core/SystemsContainer.h"
+#include "ui_template/main_menu/BottomBarButton.h"
+#include "ui_template/main_menu/ChallengesScreen.h"
+#include "ui_template/main_menu/HomeScreen.h"
+#include "ui_template/main_menu/MainMenuButtomBar.h"
+#include "ui_template/main_menu/MainMenuScreen.h"
 #include "ui_template/popups/ChangeUsernamePopup.h"
 #include "ui_template/popups/GeneralPopup.h"
 #include "ui_template/popups/LoadingPopup.h"
 #include "ui_template/sample/SampleAccountScreen.h"
 #include "ui_template/sample/SampleAudioScreen.h"
-#include "ui_template/sample/SampleHomeScreen.h"
+#include "ui_template/sample/SampleListScreen.h"
 #include "ui_template/sample/SampleSettingsScreen.h"
 #include "ui_template/ui/IScreen.h"
 #include "ui_template/ui/UISystem.h"
@@ -126,7 +131,20 @@ Engine::Task<void> UITemplateSample::StartAsync() {
         co_return;
     }
     _started = true;
-    co_await Engine::Owned(this, initialised->ShowScreen<SampleHomeScreen>(nullptr));
+    // The menu's home page first: the menu is shown on the way, and its bottom bar sets up its tabs.
+    co_await Engine::Owned(this, initialised->ShowScreen<Template::HomeScreen>(nullptr));
+}
+
+std::string UITemplateSample::SelectedTab() const {
+    const UISystem* const system = uiSystem.Get();
+    if (system == nullptr || !system->IsInitialized()) {
+        return {};
+    }
+    const auto* const menu =
+        dynamic_cast<const Template::MainMenuScreen*>(system->GetScreen<Template::MainMenuScreen>());
+    const Template::MainMenuButtomBar* const bar = menu != nullptr ? menu->_buttomBar.Get() : nullptr;
+    const Template::BottomBarButton* const   tab = bar != nullptr ? bar->CurrentActiveButton() : nullptr;
+    return tab != nullptr ? tab->Label() : std::string();
 }
 
 UISystem::PopupService* UITemplateSample::Service() const {
@@ -172,8 +190,12 @@ Engine::Task<void> UITemplateSample::ShowAsync(std::string screen) {
     if (system == nullptr || !system->IsInitialized()) {
         co_return;
     }
-    if (screen == "SampleHomeScreen") {
-        co_await Engine::Owned(this, system->ShowScreen<SampleHomeScreen>(nullptr));
+    if (screen == "HomeScreen") {
+        co_await Engine::Owned(this, system->ShowScreen<Template::HomeScreen>(nullptr));
+    } else if (screen == "ChallengesScreen") {
+        co_await Engine::Owned(this, system->ShowScreen<Template::ChallengesScreen>(nullptr));
+    } else if (screen == "SampleListScreen") {
+        co_await Engine::Owned(this, system->ShowScreen<SampleListScreen>(nullptr));
     } else if (screen == "SampleSettingsScreen") {
         co_await Engine::Owned(this, system->ShowScreen<SampleSettingsScreen>(nullptr));
     } else if (screen == "SampleAudioScreen") {

@@ -33,7 +33,7 @@ namespace Lirra::UI::Sample {
 // Starts the UI template's sample scene and answers its buttons. Once the kit's container has
 // initialised, it gives the scene's UISystem the coordinator's logger, adds it to the container
 // (through a handle that does not own it, taken out again before the system is destroyed, so no
-// lookup or shutdown reaches a destroyed component), initialises it and shows the home screen.
+// lookup or shutdown reaches a destroyed component), initialises it and shows the main menu's home page.
 //
 // Its buttons call OnUIEvent: "ShowScreen" with a sample screen's class name shows that screen;
 // "OpenGeneralPopup", "OpenLoadingPopup" and "OpenChangeUsernamePopup" make a copy of that popup
@@ -64,6 +64,8 @@ public:
     // The name the change-name popup last submitted (it starts as "Player").
     const std::string& Username() const { return _username; }
     bool               IsStarted() const { return _started; }
+    // The label of the main menu's selected tab; empty before the menu has one.
+    std::string SelectedTab() const;
 
     Engine::Ref<UISystem>                      uiSystem;
     Engine::Ref<Template::GeneralPopup>        generalPopup;

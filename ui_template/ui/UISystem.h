@@ -89,6 +89,11 @@ public:
     Engine::Task<IScreen*> ShowScreen(std::string name, IViewData* data) {
         return ShowScreenOf(typeid(T), ShortClassNameOf<T>(), std::move(name), data);
     }
+    // ShowScreen for a class known only at run time (a page's, a tab's): the screen whose class is
+    // exactly `type` and whose Name is `name` (the class's short name when empty).
+    Engine::Task<IScreen*> ShowScreenOfType(const std::type_info& type, std::string name, IViewData* data) {
+        return ShowScreenOf(type, ShortClassName(type), std::move(name), data);
+    }
     // Refreshes the screen found as ShowScreen finds it, shown or not.
     template <class T>
     Engine::Task<void> RefreshScreen(IViewData* data) {

@@ -91,13 +91,14 @@ glm::vec2 ReadJoystick(const Json& value, std::string_view source, size_t entry)
     return vector;
 }
 
-glm::vec2 ReadScreenPoint(const Json& value, std::string_view source, size_t entry) {
-    const glm::vec2 point = ReadPair(value, source, entry, "tap_screen");
+glm::vec2 ReadScreenPoint(const Json& value, std::string_view source, size_t entry,
+                          std::string_view key = "tap_screen") {
+    const glm::vec2 point = ReadPair(value, source, entry, key);
     const auto      width = static_cast<float>(Screen::width());
     const auto      height = static_cast<float>(Screen::height());
     if (!(point.x >= 0 && point.x < width && point.y >= 0 && point.y < height)) {
         Fail(source, entry,
-             fmt::format("\"tap_screen\" must be a point on the {} x {} screen, got {}", Screen::width(),
+             fmt::format("\"{}\" must be a point on the {} x {} screen, got {}", key, Screen::width(),
                          Screen::height(), Quote(value)));
     }
     return point;
@@ -116,6 +117,29 @@ double ReadSeconds(const Json& item, std::string_view key, bool positive, std::s
     return it->get<double>();
 }
 
+// {"from": [x, y], "to": [x, y], "seconds": s}: two points on the screen and a time above 0.
+void ReadDrag(const Json& value, std::string_view source, size_t entry, InputAction& action) {
+    if (!value.is_object()) {
+        Fail(source, entry,
+             fmt::format("\"drag\" must be {{\"from\": [x, y], \"to\": [x, y], \"seconds\": s}}, got {}",
+                         Quote(value)));
+    }
+    for (const auto& [key, member] : value.items()) {
+        if (key != "from" && key != "to" && key != "seconds") {
+            Fail(source, entry, fmt::format("a drag takes no \"{}\"", QuoteText(key)));
+        }
+    }
+    for (const char* const key : {"from", "to"}) {
+        if (!value.contains(key)) {
+            Fail(source, entry, fmt::format("a drag needs \"{}\", a point on the screen", key));
+        }
+    }
+    action.kind = InputAction::Kind::Drag;
+    action.vector = ReadScreenPoint(value.at("from"), source, entry, "from");
+    action.to = ReadScreenPoint(value.at("to"), source, entry, "to");
+    action.seconds = ReadSeconds(value, "seconds", true, source, entry);
+}
+
 void ReadAction(const Json& item, size_t i, std::string_view source, InputAction& action) {
     action.at = ReadSeconds(item, "at", false, source, i);
     int kinds = 0;
@@ -130,6 +154,8 @@ void ReadAction(const Json& item, size_t i, std::string_view source, InputAction
         } else if (key == "tap_screen") {
             action.kind = InputAction::Kind::TapScreen;
             action.vector = ReadScreenPoint(value, source, i);
+        } else if (key == "drag") {
+            ReadDrag(value, source, i, action);
         } else if (key == "tap") {
             if (!value.is_string() || value.get<std::string>().empty()) {
                 Fail(source, i, "\"tap\" must name a control");
@@ -147,12 +173,12 @@ void ReadAction(const Json& item, size_t i, std::string_view source, InputAction
             action.key = *keyCode;
         } else {
             Fail(source, i,
-                 fmt::format("unknown action \"{}\" (expected joystick, tap, tap_screen or key)",
+                 fmt::format("unknown action \"{}\" (expected joystick, tap, tap_screen, drag or key)",
                              QuoteText(key)));
         }
     }
     if (kinds != 1) {
-        Fail(source, i, "an action needs exactly one of joystick, tap, tap_screen or key");
+        Fail(source, i, "an action needs exactly one of joystick, tap, tap_screen, drag or key");
     }
 }
 

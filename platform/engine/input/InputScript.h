@@ -18,6 +18,7 @@ struct InputAction {
         Tap,        // click the control named `name` (UIInput::Click)
         TapScreen,  // tap the screen at `vector` (pixels): the UI, or the world when no UI is there
         Key,        // press and release `key`
+        Drag,       // press at `vector`, move to `to` over `seconds`, release there (pixels)
     };
 
     double      at = 0;  // seconds of real time after the script starts
@@ -25,7 +26,9 @@ struct InputAction {
     glm::vec2   vector{0, 0};
     std::string name;
     KeyCode     key = KeyCode::None;
-    int         entry = 0;  // its position in the script, from 0, for messages
+    glm::vec2   to{0, 0};     // Drag: where the pointer is released
+    double      seconds = 0;  // Drag: how long the move takes
+    int         entry = 0;    // its position in the script, from 0, for messages
 };
 
 // A value read from the running game by name (a field of the run's report): a number, a flag or
@@ -53,7 +56,9 @@ struct InputStep {
 // list under "actions"). An entry with "at" (seconds, 0 or more) is a timed action, with exactly
 // one of
 //   {"joystick": [x, y]} (each in -1 .. 1), {"tap": "ControlName"},
-//   {"tap_screen": [x, y]} (a point on the screen, pixels), {"key": "Space"};
+//   {"tap_screen": [x, y]} (a point on the screen, pixels), {"key": "Space"},
+//   {"drag": {"from": [x, y], "to": [x, y], "seconds": 0.2}} (points on the screen, pixels; the
+//   pointer is pressed at "from", moved each frame along the way and released at "to");
 // an entry without "at" is a step, run after the step before it ends, with exactly one of
 //   {"walk_to": "ObjectName", "within": 1.5, "limit": 20}, {"wait": 2},
 //   {"wait_for": "field", "value": 100, "limit": 30}.

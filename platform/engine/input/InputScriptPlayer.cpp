@@ -8,6 +8,7 @@
 #include "platform/engine/input/Joystick.h"
 #include "platform/engine/ui/UIInput.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -18,6 +19,8 @@ namespace Engine {
 namespace {
 // Actions due within this much of the frame's time still run in that frame (float times).
 constexpr double kTimeSlack = 1e-6;
+// The pointer a script's drags press with; taps on the screen use their own.
+constexpr int kDragPointer = 9;
 // A wait for a field reads it this often: reading builds the run's report, too costly per frame.
 constexpr double kFieldReadInterval = 0.25;
 // Vectors shorter than this have no direction.
@@ -73,6 +76,7 @@ void InputScriptPlayer::Start() {
     _startTime = Time::unscaledTimeAsDouble();
     _next = 0;
     _held.reset();
+    _drag.reset();
     _missedTaps.clear();
     _missedSteps.clear();
     _step = 0;
@@ -81,6 +85,10 @@ void InputScriptPlayer::Start() {
 }
 
 void InputScriptPlayer::Stop() {
+    if (_drag) {
+        UIInput::PointerUp(kDragPointer, _drag->last);
+        _drag.reset();
+    }
     if (_sourceId != 0) {
         Input::RemoveFrameSource(_sourceId);
         _sourceId = 0;
@@ -90,6 +98,9 @@ void InputScriptPlayer::Stop() {
 void InputScriptPlayer::Frame() {
     const double elapsed = Time::unscaledTimeAsDouble() - _startTime;
     const auto&  actions = _script.actions();
+    // A drag pressed earlier moves first, so one that this frame's actions start is pressed now
+    // and moves from the next frame on.
+    AdvanceDrag(elapsed);
     while (_next < actions.size() && actions[_next].at <= elapsed + kTimeSlack) {
         const InputAction& action = actions[_next];
         ++_next;
@@ -126,6 +137,37 @@ void InputScriptPlayer::Apply(const InputAction& action) {
     case InputAction::Kind::Key:
         Input::SimulateKeyPress(action.key);
         break;
+    case InputAction::Kind::Drag: {
+        // One drag at a time: a new one releases the one under way where it stands.
+        if (_drag) {
+            UIInput::PointerUp(kDragPointer, _drag->last);
+            _drag.reset();
+        }
+        if (!UIInput::PointerDown(kDragPointer, action.vector)) {
+            std::string missed = fmt::format("{} s: the drag from ({}, {}) hit no control", action.at,
+                                             action.vector.x, action.vector.y);
+            Debug::LogWarning(fmt::format("Input script entry {}: {}", action.entry, missed));
+            _missedTaps.push_back(std::move(missed));
+            break;
+        }
+        _drag = Drag{action.vector, action.to, action.vector, Time::unscaledTimeAsDouble() - _startTime,
+                     action.seconds};
+        break;
+    }
+    }
+}
+
+void InputScriptPlayer::AdvanceDrag(double elapsed) {
+    if (!_drag) {
+        return;
+    }
+    const double    progress = std::clamp((elapsed - _drag->start) / _drag->seconds, 0.0, 1.0);
+    const glm::vec2 at = _drag->from + (_drag->to - _drag->from) * static_cast<float>(progress);
+    UIInput::PointerMove(kDragPointer, at);
+    _drag->last = at;
+    if (progress >= 1.0) {
+        UIInput::PointerUp(kDragPointer, _drag->to);
+        _drag.reset();
     }
 }
 

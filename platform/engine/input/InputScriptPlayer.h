@@ -78,8 +78,21 @@ private:
     bool FieldReached(const InputStep& step);
     void Miss(const InputStep& step, std::string reason);
 
+    // Moves the drag under way along its line, and releases it at its end.
+    void AdvanceDrag(double elapsed);
+
+    // A drag under way: pressed at `from` at `start` (seconds after Start).
+    struct Drag {
+        glm::vec2 from{0, 0};
+        glm::vec2 to{0, 0};
+        glm::vec2 last{0, 0};  // where the pointer is now
+        double    start = 0;
+        double    seconds = 0;
+    };
+
     InputScript              _script;
     FieldQuery               _query;
+    std::optional<Drag>      _drag;
     Input::SourceId          _sourceId = 0;
     double                   _startTime = 0;
     size_t                   _next = 0;

@@ -175,7 +175,9 @@ TEST_F(MapScenesTest, EveryShippedSceneAndPrefabNamesOnlyFieldsItsObjectsRead) {
     Engine::LogCapture          log;
     const std::filesystem::path content(ARCADE_CONTENT_DIR);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(content / "scenes")) {
-        if (entry.path().extension() == ".json" && entry.path().stem() != "build") {
+        // build.json and samples.json are lists of scene names, not scenes.
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == ".json" && stem != "build" && stem != "samples") {
             std::ifstream     in(entry.path());
             std::stringstream text;
             text << in.rdbuf();
@@ -445,7 +447,8 @@ TEST_P(EachMapSceneTest, LoadsAsOnADeviceBindsEveryPlacedEntityAndUnloadsCleanly
         sceneObjects.emplace_back(root);
     }
     EXPECT_EQ(roots, (std::vector<std::string>{"EventManager", "GameManager", "GameplayCanvas", "GameAssets",
-                                               "PavroManager", "Map", centre, "Player", "CameraRig"}));
+                                               "PavroManager", "Map", "DayNightCycle", "DayNightSwitch",
+                                               centre, "Player", "CameraRig"}));
     ASSERT_NE(QuorVella::EventManager::Instance(), nullptr);
     EXPECT_EQ(QuorVella::EventManager::Instance()->gameObject()->scene(), scene);
     ASSERT_NE(General::GameManager::Instance(), nullptr);

@@ -11,9 +11,11 @@
 #include "platform/engine/ui/Toggle.h"
 #include "tests/platform/engine/ui/UIFixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -36,6 +38,18 @@ public:
 };
 ENGINE_REGISTER_COMPONENT(Walker);
 
+// Writes the drag events it receives: "begin", "drag" and "end" with the pointer's position.
+class DragRecorder : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+    ENGINE_COMPONENT("InputScriptTests.DragRecorder")
+public:
+    void OnBeginDrag(const PointerEventData& data) override { events.push_back({"begin", data.position}); }
+    void OnDrag(const PointerEventData& data) override { events.push_back({"drag", data.position}); }
+    void OnEndDrag(const PointerEventData& data) override { events.push_back({"end", data.position}); }
+
+    std::vector<std::pair<std::string, glm::vec2>> events;
+};
+ENGINE_REGISTER_COMPONENT(DragRecorder);
+
 TEST(InputScriptParseTest, ReadsEachActionAndOrdersThemByTime) {
     const InputScript script = InputScript::Parse(R"({"actions": [
         {"at": 2, "tap": "Shop"},
@@ -53,6 +67,14 @@ TEST(InputScriptParseTest, ReadsEachActionAndOrdersThemByTime) {
     EXPECT_EQ(actions[3].entry, 2);
     EXPECT_DOUBLE_EQ(script.duration(), 2);
     EXPECT_EQ(InputScript::Parse("[]").actions().size(), 0u);
+
+    const InputScript drag = InputScript::Parse(
+        R"([{"at": 5, "drag": {"from": [900, 1000], "to": [300, 1000], "seconds": 0.2}}])");
+    ASSERT_EQ(drag.actions().size(), 1u);
+    EXPECT_EQ(drag.actions()[0].kind, InputAction::Kind::Drag);
+    EXPECT_EQ(drag.actions()[0].vector, glm::vec2(900, 1000));
+    EXPECT_EQ(drag.actions()[0].to, glm::vec2(300, 1000));
+    EXPECT_DOUBLE_EQ(drag.actions()[0].seconds, 0.2);
 }
 
 struct MalformedCase {
@@ -90,9 +112,24 @@ INSTANTIATE_TEST_SUITE_P(
                       "walk.json: entry 0: \"key\" must name a key such as \"Space\", got \"Jump\""},
         MalformedCase{
             "UnknownAction", R"([{"at": 0, "swipe": [1, 2]}])",
-            "walk.json: entry 0: unknown action \"swipe\" (expected joystick, tap, tap_screen or key)"},
-        MalformedCase{"TwoActions", R"([{"at": 0, "tap": "A", "key": "Space"}])",
-                      "walk.json: entry 0: an action needs exactly one of joystick, tap, tap_screen or key"},
+            "walk.json: entry 0: unknown action \"swipe\" (expected joystick, tap, tap_screen, drag or key)"},
+        MalformedCase{
+            "TwoActions", R"([{"at": 0, "tap": "A", "key": "Space"}])",
+            "walk.json: entry 0: an action needs exactly one of joystick, tap, tap_screen, drag or key"},
+        MalformedCase{"DragNotAnObject", R"([{"at": 0, "drag": [1, 2]}])",
+                      "walk.json: entry 0: \"drag\" must be {\"from\": [x, y], \"to\": [x, y], \"seconds\": "
+                      "s}, got [1,2]"},
+        MalformedCase{"DragWithoutTo", R"([{"at": 0, "drag": {"from": [10, 10], "seconds": 1}}])",
+                      "walk.json: entry 0: a drag needs \"to\", a point on the screen"},
+        MalformedCase{"DragOffTheScreen",
+                      R"([{"at": 0, "drag": {"from": [10, 10], "to": [5000, 10], "seconds": 1}}])",
+                      "walk.json: entry 0: \"to\" must be a point on the 1080 x 1920 screen, got [5000,10]"},
+        MalformedCase{"DragInNoTime",
+                      R"([{"at": 0, "drag": {"from": [10, 10], "to": [20, 10], "seconds": 0}}])",
+                      "walk.json: entry 0: \"seconds\" must be a number of seconds, more than 0"},
+        MalformedCase{"DragWithAStrayMember",
+                      R"([{"at": 0, "drag": {"from": [1, 1], "to": [2, 2], "seconds": 1, "speed": 2}}])",
+                      "walk.json: entry 0: a drag takes no \"speed\""},
         MalformedCase{"NotAList", R"({"steps": []})",
                       "walk.json: an object script needs an \"actions\" list"},
         MalformedCase{"JoystickPastFullDeflection", R"([{"at": 0, "joystick": [1.5, 0]}])",
@@ -254,6 +291,37 @@ TEST_F(InputScriptPlayerTest, TapsKeysAndScreenTapsDriveTheScene) {
     // Without joystick actions the player leaves the joystick alone.
     EXPECT_FALSE(player.heldJoystick().has_value());
     EXPECT_THROW(InputScript::Load((_content / "absent.json").string()), IOException);
+}
+
+TEST_F(InputScriptPlayerTest, ADragPressesMovesTheWholeWayFrameByFrameAndReleasesAtItsEnd) {
+    auto* const pad = MakeImage("Pad", canvas->transform(), {0, 300}, {800, 300})
+                          ->gameObject()
+                          ->AddComponent<DragRecorder>();
+    InputScriptPlayer player(InputScript::Parse(R"([
+        {"at": 0.1, "drag": {"from": [240, 1260], "to": [840, 1260], "seconds": 0.2}},
+        {"at": 0.5, "drag": {"from": [5, 5], "to": [50, 5], "seconds": 0.1}}])"));
+    player.Start();
+
+    StepFrames(6);  // pressed at 0.1 s, not moved yet
+    EXPECT_TRUE(pad->events.empty());
+    StepFrames(14);
+    ASSERT_GE(pad->events.size(), 3u);
+    EXPECT_EQ(pad->events.front().first, "begin");
+    EXPECT_EQ(pad->events.back().first, "end");
+    EXPECT_EQ(pad->events.back().second, glm::vec2(840, 1260));
+    // One move a frame for 0.2 s: about a dozen drag events, each further right.
+    const auto drags = std::count_if(pad->events.begin(), pad->events.end(),
+                                     [](const auto& event) { return event.first == "drag"; });
+    EXPECT_GE(drags, 10);
+    EXPECT_LE(drags, 13);
+    for (size_t i = 2; i + 1 < pad->events.size(); ++i) {
+        EXPECT_GT(pad->events[i].second.x, pad->events[i - 1].second.x);
+    }
+
+    // A drag that begins where no control is counts as a missed tap.
+    StepFrames(20);
+    ASSERT_EQ(player.missedTaps().size(), 1u);
+    EXPECT_NE(player.missedTaps()[0].find("the drag from (5, 5) hit no control"), std::string::npos);
 }
 
 TEST_F(InputScriptPlayerTest, StoppingOrDestroyingThePlayerStopsTheScript) {

@@ -1,0 +1,52 @@
+#include "progression/ProgressionReport.h"
+
+#include "centre/tokens/TokenManager.h"
+#include "centre/wallet/CurrencyManager.h"
+#include "foundation/save_and_scenes/GameManager.h"
+#include "progression/DayNightCycle.h"
+
+#include <nlohmann/json.hpp>
+
+namespace QuorVella {
+
+namespace {
+
+std::vector<EndedDay>& EndedDays() {
+    static std::vector<EndedDay> days;
+    return days;
+}
+
+}  // namespace
+
+const std::vector<EndedDay>& EndedDaysThisRun() {
+    return EndedDays();
+}
+
+void RecordEndedDay(int32_t day) {
+    EndedDay entry;
+    entry.day = day;
+    const CurrencyManager* const wallet = CurrencyManager::Instance();
+    entry.cash = wallet != nullptr ? wallet->GetCash() : 0;
+    const General::GameManager* const host = General::GameManager::Instance();
+    const TokenManager* const         tokens = host != nullptr ? host->GetSystem<TokenManager>() : nullptr;
+    entry.tokensOnFloor = tokens != nullptr ? tokens->GetTokensCount() : 0;
+    EndedDays().push_back(entry);
+}
+
+void ResetEndedDaysForTests() {
+    EndedDays().clear();
+}
+
+nlohmann::json ProgressionReportFields() {
+    nlohmann::json fields = nlohmann::json::object();
+    fields["day"] = DayNightCycle::DayCounter;
+    fields["day_state"] = DayNightCycle::IsOnDay() ? "Day" : "Night";
+    nlohmann::json days = nlohmann::json::array();
+    for (const EndedDay& entry : EndedDays()) {
+        days.push_back({{"day", entry.day}, {"cash", entry.cash}, {"tokens_on_floor", entry.tokensOnFloor}});
+    }
+    fields["days"] = std::move(days);
+    return fields;
+}
+
+}  // namespace QuorVella
