@@ -4,6 +4,11 @@
 #include "centre/devices/Machines.h"
 #include "centre/devices/ZoneOpener.h"
 #include "centre/player/PlayerController.h"
+#include "centre/tokens/MoneyBale.h"
+#include "centre/tokens/MoneyTakeArea.h"
+#include "centre/tokens/TokenCollector.h"
+#include "centre/tokens/TokenExchange.h"
+#include "centre/tokens/TokenManager.h"
 #include "centre/wallet/CurrencyManager.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "ledger/core/PavroSystem.h"
@@ -88,6 +93,16 @@ nlohmann::json CentreReportFields() {
         }
     }
     fields["open_payments"] = std::move(payments);
+
+    // The road from the floor to the wallet.
+    const TokenManager* const registry = host != nullptr ? host->GetSystem<TokenManager>() : nullptr;
+    const TokenAndMoneySystem::MoneyBale* const pile = TokenAndMoneySystem::TokenExchange::MoneyBaleOfMap();
+    fields["tokens_on_floor"] = registry != nullptr ? registry->GetTokensCount() : 0;
+    fields["tokens_collected"] = TokenAndMoneySystem::TokenCollector::TokensCollectedThisRun();
+    fields["tokens_exchanged"] = TokenAndMoneySystem::TokenExchange::TokensExchangedThisRun();
+    fields["pile_bills"] = pile != nullptr ? pile->ItemCount() : 0;
+    fields["cash_collected"] = TokenAndMoneySystem::MoneyTakeArea::CashCollectedThisRun();
+    fields["today_earning"] = TokenAndMoneySystem::TokenExchange::TodayEarningMoney();
     return fields;
 }
 

@@ -12,7 +12,10 @@ namespace QuorVella {
 // through devices in this run), "machines_broken", "repairs", "tokens_dropped" (arcade machines
 // that broke, repairs done and tokens the machines dropped in this run), "zones_opened" (zones
 // opened in this run) and "open_payments" (the ledger's unfinished ground payments:
-// transaction id -> amount reserved).
+// transaction id -> amount reserved); the tokens: "tokens_on_floor" (registered on the map's
+// floor), "tokens_collected" and "tokens_exchanged" (by every stack in this run), "pile_bills"
+// (bills on the map's cash pile), "cash_collected" (cash taken from the pile in this run) and
+// "today_earning" (cash exchanged since the day started).
 nlohmann::json CentreReportFields();
 
 }  // namespace QuorVella

@@ -5,6 +5,7 @@
 #include "centre/player/MovementProvider.h"
 #include "centre/player/PlayerProvider.h"
 #include "centre/player/SkinProvider.h"
+#include "centre/tokens/TokenCollector.h"
 #include "centre/wallet/ResourceFeedback.h"
 #include "foundation/events_and_popups/EventManager.h"
 #include "foundation/save_and_scenes/GameAssets.h"
@@ -42,6 +43,7 @@ void PlayerController::Reflect(Engine::Fields& fields) {
     fields.Field("trail", trail);
     fields.Field("meshRenderer", meshRenderer);
     fields.Field("pocketPos", pocketPos);
+    fields.Field("tokenCollector", tokenCollector);
 }
 
 void PlayerController::Awake() {
@@ -197,6 +199,10 @@ void PlayerController::OnGamerRoadReward(const std::any& eventData) {
     }
     if (reward->rewardType == QuorVella::GamerRoadRewardType::PlayerSpeed) {
         movementSpeed += _baseMovementSpeed * static_cast<float>(reward->rewardAmount) / 100.0f;
+    } else if (reward->rewardType == QuorVella::GamerRoadRewardType::PlayerStackCapacity) {
+        if (TokenAndMoneySystem::TokenCollector* const stack = tokenCollector.Get()) {
+            stack->AdjustStackCapacity(reward->rewardAmount);
+        }
     }
 }
 

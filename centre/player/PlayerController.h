@@ -27,6 +27,10 @@ namespace Quorvella::SkinSystem {
 class PlayerSkinProperties;
 }  // namespace Quorvella::SkinSystem
 
+namespace TokenAndMoneySystem {
+class TokenCollector;
+}  // namespace TokenAndMoneySystem
+
 namespace QuorVella::Scripts::Areas::Interfaces {
 class IMovementProvider;
 class IPlayerProvider;
@@ -114,8 +118,9 @@ public:
     bool                            isMagnetActive = false;
     Engine::Ref<Engine::Transform>  modelMesh;  // the character model, raised on a vehicle
     Engine::Ref<Engine::GameObject> trail;      // the player's own trail effect
-    Engine::Ref<Engine::SkinnedMeshRenderer> meshRenderer;
-    Engine::Ref<Engine::Transform>           pocketPos;  // where collected cash flies to
+    Engine::Ref<Engine::SkinnedMeshRenderer>         meshRenderer;
+    Engine::Ref<Engine::Transform>                   pocketPos;       // where collected cash flies to
+    Engine::Ref<TokenAndMoneySystem::TokenCollector> tokenCollector;  // the player's token stack
 
     Engine::Signal<> OnMove;  // once when the player starts moving
     Engine::Signal<> OnStop;  // once when he stops

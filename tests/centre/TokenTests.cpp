@@ -1,4 +1,6 @@
+#include "centre/interaction_systems/IInteraction.h"
 #include "centre/interaction_systems/Interactions.h"
+#include "centre/interaction_systems/Interactor.h"
 #include "centre/tokens/JetonPool.h"
 #include "centre/tokens/Storage.h"
 #include "centre/tokens/Token.h"
@@ -84,8 +86,21 @@ TEST_F(TokenRegistryTest, AJetonPoolStampsItsTypeAndTheRegistryIsReachedThroughT
     EXPECT_EQ(purple->poolType, PoolType::PurpleJeton);
     EXPECT_EQ(red->moneyCount, 4);
     EXPECT_TRUE(red->gameObject()->activeSelf());
-    // The token reports the collect interaction, which the player's interactor knows.
+    // The token reports the collect interaction, which the player's interactor examines and
+    // passes on (the token's own Interact does nothing).
     EXPECT_EQ(red->InteractionType().type, typeid(Quorvella::InteractionSystems::CollectInteraction));
+    Quorvella::InteractionSystems::Interactor interactor;
+    int                                       handled = 0;
+    interactor.AddInteraction(
+        Quorvella::InteractionSystems::RuntimeType::Of<Quorvella::InteractionSystems::IInteraction>(),
+        [&handled](Quorvella::InteractionSystems::IInteractable&, Engine::GameObject*) { ++handled; },
+        nullptr);
+    Quorvella::InteractionSystems::IInteractable* const interactable =
+        red->gameObject()->GetComponent<Quorvella::InteractionSystems::IInteractable>();
+    ASSERT_EQ(interactable, red);
+    EXPECT_TRUE(interactor.CheckForInteraction(*interactable, red->gameObject(), nullptr));
+    EXPECT_EQ(handled, 1);
+    EXPECT_FALSE(red->IsCollected());
 }
 
 TEST_F(TokenRegistryTest, FloorTokensRegisterAfterASecondAndCountTheirCashPerColour) {
@@ -190,6 +205,25 @@ TEST_F(TokenRegistryTest, RemovingAllFloorTokensReleasesTheActiveOnes) {
     EXPECT_FALSE(first->gameObject()->activeSelf());
     EXPECT_FALSE(second->gameObject()->activeSelf());
     EXPECT_EQ(first->transform()->parent(), PoolOf(PoolType::RedJeton)->transform());
+}
+
+TEST_F(TokenRegistryTest, ATokenFallenOntoTheCatchPlaneReappearsFiveUnitsAboveThePlayer) {
+    LoadTokenMap(R"({"name": "CatchPlane", "transform": {"position": [3, 1, 3]}, "components": [
+        {"type": "Rigidbody", "fields": {"useGravity": false}},
+        {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
+        {"type": "TokenLimitChecker"}]})",
+                 8);
+    Engine::GameObject* const plane = Engine::GameObject::Find("CatchPlane");
+    EXPECT_EQ(plane->transform()->position(), glm::vec3(0, -5, 0));
+    EXPECT_EQ(plane->transform()->localScale(), glm::vec3(500, 2, 500));
+    EXPECT_TRUE(plane->GetComponent<Engine::BoxCollider>()->isTrigger());
+    EXPECT_TRUE(plane->GetComponent<Engine::Rigidbody>()->isKinematic());
+
+    Player()->transform()->set_position(glm::vec3(7, 0, -4));
+    Token* const token = Drop(PoolType::RedJeton, glm::vec3(40, -4.5f, 40));
+    token->tokenRb->set_useGravity(false);
+    StepFrames(3);
+    EXPECT_NEAR(glm::distance(token->transform()->position(), glm::vec3(7, 5, -4)), 0, 0.1f);
 }
 
 }  // namespace
