@@ -128,6 +128,56 @@ void BM_StaticCollidersStep(benchmark::State& state) {
 }
 BENCHMARK(BM_StaticCollidersStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// One physics step with N dynamic bodies resting on one floor (small boxes on a grid a unit apart,
+// as dropped tokens lie), ten kinematic walkers crossing them and a few trigger areas among them.
+// Every body sinks into the floor and is pushed back out each step, so the figure to read is the
+// time per body, which should stay flat as their number grows.
+void BM_RestingBodiesStep(benchmark::State& state) {
+    Runtime::Reset();
+    const int64_t bodies = state.range(0);
+    GameObject*   floor = GameObject::Create("Floor");
+    floor->transform()->set_position({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->set_size({200, 1, 200});
+    for (int64_t i = 0; i < bodies; ++i) {
+        GameObject* body = GameObject::Create("Body");
+        body->transform()->set_position(
+            {static_cast<float>(i % 40) - 20.0f, 0.1f, static_cast<float>(i / 40) - 20.0f});
+        body->transform()->set_localScale({0.5f, 0.5f, 0.5f});
+        body->AddComponent<Rigidbody>();
+        body->AddComponent<BoxCollider>()->set_size({0.6f, 0.2f, 0.6f});
+    }
+    for (int i = 0; i < 4; ++i) {
+        GameObject* area = GameObject::Create("Area");
+        area->transform()->set_position({static_cast<float>(i) * 8.0f - 16.0f, 0, -10.0f});
+        auto* trigger = area->AddComponent<SphereCollider>();
+        trigger->set_isTrigger(true);
+        trigger->set_radius(1.5f);
+        area->AddComponent<TriggerCounter>();
+    }
+    std::vector<Transform*> walkers = MakeWalkers(10, false);
+    for (int i = 0; i < 100; ++i) {
+        Physics::Simulate(0.02f);
+    }
+    float          offset = 0;
+    const uint64_t allocationsBefore = Bench::AllocationCount();
+    for (auto _ : state) {
+        offset += 0.05f;
+        for (size_t i = 0; i < walkers.size(); ++i) {
+            walkers[i]->set_position({std::fmod(offset + static_cast<float>(i) * 4.0f, 40.0f) - 20.0f, 0,
+                                      static_cast<float>(i) * 2.5f - 20.0f});
+        }
+        Physics::Simulate(0.02f);
+    }
+    state.counters["allocs_per_step"] =
+        benchmark::Counter(static_cast<double>(Bench::AllocationCount() - allocationsBefore) /
+                           static_cast<double>(state.iterations()));
+    state.counters["per_body"] =
+        benchmark::Counter(static_cast<double>(bodies),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    Runtime::Reset();
+}
+BENCHMARK(BM_RestingBodiesStep)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 // One frame holding one fixed step: N trigger areas, and M navigation agents with bodies walking
 // between the corners of a floor with a wall and a doorway, as customers cross the centre.
 void BM_FrameWithAgents(benchmark::State& state) {

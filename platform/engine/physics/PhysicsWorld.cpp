@@ -90,12 +90,14 @@ struct WorldState {
     std::vector<Contact>      nextContacts;
     StaticSet                 staticTriggers;
     StaticSet                 staticSolids;
-    std::vector<Collider*>    bodyColliders;  // colliders with a body, enabling order
-    std::vector<Entry>        dynamics;       // this step's entries of bodyColliders
-    std::vector<Collider*>    sortedFor;      // the colliders dynamicOrder was sorted for
-    std::vector<uint32_t>     dynamicOrder;   // dynamics by (min x, id)
+    std::vector<Collider*>    bodyColliders;    // colliders with a body, enabling order
+    std::vector<Entry>        dynamics;         // this step's entries of bodyColliders
+    StaticSet                 kinematicSolids;  // this step's solid colliders of kinematic bodies
+    std::vector<Collider*>    sortedFor;        // the colliders dynamicOrder was sorted for
+    std::vector<uint32_t>     dynamicOrder;     // dynamics by (min x, id)
+    std::vector<uint32_t>     triggerOrder;     // the triggers among them, in the same order
     std::vector<const Entry*> obstacles;
-    std::vector<Rigidbody*>   pushedBodies;
+    uint64_t                  resolveRound = 0;  // marks the bodies pushed in this step
     std::vector<PendingEvent> exits;
     std::vector<PendingEvent> enters;
     std::vector<PendingEvent> stays;
@@ -254,6 +256,13 @@ void FinishStaticSet(StaticSet& set, bool nearlySorted) {
     }
 }
 
+// How far left of a range's start, for boxes no wider than `widest`, a box reaching into the
+// range may start, with room for the rounding of the bounds.
+float RangeStart(float minX, float widest) {
+    const float slack = widest * 1e-3f + (std::abs(minX) + widest) * 1e-5f + 1e-4f;
+    return minX - widest - slack;
+}
+
 // Calls `visit` with every entry of the set whose box may reach into [minX, maxX] along x (a
 // superset: the caller makes the exact tests).
 template <class Visit>
@@ -261,8 +270,7 @@ void ForEachInRange(const StaticSet& set, float minX, float maxX, Visit visit) {
     if (set.entries.empty()) {
         return;
     }
-    const float slack = set.widest * 1e-3f + (std::abs(minX) + set.widest) * 1e-5f + 1e-4f;
-    const float from = minX - set.widest - slack;
+    const float from = RangeStart(minX, set.widest);
     auto        it = std::lower_bound(set.entries.begin(), set.entries.end(), from,
                                       [](const Entry& entry, float x) { return entry.minX < x; });
     for (; it != set.entries.end() && it->minX <= maxX; ++it) {
@@ -329,26 +337,20 @@ bool IsDynamicSolid(const Entry& entry) {
     return !entry.trigger && entry.body != nullptr && !entry.body->isKinematic();
 }
 
-bool IsStaticSolid(const Entry& entry) {
-    return !entry.trigger && (entry.body == nullptr || entry.body->isKinematic());
-}
-
 // The solids a mover may sink into, after the one at `after` in enabling order: the static solids
-// whose boxes reach its x range and the colliders of kinematic bodies, in enabling order.
+// and the solid colliders of kinematic bodies whose boxes reach its x range, in enabling order (a
+// box outside the range cannot overlap it on x, so leaving it out changes nothing).
 void CollectObstacles(WorldState& state, const Entry& mover, int after) {
     state.obstacles.clear();
     const float minX = mover.bounds.min().x;
     const float maxX = mover.bounds.max().x;
-    ForEachInRange(state.staticSolids, minX, maxX, [&](const Entry& obstacle) {
+    const auto  collect = [&](const Entry& obstacle) {
         if (obstacle.registry > after) {
             state.obstacles.push_back(&obstacle);
         }
-    });
-    for (const Entry& obstacle : state.dynamics) {
-        if (IsStaticSolid(obstacle) && obstacle.registry > after) {
-            state.obstacles.push_back(&obstacle);
-        }
-    }
+    };
+    ForEachInRange(state.staticSolids, minX, maxX, collect);
+    ForEachInRange(state.kinematicSolids, minX, maxX, collect);
     std::sort(state.obstacles.begin(), state.obstacles.end(),
               [](const Entry* a, const Entry* b) { return a->registry < b->registry; });
 }
@@ -358,7 +360,24 @@ void CollectObstacles(WorldState& state, const Entry& mover, int after) {
 // exact for the level floors and walls it serves. Obstacles are met in enabling order, each
 // against the mover's box as the pushes before it left it.
 void ResolveSolids(WorldState& state) {
-    state.pushedBodies.clear();
+    // Kinematic bodies are never pushed, so their entries hold for the whole resolution and can be
+    // asked by x range like the static solids: a world full of resting bodies then costs what each
+    // body's neighbourhood costs.
+    state.kinematicSolids.entries.clear();
+    bool anyMover = false;
+    for (const Entry& entry : state.dynamics) {
+        if (IsDynamicSolid(entry)) {
+            anyMover = true;
+        } else if (!entry.trigger && entry.body->isKinematic()) {
+            state.kinematicSolids.entries.push_back(entry);
+        }
+    }
+    if (!anyMover) {
+        return;
+    }
+    FinishStaticSet(state.kinematicSolids, false);
+    const uint64_t round = ++state.resolveRound;
+    bool           pushedAny = false;
     for (Entry& mover : state.dynamics) {
         if (!IsDynamicSolid(mover)) {
             continue;
@@ -404,10 +423,8 @@ void ResolveSolids(WorldState& state) {
                     velocity[axis] = 0;
                     body->set_velocity(velocity);
                 }
-                if (std::find(state.pushedBodies.begin(), state.pushedBodies.end(), body) ==
-                    state.pushedBodies.end()) {
-                    state.pushedBodies.push_back(body);
-                }
+                PhysicsWorld::MarkPushed(body, round);
+                pushedAny = true;
                 pushedAt = obstacle.registry;
                 break;  // the box moved: the obstacles after this one are found for where it is now
             }
@@ -417,12 +434,11 @@ void ResolveSolids(WorldState& state) {
             after = pushedAt;
         }
     }
-    if (state.pushedBodies.empty()) {
+    if (!pushedAny) {
         return;
     }
     for (Entry& entry : state.dynamics) {
-        if (std::find(state.pushedBodies.begin(), state.pushedBodies.end(), entry.body) !=
-            state.pushedBodies.end()) {
+        if (PhysicsWorld::PushedRound(entry.body) == round) {
             Fill(entry, entry.collider, entry.body);
         }
     }
@@ -450,10 +466,11 @@ void AddContact(WorldState& state, const Entry& a, const Entry& b) {
     state.nextContacts.push_back(contact);
 }
 
-// A pair can only trigger when one side has a body, so static colliders are never paired with
-// each other: the bodies sweep and prune among themselves along x, and each body asks the sorted
-// static sets for the boxes in its x range. Candidates are the pairs whose boxes meet (touching
-// counts), then the shapes decide.
+// A pair can only trigger when one side has a body and one side is a trigger, so static colliders
+// are never paired with each other and two solid bodies never looked at: each trigger with a body
+// looks along the bodies sorted by x for those whose boxes reach its x range, and each body asks
+// the sorted static sets for the boxes in its x range. Candidates are the pairs whose boxes meet
+// (touching counts), then the shapes decide, with the pair's colliders in x order.
 void FindContacts(WorldState& state) {
     const auto& dynamics = state.dynamics;
     auto&       order = state.dynamicOrder;
@@ -474,14 +491,33 @@ void FindContacts(WorldState& state) {
         std::sort(order.begin(), order.end(), less);
     }
 
+    float widest = 0;
+    state.triggerOrder.clear();
+    for (const uint32_t index : order) {
+        const Entry& entry = dynamics[index];
+        widest = std::max(widest, entry.maxX - entry.minX);
+        if (entry.trigger) {
+            state.triggerOrder.push_back(index);
+        }
+    }
+
     state.nextContacts.clear();
-    for (size_t oi = 0; oi < order.size(); ++oi) {
-        const Entry& a = dynamics[order[oi]];
-        for (size_t oj = oi + 1; oj < order.size(); ++oj) {
-            const Entry& b = dynamics[order[oj]];
-            if (b.minX > a.maxX) {
-                break;
+    for (const uint32_t ti : state.triggerOrder) {
+        const Entry& trigger = dynamics[ti];
+        const float  from = RangeStart(trigger.minX, widest);
+        auto         it = std::lower_bound(order.begin(), order.end(), from,
+                                           [&dynamics](uint32_t index, float x) { return dynamics[index].minX < x; });
+        for (; it != order.end() && dynamics[*it].minX <= trigger.maxX; ++it) {
+            const Entry& other = dynamics[*it];
+            if (*it == ti || other.maxX < trigger.minX) {
+                continue;
             }
+            const bool triggerFirst = SweepLess(trigger, other);
+            if (other.trigger && !triggerFirst) {
+                continue;  // a pair of triggers is met from the first of them
+            }
+            const Entry& a = triggerFirst ? trigger : other;
+            const Entry& b = triggerFirst ? other : trigger;
             if (!CanTrigger(a, b) || !BoxesMeetInYZ(a, b) || !ShapeMath::Overlap(a.shape, b.shape)) {
                 continue;
             }
@@ -638,6 +674,14 @@ void PhysicsWorld::Watch(Transform* transform, bool watched) {
 
 uint64_t PhysicsWorld::WatchedMoves() {
     return Transform::s_watchedMoves;
+}
+
+void PhysicsWorld::MarkPushed(Rigidbody* body, uint64_t round) {
+    body->_pushedInRound = round;
+}
+
+uint64_t PhysicsWorld::PushedRound(const Rigidbody* body) {
+    return body->_pushedInRound;
 }
 
 void PhysicsWorld::ShapeEdited() {

@@ -44,9 +44,11 @@ public:
     // Moves the bodies by one step, keeps them out of solid colliders, then reports triggers.
     static void Simulate(float step);
 
-    // For the step's own helpers: a collider's place in the enabled list, and the watch on the
-    // transforms of static colliders.
+    // For the step's own helpers: a collider's place in the enabled list, the mark on the bodies
+    // a step's resolution pushed, and the watch on the transforms of static colliders.
     static int      RegistryIndexOf(const Collider* collider);
+    static void     MarkPushed(Rigidbody* body, uint64_t round);
+    static uint64_t PushedRound(const Rigidbody* body);
     static void     Watch(Transform* transform, bool watched);
     static uint64_t WatchedMoves();
 

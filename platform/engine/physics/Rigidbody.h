@@ -2,6 +2,7 @@
 
 #include "platform/engine/Component.h"
 
+#include <cstdint>
 #include <optional>
 
 #include <glm/gtc/quaternion.hpp>
@@ -63,6 +64,7 @@ private:
     std::optional<glm::vec3> _pendingPosition;
     std::optional<glm::quat> _pendingRotation;
     int                      _registryIndex = -1;
+    uint64_t                 _pushedInRound = 0;  // the physics step's last resolution that moved it
 };
 
 }  // namespace Engine
