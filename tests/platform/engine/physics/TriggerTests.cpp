@@ -137,7 +137,7 @@ TEST_F(TriggerTest, PairsNeedATriggerAndABody) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Runtime::Reset();
+        TestSupport::ResetGlobals();
         g_events.clear();
         for (int i = 0; i < 2; ++i) {
             GameObject* object = GameObject::Create(i == 0 ? "A" : "B");
@@ -170,7 +170,7 @@ TEST_F(TriggerTest, ColliderOnAChildAlsoReportsToTheBodysObject) {
 TEST_F(TriggerTest, DisablingOrDeactivatingExitsBothSidesOnTheNextStep) {
     for (const bool deactivate : {false, true}) {
         SCOPED_TRACE(deactivate ? "deactivated" : "disabled");
-        Runtime::Reset();
+        TestSupport::ResetGlobals();
         g_events.clear();
         SphereCollider* area = MakeArea();
         MakeMover("Player", 0);
@@ -309,7 +309,7 @@ TEST_F(TriggerTest, ShapesOverlapAsTheirGeometrySays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Runtime::Reset();
+        TestSupport::ResetGlobals();
         Collider* first = make(c.first, 0);
         first->set_isTrigger(true);
         Collider* second = make(c.second, c.distance);
@@ -399,6 +399,36 @@ TEST_F(BodyTest, BecomingKinematicStopsTheBody) {
     body->set_useGravity(false);
     Runtime::Step(0.02f);
     EXPECT_EQ(token->transform()->position(), glm::vec3(0));
+}
+
+// The solids a body rests on are the static colliders and the kinematic bodies of that step: a
+// body that turns kinematic holds up what falls on it from the next step, and one that turns back
+// lets it through (bodies do not push each other).
+TEST_F(BodyTest, BodiesTurningKinematicHoldUpOthersFromTheNextStep) {
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform()->set_position({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->set_size({20, 1, 20});  // top face at y = 0
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform()->set_position({0, 1, 0});
+    auto* crateBody = crate->AddComponent<Rigidbody>();
+    crateBody->set_useGravity(false);
+    crate->AddComponent<BoxCollider>()->set_size({2, 1, 2});  // top face at y = 1.5
+    GameObject* token = GameObject::Create("Token");
+    auto*       tokenBody = token->AddComponent<Rigidbody>();
+    token->AddComponent<BoxCollider>()->set_size({0.5f, 0.2f, 0.5f});
+    const auto dropToken = [&] {
+        token->transform()->set_position({0, 3, 0});
+        tokenBody->set_velocity(glm::vec3(0));
+        Runtime::Run(2.0f, 0.02f);
+        return token->transform()->position().y;
+    };
+
+    EXPECT_NEAR(dropToken(), 0.1f, 1e-4f);
+    crateBody->set_isKinematic(true);
+    EXPECT_NEAR(dropToken(), 1.6f, 1e-4f);
+    crateBody->set_isKinematic(false);
+    EXPECT_NEAR(dropToken(), 0.1f, 1e-4f);
+    EXPECT_EQ(crate->transform()->position(), glm::vec3(0, 1, 0));
 }
 
 }  // namespace
@@ -503,6 +533,59 @@ TEST_F(TriggerTest, ContactsMatchATestOfEveryPairAsThingsMove) {
             }
         }
         ASSERT_EQ(detail::PhysicsWorld::ContactCount(), expected) << "step " << step;
+    }
+}
+
+// Pairs of bodies are met from their trigger's side: a wide solid body reaching a trigger from far
+// to its left, bodies that only touch, two triggers meeting (one pair, heard once by each side),
+// and two solid bodies (never a pair).
+TEST_F(TriggerTest, BodyPairsAreFoundFromEitherSideOfTheTrigger) {
+    struct Case {
+        const char* name;
+        float       solidX;      // where the other body stands
+        float       solidWidth;  // its box's width along x
+        bool        otherIsTrigger;
+        bool        selfIsTrigger;
+        size_t      contacts;
+    };
+    const Case cases[] = {
+        {"wide solid from the left", -9.0f, 20.0f, false, true, 1},
+        {"wide solid from the right", 10.4f, 20.0f, false, true, 1},
+        {"wide solid just short", -10.6f, 20.0f, false, true, 0},
+        {"overlapping a little", -0.95f, 1.0f, false, true, 1},
+        {"two triggers", 0.3f, 1.0f, true, true, 1},
+        {"two solids", 0.3f, 1.0f, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_events.clear();
+        GameObject* self = GameObject::Create("Self");
+        self->AddComponent<Rigidbody>()->set_isKinematic(true);
+        auto* selfBox = self->AddComponent<BoxCollider>();
+        selfBox->set_isTrigger(c.selfIsTrigger);
+        self->AddComponent<TriggerLog>();
+        // Small bodies between them, so the two are not neighbours in x order.
+        for (int i = 0; i < 5; ++i) {
+            GameObject* filler = GameObject::Create("Filler");
+            filler->transform()->set_position({-8.0f + 4.0f * static_cast<float>(i), 5, 0});
+            filler->AddComponent<Rigidbody>()->set_isKinematic(true);
+            filler->AddComponent<SphereCollider>()->set_radius(0.2f);
+        }
+        GameObject* other = GameObject::Create("Other");
+        other->transform()->set_position({c.solidX, 0, 0});
+        other->AddComponent<Rigidbody>()->set_isKinematic(true);
+        auto* otherBox = other->AddComponent<BoxCollider>();
+        otherBox->set_size({c.solidWidth, 1, 1});
+        otherBox->set_isTrigger(c.otherIsTrigger);
+        other->AddComponent<TriggerLog>();
+        FixedStep();
+        EXPECT_EQ(detail::PhysicsWorld::ContactCount(), c.contacts);
+        if (c.contacts == 1) {
+            EXPECT_THAT(g_events, ElementsAre("Self.Enter(Other)", "Other.Enter(Self)"));
+        } else {
+            EXPECT_THAT(g_events, IsEmpty());
+        }
+        TestSupport::ResetGlobals();
     }
 }
 
