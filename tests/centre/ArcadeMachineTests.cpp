@@ -139,8 +139,10 @@ protected:
 
     // The token map with a green pool as well and the energy manager among the host's systems.
     void LoadScene() {
+        TokenMapOptions options;
+        options.poolSize = 20;
         nlohmann::json scene =
-            TokenScene(MachineObject("MachineA") + ",\n" + MachineObject("MachineB", "[40, 0, 30]"), 20);
+            TokenScene(MachineObject("MachineA") + ",\n" + MachineObject("MachineB", "[40, 0, 30]"), options);
         for (nlohmann::json& root : scene["objects"]) {
             if (root.value("name", "") != "GameManager") {
                 continue;
