@@ -1,7 +1,4 @@
 #include "app/HeadlessRunner.h"
-#include "centre/tokens/MoneyTakeArea.h"
-#include "centre/tokens/TokenCollector.h"
-#include "centre/tokens/TokenExchange.h"
 #include "tests/support/TempFolder.h"
 
 #include <fstream>
@@ -23,21 +20,17 @@ TEST(TokenScriptTest, TheTokenScriptTakesANewGamesStarterTokensToFiveHundredCash
     options.inputPath = std::string(ARCADE_CONTENT_DIR) + "/play/tokens.json";
     options.seconds = 60;
     options.seed = 7;
-    // The run's counters are the process's: another run in this process counted before.
-    const int64_t collected = TokenAndMoneySystem::TokenCollector::TokensCollectedThisRun();
-    const int64_t exchanged = TokenAndMoneySystem::TokenExchange::TokensExchangedThisRun();
-    const int64_t taken = TokenAndMoneySystem::MoneyTakeArea::CashCollectedThisRun();
     ASSERT_EQ(ArcadeCentre::HeadlessRunner(options).Play(), 0);
 
     const auto report = nlohmann::json::parse(std::ifstream(options.reportPath));
     EXPECT_EQ(report["map"], "map01");
     EXPECT_EQ(report["input_actions_missed"], 0);
     EXPECT_TRUE(report["failures"].empty()) << report["failures"];
-    EXPECT_EQ(report["tokens_collected"].get<int64_t>() - collected, 25);
-    EXPECT_EQ(report["tokens_exchanged"].get<int64_t>() - exchanged, 25);
+    EXPECT_EQ(report["tokens_collected"], 25);
+    EXPECT_EQ(report["tokens_exchanged"], 25);
     EXPECT_EQ(report["tokens_on_floor"], 0);
     EXPECT_EQ(report["pile_bills"], 0);
-    EXPECT_EQ(report["cash_collected"].get<int64_t>() - taken, 500);
+    EXPECT_EQ(report["cash_collected"], 500);
     EXPECT_EQ(report["today_earning"], 500);
     EXPECT_EQ(report["cash"], 500);
 
