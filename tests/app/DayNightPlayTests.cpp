@@ -1,33 +1,16 @@
-#include "app/HeadlessRunner.h"
-#include "tests/support/TempFolder.h"
-
-#include <fstream>
-#include <string>
+#include "tests/app/ShippedRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace {
 
-// Plays a shipped script of content/play/ on a new game and returns the run's report.
-nlohmann::json PlayShippedScript(const TestSupport::TempFolder& folder, const std::string& script,
-                                 double seconds) {
-    ArcadeCentre::PlayOptions options;
-    options.dataDir = (folder.Path() / "data").string();
-    options.contentDir = ARCADE_CONTENT_DIR;
-    options.reportPath = (folder.Path() / "report.json").string();
-    options.inputPath = std::string(ARCADE_CONTENT_DIR) + "/play/" + script;
-    options.seconds = seconds;
-    options.seed = 7;
-    EXPECT_EQ(ArcadeCentre::HeadlessRunner(options).Play(), 0);
-    return nlohmann::json::parse(std::ifstream(options.reportPath));
-}
-
 // The starter cash buys the game's first machine: pc_map01_02 switches on at level 1 for 25 cash,
 // and its star raises nothing yet.
 TEST(CentrePlayTest, TheBuyScriptSpendsTheStarterCashOnTheFirstMachine) {
     TestSupport::TempFolder folder("arcade-play-buy-machine");
-    const nlohmann::json    report = PlayShippedScript(folder, "buy_machine.json", 60);
+    const nlohmann::json    report =
+        AppTests::PlayAndReadReport(AppTests::ShippedRun(folder, "buy_machine.json", 60));
     EXPECT_EQ(report["input_actions_missed"], 0);
     EXPECT_TRUE(report["failures"].empty()) << report["failures"];
     EXPECT_EQ(report["devices_bought"], 1);
@@ -45,7 +28,8 @@ TEST(CentrePlayTest, TheBuyScriptSpendsTheStarterCashOnTheFirstMachine) {
 // past the 5 of centre level 2, before the player stands out the switch and day 1 starts.
 TEST(CentrePlayTest, TheDayNightScriptPlaysANewGameThroughItsFirstDayAndNight) {
     TestSupport::TempFolder folder("arcade-play-day-night");
-    const nlohmann::json    report = PlayShippedScript(folder, "day_night.json", 200);
+    const nlohmann::json    report =
+        AppTests::PlayAndReadReport(AppTests::ShippedRun(folder, "day_night.json", 200));
     EXPECT_EQ(report["map"], "map01");
     EXPECT_EQ(report["input_actions_missed"], 0);
     EXPECT_TRUE(report["failures"].empty()) << report["failures"];

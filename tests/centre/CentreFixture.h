@@ -19,6 +19,7 @@
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/kit/core/SystemsContainer.h"
 #include "platform/kit/systems/ProgressionSystem.h"
+#include "tests/support/ContainerCoordinator.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/SignedInLedger.h"
 #include "tests/support/TaskSupport.h"
@@ -30,20 +31,6 @@
 #include <gtest/gtest.h>
 
 namespace CentreTests {
-
-// A coordinator whose container holds the systems the fixture built.
-class FixtureCoordinator final : public MetaKit::MetaKitCoordinator {
-    ENGINE_COMPONENT("CentreTests.FixtureCoordinator")
-
-public:
-    static inline std::shared_ptr<MetaKit::SystemsContainer> NextContainer;
-
-protected:
-    Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> CreateSystemsAsync() override {
-        std::shared_ptr<MetaKit::SystemsContainer> container = NextContainer;
-        co_return container;
-    }
-};
 
 // The centre's test world: the real content's resources and prefabs, the ledger signed in to an
 // embedded backend seeded with the real ledger configuration (every currency of the game), a
@@ -90,15 +77,15 @@ protected:
                                                              _savesStop.Token());
             container->Add(_saves);
         }
-        FixtureCoordinator::NextContainer = container;
+        TestSupport::ContainerCoordinator::NextContainer = container;
         Engine::GameObject* const root = Engine::GameObject::Create("Coordinator");
-        root->AddComponent<FixtureCoordinator>();
+        root->AddComponent<TestSupport::ContainerCoordinator>();
         for (int frame = 0; frame < 600 && !container->IsInitialized(); ++frame) {
             StepFrames(1);
         }
         ASSERT_TRUE(container->IsInitialized());
         ASSERT_TRUE(_ledger->IsInitialized());
-        FixtureCoordinator::NextContainer.reset();
+        TestSupport::ContainerCoordinator::NextContainer.reset();
     }
 
     void TearDown() override {
