@@ -125,14 +125,7 @@ protected:
         _withSaves = true;
         TokenFixture::SetUp();
         ASSERT_TRUE(_saves->IsInitialized());
-        std::vector<TembuPavro::Core::EntityCreationData> creations;
-        for (const auto& [id, instance] : _ledger->PredefinedEntityInstances()) {
-            if (id.find("map01") != std::string::npos) {
-                creations.push_back(
-                    {id, instance.EntityType, static_cast<int32_t>(instance.InitialLevel), {}});
-            }
-        }
-        _ledger->CreateEntitiesAsync(std::move(creations)).Forget();
+        CreateMapEntities();
         LoadScene();
         SetBalance("cash_map01", 0);
     }
