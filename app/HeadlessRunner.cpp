@@ -445,6 +445,7 @@ void HeadlessRunner::Fail(std::string what) {
 
 bool HeadlessRunner::Boot() {
     Run& run = *_run;
+    StartRunFigures();
     Engine::Debug::SetLevel(_options.verbose ? Engine::LogLevel::Debug : Engine::LogLevel::Warning);
     std::error_code error;
     if (!fs::is_directory(_options.contentDir, error)) {

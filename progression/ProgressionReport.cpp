@@ -1,5 +1,7 @@
 #include "progression/ProgressionReport.h"
 
+#include "centre/tokens/MoneyBale.h"
+#include "centre/tokens/TokenExchange.h"
 #include "centre/tokens/TokenManager.h"
 #include "centre/wallet/CurrencyManager.h"
 #include "foundation/save_and_scenes/GameManager.h"
@@ -27,13 +29,16 @@ void RecordEndedDay(int32_t day) {
     entry.day = day;
     const CurrencyManager* const wallet = CurrencyManager::Instance();
     entry.cash = wallet != nullptr ? wallet->GetCash() : 0;
+    entry.earnings = TokenAndMoneySystem::TokenExchange::TodayEarningMoney();
+    const TokenAndMoneySystem::MoneyBale* const pile = TokenAndMoneySystem::TokenExchange::MoneyBaleOfMap();
+    entry.pileBills = pile != nullptr ? pile->ItemCount() : 0;
     const General::GameManager* const host = General::GameManager::Instance();
     const TokenManager* const         tokens = host != nullptr ? host->GetSystem<TokenManager>() : nullptr;
     entry.tokensOnFloor = tokens != nullptr ? tokens->GetTokensCount() : 0;
     EndedDays().push_back(entry);
 }
 
-void ResetEndedDaysForTests() {
+void ResetEndedDays() {
     EndedDays().clear();
 }
 
@@ -43,7 +48,11 @@ nlohmann::json ProgressionReportFields() {
     fields["day_state"] = DayNightCycle::IsOnDay() ? "Day" : "Night";
     nlohmann::json days = nlohmann::json::array();
     for (const EndedDay& entry : EndedDays()) {
-        days.push_back({{"day", entry.day}, {"cash", entry.cash}, {"tokens_on_floor", entry.tokensOnFloor}});
+        days.push_back({{"day", entry.day},
+                        {"earnings", entry.earnings},
+                        {"cash", entry.cash},
+                        {"pile_bills", entry.pileBills},
+                        {"tokens_on_floor", entry.tokensOnFloor}});
     }
     fields["days"] = std::move(days);
     return fields;

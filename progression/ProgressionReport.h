@@ -10,7 +10,9 @@ namespace QuorVella {
 // What a centre's day ended with, recorded by the day clock when the countdown runs out.
 struct EndedDay {
     int32_t day = 0;            // the clock's day number (0 for a map's first day)
+    int64_t earnings = 0;       // cash exchanged during the day (the exchange's day earnings)
     int64_t cash = 0;           // the wallet's cash of the current map
+    int64_t pileBills = 0;      // bills waiting on the map's cash pile
     int32_t tokensOnFloor = 0;  // tokens lying uncollected
 };
 
@@ -18,10 +20,12 @@ struct EndedDay {
 const std::vector<EndedDay>& EndedDaysThisRun();
 // Records the day that just ended, with the figures the report gives for it.
 void RecordEndedDay(int32_t day);
-void ResetEndedDaysForTests();
+// Forgets them: a run starts with none.
+void ResetEndedDays();
 
 // The progression's part of a run's report: "day" (the clock's day number), "day_state" ("Day" or
-// "Night") and "days", one entry per ended day of the run ({"day", "cash", "tokens_on_floor"}).
+// "Night") and "days", one entry per ended day of the run ({"day", "earnings", "cash", "pile_bills",
+// "tokens_on_floor"}).
 nlohmann::json ProgressionReportFields();
 
 }  // namespace QuorVella

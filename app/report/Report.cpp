@@ -9,7 +9,9 @@
 #include "app/report/StartupSection.h"
 #include "app/report/UITemplateSection.h"
 
+#include "centre/CentreRunCounters.h"
 #include "foundation/startup/GameCoordinator.h"
+#include "progression/ProgressionReport.h"
 
 #include <string>
 
@@ -38,6 +40,11 @@ nlohmann::json BuildReport(const ReportContext& context) {
 
 const QuorVella::GameCoordinator* RunningCoordinator() {
     return dynamic_cast<const QuorVella::GameCoordinator*>(MetaKit::MetaKitCoordinator::Instance());
+}
+
+void StartRunFigures() {
+    QuorVella::CentreRunCounters::Reset();
+    QuorVella::ResetEndedDays();
 }
 
 nlohmann::json ReportField(const ReportContext& context, std::string_view field) {

@@ -38,6 +38,10 @@ nlohmann::json BuildReport(const ReportContext& context);
 // The game's coordinator, once the boot scene has made it; none before, or in a scene without it.
 const QuorVella::GameCoordinator* RunningCoordinator();
 
+// Sets the figures the game counts for the report (purchases, tokens, ended days, ...) back to
+// zero: a run's report counts from its own start, even when a process plays several runs.
+void StartRunFigures();
+
 // One field of the report built now; a null value when no section writes it.
 nlohmann::json ReportField(const ReportContext& context, std::string_view field);
 

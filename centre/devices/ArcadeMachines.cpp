@@ -37,10 +37,6 @@ namespace QuorVella {
 
 ENGINE_REGISTER_COMPONENT(ArcadeMachines);
 
-int32_t ArcadeMachines::s_machinesBroken = 0;
-int32_t ArcadeMachines::s_repairs = 0;
-int32_t ArcadeMachines::s_tokensDropped = 0;
-
 namespace {
 
 using Quorvella::Systems::Pool::PoolType;
@@ -318,7 +314,7 @@ void ArcadeMachines::BrokenSituation() {
         ++host->BrokenDeviceCount;
         host->BrokenDevicesRepairCosts.push_back(static_cast<float>(cost.value));
     }
-    ++s_machinesBroken;
+    ++CentreRunCounters::Current().machinesBroken;
     UpdateCanUseEnergyState(false);
 }
 
@@ -365,7 +361,7 @@ void ArcadeMachines::Repair() {
             costs.erase(entry);
         }
     }
-    ++s_repairs;
+    ++CentreRunCounters::Current().repairs;
 }
 
 void ArcadeMachines::UpdateCanUseEnergyState(bool canUse) {
@@ -524,7 +520,7 @@ void ArcadeMachines::DropOneToken(PoolType pool) {
                                                landed->SetGravity(true);
                                            }
                                        });
-    ++s_tokensDropped;
+    ++CentreRunCounters::Current().tokensDropped;
 }
 
 Engine::Task<void> ArcadeMachines::DropToken(bool isRichCustomer) {

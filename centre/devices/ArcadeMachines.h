@@ -1,5 +1,6 @@
 #pragma once
 
+#include "centre/CentreRunCounters.h"
 #include "centre/devices/Machines.h"
 #include "centre/interaction_systems/Interactions.h"
 #include "centre/interfaces/IRepairable.h"
@@ -122,10 +123,10 @@ public:
     // 60 / processTime, whole numbers; 0 when processTime is 0.
     static int32_t CustomersPerMinute(int32_t processTime);
 
-    // Machines broken and repaired since the program started.
-    static int32_t MachinesBrokenThisRun() { return s_machinesBroken; }
-    static int32_t RepairsThisRun() { return s_repairs; }
-    static int32_t TokensDroppedThisRun() { return s_tokensDropped; }
+    // Machines broken and repaired since the run started.
+    static int32_t MachinesBrokenThisRun() { return CentreRunCounters::Current().machinesBroken; }
+    static int32_t RepairsThisRun() { return CentreRunCounters::Current().repairs; }
+    static int32_t TokensDroppedThisRun() { return CentreRunCounters::Current().tokensDropped; }
 
 protected:
     void               Init() override;
@@ -174,10 +175,6 @@ private:
     Engine::Signal<IEnergyUser*>                                      _onCanUseEnergyStateUpdate;
     Engine::SignalToken                                               _dayStartToken;
     Engine::SignalToken                                               _nightStartToken;
-
-    static int32_t s_machinesBroken;
-    static int32_t s_repairs;
-    static int32_t s_tokensDropped;
 };
 
 }  // namespace QuorVella

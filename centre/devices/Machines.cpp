@@ -28,9 +28,6 @@
 
 namespace QuorVella {
 
-int32_t Machines::s_devicesBought = 0;
-int32_t Machines::s_devicesUpgraded = 0;
-
 namespace {
 
 bool EndsWith(const std::string& text, std::string_view suffix) {
@@ -243,7 +240,7 @@ void Machines::OnUpgrade() {
         WriteCounter(false, CurrentOpenedMachineCountInMapKey,
                      ReadCounter(false, CurrentOpenedMachineCountInMapKey, saves) + 1, saves);
         WriteCounter(true, UnlockProgressDataKey, unlocks + 1, saves);
-        ++s_devicesBought;
+        ++CentreRunCounters::Current().devicesBought;
         if (EventManager* const bus = EventManager::Instance()) {
             bus->TriggerEvent(NewMachineOpenedEvent);
         }
@@ -254,7 +251,7 @@ void Machines::OnUpgrade() {
         WriteCounter(true, UpgradedMachineCountKey, ReadCounter(true, UpgradedMachineCountKey, saves) + 1,
                      saves);
         WriteCounter(true, UpgradeProgressDataKey, upgrades + 1, saves);
-        ++s_devicesUpgraded;
+        ++CentreRunCounters::Current().devicesUpgraded;
     }
     CheckNewDevicePopup();
     PlayMeshChange();

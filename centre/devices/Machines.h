@@ -1,5 +1,6 @@
 #pragma once
 
+#include "centre/CentreRunCounters.h"
 #include "centre/devices/DeviceMeshData.h"
 #include "centre/devices/IService.h"
 #include "centre/devices/MachineData.h"
@@ -117,9 +118,9 @@ public:
     bool MeshChangePlaying() const;
     bool MeshChangePending() const { return _meshChangePending; }
 
-    // Purchases made through any device since the program started.
-    static int32_t DevicesBoughtThisRun() { return s_devicesBought; }
-    static int32_t DevicesUpgradedThisRun() { return s_devicesUpgraded; }
+    // Purchases made through any device since the run started.
+    static int32_t DevicesBoughtThisRun() { return CentreRunCounters::Current().devicesBought; }
+    static int32_t DevicesUpgradedThisRun() { return CentreRunCounters::Current().devicesUpgraded; }
 
     MachineData MachinesData;
 
@@ -186,9 +187,6 @@ private:
     bool               _meshChangePending = false;
     glm::vec3          _meshScale{1, 1, 1};
     float              _meshRotationY = 0;
-
-    static int32_t s_devicesBought;
-    static int32_t s_devicesUpgraded;
 };
 
 }  // namespace QuorVella

@@ -21,8 +21,6 @@ namespace QuorVella {
 
 ENGINE_REGISTER_COMPONENT(ZoneOpener);
 
-int32_t ZoneOpener::s_zonesOpened = 0;
-
 namespace {
 
 int32_t ReadCounter(SavedData* document, const char* key) {
@@ -184,7 +182,7 @@ Engine::Task<void> ZoneOpener::OpenAsync() {
     ReadCounter(map, PrestigeLevelKey);
     ReadCounter(player, UpgradeProgressDataKey);
     WriteCounter(player, UnlockProgressDataKey, ReadCounter(player, UnlockProgressDataKey) + 1);
-    ++s_zonesOpened;
+    ++CentreRunCounters::Current().zonesOpened;
     SendZoneOpenEvents(true);
 }
 

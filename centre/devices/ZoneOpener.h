@@ -1,5 +1,6 @@
 #pragma once
 
+#include "centre/CentreRunCounters.h"
 #include "centre/devices/ZoneOpenerData.h"
 #include "centre/interaction_systems/InteractableArea.h"
 #include "centre/interaction_systems/Interactions.h"
@@ -73,8 +74,8 @@ public:
     const ZoneOpenerData& Data() const { return zoneOpenerData; }
     std::string           GetEntityId() const;
 
-    // Zones opened since the program started.
-    static int32_t ZonesOpenedThisRun() { return s_zonesOpened; }
+    // Zones opened since the run started.
+    static int32_t ZonesOpenedThisRun() { return CentreRunCounters::Current().zonesOpened; }
 
     Engine::Ref<TembuPavro::Core::PavroEntity> pavroEntity;
 
@@ -86,8 +87,6 @@ private:
     std::unique_ptr<Quorvella::InteractionSystems::ZoneOpenInteraction> _zoneOpenInteraction;
     std::weak_ptr<SaveSystem>                                           _saveSystem;
     bool _isInitialized = false;  // enabled once
-
-    static int32_t s_zonesOpened;
 };
 
 }  // namespace QuorVella

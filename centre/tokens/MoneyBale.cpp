@@ -22,25 +22,6 @@ namespace TokenAndMoneySystem {
 using Quorvella::Systems::Pool::PoolManager;
 using Quorvella::Systems::Pool::PoolType;
 
-namespace {
-
-// A whole number of the document, or nothing for a missing key or another kind of value.
-std::optional<int64_t> WholeNumber(QuorVella::SavedData& document, const std::string& key) {
-    std::optional<QuorVella::SaveValue> value;
-    if (!document.GetData(key, value) || !value.has_value()) {
-        return std::nullopt;
-    }
-    if (const int32_t* const small = std::get_if<int32_t>(&*value)) {
-        return *small;
-    }
-    if (const int64_t* const large = std::get_if<int64_t>(&*value)) {
-        return *large;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
 MoneyBale::MoneyBale(std::vector<Engine::Ref<Engine::Transform>> placements, float layerSpacing,
                      std::weak_ptr<QuorVella::SaveSystem> saveSystem)
     : _layerSpacing(layerSpacing), _placements(std::move(placements)), _saveSystem(std::move(saveSystem)) {
@@ -87,7 +68,7 @@ void MoneyBale::SpawnMoneyOnStart() {
     if (document == nullptr) {
         return;
     }
-    const int64_t saved = WholeNumber(*document, MoneyOnCaseKey).value_or(0);
+    const int64_t saved = document->FindWholeNumber(MoneyOnCaseKey).value_or(0);
     ObjectPools::Poolable<Engine::Transform>* const pool = Pool();
     _moneyeStack.reserve(static_cast<size_t>(std::max<int64_t>(saved, 0)));
     for (int64_t i = 0; i < saved; ++i) {

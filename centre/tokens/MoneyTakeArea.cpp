@@ -135,7 +135,7 @@ void MoneyTakeArea::AddMoneyToPocket() {
     }
     wallet->GrantCash(cash);
     _takenMoneyOneTime += cash;
-    s_cashCollected += cash;
+    QuorVella::CentreRunCounters::Current().cashCollected += cash;
 }
 
 Engine::Routine MoneyTakeArea::SoundCoro() {

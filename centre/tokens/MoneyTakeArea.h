@@ -1,5 +1,7 @@
 #pragma once
 
+#include "centre/CentreRunCounters.h"
+
 #include "foundation/animation/SoundExtensions.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
@@ -53,14 +55,12 @@ public:
     // Cash taken during the current stay.
     int32_t TakenMoneyOneTime() const { return _takenMoneyOneTime; }
     // Cash taken from every pile since the process started (the run's report).
-    static int64_t CashCollectedThisRun() { return s_cashCollected; }
+    static int64_t CashCollectedThisRun() { return QuorVella::CentreRunCounters::Current().cashCollected; }
 
 private:
     Engine::Task<void> TakingLoopAsync();
     Engine::Routine    SoundCoro();
     ::ICashCollector*  LastCollector() const;
-
-    static inline int64_t s_cashCollected = 0;
 
     std::string                      _moneyId;
     int32_t                          _takenMoneyOneTime = 0;

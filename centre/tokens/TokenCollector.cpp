@@ -187,7 +187,7 @@ void TokenCollector::Collect(Token* token) {
         return;
     }
     token->Collected();
-    ++s_tokensCollected;
+    ++QuorVella::CentreRunCounters::Current().tokensCollected;
     Engine::Transform* const moving = token->transform();
     moving->SetParent(animationVariables.StackParent.Get(), true);
     const int32_t count = _tokenStorage->GetStorageCount();

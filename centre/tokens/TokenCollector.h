@@ -1,5 +1,6 @@
 #pragma once
 
+#include "centre/CentreRunCounters.h"
 #include "centre/player/IStatUser.h"
 #include "centre/tokens/ITokenCollector.h"
 #include "foundation/animation/SoundExtensions.h"
@@ -116,7 +117,9 @@ public:
     TokenExchange* CurrentTokenExchange() const;
 
     // Tokens taken off the floor by every stack since the process started (the run's report).
-    static int64_t TokensCollectedThisRun() { return s_tokensCollected; }
+    static int64_t TokensCollectedThisRun() {
+        return QuorVella::CentreRunCounters::Current().tokensCollected;
+    }
 
     Engine::Ref<QuorVella::Scripts::PlayerMovement::PlayerController> playerController;
     Engine::Ref<Engine::GameObject>      IWaitableRef;  // the carrier, whose IWaitable says it stands still
@@ -132,8 +135,6 @@ private:
     void                 LeaveExchange(TokenExchange* exchange);
     bool                 IsMagnetActive() const;
     Collectables::Token* TakeAt(int32_t index);
-
-    static inline int64_t s_tokensCollected = 0;
 
     Engine::Signal<>     _onItemAmountChange;
     Engine::Signal<>     _onTokenBagEmpty;

@@ -114,7 +114,7 @@ Engine::Task<void> TokenExchange::ExchangeTokenAsync(ITokenCollector* collector)
     }
     const int32_t moneyCount = token->moneyCount;
     ChangeTodayEarningMoney(moneyCount * MoneyBale::CashPerBill);
-    ++s_tokensExchanged;
+    ++QuorVella::CentreRunCounters::Current().tokensExchanged;
     // The earnings are counted now, so the bills are counted on the saved pile now as well.
     if (s_moneyBale != nullptr) {
         s_moneyBale->ExpectMoney(moneyCount);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "centre/CentreRunCounters.h"
+
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Signal.h"
@@ -69,7 +71,9 @@ public:
     // The current map's cash pile; none before an exchange has started.
     static MoneyBale* MoneyBaleOfMap() { return s_moneyBale.get(); }
     // Tokens exchanged by every stack since the process started (the run's report).
-    static int64_t TokensExchangedThisRun() { return s_tokensExchanged; }
+    static int64_t TokensExchangedThisRun() {
+        return QuorVella::CentreRunCounters::Current().tokensExchanged;
+    }
 
     int32_t            RedTokenCount() const { return _redTokenCount; }
     int32_t            GreenTokenCount() const { return _greenTokenCount; }
@@ -90,7 +94,6 @@ private:
 
     static inline int32_t                    s_todayEarningMoney = 0;
     static inline std::shared_ptr<MoneyBale> s_moneyBale;
-    static inline int64_t                    s_tokensExchanged = 0;
 
     std::string                                           _currentMapId;
     std::string                                           _currentCashId;

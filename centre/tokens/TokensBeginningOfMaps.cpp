@@ -29,23 +29,6 @@ ENGINE_REGISTER_COMPONENT(TokensBeginningOfMaps);
 
 namespace {
 
-std::optional<int64_t> WholeNumber(QuorVella::SavedData& document, const std::string& key) {
-    std::optional<QuorVella::SaveValue> value;
-    if (!document.GetData(key, value) || !value.has_value()) {
-        return std::nullopt;
-    }
-    if (const int32_t* const small = std::get_if<int32_t>(&*value)) {
-        return *small;
-    }
-    if (const int64_t* const large = std::get_if<int64_t>(&*value)) {
-        return *large;
-    }
-    if (const double* const number = std::get_if<double>(&*value)) {
-        return static_cast<int64_t>(*number);
-    }
-    return std::nullopt;
-}
-
 int32_t ClampedCount(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, 0, INT32_MAX));
 }
@@ -62,7 +45,7 @@ int32_t TokensBeginningOfMaps::CurrentMachineCountInMap() {
     if (document == nullptr) {
         return 0;
     }
-    if (const std::optional<int64_t> current = WholeNumber(*document, CurrentOpenedMachineCountKey)) {
+    if (const std::optional<int64_t> current = document->FindWholeNumber(CurrentOpenedMachineCountKey)) {
         const int32_t count = ClampedCount(*current);
         if (count != *current) {
             document->SetData(CurrentOpenedMachineCountKey, QuorVella::SaveValue(count));
@@ -70,8 +53,8 @@ int32_t TokensBeginningOfMaps::CurrentMachineCountInMap() {
         return count;
     }
     int64_t count = 0;
-    if (const std::optional<int64_t> opened = WholeNumber(*document, OpenedMachineCountKey)) {
-        const std::optional<int64_t> prestige = WholeNumber(*document, PrestigeLevelKey);
+    if (const std::optional<int64_t> opened = document->FindWholeNumber(OpenedMachineCountKey)) {
+        const std::optional<int64_t> prestige = document->FindWholeNumber(PrestigeLevelKey);
         if (!prestige.has_value()) {
             count = *opened + 1;
         } else if (*prestige >= 1) {

@@ -75,6 +75,23 @@ const SaveValue* SavedData::FindOrWriteDefault(const std::string& dataId, SaveVa
     return nullptr;
 }
 
+std::optional<int64_t> SavedData::FindWholeNumber(const std::string& dataId) const {
+    std::optional<SaveValue> value;
+    if (!GetData(dataId, value) || !value.has_value()) {
+        return std::nullopt;
+    }
+    if (const auto* number = std::get_if<int32_t>(&*value)) {
+        return *number;
+    }
+    if (const auto* wide = std::get_if<int64_t>(&*value)) {
+        return *wide;
+    }
+    if (const auto* real = std::get_if<double>(&*value)) {
+        return static_cast<int64_t>(*real);
+    }
+    return std::nullopt;
+}
+
 int32_t SavedData::GetInt(const std::string& dataId, int32_t defaultValue) {
     const SaveValue* stored = FindOrWriteDefault(dataId, defaultValue);
     if (stored == nullptr) {

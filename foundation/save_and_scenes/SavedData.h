@@ -41,6 +41,10 @@ public:
     // Drops the current content and takes `newData` over; announces nothing.
     void LoadData(SaveDictionary newData) override;
 
+    // The stored whole number (a 32- or 64-bit integer, or a number, truncated), without writing a
+    // default: none when the key is missing or holds another kind of value.
+    std::optional<int64_t> FindWholeNumber(const std::string& dataId) const;
+
     int32_t GetInt(const std::string& dataId, int32_t defaultValue);
     // Also reads a 32-bit value.
     int64_t GetLong(const std::string& dataId, int64_t defaultValue);

@@ -1,56 +1,61 @@
-#include "app/HeadlessRunner.h"
-#include "platform/engine/SqlitePreferencesStore.h"
-#include "tests/support/GlobalState.h"
-#include "tests/support/TempFolder.h"
-
-#include <fstream>
-#include <string>
-#include <variant>
+#include "tests/app/ShippedRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace {
 
-// The device's saved player document with its first machine opened, newer than the backend copy,
-// as a game that bought its first machine just before it stopped leaves it.
-void OpenFirstMachine(const std::string& dataDir) {
-    Engine::SqlitePreferencesStore preferences(dataDir + "/preferences.db");
-    const auto                     stored = preferences.Get("Player_Dataplayer");
-    ASSERT_TRUE(stored.has_value());
-    nlohmann::json document = nlohmann::json::parse(std::get<std::string>(*stored));
-    document["OpenedMachineCount"] = 1;
-    document["SaveDate"] = document["SaveDate"].get<int64_t>() + 3600;
-    preferences.Set("Player_Dataplayer", document.dump());
+// The starter cash buys the game's first machine: pc_map01_02 switches on at level 1 for 25 cash,
+// and its star raises nothing yet.
+TEST(CentrePlayTest, TheBuyScriptSpendsTheStarterCashOnTheFirstMachine) {
+    TestSupport::TempFolder folder("arcade-play-buy-machine");
+    const nlohmann::json    report =
+        AppTests::PlayAndReadReport(AppTests::ShippedRun(folder, "buy_machine.json", 60));
+    EXPECT_EQ(report["input_actions_missed"], 0);
+    EXPECT_TRUE(report["failures"].empty()) << report["failures"];
+    EXPECT_EQ(report["devices_bought"], 1);
+    EXPECT_EQ(report["devices"]["pc_map01_02"], 1);
+    EXPECT_EQ(report["devices"]["pc_map01_03"], 0);
+    EXPECT_EQ(report["cash"], 475);
+    EXPECT_EQ(report["stars"], 1);
+    EXPECT_EQ(report["center_level"], 1);
+    EXPECT_EQ(report["day_state"], "Day");
+    EXPECT_TRUE(report["open_payments"].empty()) << report["open_payments"];
 }
 
-// The shipped day-night script plays on the real content: once a machine is open, map01's day
-// runs its 90 seconds, night falls, and the player walks onto the switch and stands it out.
-TEST(DayNightPlayTest, TheDayNightScriptPlaysMap01ThroughADayAndANight) {
-    TestSupport::TempFolder   folder("arcade-play-day-night");
-    ArcadeCentre::PlayOptions options;
-    options.dataDir = (folder.Path() / "data").string();
-    options.contentDir = ARCADE_CONTENT_DIR;
-    options.seconds = 10;
-    options.seed = 7;
-    ASSERT_EQ(ArcadeCentre::HeadlessRunner(options).Play(), 0);
-    TestSupport::RestartProcess();
-    OpenFirstMachine(options.dataDir);
-
-    options.reportPath = (folder.Path() / "report.json").string();
-    options.inputPath = std::string(ARCADE_CONTENT_DIR) + "/play/day_night.json";
-    options.seconds = 130;
-    ASSERT_EQ(ArcadeCentre::HeadlessRunner(options).Play(), 0);
-
-    const auto report = nlohmann::json::parse(std::ifstream(options.reportPath));
+// A new game's first day and night: the first purchase starts the 90-second day, a second machine
+// is bought by day, the day ends with its figures, and at night two upgrades bring the stars to 6,
+// past the 5 of centre level 2, before the player stands out the switch and day 1 starts.
+TEST(CentrePlayTest, TheDayNightScriptPlaysANewGameThroughItsFirstDayAndNight) {
+    TestSupport::TempFolder folder("arcade-play-day-night");
+    const nlohmann::json    report =
+        AppTests::PlayAndReadReport(AppTests::ShippedRun(folder, "day_night.json", 200));
     EXPECT_EQ(report["map"], "map01");
     EXPECT_EQ(report["input_actions_missed"], 0);
     EXPECT_TRUE(report["failures"].empty()) << report["failures"];
+    EXPECT_EQ(report["devices_bought"], 2);
+    EXPECT_EQ(report["devices_upgraded"], 2);
+    EXPECT_EQ(report["devices"]["pc_map01_01"], 2);
+    EXPECT_EQ(report["devices"]["pc_map01_02"], 2);
+    EXPECT_EQ(report["devices"]["pc_map01_03"], 1);
+    EXPECT_EQ(report["cash"], 500 - 25 - 25 - 60 - 60);
+    EXPECT_TRUE(report["open_payments"].empty()) << report["open_payments"];
+
     EXPECT_EQ(report["day"], 1);
     EXPECT_EQ(report["day_state"], "Day");
     ASSERT_EQ(report["days"].size(), 1u) << report["days"];
-    EXPECT_EQ(report["days"][0]["day"], 0);
-    EXPECT_EQ(report["days"][0]["cash"], 0);
+    const nlohmann::json& day = report["days"][0];
+    EXPECT_EQ(day["day"], 0);
+    EXPECT_EQ(day["earnings"], 500);
+    EXPECT_EQ(day["cash"], 450);
+    EXPECT_EQ(day["pile_bills"], 0);
+    EXPECT_EQ(day["tokens_on_floor"], 0);
+    EXPECT_GT(day["energy_consumption"].get<double>(), 0.0);
+
+    EXPECT_EQ(report["stars"], 6);
+    EXPECT_EQ(report["center_level"], 2);
+    EXPECT_GT(report["energy_max"].get<double>(), 100.0);
+    EXPECT_LE(report["energy"].get<double>(), report["energy_max"].get<double>());
 }
 
 }  // namespace

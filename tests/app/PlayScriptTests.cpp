@@ -1,7 +1,4 @@
-#include "app/HeadlessRunner.h"
-#include "tests/support/TempFolder.h"
-
-#include <fstream>
+#include "tests/app/ShippedRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,17 +8,8 @@ namespace {
 // The shipped walk script plays on the real content: the player, moved only by the joystick,
 // walks from his start on map01 to the centre-level sign.
 TEST(PlayScriptTest, TheWalkScriptWalksThePlayerOnMap01ToTheCentreLevelSign) {
-    TestSupport::TempFolder   folder("arcade-play-walk");
-    ArcadeCentre::PlayOptions options;
-    options.dataDir = (folder.Path() / "data").string();
-    options.contentDir = ARCADE_CONTENT_DIR;
-    options.reportPath = (folder.Path() / "report.json").string();
-    options.inputPath = std::string(ARCADE_CONTENT_DIR) + "/play/walk.json";
-    options.seconds = 30;
-    options.seed = 7;
-    ASSERT_EQ(ArcadeCentre::HeadlessRunner(options).Play(), 0);
-
-    const auto report = nlohmann::json::parse(std::ifstream(options.reportPath));
+    TestSupport::TempFolder folder("arcade-play-walk");
+    const auto report = AppTests::PlayAndReadReport(AppTests::ShippedRun(folder, "walk.json", 30));
     EXPECT_EQ(report["map"], "map01");
     EXPECT_EQ(report["input_actions_missed"], 0);
     EXPECT_TRUE(report["failures"].empty()) << report["failures"];

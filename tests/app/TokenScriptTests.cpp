@@ -1,10 +1,4 @@
-#include "app/HeadlessRunner.h"
-#include "centre/tokens/MoneyTakeArea.h"
-#include "centre/tokens/TokenCollector.h"
-#include "centre/tokens/TokenExchange.h"
-#include "tests/support/TempFolder.h"
-
-#include <fstream>
+#include "tests/app/ShippedRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,36 +10,23 @@ namespace {
 // the pile is empty, and his wallet holds their cash (25 red tokens x 4 bills x 5).
 TEST(TokenScriptTest, TheTokenScriptTakesANewGamesStarterTokensToFiveHundredCash) {
     TestSupport::TempFolder   folder("arcade-play-tokens");
-    ArcadeCentre::PlayOptions options;
-    options.dataDir = (folder.Path() / "data").string();
-    options.contentDir = ARCADE_CONTENT_DIR;
-    options.reportPath = (folder.Path() / "report.json").string();
-    options.inputPath = std::string(ARCADE_CONTENT_DIR) + "/play/tokens.json";
-    options.seconds = 60;
-    options.seed = 7;
-    // The run's counters are the process's: another run in this process counted before.
-    const int64_t collected = TokenAndMoneySystem::TokenCollector::TokensCollectedThisRun();
-    const int64_t exchanged = TokenAndMoneySystem::TokenExchange::TokensExchangedThisRun();
-    const int64_t taken = TokenAndMoneySystem::MoneyTakeArea::CashCollectedThisRun();
-    ASSERT_EQ(ArcadeCentre::HeadlessRunner(options).Play(), 0);
-
-    const auto report = nlohmann::json::parse(std::ifstream(options.reportPath));
+    ArcadeCentre::PlayOptions options = AppTests::ShippedRun(folder, "tokens.json", 60);
+    const auto                report = AppTests::PlayAndReadReport(options);
     EXPECT_EQ(report["map"], "map01");
     EXPECT_EQ(report["input_actions_missed"], 0);
     EXPECT_TRUE(report["failures"].empty()) << report["failures"];
-    EXPECT_EQ(report["tokens_collected"].get<int64_t>() - collected, 25);
-    EXPECT_EQ(report["tokens_exchanged"].get<int64_t>() - exchanged, 25);
+    EXPECT_EQ(report["tokens_collected"], 25);
+    EXPECT_EQ(report["tokens_exchanged"], 25);
     EXPECT_EQ(report["tokens_on_floor"], 0);
     EXPECT_EQ(report["pile_bills"], 0);
-    EXPECT_EQ(report["cash_collected"].get<int64_t>() - taken, 500);
+    EXPECT_EQ(report["cash_collected"], 500);
     EXPECT_EQ(report["today_earning"], 500);
     EXPECT_EQ(report["cash"], 500);
 
     // The next start finds the wallet as it was and, with no machine opened yet, new starter tokens.
     options.inputPath.clear();
     options.seconds = 5;
-    ASSERT_EQ(ArcadeCentre::HeadlessRunner(options).Play(), 0);
-    const auto second = nlohmann::json::parse(std::ifstream(options.reportPath));
+    const auto second = AppTests::PlayAndReadReport(options);
     EXPECT_EQ(second["cash"], 500);
     EXPECT_EQ(second["tokens_on_floor"], 25);
     EXPECT_EQ(second["pile_bills"], 0);

@@ -125,22 +125,17 @@ protected:
         _withSaves = true;
         TokenFixture::SetUp();
         ASSERT_TRUE(_saves->IsInitialized());
-        std::vector<TembuPavro::Core::EntityCreationData> creations;
-        for (const auto& [id, instance] : _ledger->PredefinedEntityInstances()) {
-            if (id.find("map01") != std::string::npos) {
-                creations.push_back(
-                    {id, instance.EntityType, static_cast<int32_t>(instance.InitialLevel), {}});
-            }
-        }
-        _ledger->CreateEntitiesAsync(std::move(creations)).Forget();
+        CreateMapEntities();
         LoadScene();
         SetBalance("cash_map01", 0);
     }
 
     // The token map with a green pool as well and the energy manager among the host's systems.
     void LoadScene() {
+        TokenMapOptions options;
+        options.poolSize = 20;
         nlohmann::json scene =
-            TokenScene(MachineObject("MachineA") + ",\n" + MachineObject("MachineB", "[40, 0, 30]"), 20);
+            TokenScene(MachineObject("MachineA") + ",\n" + MachineObject("MachineB", "[40, 0, 30]"), options);
         for (nlohmann::json& root : scene["objects"]) {
             if (root.value("name", "") != "GameManager") {
                 continue;

@@ -19,6 +19,7 @@
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/kit/core/SystemsContainer.h"
 #include "platform/kit/systems/ProgressionSystem.h"
+#include "tests/support/ContainerCoordinator.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/SignedInLedger.h"
 #include "tests/support/TaskSupport.h"
@@ -26,24 +27,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace CentreTests {
-
-// A coordinator whose container holds the systems the fixture built.
-class FixtureCoordinator final : public MetaKit::MetaKitCoordinator {
-    ENGINE_COMPONENT("CentreTests.FixtureCoordinator")
-
-public:
-    static inline std::shared_ptr<MetaKit::SystemsContainer> NextContainer;
-
-protected:
-    Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> CreateSystemsAsync() override {
-        std::shared_ptr<MetaKit::SystemsContainer> container = NextContainer;
-        co_return container;
-    }
-};
 
 // The centre's test world: the real content's resources and prefabs, the ledger signed in to an
 // embedded backend seeded with the real ledger configuration (every currency of the game), a
@@ -90,15 +78,15 @@ protected:
                                                              _savesStop.Token());
             container->Add(_saves);
         }
-        FixtureCoordinator::NextContainer = container;
+        TestSupport::ContainerCoordinator::NextContainer = container;
         Engine::GameObject* const root = Engine::GameObject::Create("Coordinator");
-        root->AddComponent<FixtureCoordinator>();
+        root->AddComponent<TestSupport::ContainerCoordinator>();
         for (int frame = 0; frame < 600 && !container->IsInitialized(); ++frame) {
             StepFrames(1);
         }
         ASSERT_TRUE(container->IsInitialized());
         ASSERT_TRUE(_ledger->IsInitialized());
-        FixtureCoordinator::NextContainer.reset();
+        TestSupport::ContainerCoordinator::NextContainer.reset();
     }
 
     void TearDown() override {
@@ -166,6 +154,17 @@ protected:
     }
     int64_t Net(const std::string& resourceId) const {
         return _ledger->Resources().GetValueOrDefault(resourceId, 0);
+    }
+    // Asks the ledger to create the map's entities, as the grid document would have it create them.
+    void CreateMapEntities(const std::string& mapId = "map01") {
+        std::vector<TembuPavro::Core::EntityCreationData> creations;
+        for (const auto& [id, instance] : _ledger->PredefinedEntityInstances()) {
+            if (id.find(mapId) != std::string::npos) {
+                creations.push_back(
+                    {id, instance.EntityType, static_cast<int32_t>(instance.InitialLevel), {}});
+            }
+        }
+        _ledger->CreateEntitiesAsync(std::move(creations)).Forget();
     }
     // Sets a balance through the ledger, as a grant of the difference.
     void SetBalance(const std::string& resourceId, int64_t amount) {

@@ -103,15 +103,7 @@ protected:
         _withSaves = true;
         CentreFixture::SetUp();
         ASSERT_TRUE(_saves->IsInitialized());
-        // The map's entities, as the grid document would have the ledger create them.
-        std::vector<TembuPavro::Core::EntityCreationData> creations;
-        for (const auto& [id, instance] : _ledger->PredefinedEntityInstances()) {
-            if (id.find("map01") != std::string::npos) {
-                creations.push_back(
-                    {id, instance.EntityType, static_cast<int32_t>(instance.InitialLevel), {}});
-            }
-        }
-        _ledger->CreateEntitiesAsync(std::move(creations)).Forget();
+        CreateMapEntities();
         LoadMap(DeviceObject("DeviceA") + ",\n" + DeviceObject("DeviceB") +
                 R"(, {"name": "Entities", "components": [{"type": "PavroManager"}]})");
         General::GameManager* const host = General::GameManager::Instance();

@@ -62,14 +62,7 @@ protected:
         _ledgerSeed = SeedWithLevelFiveZone();
         CentreFixture::SetUp();
         ASSERT_TRUE(_saves->IsInitialized());
-        std::vector<TembuPavro::Core::EntityCreationData> creations;
-        for (const auto& [id, instance] : _ledger->PredefinedEntityInstances()) {
-            if (id.find("map01") != std::string::npos) {
-                creations.push_back(
-                    {id, instance.EntityType, static_cast<int32_t>(instance.InitialLevel), {}});
-            }
-        }
-        _ledger->CreateEntitiesAsync(std::move(creations)).Forget();
+        CreateMapEntities();
         LoadScene();
         SetBalance("cash_map01", 0);
     }

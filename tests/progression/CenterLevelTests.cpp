@@ -13,8 +13,6 @@
 
 namespace ProgressionTests {
 
-ENGINE_REGISTER_COMPONENT(FixtureCoordinator);
-
 namespace {
 
 using QuorVella::CenterExp;

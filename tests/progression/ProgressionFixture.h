@@ -25,6 +25,7 @@
 #include "platform/kit/systems/ProgressionSystem.h"
 #include "progression/CenterLevelManager.h"
 #include "progression/DayNightCycle.h"
+#include "tests/support/ContainerCoordinator.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/SignedInLedger.h"
 
@@ -38,20 +39,6 @@
 #include <gtest/gtest.h>
 
 namespace ProgressionTests {
-
-// A coordinator whose container holds the systems the fixture built.
-class FixtureCoordinator final : public MetaKit::MetaKitCoordinator {
-    ENGINE_COMPONENT("ProgressionTests.FixtureCoordinator")
-
-public:
-    static inline std::shared_ptr<MetaKit::SystemsContainer> NextContainer;
-
-protected:
-    Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> CreateSystemsAsync() override {
-        std::shared_ptr<MetaKit::SystemsContainer> container = NextContainer;
-        co_return container;
-    }
-};
 
 // The progression's test world: the real content's resources and prefabs, an embedded backend
 // with the real kit and ledger seeds (a test may replace the kit's energies), and on the device the
@@ -110,8 +97,8 @@ protected:
         container->Add(_scenes);
         container->Add(_saves);
         container->Add(_remote);
-        FixtureCoordinator::NextContainer = container;
-        Engine::GameObject::Create("Coordinator")->AddComponent<FixtureCoordinator>();
+        TestSupport::ContainerCoordinator::NextContainer = container;
+        Engine::GameObject::Create("Coordinator")->AddComponent<TestSupport::ContainerCoordinator>();
         // The remote configuration's fetch fails (no live-ops sign-in); its defaults answer all the same.
         for (int frame = 0; frame < 600 && !(_saves->IsInitialized() && _energies->IsInitialized());
              ++frame) {
@@ -120,7 +107,7 @@ protected:
         ASSERT_TRUE(_energies->IsInitialized());
         ASSERT_TRUE(_saves->IsInitialized());
         ASSERT_TRUE(_world->ledger->IsInitialized());
-        FixtureCoordinator::NextContainer.reset();
+        TestSupport::ContainerCoordinator::NextContainer.reset();
     }
 
     void TearDown() override {

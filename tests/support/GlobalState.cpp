@@ -29,6 +29,7 @@
 #include "platform/sdk/storegames/StoreGamesPlatform.h"
 #endif
 #if defined(ARCADE_LINKS_GAME)
+#include "centre/CentreRunCounters.h"
 #include "foundation/services/SoundManager.h"
 #include "ledger/entities/PavroHub.h"
 #include "progression/DayNightCycle.h"
@@ -55,9 +56,11 @@ void RestartProcess() {
     Engine::Runtime::Reset();
     ResetRegisteredInstances();
 #if defined(ARCADE_LINKS_GAME)
-    // The day clock's shared state and the days ended live in the process, not in a scene.
+    // The day clock's shared state, the days ended and the run's counters live in the process,
+    // not in a scene.
     QuorVella::DayNightCycle::ResetStaticsForTests();
-    QuorVella::ResetEndedDaysForTests();
+    QuorVella::ResetEndedDays();
+    QuorVella::CentreRunCounters::Reset();
 #endif
 }
 

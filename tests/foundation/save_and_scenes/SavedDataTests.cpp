@@ -54,6 +54,25 @@ TEST(SavedDataTest, GetDataGivesTheValueOrNoneAndNeverWrites) {
     EXPECT_EQ(counted.document.Data().Count(), 1);
 }
 
+// Counters saved by other builds may be 32- or 64-bit or a number; anything else reads as none,
+// and nothing is written.
+TEST(SavedDataTest, FindWholeNumberReadsEveryKindOfNumberAndWritesNothing) {
+    CountedDocument counted;
+    counted.document.SetData("Small", 3);
+    counted.document.SetData("Large", int64_t{5000000000});
+    counted.document.SetData("Real", 7.9);
+    counted.document.SetData("Text", std::string("4"));
+    counted.changes = 0;
+
+    EXPECT_EQ(counted.document.FindWholeNumber("Small"), 3);
+    EXPECT_EQ(counted.document.FindWholeNumber("Large"), 5000000000);
+    EXPECT_EQ(counted.document.FindWholeNumber("Real"), 7);
+    EXPECT_EQ(counted.document.FindWholeNumber("Text"), std::nullopt);
+    EXPECT_EQ(counted.document.FindWholeNumber("Missing"), std::nullopt);
+    EXPECT_EQ(counted.changes, 0);
+    EXPECT_EQ(counted.document.Data().Count(), 4);
+}
+
 TEST(SavedDataTest, LoadDataTakesTheNewContentWholeWithoutAnnouncingIt) {
     CountedDocument counted;
     counted.document.SetData("old", 1);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+namespace QuorVella {
+
+// What the centre did since the run began, for the run's report: the components count as it
+// happens, and a run starts from zero (the headless runner sets the counters back when it boots,
+// as the tests' process reset does), so a script reading them waits for its own run's figures.
+struct CentreRunCounters {
+    int32_t devicesBought = 0;
+    int32_t devicesUpgraded = 0;
+    int32_t machinesBroken = 0;
+    int32_t repairs = 0;
+    int32_t tokensDropped = 0;
+    int32_t zonesOpened = 0;
+    int64_t tokensCollected = 0;
+    int64_t tokensExchanged = 0;
+    int64_t cashCollected = 0;
+
+    static CentreRunCounters& Current() {
+        static CentreRunCounters counters;
+        return counters;
+    }
+    static void Reset() { Current() = CentreRunCounters(); }
+};
+
+}  // namespace QuorVella
