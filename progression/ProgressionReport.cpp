@@ -1,5 +1,6 @@
 #include "progression/ProgressionReport.h"
 
+#include "centre/customers/LikeSystem.h"
 #include "centre/tokens/TokenManager.h"
 #include "centre/wallet/CurrencyManager.h"
 #include "foundation/save_and_scenes/GameManager.h"
@@ -30,6 +31,10 @@ void RecordEndedDay(int32_t day) {
     const General::GameManager* const host = General::GameManager::Instance();
     const TokenManager* const         tokens = host != nullptr ? host->GetSystem<TokenManager>() : nullptr;
     entry.tokensOnFloor = tokens != nullptr ? tokens->GetTokensCount() : 0;
+    if (const Customers::LikeSystem* const likes = Customers::LikeSystem::Instance()) {
+        entry.happyCustomers = likes->DailyHappyCustomerAmount();
+        entry.sadCustomers = likes->DailySadCustomerAmount();
+    }
     EndedDays().push_back(entry);
 }
 
@@ -43,7 +48,11 @@ nlohmann::json ProgressionReportFields() {
     fields["day_state"] = DayNightCycle::IsOnDay() ? "Day" : "Night";
     nlohmann::json days = nlohmann::json::array();
     for (const EndedDay& entry : EndedDays()) {
-        days.push_back({{"day", entry.day}, {"cash", entry.cash}, {"tokens_on_floor", entry.tokensOnFloor}});
+        days.push_back({{"day", entry.day},
+                        {"cash", entry.cash},
+                        {"tokens_on_floor", entry.tokensOnFloor},
+                        {"happy_customers", entry.happyCustomers},
+                        {"sad_customers", entry.sadCustomers}});
     }
     fields["days"] = std::move(days);
     return fields;

@@ -25,6 +25,9 @@
 
 namespace Customers {
 
+int32_t BaseCustomerAI::s_customersServed = 0;
+int32_t BaseCustomerAI::s_customersAngry = 0;
+
 void BaseCustomerAI::Reflect(Engine::Fields& fields) {
     AI::HumanAI::Reflect(fields);
     fields.Field("maxAngerLevel", maxAngerLevel);
@@ -186,6 +189,7 @@ Engine::Task<void> BaseCustomerAI::StartAnger(size_t iconIndex, glm::vec3 iconSc
         CreateAngryEmoji();
         ImmediatelyReturnHome();
         _angerLevel = 0;
+        ++s_customersAngry;
         Raise(WhenCustomerAngryEvent);
         // This customer leaves, whoever stands at the head: the head keeps its place, and the
         // customer going home is never handed a machine.
@@ -200,6 +204,7 @@ Engine::Task<void> BaseCustomerAI::StartAnger(size_t iconIndex, glm::vec3 iconSc
 }
 
 void BaseCustomerAI::StartPlaying(bool isArcade) {
+    ++s_customersServed;
     Raise(WhenCustomerHappyEvent);
     if (QuorVella::Machines* const machine = assignedMachines.Get()) {
         if (const Engine::Transform* const seat = machine->SeatPosition()) {
@@ -253,6 +258,7 @@ Engine::Task<void> BaseCustomerAI::ReturnHomeAsync() {
 void BaseCustomerAI::OnEnergyCutoff() {
     ImmediatelyReturnHome();
     CreateAngryEmoji();
+    ++s_customersAngry;
     Raise(WhenCustomerAngryEvent);
 }
 

@@ -65,6 +65,10 @@ public:
     void             SetActivenessOfNavMeshAgent(bool active);
     void             StartAction() { CanWalk = true; }
 
+    // Device uses started and angry exits since the program started.
+    static int32_t CustomersServedThisRun() { return s_customersServed; }
+    static int32_t CustomersAngryThisRun() { return s_customersAngry; }
+
     QuorVella::Machines* AssignedMachine() const { return assignedMachines.Get(); }
     int32_t              AngerLevel() const { return _angerLevel; }
 
@@ -109,6 +113,9 @@ protected:
     uint32_t            _angerRun = 0;  // which anger loop is current; an older one stops
     glm::vec3           _homePoint{0, 0, 0};
     Engine::SignalToken _nightToken;
+
+    static int32_t s_customersServed;
+    static int32_t s_customersAngry;
 };
 
 }  // namespace Customers
