@@ -1,5 +1,7 @@
 #include "centre/CentreReport.h"
 
+#include "centre/customers/BaseCustomerAI.h"
+#include "centre/customers/CustomerSpawn.h"
 #include "centre/devices/ArcadeMachines.h"
 #include "centre/devices/Machines.h"
 #include "centre/devices/ZoneOpener.h"
@@ -78,6 +80,9 @@ nlohmann::json CentreReportFields() {
     fields["repairs"] = ArcadeMachines::RepairsThisRun();
     fields["tokens_dropped"] = ArcadeMachines::TokensDroppedThisRun();
     fields["zones_opened"] = ZoneOpener::ZonesOpenedThisRun();
+    fields["customers_spawned"] = Customers::CustomerSpawn::CustomersSpawnedThisRun();
+    fields["customers_served"] = Customers::BaseCustomerAI::CustomersServedThisRun();
+    fields["customers_angry"] = Customers::BaseCustomerAI::CustomersAngryThisRun();
 
     nlohmann::json                           payments = nlohmann::json::object();
     const MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance();

@@ -14,6 +14,9 @@ struct CentreRunCounters {
     int32_t repairs = 0;
     int32_t tokensDropped = 0;
     int32_t zonesOpened = 0;
+    int32_t customersSpawned = 0;
+    int32_t customersServed = 0;
+    int32_t customersAngry = 0;
     int64_t tokensCollected = 0;
     int64_t tokensExchanged = 0;
     int64_t cashCollected = 0;

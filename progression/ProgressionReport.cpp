@@ -1,5 +1,6 @@
 #include "progression/ProgressionReport.h"
 
+#include "centre/customers/LikeSystem.h"
 #include "centre/tokens/MoneyBale.h"
 #include "centre/tokens/TokenExchange.h"
 #include "centre/tokens/TokenManager.h"
@@ -35,6 +36,10 @@ void RecordEndedDay(int32_t day) {
     const General::GameManager* const host = General::GameManager::Instance();
     const TokenManager* const         tokens = host != nullptr ? host->GetSystem<TokenManager>() : nullptr;
     entry.tokensOnFloor = tokens != nullptr ? tokens->GetTokensCount() : 0;
+    if (const Customers::LikeSystem* const likes = Customers::LikeSystem::Instance()) {
+        entry.happyCustomers = likes->DailyHappyCustomerAmount();
+        entry.sadCustomers = likes->DailySadCustomerAmount();
+    }
     EndedDays().push_back(entry);
 }
 
@@ -52,7 +57,9 @@ nlohmann::json ProgressionReportFields() {
                         {"earnings", entry.earnings},
                         {"cash", entry.cash},
                         {"pile_bills", entry.pileBills},
-                        {"tokens_on_floor", entry.tokensOnFloor}});
+                        {"tokens_on_floor", entry.tokensOnFloor},
+                        {"happy_customers", entry.happyCustomers},
+                        {"sad_customers", entry.sadCustomers}});
     }
     fields["days"] = std::move(days);
     return fields;

@@ -1,6 +1,7 @@
 #include "centre/devices/ArcadeMachines.h"
 
 #include "centre/core/ItemDropper.h"
+#include "centre/customers/BaseCustomerAI.h"
 #include "centre/interaction_systems/InteractableArea.h"
 #include "centre/tokens/Token.h"
 #include "foundation/events_and_popups/EventManager.h"
@@ -377,7 +378,13 @@ void ArcadeMachines::EnterNoEnergyState() {
         }
     }
     if (_isWorking) {
+        // The customer playing now leaves angry, not through the play's end; taken first, as the
+        // cancellation may end the play at once.
+        const Engine::Ref<Customers::BaseCustomerAI> customer = std::exchange(_activeCustomer, nullptr);
         CancelCts();
+        if (Customers::BaseCustomerAI* const served = customer.Get()) {
+            served->OnEnergyCutoff();
+        }
     }
 }
 

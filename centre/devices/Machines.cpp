@@ -1,5 +1,6 @@
 #include "centre/devices/Machines.h"
 
+#include "centre/customers/BaseCustomerAI.h"
 #include "centre/interaction_systems/InteractableArea.h"
 #include "foundation/events_and_popups/EventManager.h"
 #include "foundation/events_and_popups/NewDevicePopUp.h"
@@ -25,6 +26,7 @@
 #include "progression/DayNightCycle.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace QuorVella {
 
@@ -408,14 +410,35 @@ void Machines::PlayMeshChange() {
     _meshChange.Restart();
 }
 
-Engine::Task<void> Machines::StartWorking(bool /*isArcade*/, bool isRichCustomer) {
+Engine::Task<void> Machines::StartWorking(bool isArcade, bool isRichCustomer) {
+    return Serve(nullptr, isArcade, isRichCustomer);
+}
+
+Engine::Task<void> Machines::StartWorking(Customers::BaseCustomerAI* customer, bool isArcade) {
+    // No rich customer walks the centres yet: every customer plays an ordinary play.
+    return Serve(customer, isArcade, false);
+}
+
+Engine::Task<void> Machines::Serve(Customers::BaseCustomerAI* customer, bool isArcade, bool isRichCustomer) {
     cts.reset();
     cts.emplace();
     _isWorking = true;
     const Engine::CancellationToken alive = destroyCancellationToken();
+    _activeCustomer = Engine::Ref<Customers::BaseCustomerAI>(customer);
     try {
+        if (customer != nullptr) {
+            customer->StartPlaying(isArcade);
+        }
         Engine::Task<void> work = Work(isRichCustomer);
         co_await work;
+        // The customer may have been sent away (and even pooled) meanwhile: only a live one ends
+        // its play.
+        if (Customers::BaseCustomerAI* const served = _activeCustomer.Get()) {
+            const std::string animation =
+                deviceMeshes != nullptr ? deviceMeshes->AnimationName : std::string();
+            Engine::Task<void> stop = served->StopPlaying(animation, isArcade);
+            co_await stop;
+        }
     } catch (const Engine::OperationCanceledException&) {
         // A play cancelled (night, energy, a bad customer, the queue) ends quietly.
     } catch (const std::exception& error) {
@@ -428,6 +451,7 @@ Engine::Task<void> Machines::StartWorking(bool /*isArcade*/, bool isRichCustomer
         cts.reset();
         cts.emplace();
     }
+    _activeCustomer = nullptr;
     _isWorking = false;
     CheckMachineStatus();
 }
@@ -436,8 +460,17 @@ void Machines::RemoveCustomerFromDevice() {
     if (!_isWorking) {
         return;
     }
+    // Taken first: the cancellation may end the play (and forget its customer) at once.
+    const Engine::Ref<Customers::BaseCustomerAI> customer = std::exchange(_activeCustomer, nullptr);
     CancelCts();
     _isWorking = false;
+    if (Customers::BaseCustomerAI* const served = customer.Get()) {
+        served->ImmediatelyReturnHome();
+    }
+}
+
+Customers::BaseCustomerAI* Machines::GetActiveCustomer() const {
+    return _activeCustomer.Get();
 }
 
 void Machines::CancelCts() {

@@ -42,6 +42,10 @@ namespace QuorVella::Scripts::Core::UI {
 class NewDevicePopUp;
 }  // namespace QuorVella::Scripts::Core::UI
 
+namespace Customers {
+class BaseCustomerAI;
+}  // namespace Customers
+
 namespace QuorVella {
 
 class SaveSystem;
@@ -99,9 +103,14 @@ public:
     // Serves one play: a new cancellation source, the device's work, then a status check. A
     // cancellation ends it quietly; another failure is logged.
     Engine::Task<void> StartWorking(bool isArcade, bool isRichCustomer);
-    // Ends the running play, when there is one.
+    // Serves `customer`: seats it, plays, then lets it finish (its StopPlaying with the device's
+    // animation name) before the status check. The customer is the active one meanwhile.
+    Engine::Task<void> StartWorking(Customers::BaseCustomerAI* customer, bool isArcade);
+    // Ends the running play, when there is one, and sends its customer home.
     void RemoveCustomerFromDevice();
-    void CancelCts();
+    // The customer being served, or none.
+    Customers::BaseCustomerAI* GetActiveCustomer() const;
+    void                       CancelCts();
 
     std::string GetEntityId() const;
     bool        IsInitialized() const { return _isInitialized; }
@@ -175,13 +184,15 @@ protected:
     std::weak_ptr<SaveSystem>                                          _saveSystem;
     bool                                                               _isInitialized = false;
     bool                                                               _isWorking = false;
+    Engine::Ref<Customers::BaseCustomerAI>                             _activeCustomer;
 
 private:
-    void           BuildMeshChange();
-    static int32_t ReadCounter(bool playerDocument, const char* key,
-                               const std::shared_ptr<SaveSystem>& saves);
-    static void    WriteCounter(bool playerDocument, const char* key, int32_t value,
-                                const std::shared_ptr<SaveSystem>& saves);
+    void               BuildMeshChange();
+    Engine::Task<void> Serve(Customers::BaseCustomerAI* customer, bool isArcade, bool isRichCustomer);
+    static int32_t     ReadCounter(bool playerDocument, const char* key,
+                                   const std::shared_ptr<SaveSystem>& saves);
+    static void        WriteCounter(bool playerDocument, const char* key, int32_t value,
+                                    const std::shared_ptr<SaveSystem>& saves);
 
     Tweening::Sequence _meshChange;  // built once, restarted on every change
     bool               _meshChangePending = false;

@@ -13,6 +13,10 @@ class Sprite;
 class Transform;
 }  // namespace Engine
 
+namespace Queue {
+class DeviceQueue;
+}  // namespace Queue
+
 namespace General {
 
 // The map scene's registry of shared scene references (HUD targets, sprites, templates, popups)
@@ -59,9 +63,9 @@ public:
     Engine::Ref<Engine::GameObject> tokenCollectPopup;
     Engine::Ref<Engine::GameObject> gamerRoadButton;  // the HUD's gamer road button
     Engine::Ref<Engine::Transform>  skinAndAbilityButton;
-    Engine::Ref<Engine::GameObject> DeviceQueue;  // the device queue stores itself here too
     Engine::Ref<Engine::GameObject> serviceStatus;
     Engine::Ref<Engine::GameObject> Store;
+    Engine::Ref<Queue::DeviceQueue> DeviceQueue;  // the device queue stores itself here too
 
 private:
     static Engine::Ref<GameAssets> s_instance;

@@ -1,0 +1,224 @@
+#include "centre/customers/CenterCustomer.h"
+
+#include "centre/devices/DeviceMeshData.h"
+#include "centre/devices/Machines.h"
+#include "centre/queue/DeviceQueue.h"
+#include "foundation/save_and_scenes/GameManager.h"
+#include "foundation/services/PoolManager.h"
+#include "platform/engine/ComponentFactory.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Transform.h"
+
+namespace Customers {
+
+ENGINE_REGISTER_COMPONENT(CenterCustomer);
+
+using FSM::FSMState;
+using FSM::FSMTransition;
+using Quorvella::Systems::Pool::PoolManager;
+using Quorvella::Systems::Pool::PoolType;
+
+void CenterCustomer::OnEnable() {
+    if (Queue::DeviceQueue* const queue = DeviceQueue()) {
+        InPlayQueuePos = queue->LastCustomerPos();
+        queue->set_CustomerCountCache(queue->CustomerCountCache() + 1);
+    }
+    CanWaitPlayQueue = true;
+    BaseCustomerAI::OnEnable();
+}
+
+std::vector<std::unique_ptr<FSMState>> CenterCustomer::GenerateStates() {
+    std::vector<std::unique_ptr<FSMState>> states;
+    for (const char* name : {"arrival", "walking", "queueing", "playing", "vending", "leaving"}) {
+        states.push_back(std::make_unique<FSMState>(name));
+    }
+    FSMState* const arrival = states[0].get();
+    FSMState* const walking = states[1].get();
+    FSMState* const queueing = states[2].get();
+    FSMState* const playing = states[3].get();
+    FSMState* const vending = states[4].get();
+    FSMState* const leaving = states[5].get();
+
+    arrival->AddActionOnEnter([this]() { SetAnimatorInteger(RunToIdle, 1); });
+    arrival->AddActionOnExit([this]() {
+        if (Queue::DeviceQueue* const queue = DeviceQueue()) {
+            InPlayQueuePos = queue->LastCustomerPos();
+        }
+    });
+    walking->AddActionOnEnter([this]() { StartWalking(); });
+    walking->AddActionOnExit([this]() { StopWalking(); });
+    queueing->AddActionOnEnter([this]() { StartPlayQueue(); });
+    playing->AddActionOnEnter([this]() { EnterPlaying(); });
+    vending->AddActionOnEnter([this]() { EnterVending(); });
+    vending->AddActionOnExit([this]() {
+        assignedMachines = nullptr;
+        SetAnimatorInteger(RunToIdle, 1);
+    });
+    leaving->AddActionOnEnter([this]() { Leave(); });
+
+    const auto goHome = [this]() { AssignDestination(HomePoint()); };
+
+    arrival->AddTransition(FSMTransition(walking)
+                               .SetCondition([this]() { return CanReturnHome; })
+                               .AddTransitionUpdateAction(goHome));
+    arrival->AddTransition(FSMTransition(walking)
+                               .SetCondition([this]() { return CheckTransitionCondition(CanWalk); })
+                               .AddTransitionUpdateAction([this]() { AssignDestination(InPlayQueuePos); }));
+
+    walking->AddTransition(
+        FSMTransition(leaving).SetCondition([this]() { return Arrived() && CanReturnHomeForWalk; }));
+    walking->AddTransition(FSMTransition(walking)
+                               .SetCondition([this]() { return CheckTransitionCondition(CanReturnHome); })
+                               .AddTransitionUpdateAction([this]() {
+                                   CanReturnHomeForWalk = true;
+                                   AssignDestination(HomePoint());
+                               }));
+    walking->AddTransition(FSMTransition(queueing).SetCondition(
+        [this]() { return Arrived() && CheckTransitionCondition(CanWaitPlayQueue); }));
+    walking->AddTransition(FSMTransition(playing).SetCondition(
+        [this]() { return Arrived() && CheckTransitionCondition(CanPlay); }));
+    walking->AddTransition(FSMTransition(vending).SetCondition(
+        [this]() { return Arrived() && CheckTransitionCondition(_canVending); }));
+
+    queueing->AddTransition(FSMTransition(walking)
+                                .SetCondition([this]() { return CanReturnHome; })
+                                .AddTransitionUpdateAction(goHome));
+    queueing->AddTransition(FSMTransition(walking)
+                                .SetCondition([this]() { return CanWaitPlayQueue; })
+                                .AddTransitionUpdateAction([this]() { AssignDestination(InPlayQueuePos); }));
+    queueing->AddTransition(
+        FSMTransition(walking).SetCondition([this]() { return CanPlay; }).AddTransitionUpdateAction([this]() {
+            ExitPlayQueue();
+            QuorVella::Machines* const     machine = assignedMachines.Get();
+            const Engine::Transform* const seat = machine != nullptr ? machine->SeatPosition() : nullptr;
+            if (seat != nullptr) {
+                AssignDestination(seat->position());
+            } else if (machine != nullptr) {
+                AssignDestination(machine->transform()->position());
+            }
+        }));
+
+    playing->AddTransition(FSMTransition(walking)
+                               .SetCondition([this]() { return CanReturnHome; })
+                               .AddTransitionUpdateAction(goHome));
+    playing->AddTransition(
+        FSMTransition(walking)
+            .SetCondition([this]() { return !IsPlaying && _statesFromPlay == StatesFromMachines::Home; })
+            .AddTransitionUpdateAction([this]() {
+                CanReturnHome = true;
+                AssignDestination(HomePoint());
+            }));
+    playing->AddTransition(
+        FSMTransition(walking)
+            .SetCondition([this]() { return !IsPlaying && _statesFromPlay == StatesFromMachines::Vending; })
+            .AddTransitionUpdateAction([this]() {
+                if (const QuorVella::Machines* const machine = assignedMachines.Get()) {
+                    AssignDestination(machine->transform()->position() - machine->transform()->forward());
+                }
+            }));
+
+    vending->AddTransition(FSMTransition(walking)
+                               .SetCondition([this]() { return CanReturnHome; })
+                               .AddTransitionUpdateAction(goHome));
+    vending->AddTransition(FSMTransition(walking)
+                               .SetCondition([this]() { return !_isVending; })
+                               .AddTransitionUpdateAction([this]() {
+                                   CanReturnHome = true;
+                                   AssignDestination(HomePoint());
+                               }));
+    return states;
+}
+
+void CenterCustomer::StartPlayQueue() {
+    SetAnimatorInteger(RunToIdle, Engine::Random::Range(1, 4));
+    if (IsInPlayQueue) {
+        return;  // moved up in the queue: already counted, and its anger goes on
+    }
+    IsInPlayQueue = true;
+    Raise(OnCustomerAvailableEvent, static_cast<BaseCustomerAI*>(this));
+    StartAnger(0, glm::vec3(1.2f), QueueingStateIndex, [this]() { ExitPlayQueue(); }).Forget();
+}
+
+void CenterCustomer::EnterPlaying() {
+    QuorVella::Machines* const machine = assignedMachines.Get();
+    if (machine == nullptr || !machine->IsAvailable()) {
+        ImmediatelyReturnHome();
+        return;
+    }
+    machine->StartWorking(this, true).Forget();
+    if (const auto& meshes = machine->DeviceMeshes()) {
+        SetAnimatorBool(meshes->AnimationName, true);
+    }
+}
+
+void CenterCustomer::EnterVending() {
+    _isVending = true;
+    QuorVella::Machines* const machine = assignedMachines.Get();
+    if (machine == nullptr) {
+        _isVending = false;
+        return;
+    }
+    machine->StartWorking(this, false).Forget();
+    if (const auto& meshes = machine->DeviceMeshes()) {
+        SetAnimatorBool(meshes->AnimationName, true);
+    }
+}
+
+void CenterCustomer::Leave() {
+    const General::GameManager* const host = General::GameManager::Instance();
+    PoolManager* const                pools = host != nullptr ? host->GetSystem<PoolManager>() : nullptr;
+    ObjectPools::Poolable<BaseCustomerAI>* const pool =
+        pools != nullptr ? pools->AccessPoolWithType<BaseCustomerAI>(PoolType::Customer) : nullptr;
+    if (pool != nullptr && pool->Pool != nullptr) {
+        pool->Pool->Release(Engine::Ref<BaseCustomerAI>(this));
+    } else {
+        Engine::Debug::LogWarning(
+            "CenterCustomer: no customer pool in this scene; the customer is destroyed.");
+        Engine::Destroy(gameObject());
+    }
+    ResetData();
+}
+
+void CenterCustomer::StartPlaying(bool isArcade) {
+    ExitPlayQueue();
+    BaseCustomerAI::StartPlaying(isArcade);
+    if (!isArcade) {
+        _isVending = true;
+    }
+}
+
+Engine::Task<void> CenterCustomer::StopPlaying(std::string animationName, bool isArcade) {
+    co_await BaseCustomerAI::StopPlaying(animationName, isArcade);
+    if (isArcade) {
+        SetRandomStateFromPlay();
+        IsPlaying = false;
+    } else {
+        _isVending = false;
+    }
+}
+
+void CenterCustomer::SetRandomStateFromPlay() {
+    _statesFromPlay = StatesFromMachines::Home;
+}
+
+void CenterCustomer::ImmediatelyReturnHome() {
+    _statesFromPlay = StatesFromMachines::Home;
+    ExitPlayQueue();
+    BaseCustomerAI::ImmediatelyReturnHome();
+    _isVending = false;
+}
+
+void CenterCustomer::ResetData() {
+    BaseCustomerAI::ResetData();
+    _statesFromPlay = StatesFromMachines::Home;
+}
+
+void CenterCustomer::AssignVending(QuorVella::Machines* machine) {
+    assignedMachines = Engine::Ref<QuorVella::Machines>(machine);
+    CanWalk = true;
+    _canVending = true;
+}
+
+}  // namespace Customers

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "centre/customers/BaseCustomerAI.h"
+
+namespace Customers {
+
+// The ordinary customer: walks to its queue place, waits for a machine, plays and goes home.
+// States: 0 arrival, 1 walking, 2 queueing, 3 playing, 4 vending, 5 leaving (back to the pool).
+class CenterCustomer final : public BaseCustomerAI {
+    ENGINE_COMPONENT("CenterCustomer")
+
+public:
+    enum class StatesFromMachines : int32_t { Home = 0, Vending = 1 };
+
+    void OnEnable() override;
+
+    void               StartPlaying(bool isArcade) override;
+    Engine::Task<void> StopPlaying(std::string animationName, bool isArcade) override;
+    void               ImmediatelyReturnHome() override;
+    void               ResetData() override;
+    void               AssignVending(QuorVella::Machines* machine);
+    StatesFromMachines GetStateFromPlay() const { return _statesFromPlay; }
+    bool               IsVending() const { return _isVending; }
+
+protected:
+    std::vector<std::unique_ptr<FSM::FSMState>> GenerateStates() override;
+
+private:
+    void StartPlayQueue();
+    void EnterPlaying();
+    void EnterVending();
+    void Leave();
+    // Where to go after playing; with no vending machine built into the centres, home.
+    void SetRandomStateFromPlay();
+    bool Arrived() const { return IsDestinationReached(); }
+
+    bool               _canVending = false;
+    bool               _isVending = false;
+    StatesFromMachines _statesFromPlay = StatesFromMachines::Home;
+};
+
+}  // namespace Customers

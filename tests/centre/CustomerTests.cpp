@@ -1,0 +1,149 @@
+#include "tests/centre/CustomerFixture.h"
+
+#include "platform/engine/ComponentFactory.h"
+
+namespace CentreTests {
+
+ENGINE_REGISTER_COMPONENT(QueueTestMachine);
+
+namespace {
+
+constexpr size_t Arrival = 0, Walking = 1, Queueing = 2, Playing = 3, Leaving = 5;
+
+class CustomerTest : public CustomerFixture {};
+
+TEST_F(CustomerTest, AngerGrowsOnlyWhileQueueingAndMovingUpKeepsItWithoutANewAnnouncement) {
+    Customers::CenterCustomer* const customer = Spawn();
+    StepSeconds(4);  // 15 units at 6 per second
+    ASSERT_TRUE(InState(customer, Queueing));
+    EXPECT_EQ(events.Count("OnCustomerAvailable"), 1);
+    EXPECT_EQ(queue->WaitingCustomers(), 1u);
+    StepSeconds(2.1f);
+    const int32_t anger = customer->AngerLevel();
+    EXPECT_GE(anger, 2);
+
+    customer->MoveInPlayQueue({0, 0, 10});
+    StepFrames(2);
+    ASSERT_TRUE(InState(customer, Walking));
+    StepSeconds(1.2f);  // still walking the ten units
+    EXPECT_EQ(customer->AngerLevel(), anger);
+    StepSeconds(2);
+    ASSERT_TRUE(InState(customer, Queueing));
+    EXPECT_EQ(events.Count("OnCustomerAvailable"), 1);
+    EXPECT_EQ(queue->WaitingCustomers(), 1u);
+    EXPECT_GE(customer->AngerLevel(), anger);
+}
+
+TEST_F(CustomerTest, AnAngryCustomerLeavesTheQueueByIdentityAndWalksHome) {
+    Customers::CenterCustomer* const patient = Spawn(100);
+    StepSeconds(1);
+    Customers::CenterCustomer* const impatient = Spawn(3);
+    StepSeconds(4);
+    ASSERT_EQ(queue->WaitingCustomers(), 2u);
+    StepSeconds(3.2f);
+    EXPECT_EQ(events.Count("WhenCustomerAngry"), 1);
+    EXPECT_EQ(queue->WaitingCustomers(), 1u);
+    EXPECT_EQ(queue->CustomerCountCache(), 1);
+    EXPECT_TRUE(InState(patient, Queueing));
+    EXPECT_TRUE(impatient->CanReturnHomeForWalk || impatient->CanReturnHome);
+
+    // The machine freed now goes to the customer still waiting, not to the one leaving.
+    QueueTestMachine* const machine = MakeMachine({5, 0, 0});
+    machine->Announce();
+    StepFrames(2);
+    EXPECT_EQ(patient->AssignedMachine(), machine);
+    EXPECT_EQ(impatient->AssignedMachine(), nullptr);
+    StepSeconds(4);
+    EXPECT_EQ(events.Count("WhenCustomerAngry"), 1);
+}
+
+TEST_F(CustomerTest, ACustomerPlaysItsMachineAndGoesHomeHappy) {
+    QueueTestMachine* const machine = MakeMachine({5, 0, 0});
+    machine->Announce();
+    Customers::CenterCustomer* const customer = Spawn();
+    StepSeconds(4);
+    EXPECT_EQ(customer->AssignedMachine(), machine);
+    StepSeconds(1.5f);
+    ASSERT_TRUE(InState(customer, Playing));
+    EXPECT_TRUE(customer->IsPlaying);
+    EXPECT_EQ(machine->GetActiveCustomer(), customer);
+    EXPECT_EQ(events.Count("WhenCustomerHappy"), 1);
+    StepSeconds(4);  // a second of play and 2.25 s of rest
+    EXPECT_FALSE(customer->IsPlaying);
+    EXPECT_EQ(machine->GetActiveCustomer(), nullptr);
+    EXPECT_TRUE(InState(customer, Walking));
+    Engine::Ref<Customers::CenterCustomer> ref(customer);
+    StepSeconds(5);
+    // Without a pool in this scene the customer ends by being destroyed.
+    EXPECT_EQ(ref.Get(), nullptr);
+}
+
+TEST_F(CustomerTest, ACustomerSentHomeWhileSeatedSitsTwoSecondsFirst) {
+    QueueTestMachine* const machine = MakeMachine({5, 0, 0});
+    machine->playMs = 10000;
+    machine->Announce();
+    Customers::CenterCustomer* const customer = Spawn();
+    StepSeconds(5.5f);
+    ASSERT_TRUE(InState(customer, Playing));
+    ASSERT_TRUE(machine->IsWorking());
+    machine->RemoveCustomerFromDevice();
+    ASSERT_EQ(machine->GetActiveCustomer(), nullptr);
+    StepSeconds(1.8f);
+    EXPECT_TRUE(InState(customer, Playing));
+    EXPECT_FALSE(customer->CanReturnHome);
+    StepSeconds(0.4f);
+    EXPECT_TRUE(InState(customer, Walking));
+    EXPECT_EQ(events.Count("WhenCustomerAngry"), 0);
+}
+
+TEST_F(CustomerTest, AMachineOutOfEnergySendsItsCustomerHomeAngry) {
+    QueueTestMachine* const machine = MakeMachine({5, 0, 0});
+    machine->playMs = 10000;
+    machine->Announce();
+    Customers::CenterCustomer* const customer = Spawn();
+    StepSeconds(5.5f);
+    ASSERT_TRUE(InState(customer, Playing));
+    customer->OnEnergyCutoff();
+    StepSeconds(2.2f);
+    EXPECT_EQ(events.Count("WhenCustomerAngry"), 1);
+    EXPECT_TRUE(InState(customer, Walking));
+    machine->CancelCts();  // the machine's play ends with its energy
+    StepFrames(1);
+}
+
+TEST_F(CustomerTest, NightSendsCustomersHomeFromEveryState) {
+    QueueTestMachine* const machine = MakeMachine({5, 0, 0});
+    machine->Announce();
+    Customers::CenterCustomer* const player = Spawn();
+    StepSeconds(5.5f);
+    ASSERT_TRUE(InState(player, Playing));
+    Customers::CenterCustomer* const waiting = Spawn();
+    StepSeconds(4);
+    ASSERT_TRUE(InState(waiting, Queueing));
+    Customers::CenterCustomer* const walking = Spawn();
+    StepSeconds(0.5f);
+    ASSERT_TRUE(InState(walking, Walking));
+    Customers::CenterCustomer* const arriving = Spawn();
+    arriving->CanWalk = false;  // still at the door
+
+    std::vector<Engine::Ref<Customers::CenterCustomer>> all{
+        Engine::Ref<Customers::CenterCustomer>(player), Engine::Ref<Customers::CenterCustomer>(waiting),
+        Engine::Ref<Customers::CenterCustomer>(walking), Engine::Ref<Customers::CenterCustomer>(arriving)};
+    QuorVella::DayNightCycle::CurrentTimeState = QuorVella::DayNightEnum::NightTime;
+    QuorVella::DayNightCycle::OnNightStart.Invoke();
+    EXPECT_EQ(queue->WaitingCustomers(), 0u);
+    StepSeconds(2.2f);
+    for (const Engine::Ref<Customers::CenterCustomer>& ref : all) {
+        // On the walk home, or already back (without a pool here, destroyed).
+        const Customers::CenterCustomer* const customer = ref.Get();
+        EXPECT_TRUE(customer == nullptr || customer->CanReturnHomeForWalk);
+    }
+    StepSeconds(6);
+    for (const Engine::Ref<Customers::CenterCustomer>& ref : all) {
+        EXPECT_EQ(ref.Get(), nullptr);
+    }
+    EXPECT_EQ(events.Count("WhenCustomerAngry"), 0);
+}
+
+}  // namespace
+}  // namespace CentreTests
