@@ -43,6 +43,7 @@ std::string ProducerConfig() {
 class ProducerTest : public ProgressionFixture {
 protected:
     void SetUp() override {
+        CellProducer::ResetCountersForTests();
         _remoteConfigText = RemoteConfigWith("EnergySystemConfig", ProducerConfig());
         ProgressionFixture::SetUp();
         std::vector<TembuPavro::Core::EntityCreationData> creations;
@@ -65,7 +66,11 @@ protected:
         "animator": {"ref": "Producer/Model", "component": "Animator"}}}],
    "children": [
      {"name": "Model", "components": [{"type": "Animator"}, {"type": "BoxCollider"}]},
-     {"prefab": "Areas/FreeArea", "name": "FreeArea"}]}]})");
+     {"prefab": "Areas/FreeArea", "name": "FreeArea"}]},
+  {"name": "Holder", "children": [
+     {"name": "CollectArea", "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}},
+        {"type": "TriggerHandler"}, {"type": "CellCollectArea", "fields": {"time": 1.5,
+           "cellProducer": {"ref": "Producer", "component": "CellProducer"}}}]}]}]})");
         Engine::SceneManager::LoadSceneNow("centre");
         StepFrames(1);
     }
@@ -98,9 +103,13 @@ TEST_F(ProducerTest, ABatchPastTheLimitStopsProductionAndCollectingGrantsTheWhol
     SetLevel(1);
     Engine::PlayerPrefs::SetInt(StockKey, 4);
     Engine::PlayerPrefs::SetString(TimeKey, Now());
+    Engine::GameObject* const collectArea =
+        Engine::GameObject::Find("Holder")->transform()->GetChild(0)->gameObject();
+    ASSERT_FALSE(collectArea->activeSelf());  // hidden until the producer is owned and holds cells
     CellProducer* const producer = Bind();
     ASSERT_TRUE(producer->IsProducing());
     EXPECT_EQ(producer->ProducedCellAmount(), 4);
+    EXPECT_TRUE(collectArea->activeSelf());
     Pass(61);
     EXPECT_EQ(producer->ProducedCellAmount(), 6);
     EXPECT_FALSE(producer->IsProducing());
@@ -116,6 +125,7 @@ TEST_F(ProducerTest, ABatchPastTheLimitStopsProductionAndCollectingGrantsTheWhol
     EXPECT_EQ(producer->ProducedCellAmount(), 0);
     EXPECT_EQ(producer->CellModelCount(), 0);
     EXPECT_EQ(CellProducer::CellsCollectedThisRun(), 6);
+    EXPECT_FALSE(collectArea->activeSelf());
 }
 
 TEST_F(ProducerTest, TimeAwayGivesOneCellPerWholePeriodAndKeepsThePartOfTheRunningOne) {
