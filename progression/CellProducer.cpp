@@ -33,6 +33,7 @@ namespace QuorVella {
 ENGINE_REGISTER_COMPONENT(CellProducer);
 
 int64_t CellProducer::s_cellsCollected = 0;
+int32_t CellProducer::s_cellStock = 0;
 
 namespace {
 
@@ -281,6 +282,7 @@ void CellProducer::ShowModel(bool owned) {
 
 void CellProducer::SetCellAmount(int32_t amount) {
     _producedCellAmount = amount;
+    s_cellStock = amount;
     Engine::PlayerPrefs::SetInt(_producedCellAmountKey, amount);
     OnProducedAmountChange.Invoke(amount);
 }

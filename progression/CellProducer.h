@@ -116,7 +116,12 @@ public:
 
     // Cells the producer collected and the wallet received this run, over every producer.
     static int64_t CellsCollectedThisRun() { return s_cellsCollected; }
-    static void    ResetCountersForTests() { s_cellsCollected = 0; }
+    // The stock of the producer that last changed it.
+    static int32_t CellStock() { return s_cellStock; }
+    static void    ResetCountersForTests() {
+           s_cellsCollected = 0;
+           s_cellStock = 0;
+    }
 
     Engine::Signal<int32_t> OnProducedAmountChange;  // the new stock
     Engine::Signal<>        OnUpgrade;
@@ -159,6 +164,7 @@ private:
     Engine::Coroutine                            _produceRoutine;  // the production routine, while it runs
 
     static int64_t s_cellsCollected;
+    static int32_t s_cellStock;
 };
 
 }  // namespace QuorVella

@@ -3,7 +3,9 @@
 #include "centre/tokens/TokenManager.h"
 #include "centre/wallet/CurrencyManager.h"
 #include "foundation/save_and_scenes/GameManager.h"
+#include "progression/CellProducer.h"
 #include "progression/DayNightCycle.h"
+#include "progression/EnergyBattery.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +35,13 @@ void RecordEndedDay(int32_t day) {
     EndedDays().push_back(entry);
 }
 
+void MarkLastEndedDay(bool record, int64_t bonus) {
+    if (!EndedDays().empty()) {
+        EndedDays().back().record = record;
+        EndedDays().back().bonus = bonus;
+    }
+}
+
 void ResetEndedDaysForTests() {
     EndedDays().clear();
 }
@@ -43,9 +52,16 @@ nlohmann::json ProgressionReportFields() {
     fields["day_state"] = DayNightCycle::IsOnDay() ? "Day" : "Night";
     nlohmann::json days = nlohmann::json::array();
     for (const EndedDay& entry : EndedDays()) {
-        days.push_back({{"day", entry.day}, {"cash", entry.cash}, {"tokens_on_floor", entry.tokensOnFloor}});
+        days.push_back({{"day", entry.day},
+                        {"cash", entry.cash},
+                        {"tokens_on_floor", entry.tokensOnFloor},
+                        {"bonus", entry.bonus},
+                        {"record", entry.record}});
     }
     fields["days"] = std::move(days);
+    fields["cells_collected"] = CellProducer::CellsCollectedThisRun();
+    fields["cells_loaded"] = EnergyBattery::CellsLoadedThisRun();
+    fields["cell_stock"] = CellProducer::CellStock();
     return fields;
 }
 

@@ -12,6 +12,8 @@ struct EndedDay {
     int32_t day = 0;            // the clock's day number (0 for a map's first day)
     int64_t cash = 0;           // the wallet's cash of the current map
     int32_t tokensOnFloor = 0;  // tokens lying uncollected
+    bool    record = false;     // the day's earnings were the best yet
+    int64_t bonus = 0;          // the cash bonus claimed on the day's results
 };
 
 // The days ended in this run, in order.
@@ -19,9 +21,12 @@ const std::vector<EndedDay>& EndedDaysThisRun();
 // Records the day that just ended, with the figures the report gives for it.
 void RecordEndedDay(int32_t day);
 void ResetEndedDaysForTests();
+// The end-of-day results of the last day recorded; nothing before the first.
+void MarkLastEndedDay(bool record, int64_t bonus);
 
 // The progression's part of a run's report: "day" (the clock's day number), "day_state" ("Day" or
-// "Night") and "days", one entry per ended day of the run ({"day", "cash", "tokens_on_floor"}).
+// "Night"), "days", one entry per ended day of the run ({"day", "cash", "tokens_on_floor", "bonus",
+// "record"}), and the energy cells' road: "cells_collected", "cells_loaded" and "cell_stock".
 nlohmann::json ProgressionReportFields();
 
 }  // namespace QuorVella
