@@ -4,9 +4,10 @@
 
 namespace QuorVella {
 
-// What the centre did since the run began, for the run's report: the components count as it
-// happens, and a run starts from zero (the headless runner sets the counters back when it boots,
-// as the tests' process reset does), so a script reading them waits for its own run's figures.
+// What the centre did since the run began (its devices, tokens, customers and energy cells), for the run's
+// report: the components count as it happens, and a run starts from zero (the headless runner sets the
+// counters back when it boots, as the tests' process reset does), so a script reading them waits for its own
+// run's figures.
 struct CentreRunCounters {
     int32_t devicesBought = 0;
     int32_t devicesUpgraded = 0;
@@ -20,6 +21,8 @@ struct CentreRunCounters {
     int64_t tokensCollected = 0;
     int64_t tokensExchanged = 0;
     int64_t cashCollected = 0;
+    int64_t cellsCollected = 0;
+    int64_t cellsLoaded = 0;
 
     static CentreRunCounters& Current() {
         static CentreRunCounters counters;

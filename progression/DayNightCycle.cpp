@@ -22,6 +22,7 @@
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tweens.h"
 #include "progression/DayNightSwitch.h"
+#include "progression/EndOfDayPopUp.h"
 #include "progression/ProgressionReport.h"
 
 #include <cmath>
@@ -207,6 +208,11 @@ Engine::Routine DayNightCycle::DayNightTransition() {
         co_await Engine::WaitForSeconds(1.0f);
     }
     EndOfDayProcedures();
+    // The day's results are queued before the save; the popup is hidden between days, so it is
+    // found among the inactive objects, once a day.
+    if (EndOfDayPopUp* const results = Engine::FindObjectOfType<EndOfDayPopUp>(true)) {
+        results->TriggerShow();
+    }
     // The night waits for the day's save, whether it succeeds or not (the save system logs its own
     // failures), so a restart before it completes replays the day.
     if (const std::shared_ptr<SaveSystem> saves = _saveSystem.lock()) {

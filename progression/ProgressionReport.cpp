@@ -6,7 +6,9 @@
 #include "centre/tokens/TokenManager.h"
 #include "centre/wallet/CurrencyManager.h"
 #include "foundation/save_and_scenes/GameManager.h"
+#include "progression/CellProducer.h"
 #include "progression/DayNightCycle.h"
+#include "progression/EnergyBattery.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,6 +45,13 @@ void RecordEndedDay(int32_t day) {
     EndedDays().push_back(entry);
 }
 
+void MarkLastEndedDay(bool record, int64_t bonus) {
+    if (!EndedDays().empty()) {
+        EndedDays().back().record = record;
+        EndedDays().back().bonus = bonus;
+    }
+}
+
 void ResetEndedDays() {
     EndedDays().clear();
 }
@@ -59,9 +68,14 @@ nlohmann::json ProgressionReportFields() {
                         {"pile_bills", entry.pileBills},
                         {"tokens_on_floor", entry.tokensOnFloor},
                         {"happy_customers", entry.happyCustomers},
-                        {"sad_customers", entry.sadCustomers}});
+                        {"sad_customers", entry.sadCustomers},
+                        {"bonus", entry.bonus},
+                        {"record", entry.record}});
     }
     fields["days"] = std::move(days);
+    fields["cells_collected"] = CellProducer::CellsCollectedThisRun();
+    fields["cells_loaded"] = EnergyBattery::CellsLoadedThisRun();
+    fields["cell_stock"] = CellProducer::CellStock();
     return fields;
 }
 

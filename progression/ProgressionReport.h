@@ -16,6 +16,8 @@ struct EndedDay {
     int32_t tokensOnFloor = 0;   // tokens lying uncollected
     int32_t happyCustomers = 0;  // the like system's counts of the day
     int32_t sadCustomers = 0;
+    bool    record = false;  // the day's earnings were the best yet
+    int64_t bonus = 0;       // the cash bonus claimed on the day's results
 };
 
 // The days ended in this run, in order.
@@ -24,10 +26,13 @@ const std::vector<EndedDay>& EndedDaysThisRun();
 void RecordEndedDay(int32_t day);
 // Forgets them: a run starts with none.
 void ResetEndedDays();
+// The end-of-day results of the last day recorded; nothing before the first.
+void MarkLastEndedDay(bool record, int64_t bonus);
 
 // The progression's part of a run's report: "day" (the clock's day number), "day_state" ("Day" or
-// "Night") and "days", one entry per ended day of the run ({"day", "earnings", "cash", "pile_bills",
-// "tokens_on_floor", "happy_customers", "sad_customers"}).
+// "Night"), "days", one entry per ended day of the run ({"day", "earnings", "cash", "pile_bills",
+// "tokens_on_floor", "happy_customers", "sad_customers", "bonus", "record"}), and the energy
+// cells' road: "cells_collected", "cells_loaded" and "cell_stock".
 nlohmann::json ProgressionReportFields();
 
 }  // namespace QuorVella

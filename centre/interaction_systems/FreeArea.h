@@ -25,6 +25,9 @@ public:
     // Keeps the interaction (it outlives the area's use of it) and resets the timer.
     void AssignInteraction(IInteraction* interaction);
 
+    // The interaction a completion performs, or none.
+    IInteraction* Interaction() const { return _interaction; }
+
     void               ResetData() override;
     Engine::Task<void> OnComplete() override;
     void               UpdateText(std::string /*text*/) override {}
