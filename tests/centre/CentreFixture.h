@@ -156,16 +156,7 @@ protected:
         return _ledger->Resources().GetValueOrDefault(resourceId, 0);
     }
     // Asks the ledger to create the map's entities, as the grid document would have it create them.
-    void CreateMapEntities(const std::string& mapId = "map01") {
-        std::vector<TembuPavro::Core::EntityCreationData> creations;
-        for (const auto& [id, instance] : _ledger->PredefinedEntityInstances()) {
-            if (id.find(mapId) != std::string::npos) {
-                creations.push_back(
-                    {id, instance.EntityType, static_cast<int32_t>(instance.InitialLevel), {}});
-            }
-        }
-        _ledger->CreateEntitiesAsync(std::move(creations)).Forget();
-    }
+    void CreateMapEntities(const std::string& mapId = "map01") { _world->CreateMapEntities(mapId); }
     // Sets a balance through the ledger, as a grant of the difference.
     void SetBalance(const std::string& resourceId, int64_t amount) {
         const int64_t difference = amount - Net(resourceId);

@@ -46,14 +46,7 @@ protected:
         CellProducer::ResetCountersForTests();
         _remoteConfigText = RemoteConfigWith("EnergySystemConfig", ProducerConfig());
         ProgressionFixture::SetUp();
-        std::vector<TembuPavro::Core::EntityCreationData> creations;
-        for (const auto& [id, instance] : _world->ledger->PredefinedEntityInstances()) {
-            if (id.find("map01") != std::string::npos) {
-                creations.push_back(
-                    {id, instance.EntityType, static_cast<int32_t>(instance.InitialLevel), {}});
-            }
-        }
-        _world->ledger->CreateEntitiesAsync(std::move(creations)).Forget();
+        _world->CreateMapEntities("map01");
         StepFrames(5);
         WriteContent("scenes/centre.json", R"({"objects": [
   {"name": "EventManager", "components": [{"type": "EventManager"}]},

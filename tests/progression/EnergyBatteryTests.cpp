@@ -53,14 +53,7 @@ class BatteryTest : public ProgressionFixture {
 protected:
     void SetUp() override {
         ProgressionFixture::SetUp();
-        std::vector<TembuPavro::Core::EntityCreationData> creations;
-        for (const auto& [id, instance] : _world->ledger->PredefinedEntityInstances()) {
-            if (id.find("map01") != std::string::npos) {
-                creations.push_back(
-                    {id, instance.EntityType, static_cast<int32_t>(instance.InitialLevel), {}});
-            }
-        }
-        _world->ledger->CreateEntitiesAsync(std::move(creations)).Forget();
+        _world->CreateMapEntities("map01");
         StepFrames(5);
         _world->ledger->SetEntityLevelAsync("center_level_map01", 2).Forget();
         StepFrames(5);

@@ -7,6 +7,8 @@
 #include "platform/kit/systems/ProgressionSystem.h"
 #include "tests/support/RunToEnd.h"
 
+#include <vector>
+
 namespace TestSupport {
 
 SignedInLedger::~SignedInLedger() {
@@ -28,6 +30,16 @@ void SignedInLedger::BuildLedger() {
 void SignedInLedger::SignOut() {
     ledger.reset();
     SignedInWorld::SignOut();
+}
+
+void SignedInLedger::CreateMapEntities(const std::string& mapId) {
+    std::vector<TembuPavro::Core::EntityCreationData> creations;
+    for (const auto& [id, instance] : ledger->PredefinedEntityInstances()) {
+        if (id.find(mapId) != std::string::npos) {
+            creations.push_back({id, instance.EntityType, static_cast<int32_t>(instance.InitialLevel), {}});
+        }
+    }
+    ledger->CreateEntitiesAsync(std::move(creations)).Forget();
 }
 
 }  // namespace TestSupport

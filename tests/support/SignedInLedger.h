@@ -3,6 +3,7 @@
 #include "tests/support/SignedInWorld.h"
 
 #include <memory>
+#include <string>
 
 namespace TembuPavro::Core {
 class PavroSystem;
@@ -28,6 +29,9 @@ public:
     void SignIn(bool initialiseLedger = true);
     void BuildLedger();
     void SignOut() override;
+    // Asks the ledger to create the seed's entities whose id holds `mapId`, as a map's grid
+    // document would have it create them; the creation runs on as frames are stepped.
+    void CreateMapEntities(const std::string& mapId);
 
     std::shared_ptr<TembuPavro::Systems::TimerSystem> timers;  // none unless a test makes one
     std::shared_ptr<TembuPavro::Core::PavroSystem>    ledger;
