@@ -59,23 +59,6 @@ ENGINE_REGISTER_COMPONENT(TestArcade);
 
 namespace {
 
-class Recorder final : public QuorVella::IEventListener {
-public:
-    void OnEvent(std::string_view eventType, const std::any& eventData) override {
-        events.emplace_back(eventType);
-        payloads.push_back(eventData);
-    }
-    int Count(std::string_view eventType) const {
-        int count = 0;
-        for (const std::string& entry : events) {
-            count += entry == eventType ? 1 : 0;
-        }
-        return count;
-    }
-    std::vector<std::string> events;
-    std::vector<std::any>    payloads;
-};
-
 std::string MachineObject(const std::string& name, const std::string& position = "[30, 0, 30]") {
     const std::string ref = R"({"ref": ")" + name;
     return R"({"name": ")" + name + R"(", "transform": {"position": )" + position + R"(}, "components": [
@@ -199,7 +182,7 @@ protected:
         return Host()->GetSystem<QuorVella::EnergySystemManager>();
     }
 
-    Recorder recorder;
+    EventRecorder recorder;
 };
 
 TEST_F(MachineTest, AWornMachineBreaksAtTheNextStatusCheckIntoTheSceneHostsBrokenList) {

@@ -2,6 +2,7 @@
 
 #include "centre/player/PlayerController.h"
 #include "centre/wallet/CurrencyManager.h"
+#include "foundation/events_and_popups/IEventListener.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/save_and_scenes/SaveSystem.h"
 #include "foundation/save_and_scenes/SceneSystem.h"
@@ -24,14 +25,34 @@
 #include "tests/support/SignedInLedger.h"
 #include "tests/support/TaskSupport.h"
 
+#include <any>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 namespace CentreTests {
+
+// Keeps every event a test listens for, with its payload, in the order heard.
+class EventRecorder final : public QuorVella::IEventListener {
+public:
+    void OnEvent(std::string_view eventType, const std::any& eventData) override {
+        events.emplace_back(eventType);
+        payloads.push_back(eventData);
+    }
+    int Count(std::string_view eventType) const {
+        int count = 0;
+        for (const std::string& entry : events) {
+            count += entry == eventType ? 1 : 0;
+        }
+        return count;
+    }
+    std::vector<std::string> events;
+    std::vector<std::any>    payloads;
+};
 
 // The centre's test world: the real content's resources and prefabs, the ledger signed in to an
 // embedded backend seeded with the real ledger configuration (every currency of the game), a

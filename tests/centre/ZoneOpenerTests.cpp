@@ -29,23 +29,6 @@ namespace {
 
 using QuorVella::ZoneOpener;
 
-class Recorder final : public QuorVella::IEventListener {
-public:
-    void OnEvent(std::string_view eventType, const std::any& eventData) override {
-        events.emplace_back(eventType);
-        payloads.push_back(eventData);
-    }
-    int Count(std::string_view eventType) const {
-        int count = 0;
-        for (const std::string& entry : events) {
-            count += entry == eventType ? 1 : 0;
-        }
-        return count;
-    }
-    std::vector<std::string> events;
-    std::vector<std::any>    payloads;
-};
-
 // The real ledger configuration, with the second zone of City behind centre level 5.
 std::string SeedWithLevelFiveZone() {
     std::ifstream  file(std::string(ARCADE_CONTENT_DIR) + "/backend/ledger/config.json");
@@ -100,7 +83,7 @@ protected:
     int32_t PlayerCounter(const char* key) const { return _saves->PlayerData()->GetInt(key, -1); }
     int32_t MapCounter(const char* key) const { return _saves->MapSavedData()->GetInt(key, -1); }
 
-    Recorder recorder;
+    EventRecorder recorder;
 };
 
 TEST_F(ZoneTest, ALockedZoneShowsItsCentreLevelAndUnlocksWhenTheLedgerAllowsIt) {

@@ -13,8 +13,8 @@ class ILogger;
 namespace Lirra::UI::Template {
 
 // The open and close that the template's panel popups share: the backdrop (a widget group behind
-// the panel) fades while the panel (the popup's content rectangle) scales, each over 0.1 s, the
-// second part 0.05 s after the first.
+// the panel) fades while the panel (the popup's content rectangle) scales, each over 0.1 s; opening,
+// the scaling starts 0.05 s after the fade, and closing, the fade 0.05 s after the scaling.
 class PopupPanel {
 public:
     static constexpr float Duration = 0.1f;
