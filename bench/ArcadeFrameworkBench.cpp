@@ -66,9 +66,7 @@ void BM_InteractionAreaStep(benchmark::State& state) {
     for (auto _ : state) {
         Engine::Runtime::Step(0.02f);
     }
-    state.counters["allocs_per_step"] =
-        benchmark::Counter(static_cast<double>(Bench::AllocationCount() - allocationsBefore) /
-                           static_cast<double>(state.iterations()));
+    Bench::ReportAllocationsPerIteration(state, "allocs_per_step", allocationsBefore);
     state.counters["recorded"] = static_cast<double>(area->Interactors().Count());
     benchmark::DoNotOptimize(received);
     Engine::Runtime::Reset();

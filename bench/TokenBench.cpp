@@ -198,8 +198,7 @@ void BM_FloorTokensFrame(benchmark::State& state) {
         value += TokenWorld::Registry()->GetLastTokensTotalValue();
     }
     benchmark::DoNotOptimize(value);
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(Bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+    Bench::ReportAllocationsPerIteration(state, "allocs_per_frame", before);
 }
 BENCHMARK(BM_FloorTokensFrame)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -118,9 +118,7 @@ void BM_StaticCollidersStep(benchmark::State& state) {
         }
         Physics::Simulate(0.02f);
     }
-    state.counters["allocs_per_step"] =
-        benchmark::Counter(static_cast<double>(Bench::AllocationCount() - allocationsBefore) /
-                           static_cast<double>(state.iterations()));
+    Bench::ReportAllocationsPerIteration(state, "allocs_per_step", allocationsBefore);
     state.counters["per_static"] =
         benchmark::Counter(static_cast<double>(statics),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -168,9 +166,7 @@ void BM_RestingBodiesStep(benchmark::State& state) {
         }
         Physics::Simulate(0.02f);
     }
-    state.counters["allocs_per_step"] =
-        benchmark::Counter(static_cast<double>(Bench::AllocationCount() - allocationsBefore) /
-                           static_cast<double>(state.iterations()));
+    Bench::ReportAllocationsPerIteration(state, "allocs_per_step", allocationsBefore);
     state.counters["per_body"] =
         benchmark::Counter(static_cast<double>(bodies),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -1,20 +1,12 @@
 #include "centre/devices/MachineData.h"
 
-#include "platform/engine/Errors.h"
-
-#include <nlohmann/json.hpp>
+#include "centre/devices/EntityConfigReading.h"
 
 namespace QuorVella {
 
 namespace {
 
-template <class T>
-void Read(const nlohmann::json& object, const char* key, T& value) {
-    const auto found = object.find(key);
-    if (found != object.end() && !found->is_null()) {
-        value = found->get<T>();
-    }
-}
+using EntityConfigReading::Read;
 
 ResourceData ReadResource(const nlohmann::json& object) {
     ResourceData data;
@@ -62,11 +54,7 @@ MachineLevelData ReadLevel(const nlohmann::json& object) {
 
 MachineData MachineData::Parse(std::string_view config, std::string_view owner) {
     MachineData data;
-    try {
-        const nlohmann::json root = config.empty() ? nlohmann::json::object() : nlohmann::json::parse(config);
-        if (!root.is_object()) {
-            throw Engine::ArgumentException("the configuration is not a JSON object");
-        }
+    EntityConfigReading::ReadObject(config, "device", owner, [&data](const nlohmann::json& root) {
         Read(root, "start_with_full_output", data.startWithFullOutput);
         Read(root, "player_count", data.playerCount);
         Read(root, "max_level", data.maxLevel);
@@ -81,10 +69,7 @@ MachineData MachineData::Parse(std::string_view config, std::string_view owner) 
                 data.levelData.push_back(std::move(inner));
             }
         }
-    } catch (const std::exception& error) {
-        throw Engine::ArgumentException("The device configuration of " + std::string(owner) +
-                                        " cannot be read: " + error.what());
-    }
+    });
     return data;
 }
 
