@@ -16,11 +16,15 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/async/Delay.h"
 #include "platform/engine/async/Owned.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
+#include "platform/tween/Tweening.h"
+#include "progression/CellProducerUI.h"
 #include "progression/DayNightCycle.h"
 #include "progression/EnergySystemManager.h"
+#include "progression/HudFlights.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +72,7 @@ void CellProducer::Reflect(Engine::Fields& fields) {
     fields.Field("producerUI", producerUI);
     fields.Field("freeArea", freeArea);
     fields.Field("animator", animator);
+    fields.Field("matHandler", matHandler);
 }
 
 const CellProducerLevelData& CellProducer::CurrentData() const {
@@ -172,6 +177,7 @@ void CellProducer::OnEntityUpgradabilityChanged() {
     }
     Quorvella::InteractionSystems::IInteraction* interaction = nullptr;
     if (CurrentLevel() == 0) {
+        matHandler.SetTransparent();
         ShowModel(false);
         interaction = _buyInteraction.get();
     } else {
@@ -215,6 +221,11 @@ void CellProducer::OnEntityUpgraded() {
         StartProducing();
     } else {
         PlaySound("UpgradeDevice");
+    }
+    if (const Engine::Animator* const model = animator.Get()) {
+        PlayUpgradeFlip(model->transform(), matHandler);
+    } else {
+        matHandler.SetDefault();
     }
     PlayHaptic(Systems::Haptic::HapticType::Success);
     OnUpgrade.Invoke();
@@ -313,8 +324,14 @@ Engine::Routine CellProducer::ProduceCell() {
     while (true) {
         if (IsFull()) {
             _isProducing = false;
+            if (CellProducerUI* const panel = producerUI.Get()) {
+                panel->SetMax();
+            }
             SetProduceAnimation(false);
             co_return;
+        }
+        if (CellProducerUI* const panel = producerUI.Get()) {
+            panel->UpdateTimer((target - now).TotalSeconds(), CurrentData().RefillTimeSec);
         }
         co_await Engine::WaitForSeconds{1.0f};
         now = Engine::DateTime::UtcNow();
@@ -345,7 +362,11 @@ void CellProducer::GetProducedCells() {
         SetCellAmount(stock);
     }
     CreateCellModel(_producedCellAmount - CellModelCount());
-    if (!IsFull()) {
+    if (IsFull()) {
+        if (CellProducerUI* const panel = producerUI.Get()) {
+            panel->SetMax();
+        }
+    } else {
         WriteLastProduceTime(stored.AddSeconds(static_cast<double>(periods) * level.RefillTimeSec));
     }
 }
@@ -357,7 +378,7 @@ void CellProducer::CollectCells() {
     }
     const int32_t stock = _producedCellAmount;
     const bool    wasFull = IsFull();
-    RemoveCellModels(stock);
+    CellModelCollectAnimationAsync(stock).Forget();
     GaveCell(stock);
     CentreRunCounters::Current().cellsCollected += stock;
     if (wasFull) {
@@ -371,7 +392,9 @@ void CellProducer::GaveCell(int32_t cellAmount) {
     if (cellAmount <= 0) {
         return;
     }
-    PlayHaptic(Systems::Haptic::HapticType::Light);
+    FlyIconsToHud(transform()->position(), &General::GameAssets::CellResourceTransform,
+                  Quorvella::Systems::Pool::PoolType::CellUIIcon, std::min(MaxFlyingIcons, cellAmount), 2.0f,
+                  1.0f);
     if (CurrencyManager* const wallet = CurrencyManager::Instance()) {
         wallet->GrantEnergyCell(cellAmount);
     } else {
@@ -414,10 +437,28 @@ void CellProducer::CreateCellModel(int32_t count) {
     }
 }
 
-void CellProducer::RemoveCellModels(int32_t count) {
+Engine::Task<void> CellProducer::CellModelCollectAnimationAsync(int32_t count) {
+    // The collected models leave the stack at once, so a batch made meanwhile stands in its own
+    // place; they shrink away one after another, the top first. A stock edited above the models
+    // standing ends when no model is left.
+    std::vector<Engine::Ref<Engine::GameObject>> collected;
     for (int32_t i = 0; i < count && !_cellStack.empty(); ++i) {
-        Engine::Destroy(_cellStack.back());
+        collected.push_back(std::move(_cellStack.back()));
         _cellStack.pop_back();
+    }
+    for (size_t i = 0; i < collected.size(); ++i) {
+        if (Engine::GameObject* const model = collected[i].Get()) {
+            Tweening::DOScale(model->transform(), 0.0f, 0.5f)
+                .SetEase(Tweening::Ease::InBack)
+                .OnComplete([handle = collected[i]] {
+                    if (Engine::GameObject* const gone = handle.Get()) {
+                        Engine::Destroy(gone);
+                    }
+                });
+        }
+        if (i + 1 < collected.size()) {
+            co_await Engine::Owned(this, Engine::Delay(CollectGapMs, destroyCancellationToken()));
+        }
     }
 }
 

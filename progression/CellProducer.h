@@ -13,6 +13,7 @@
 #include "platform/engine/Signal.h"
 #include "platform/engine/async/Task.h"
 #include "platform/engine/media/animation/Animator.h"
+#include "progression/EnergySystemMatHandler.h"
 
 #include <any>
 #include <cstdint>
@@ -37,6 +38,8 @@ class PavroEntity;
 }  // namespace TembuPavro::Core
 
 namespace QuorVella {
+
+class CellProducerUI;
 
 // How a row of cell models is laid out around the producer.
 enum class ArrangementType : int32_t {
@@ -66,6 +69,7 @@ public:
     static constexpr const char* ProduceParameter = "Produce";
     static constexpr int64_t     GemPrice = 3;
     static constexpr int32_t     MaxFlyingIcons = 10;
+    static constexpr int64_t     CollectGapMs = 100;
 
     void Reflect(Engine::Fields& fields) override;
     void OnEnable() override;
@@ -126,9 +130,10 @@ public:
     Engine::Signal<>        OnDoesntHasCell;
 
     Engine::Ref<Engine::GameObject>                      cellRef;
-    Engine::Ref<Engine::Component>                       producerUI;
+    Engine::Ref<CellProducerUI>                          producerUI;
     Engine::Ref<Quorvella::InteractionSystems::FreeArea> freeArea;
     Engine::Ref<Engine::Animator>                        animator;
+    EnergySystemMatHandler                               matHandler;
 
 private:
     void               SetCellAmount(int32_t amount);
@@ -139,7 +144,7 @@ private:
     void               ShowModel(bool owned);
     void               SetProduceAnimation(bool on);
     void               CreateCellModel(int32_t count);
-    void               RemoveCellModels(int32_t count);
+    Engine::Task<void> CellModelCollectAnimationAsync(int32_t count);
     void               WriteLastProduceTime(Engine::DateTime when);
     Engine::DateTime   ReadLastProduceTime() const;
     Engine::Routine    ProduceCell();

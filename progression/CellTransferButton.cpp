@@ -7,7 +7,9 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/TextLabel.h"
 #include "progression/EnergyBatteryUI.h"
+#include "progression/HudFlights.h"
 
+#include <algorithm>
 #include <string>
 
 namespace QuorVella {
@@ -60,7 +62,10 @@ void CellTransferButton::OnPress() {
     if (panel == nullptr || !IsInteractable()) {
         return;
     }
-    panel->ExchangeCell(_cellAmount);
+    const int32_t energy = panel->ExchangeCell(_cellAmount);
+    FlyIconsToHud(transform()->position(), &General::GameAssets::EnergySliderTransform,
+                  Quorvella::Systems::Pool::PoolType::EnergyUIIcon, std::min(energy, MaxFlyingIcons), 2.0f,
+                  1.0f);
     if (const General::GameManager* const host = General::GameManager::Instance()) {
         if (auto* const sounds = host->GetSystem<Quorvella::Systems::Sound::SoundManager>()) {
             sounds->PlaySound("ButtonClick", 0.05f);

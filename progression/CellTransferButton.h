@@ -22,6 +22,8 @@ class CellTransferButton final : public Engine::Behaviour, public Engine::IUIEve
     ENGINE_COMPONENT("CellTransferButton")
 
 public:
+    static constexpr int32_t MaxFlyingIcons = 10;
+
     void Reflect(Engine::Fields& fields) override;
     void OnUIEvent(std::string_view method, std::string_view argument) override;
 

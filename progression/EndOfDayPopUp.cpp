@@ -2,17 +2,28 @@
 
 #include "centre/tokens/TokenExchange.h"
 #include "centre/wallet/CurrencyManager.h"
+#include "foundation/animation/FlyAnimationUIData.h"
+#include "foundation/animation/UIFlyAnimation.h"
 #include "foundation/events_and_popups/EventManager.h"
+#include "foundation/save_and_scenes/GameAssets.h"
+#include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/save_and_scenes/SaveSystem.h"
 #include "foundation/save_and_scenes/SavedData.h"
+#include "foundation/services/HapticType.h"
+#include "foundation/services/SoundManager.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/async/Delay.h"
 #include "platform/engine/async/Owned.h"
+#include "platform/engine/media/particles/ParticleSystem.h"
+#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/TextLabel.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
+#include "platform/tween/Tweening.h"
 #include "progression/DayNightCycle.h"
 #include "progression/MultiplierController.h"
 #include "progression/ProgressionReport.h"
@@ -34,6 +45,19 @@ void EndOfDayPopUp::Reflect(Engine::Fields& fields) {
     fields.Field("adsButtonText", adsButtonText);
     fields.Field("gemButtonText", gemButtonText);
     fields.Field("recordText", recordText);
+    fields.Field("header", header);
+    fields.Field("headerBg", headerBg);
+    fields.Field("headerLeftBg", headerLeftBg);
+    fields.Field("headerRightBg", headerRightBg);
+    fields.Field("headerStartTransform", headerStartTransform);
+    fields.Field("earningBg", earningBg);
+    fields.Field("moonIcon", moonIcon);
+    fields.Field("moonGlow", moonGlow);
+    fields.Field("wheelBg", wheelBg);
+    fields.Field("wheelItems", wheelItems);
+    fields.Field("buttonsCanvas", buttonsCanvas);
+    fields.Field("noThanksGroup", noThanksGroup);
+    fields.Field("recordParticle", recordParticle);
 }
 
 int32_t EndOfDayPopUp::CashIconCount(int32_t bonus) {
@@ -67,6 +91,7 @@ void EndOfDayPopUp::OnDestroy() {
 }
 
 void EndOfDayPopUp::Show() {
+    ++_showCount;
     const int32_t earnings = ::TokenAndMoneySystem::TokenExchange::TodayEarningMoney();
     _isRecord = false;
     const MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance();
@@ -83,16 +108,11 @@ void EndOfDayPopUp::Show() {
     if (Engine::TextLabel* const header = headerText.Get()) {
         header->SetText("End of Day " + std::to_string(DayNightCycle::DayCounter));
     }
-    if (Engine::GameObject* const record = recordText.Get()) {
-        record->SetActive(_isRecord);
-    }
+    ResetParts();
     AbstractPopup::Show();
     gameObject()->SetActive(true);
     _countTarget = std::max(earnings, MinimumBase);
-    _countElapsed = 0;
-    if (Engine::TextLabel* const text = earningText.Get()) {
-        text->SetText("0");
-    }
+    AnimateAsync().Forget();
     _earningMoney = 0;
     _claimingByVideo = false;
     _isPaying = false;
@@ -105,6 +125,11 @@ void EndOfDayPopUp::Show() {
 void EndOfDayPopUp::Update() {
     if (_countElapsed >= 0) {
         _countElapsed += Engine::Time::deltaTime();
+        _sinceCountPop += Engine::Time::deltaTime();
+        if (_sinceCountPop >= CountPopSeconds) {
+            _sinceCountPop -= CountPopSeconds;
+            PlaySound("CountPop");
+        }
         const float   fraction = std::clamp(_countElapsed / CountUpSeconds, 0.0f, 1.0f);
         const int64_t shown = fraction >= 1.0f ? _countTarget : static_cast<int64_t>(_countTarget * fraction);
         if (Engine::TextLabel* const text = earningText.Get()) {
@@ -199,6 +224,26 @@ Engine::Task<void> EndOfDayPopUp::MoneyAnimationAsync(int32_t bonus) {
     }
     MarkLastEndedDay(_isRecord, bonus);
     _earningMoney = 0;
+    const General::GameAssets* const assets = General::GameAssets::Instance();
+    const Engine::Transform* const   counter = assets != nullptr ? assets->cashResource.Get() : nullptr;
+    const Engine::Transform* const   from = moneyParent.Get();
+    if (counter != nullptr && from != nullptr && CashIconCount(bonus) > 0) {
+        using Systems::Haptic::HapticType;
+        UIFlyAnimation flights;
+        try {
+            co_await Engine::Owned(this, flights.DisperseFromUICordinateWithScaleAsync(
+                                             FlyAnimationUIData(from->position(), counter->position(),
+                                                                Quorvella::Systems::Pool::PoolType::CashUI,
+                                                                CashIconCount(bonus), 1.5f, 2.0f, 1.2f)
+                                                 .SetHaptics(HapticType::Light, HapticType::Rigid)));
+        } catch (const Engine::OperationCanceledException&) {
+            throw;
+        } catch (const std::exception& error) {
+            // The bonus is paid already: a scene without the icon pool only shows no icons.
+            Engine::Debug::LogWarning(std::string("EndOfDayPopUp: the cash icons did not fly: ") +
+                                      error.what());
+        }
+    }
     co_await Engine::Owned(this, Engine::Delay(CloseAfterPayoutMs, destroyCancellationToken()));
     TriggerHide();
 }
@@ -211,6 +256,9 @@ void EndOfDayPopUp::OnNoThanksClick() {
 
 void EndOfDayPopUp::Hide() {
     AbstractPopup::Hide();
+    ++_showCount;
+    _countElapsed = -1;
+    _countPulse.Kill();
     _isActive = false;
     _claimingByVideo = false;
     _isPaying = false;
@@ -220,6 +268,248 @@ void EndOfDayPopUp::Hide() {
         controller->lastClaimedSliderValues = nullptr;
     }
     HideFlowAsync().Forget();
+}
+
+void EndOfDayPopUp::PlaySound(const char* name) const {
+    if (const General::GameManager* const host = General::GameManager::Instance()) {
+        if (auto* const sounds = host->GetSystem<Quorvella::Systems::Sound::SoundManager>()) {
+            sounds->PlaySound(name, 0.05f);
+        }
+    }
+}
+
+void EndOfDayPopUp::ResetParts() {
+    // The places the sequence brings the parts back to are the scene's, read once: a showing cut
+    // short by the popup closing would otherwise leave them half-way for the next one.
+    if (!_placesKnown) {
+        _placesKnown = true;
+        if (const Engine::Transform* const part = header.Get()) {
+            _headerPlace = part->localPosition();
+        }
+        if (const Engine::Transform* const part = headerLeftBg.Get()) {
+            _headerLeftPlace = part->localPosition();
+        }
+        if (const Engine::Transform* const part = headerRightBg.Get()) {
+            _headerRightPlace = part->localPosition();
+        }
+        if (const Engine::CanvasGroup* const group = buttonsCanvas.Get()) {
+            _buttonsPlace = group->transform()->localPosition();
+        }
+    }
+    for (Engine::Transform* const part :
+         {header.Get(), headerBg.Get(), headerLeftBg.Get(), headerRightBg.Get(), moonIcon.Get(),
+          moonGlow.Get(), wheelBg.Get(), wheelItems.Get()}) {
+        if (part != nullptr) {
+            Tweening::DOKill(part);
+        }
+    }
+    _countPulse.Kill();
+    _countElapsed = -1;
+    if (Engine::Transform* const part = header.Get()) {
+        const Engine::Transform* const start = headerStartTransform.Get();
+        part->set_localPosition(start != nullptr ? start->localPosition() : _headerPlace);
+    }
+    if (Engine::Transform* const part = headerBg.Get()) {
+        part->set_localScale(glm::vec3(0, 1, 1));
+    }
+    for (Engine::Transform* const side : {headerLeftBg.Get(), headerRightBg.Get()}) {
+        if (side != nullptr) {
+            side->set_localPosition(glm::vec3(0.0f));
+        }
+    }
+    if (Engine::TextLabel* const text = headerText.Get()) {
+        text->transform()->set_localScale(glm::vec3(0.0f));
+    }
+    if (Engine::CanvasGroup* const group = earningBg.Get()) {
+        Tweening::DOKill(group);
+        Tweening::DOKill(group->transform());
+        group->set_alpha(0);
+        group->transform()->set_localScale(glm::vec3(0.0f));
+    }
+    if (Engine::Transform* const moon = moonIcon.Get()) {
+        moon->set_localScale(glm::vec3(0.0f));
+        moon->set_localEulerAngles(glm::vec3(0, 0, -180));
+    }
+    if (Engine::TextLabel* const text = earningText.Get()) {
+        text->SetText("");
+        text->transform()->set_localScale(glm::vec3(1.0f));
+    }
+    if (Engine::GameObject* const record = recordText.Get()) {
+        record->SetActive(false);
+        record->transform()->set_localScale(glm::vec3(0.0f));
+    }
+    if (Engine::Transform* const wheel = wheelBg.Get()) {
+        wheel->set_localScale(glm::vec3(0.0f));
+    }
+    if (Engine::CanvasGroup* const group = buttonsCanvas.Get()) {
+        Tweening::DOKill(group);
+        Tweening::DOKill(group->transform());
+        group->set_interactable(false);
+        group->set_alpha(0);
+        group->transform()->set_localPosition(_buttonsPlace - glm::vec3(0, 300, 0));
+    }
+    if (Engine::CanvasGroup* const group = noThanksGroup.Get()) {
+        Tweening::DOKill(group);
+        group->set_interactable(false);
+        group->set_alpha(0);
+    }
+}
+
+Engine::Task<void> EndOfDayPopUp::AnimateAsync() {
+    using namespace Tweening;
+    const int32_t showing = _showCount;
+    // Each step waits on its own tweens and delays; a closed or re-shown popup stops the rest.
+    auto stopped = [this, showing] { return showing != _showCount || !gameObject()->activeSelf(); };
+    auto wait = [this](int64_t ms) {
+        return Engine::Owned(this, Engine::Delay(ms, destroyCancellationToken()));
+    };
+    auto landed = [this](const auto& tween) { return Engine::Owned(this, tween.AsyncWaitForCompletion()); };
+
+    // Header.
+    PlaySound("Claim");
+    if (Engine::Transform* const part = headerBg.Get()) {
+        Tweens::Sequence()
+            .Append(DOScaleX(part, 1.2f, 0.4f).SetEase(Ease::OutSine))
+            .Append(DOScaleX(part, 1.0f, 0.25f))
+            .SetTarget(part);
+    }
+    if (Engine::TextLabel* const text = headerText.Get()) {
+        Engine::Transform* const part = text->transform();
+        Tweens::Sequence()
+            .AppendInterval(0.2f)
+            .Append(DOScale(part, 1.3f, 0.3f).SetEase(Ease::OutSine))
+            .Append(DOScale(part, 1.0f, 0.2f))
+            .SetTarget(part);
+    }
+    if (Engine::Transform* const side = headerLeftBg.Get()) {
+        DOLocalMove(side, _headerLeftPlace, 0.25f).SetEase(Ease::OutSine).SetDelay(0.2f);
+    }
+    if (Engine::Transform* const side = headerRightBg.Get()) {
+        DOLocalMove(side, _headerRightPlace, 0.25f).SetEase(Ease::OutSine).SetDelay(0.2f);
+    }
+    co_await wait(800);
+    if (stopped()) {
+        co_return;
+    }
+    PlaySound("ComingPopUps");
+    if (Engine::Transform* const part = header.Get()) {
+        co_await landed(
+            DOLocalMove(part, _headerPlace + glm::vec3(0, 100, 0), 0.3f).SetEase(Ease::InOutSine));
+        if (stopped()) {
+            co_return;
+        }
+        DOLocalMove(part, _headerPlace, 0.15f);
+    }
+
+    // Moon.
+    co_await wait(150);
+    if (stopped()) {
+        co_return;
+    }
+    PlaySound("EndOfDay");
+    if (Engine::Transform* const moon = moonIcon.Get()) {
+        DOScale(moon, 1.0f, 1.0f).SetEase(Ease::OutSine);
+        DOLocalRotate(moon, glm::vec3(0.0f), 1.0f).SetEase(Ease::OutSine);
+    }
+    if (Engine::Transform* const glow = moonGlow.Get()) {
+        DOScale(glow, 1.0f, 0.25f).SetDelay(0.75f).SetEase(Ease::OutBack);
+    }
+
+    // Earnings background.
+    co_await wait(500);
+    if (stopped()) {
+        co_return;
+    }
+    PlaySound("WindMiddle");
+    if (Engine::CanvasGroup* const group = earningBg.Get()) {
+        DOFade(group, 1.0f, 0.3f);
+        co_await landed(DOScale(group->transform(), 1.0f, 0.3f).SetEase(Ease::OutBack));
+        if (stopped()) {
+            co_return;
+        }
+    }
+
+    co_await CountUpAsync();
+    if (stopped()) {
+        co_return;
+    }
+
+    if (_isRecord) {
+        if (Engine::GameObject* const record = recordText.Get()) {
+            record->SetActive(true);
+            PlaySound("Reward");
+            co_await landed(DOScale(record->transform(), 1.0f, 0.3f).SetEase(Ease::OutBack));
+            if (stopped()) {
+                co_return;
+            }
+        }
+        PlaySound("LevelUpPopUp");
+        if (Engine::ParticleSystem* const particles = recordParticle.Get()) {
+            particles->Play();
+        }
+        co_await wait(500);
+        if (stopped()) {
+            co_return;
+        }
+    }
+
+    // Wheel.
+    PlaySound("WindMiddle");
+    if (Engine::Transform* const wheel = wheelBg.Get()) {
+        DOScale(wheel, 1.0f, 0.3f).SetEase(Ease::OutSine);
+    }
+    if (Engine::Transform* const items = wheelItems.Get()) {
+        co_await landed(DOScale(items, 1.5f, 0.3f));
+        if (stopped()) {
+            co_return;
+        }
+        DOScale(items, 1.0f, 0.3f);
+    }
+    co_await wait(100);
+    if (stopped()) {
+        co_return;
+    }
+
+    // Buttons.
+    PlaySound("ComingPopUps");
+    if (Engine::CanvasGroup* const group = buttonsCanvas.Get()) {
+        DOFade(group, 1.0f, 0.3f);
+        co_await landed(DOLocalMove(group->transform(), _buttonsPlace, 0.3f).SetEase(Ease::OutBack));
+        if (stopped()) {
+            co_return;
+        }
+        group->set_interactable(true);
+    }
+
+    // No thanks.
+    if (Engine::CanvasGroup* const group = noThanksGroup.Get()) {
+        co_await landed(DOFade(group, 1.0f, 0.4f).SetDelay(1.2f));
+        if (stopped()) {
+            co_return;
+        }
+        group->set_interactable(true);
+    }
+}
+
+Engine::Task<void> EndOfDayPopUp::CountUpAsync() {
+    Engine::TextLabel* const text = earningText.Get();
+    if (text != nullptr) {
+        text->SetText("0");
+        _countPulse = Tweening::DOScale(text->transform(), 1.1f, 0.5f)
+                          .SetEase(Tweening::Ease::InOutSine)
+                          .SetLoops(-1, Tweening::LoopType::Yoyo)
+                          .SetTarget(text->transform());
+    }
+    _sinceCountPop = 0;
+    _countElapsed = 0;
+    // Update counts the text up and ends the count after a second.
+    while (_countElapsed >= 0) {
+        co_await Engine::Owned(this, Engine::NextFrame(destroyCancellationToken()));
+    }
+    _countPulse.Kill();
+    if (Engine::TextLabel* const label = earningText.Get()) {
+        Tweening::DOScale(label->transform(), 1.0f, 0.1f);
+    }
 }
 
 Engine::Task<void> EndOfDayPopUp::HideFlowAsync() {

@@ -5,6 +5,9 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/async/Task.h"
 #include "platform/engine/ui/UIEvent.h"
+#include "platform/tween/Tweener.h"
+
+#include <glm/vec3.hpp>
 
 #include <any>
 #include <cstdint>
@@ -12,8 +15,10 @@
 #include <string_view>
 
 namespace Engine {
+class CanvasGroup;
 class Fields;
 class GameObject;
+class ParticleSystem;
 class TextLabel;
 class Transform;
 }  // namespace Engine
@@ -41,6 +46,8 @@ public:
     static constexpr int64_t     CloseAfterPayoutMs = 700;
     static constexpr int64_t     CloseEventDelayMs = 2000;
     static constexpr float       CountUpSeconds = 1.0f;
+    static constexpr float       CountPopSeconds = 0.08f;
+    static constexpr int32_t     CashOutMoneyInDayAmount = 2500;
 
     void Reflect(Engine::Fields& fields) override;
     void Awake() override;
@@ -77,12 +84,30 @@ public:
     Engine::Ref<Engine::TextLabel>    adsButtonText;
     Engine::Ref<Engine::TextLabel>    gemButtonText;
     Engine::Ref<Engine::GameObject>   recordText;
+    // The parts the opening sequence moves.
+    Engine::Ref<Engine::Transform>      header;
+    Engine::Ref<Engine::Transform>      headerBg;
+    Engine::Ref<Engine::Transform>      headerLeftBg;
+    Engine::Ref<Engine::Transform>      headerRightBg;
+    Engine::Ref<Engine::Transform>      headerStartTransform;
+    Engine::Ref<Engine::CanvasGroup>    earningBg;
+    Engine::Ref<Engine::Transform>      moonIcon;
+    Engine::Ref<Engine::Transform>      moonGlow;
+    Engine::Ref<Engine::Transform>      wheelBg;
+    Engine::Ref<Engine::Transform>      wheelItems;
+    Engine::Ref<Engine::CanvasGroup>    buttonsCanvas;
+    Engine::Ref<Engine::CanvasGroup>    noThanksGroup;
+    Engine::Ref<Engine::ParticleSystem> recordParticle;
 
 private:
     void               StopSlider();
     void               WhenRewardCollected();
     void               SetButtonTexts(const std::string& text);
     Engine::Task<void> MoneyAnimationAsync(int32_t bonus);
+    void               ResetParts();
+    Engine::Task<void> AnimateAsync();
+    Engine::Task<void> CountUpAsync();
+    void               PlaySound(const char* name) const;
     Engine::Task<void> HideFlowAsync();
 
     bool    _isActive = false;
@@ -93,6 +118,15 @@ private:
     int32_t _earningMoney = 0;
     int32_t _countTarget = 0;
     float   _countElapsed = -1;  // below 0 while no count-up runs
+    float   _sinceCountPop = 0;
+    int32_t _showCount = 0;  // tells a sequence of an earlier showing to stop
+    bool    _placesKnown = false;
+    // Where the sequence brings the parts back to, read at each showing.
+    glm::vec3         _headerPlace{0.0f};
+    glm::vec3         _headerLeftPlace{0.0f};
+    glm::vec3         _headerRightPlace{0.0f};
+    glm::vec3         _buttonsPlace{0.0f};
+    Tweening::Tweener _countPulse;
 };
 
 }  // namespace QuorVella

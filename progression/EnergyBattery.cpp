@@ -11,14 +11,17 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/async/Delay.h"
 #include "platform/engine/async/Owned.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
+#include "platform/tween/Tweening.h"
 #include "progression/EnergyBatteryUI.h"
 #include "progression/EnergySystemManager.h"
+#include "progression/HudFlights.h"
 
 #include <string>
 
@@ -29,6 +32,10 @@ ENGINE_REGISTER_COMPONENT(EnergyBattery);
 namespace {
 
 constexpr int64_t CellGapMs = 25;
+constexpr int64_t OpenDelayMs = 250;
+constexpr float   ScatterSeconds = 0.7f;
+constexpr float   FlySeconds = 0.3f;
+constexpr float   CellScale = 0.5f;
 
 void Feedback(const char* sound, bool success) {
     if (const General::GameManager* const host = General::GameManager::Instance()) {
@@ -52,6 +59,29 @@ Engine::Routine WhenReady(Engine::Ref<EnergySystemManager> manager, std::functio
     }
 }
 
+// One loaded cell: it scatters from above the player while it grows, then flies into the battery
+// and is gone.
+void FlyCellIntoBattery(Engine::Transform* cell, const glm::vec3& battery) {
+    using namespace Tweening;
+    auto randomAxis = [] { return Engine::Random::Range(-360.0f, 360.0f); };
+    cell->set_localScale(glm::vec3(0.0f));
+    cell->set_localEulerAngles(glm::vec3(randomAxis(), randomAxis(), randomAxis()));
+    const glm::vec3 scatter =
+        cell->position() + glm::vec3(Engine::Random::Range(-1.0f, 1.0f), Engine::Random::Range(-1.0f, 1.0f),
+                                     Engine::Random::Range(-1.0f, 1.0f));
+    Tweens::Sequence()
+        .Append(DOMove(cell, scatter, ScatterSeconds).SetEase(Ease::OutQuad))
+        .Join(DOScale(cell, CellScale, ScatterSeconds))
+        .Append(DOMove(cell, battery, FlySeconds).SetEase(Ease::Linear))
+        .Join(DOScale(cell, CellScale, FlySeconds))
+        .AppendCallback([object = Engine::Ref<Engine::GameObject>(cell->gameObject())] {
+            if (Engine::GameObject* const gone = object.Get()) {
+                Engine::Destroy(gone);
+            }
+        })
+        .SetTarget(cell);
+}
+
 }  // namespace
 
 void EnergyBattery::Reflect(Engine::Fields& fields) {
@@ -59,6 +89,7 @@ void EnergyBattery::Reflect(Engine::Fields& fields) {
     fields.Field("cellRef", cellRef);
     fields.Field("animator", animator);
     fields.Field("batteryUI", batteryUI);
+    fields.Field("matHandler", matHandler);
 }
 
 int32_t EnergyBattery::CurrentLevel() const {
@@ -112,6 +143,9 @@ void EnergyBattery::ShowModel(bool bought) {
 }
 
 void EnergyBattery::OnEntityUpgradabilityChanged() {
+    if (CurrentLevel() == 0) {
+        matHandler.SetTransparent();
+    }
     ShowModel(CurrentLevel() >= 1);
     if (CurrentLevel() >= MaxLevel()) {
         // Bought: a battery has one purchase, so there is nothing more to offer.
@@ -149,10 +183,25 @@ void EnergyBattery::OnEntityUpgraded() {
     }
     Feedback("DeviceOpen", true);
     ShowModel(true);
+    if (const Engine::Animator* const model = animator.Get()) {
+        PlayUpgradeFlip(model->transform(), matHandler);
+    } else {
+        matHandler.SetDefault();
+    }
     if (EnergySystemManager* const manager = _energyManager.Get();
         manager != nullptr && manager->IsInitialized()) {
         OnEnergyManagerInitalize();
     }
+    OpenAnimationAsync().Forget();
+}
+
+Engine::Task<void> EnergyBattery::OpenAnimationAsync() {
+    co_await Engine::Owned(this, Engine::Delay(OpenDelayMs, destroyCancellationToken()));
+    const General::GameManager* const host = General::GameManager::Instance();
+    const Engine::Transform* const    player = host != nullptr ? host->PlayerTransform.Get() : nullptr;
+    FlyIconsToHud(player != nullptr ? player->position() : transform()->position(),
+                  &General::GameAssets::EnergySliderTransform,
+                  Quorvella::Systems::Pool::PoolType::EnergyUIIcon, OpenIconCount, 2.0f, 1.0f);
 }
 
 void EnergyBattery::OnEnergyManagerInitalize() {
@@ -214,8 +263,7 @@ Engine::Task<void> EnergyBattery::LoadAnimationAsync(int32_t cellAmount) {
             Engine::GameObject* const cell =
                 Engine::Instantiate(templateObject, start, transform()->rotation());
             cell->SetActive(true);
-            // The cell's flight (0.7 s scatter, 0.3 s to the battery) ends where it is destroyed.
-            Engine::Destroy(cell, 1.0f);
+            FlyCellIntoBattery(cell->transform(), transform()->position());
         }
         try {
             co_await Engine::Delay(CellGapMs, destroyCancellationToken());

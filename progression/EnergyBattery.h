@@ -9,6 +9,7 @@
 #include "platform/engine/Signal.h"
 #include "platform/engine/async/Task.h"
 #include "platform/engine/media/animation/Animator.h"
+#include "progression/EnergySystemMatHandler.h"
 
 #include <cstdint>
 #include <memory>
@@ -74,6 +75,7 @@ public:
     Engine::Ref<Engine::GameObject>                      cellRef;
     Engine::Ref<Engine::Animator>                        animator;
     Engine::Ref<EnergyBatteryUI>                         batteryUI;
+    EnergySystemMatHandler                               matHandler;
 
 private:
     void               OnEnergyManagerInitalize();
@@ -81,6 +83,7 @@ private:
     void               ShowModel(bool bought);
     Engine::Task<void> UpgradeAsync();
     Engine::Task<void> LoadAnimationAsync(int32_t cellAmount);
+    Engine::Task<void> OpenAnimationAsync();
 
     Engine::Ref<EnergySystemManager>                               _energyManager;
     Engine::Ref<TembuPavro::Core::PavroEntity>                     _entity;

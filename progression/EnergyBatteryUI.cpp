@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/tween/Tweening.h"
 #include "progression/CellTransferButton.h"
 #include "progression/EnergyBattery.h"
 #include "progression/EnergySystemManager.h"
@@ -16,6 +17,12 @@
 namespace QuorVella {
 
 ENGINE_REGISTER_COMPONENT(EnergyBatteryUI);
+
+namespace {
+
+constexpr float PanelSeconds = 0.4f;
+
+}  // namespace
 
 void EnergyBatteryUI::Reflect(Engine::Fields& fields) {
     fields.Field("singleTransferButton", singleTransferButton);
@@ -61,6 +68,7 @@ void EnergyBatteryUI::Initalize(EnergySystemManager* system, EnergyBattery* gene
 }
 
 void EnergyBatteryUI::OnDestroy() {
+    _openAnimation.Kill();
     if (!_isInitalized) {
         return;
     }
@@ -121,9 +129,11 @@ void EnergyBatteryUI::OnZoneEnter(Engine::Collider* other) {
     if (other == nullptr || !other->CompareTag("Player")) {
         return;
     }
+    _openAnimation.Kill();
     gameObject()->SetActive(true);
     if (Engine::Transform* const panel = UITransform.Get()) {
-        panel->set_localScale(glm::vec3(1.0f));
+        panel->set_localScale(glm::vec3(0.0f));
+        _openAnimation = Tweening::DOScale(panel, 1.0f, PanelSeconds).SetEase(Tweening::Ease::OutBack);
     }
 }
 
@@ -131,7 +141,17 @@ void EnergyBatteryUI::OnZoneExit(Engine::Collider* other) {
     if (other == nullptr || !other->CompareTag("Player")) {
         return;
     }
-    gameObject()->SetActive(false);
+    _openAnimation.Kill();
+    Engine::Transform* const panel = UITransform.Get();
+    if (panel == nullptr) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    panel->set_localScale(glm::vec3(1.0f));
+    _openAnimation = Tweening::DOScale(panel, 0.0f, PanelSeconds)
+                         .SetEase(Tweening::Ease::InBack)
+                         .OnComplete([this] { gameObject()->SetActive(false); })
+                         .SetTarget(this);
 }
 
 }  // namespace QuorVella

@@ -3,6 +3,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Signal.h"
+#include "platform/tween/Tweener.h"
 
 #include <cstdint>
 
@@ -47,9 +48,10 @@ public:
     Engine::Ref<Engine::Transform>              UITransform;
 
 private:
-    void Refresh();
-    void OnZoneEnter(Engine::Collider* other);
-    void OnZoneExit(Engine::Collider* other);
+    Tweening::Tweener _openAnimation;  // the panel's running scale tween
+    void              Refresh();
+    void              OnZoneEnter(Engine::Collider* other);
+    void              OnZoneExit(Engine::Collider* other);
 
     Engine::Ref<EnergyBattery>       _generator;
     Engine::Ref<EnergySystemManager> _energySystem;

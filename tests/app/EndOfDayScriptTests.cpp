@@ -1,4 +1,5 @@
 #include "app/HeadlessRunner.h"
+#include "tests/app/ShippedRun.h"
 #include "tests/support/TempFolder.h"
 
 #include <fstream>
@@ -31,6 +32,23 @@ TEST(EndOfDayScriptTest, TheFirstDayEndsWithItsResultsARecordAndNoBonusAfterNoTh
     EXPECT_EQ(report["days"][0]["record"], true);
     EXPECT_EQ(report["days"][0]["bonus"], 0);
     EXPECT_EQ(report["day_state"], "Night");
+}
+
+// The shipped cells script plays a new game until the centre reaches level 2, buys the cell
+// producer and the battery at night (buying the battery fills the centre's energy), waits for
+// the first cell, collects it and loads it: nothing burns at night, so the pool ends one cell's
+// energy above its maximum.
+TEST(CellsScriptTest, ACellCollectedAndLoadedAtNightRaisesTheEnergyAboveItsMaximum) {
+    TestSupport::TempFolder folder("arcade-play-cells");
+    const auto report = AppTests::PlayAndReadReport(AppTests::ShippedRun(folder, "cells.json", 240));
+    EXPECT_EQ(report["input_actions_missed"], 0);
+    EXPECT_TRUE(report["failures"].empty()) << report["failures"];
+    EXPECT_EQ(report["center_level"], 2);
+    EXPECT_EQ(report["day_state"], "Night");
+    EXPECT_GE(report["cells_collected"].get<int>(), 1);
+    ASSERT_GE(report["cells_loaded"].get<int>(), 1);
+    EXPECT_DOUBLE_EQ(report["energy"].get<double>(),
+                     report["energy_max"].get<double>() + 20.0 * report["cells_loaded"].get<double>());
 }
 
 }  // namespace

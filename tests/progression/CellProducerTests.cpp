@@ -1,6 +1,7 @@
 #include "centre/interaction_systems/FreeArea.h"
 #include "centre/wallet/CurrencyManager.h"
 #include "foundation/events_and_popups/EventManager.h"
+#include "foundation/utils/TriggerHandler.h"
 #include "ledger/core/PavroSystem.h"
 #include "ledger/entities/PavroEntity.h"
 #include "platform/engine/DateTime.h"
@@ -8,7 +9,12 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/WallClock.h"
+#include "platform/engine/media/rendering/Material.h"
+#include "platform/engine/media/rendering/SkinnedMeshRenderer.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/TextLabel.h"
 #include "progression/CellProducer.h"
+#include "progression/CellProducerUI.h"
 #include "progression/DayNightCycle.h"
 #include "tests/progression/ProgressionFixture.h"
 
@@ -56,10 +62,30 @@ protected:
      {"type": "PavroEntity", "fields": {"EntityComponents": [{"ref": "Producer", "component": "CellProducer"}]}},
      {"type": "CellProducer", "fields": {"cellRef": {"ref": "Cell"},
         "freeArea": {"ref": "Producer/FreeArea", "component": "FreeArea"},
-        "animator": {"ref": "Producer/Model", "component": "Animator"}}}],
+        "animator": {"ref": "Producer/Model", "component": "Animator"},
+        "producerUI": {"ref": "Producer/Panel", "component": "CellProducerUI"},
+        "matHandler": {"TransparentMaterial": "Materials/Devices/DeviceTransparent",
+           "EnvironmentMaterial": "Materials/Environment/Props",
+           "meshRenderer": {"ref": "Producer/Model", "component": "SkinnedMeshRenderer"}}}}],
    "children": [
-     {"name": "Model", "components": [{"type": "Animator"}, {"type": "BoxCollider"}]},
-     {"prefab": "Areas/FreeArea", "name": "FreeArea"}]},
+     {"name": "Model", "components": [{"type": "Animator"}, {"type": "BoxCollider"},
+        {"type": "SkinnedMeshRenderer"}]},
+     {"prefab": "Areas/FreeArea", "name": "FreeArea"},
+     {"name": "Zone", "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}, {"type": "TriggerHandler"}]},
+     {"name": "Panel", "components": [{"type": "RectTransform"}, {"type": "CellProducerUI", "fields": {
+        "cellAmountText": {"ref": "Producer/Panel/Amount", "component": "TextLabel"},
+        "cellTimer": {"ref": "Producer/Panel/Timer", "component": "TextLabel"},
+        "slider": {"ref": "Producer/Panel/Slider", "component": "Slider"},
+        "cellProducer": {"ref": "Producer", "component": "CellProducer"},
+        "triggerHandler": {"ref": "Producer/Zone", "component": "TriggerHandler"},
+        "background": {"ref": "Producer/Panel/Background"},
+        "buttonsParent": {"ref": "Producer/Panel/Buttons", "component": "RectTransform"}}}],
+      "children": [
+        {"name": "Background", "components": [{"type": "RectTransform"}]},
+        {"name": "Buttons", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [300, 120]}}]},
+        {"name": "Amount", "components": [{"type": "RectTransform"}, {"type": "TextLabel"}]},
+        {"name": "Timer", "components": [{"type": "RectTransform"}, {"type": "TextLabel"}]},
+        {"name": "Slider", "components": [{"type": "RectTransform"}, {"type": "Slider"}]}]}]},
   {"name": "Holder", "children": [
      {"name": "CollectArea", "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}},
         {"type": "TriggerHandler"}, {"type": "CellCollectArea", "fields": {"time": 1.5,
@@ -90,6 +116,22 @@ protected:
     }
 
     static int Cells() { return QuorVella::CurrencyManager::Instance()->GetEnergyCellAmount(); }
+
+    static QuorVella::CellProducerUI* Panel() {
+        return Engine::GameObject::Find("Producer")->GetComponent<CellProducer>()->producerUI.Get();
+    }
+    static std::string PanelText(const char* child) {
+        return Panel()->transform()->Find(child)->GetComponent<Engine::TextLabel>()->text();
+    }
+    static void EnterZone(bool enter) {
+        auto* const zone = Engine::GameObject::Find("Producer")->transform()->Find("Zone")->gameObject();
+        auto* const handler = zone->GetComponent<QuorVella::Scripts::Areas::TriggerHandler>();
+        (enter ? handler->OnEnter : handler->OnExit).Invoke(nullptr);
+    }
+    static std::string MaterialName(CellProducer* producer) {
+        const auto material = producer->matHandler.meshRenderer.Get()->sharedMaterial();
+        return material != nullptr ? material->name() : "";
+    }
 };
 
 TEST_F(ProducerTest, ABatchPastTheLimitStopsProductionAndCollectingGrantsTheWholeStock) {
@@ -252,6 +294,57 @@ TEST(CellLayouts, EachLayoutPlacesItsCells) {
             EXPECT_NEAR(got[i].z, c.expected[i].z, 1e-4) << static_cast<int>(c.type) << " cell " << i;
         }
     }
+}
+
+TEST_F(ProducerTest, ThePanelCountsDownToTheNextBatchAndReadsMaxOnAFullStock) {
+    SetLevel(1);
+    Engine::PlayerPrefs::SetString(TimeKey, Now());
+    CellProducer* const producer = Bind();
+    Pass(10.05);
+    const std::string countdown = PanelText("Timer");
+    EXPECT_TRUE(countdown == "00:50" || countdown == "00:49") << countdown;
+    EXPECT_NEAR(Panel()->slider.Get()->value(), 10.0f / 60.0f, 1.5f / 60.0f);
+    Pass(51);
+    EXPECT_EQ(PanelText("Amount"), "2");
+    Pass(120);  // the third batch passes the limit of 5
+    ASSERT_TRUE(producer->IsFull());
+    EXPECT_EQ(PanelText("Timer"), "MAX");
+    EXPECT_FLOAT_EQ(Panel()->slider.Get()->value(), 1.0f);
+    EXPECT_EQ(PanelText("Amount"), "6");
+}
+
+TEST_F(ProducerTest, ThePanelOpensInItsZoneOnlyOnceTheProducerIsOwned) {
+    CellProducer* const producer = Bind();  // level 0
+    StepFrames(2);
+    ASSERT_FALSE(Panel()->IsOpen());
+    EnterZone(true);
+    EXPECT_FALSE(Panel()->IsOpen());
+
+    SetLevel(1);
+    EnterZone(true);
+    EXPECT_TRUE(Panel()->IsOpen());
+    Pass(0.6);
+    EXPECT_FLOAT_EQ(Panel()->background.Get()->localScale().x, 1.0f);
+    EnterZone(false);
+    EXPECT_TRUE(Panel()->IsOpen());  // the panel shrinks away first
+    Pass(1.0);
+    EXPECT_FALSE(Panel()->IsOpen());
+}
+
+TEST_F(ProducerTest, TheModelIsAGhostUntilBoughtAndTakesTheCentresLookWhenItFlips) {
+    _world->ledger->SetEntityLevelAsync("center_level_map01", 2).Forget();  // the producer can be bought
+    StepFrames(3);
+    CellProducer* const producer = Bind();
+    EXPECT_EQ(MaterialName(producer), "DeviceTransparent");
+    SetLevel(1);  // the ledger's upgrade runs the producer's upgrade step
+    Engine::Transform* const model = producer->animator.Get()->transform();
+    Pass(0.1);
+    EXPECT_GT(model->localEulerAngles().y, 10.0f);  // turning into the flip, still the ghost
+    EXPECT_EQ(MaterialName(producer), "DeviceTransparent");
+    Pass(0.6);
+    EXPECT_EQ(MaterialName(producer), "Props");
+    EXPECT_NEAR(model->localScale().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(model->localEulerAngles().y, 0.0f, 1e-2f);
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/TextLabel.h"
+#include "progression/DayNightCycle.h"
 #include "progression/EndOfDayPopUp.h"
 #include "progression/MultiplierController.h"
 #include "progression/ProgressionReport.h"
@@ -134,7 +137,7 @@ TEST_F(PopUpTest, TheFirstDayIsARecordEqualEarningsAreNotAndSmallDaysPayAsHundre
     EndDay(40);
     EXPECT_TRUE(_popup->IsRecord());
     EXPECT_TRUE(LastDay().record);
-    StepFrames(70);
+    StepFrames(200);  // the count-up follows the header, the moon and the earnings background
     EXPECT_EQ(_popup->earningText.Get()->text(), "100");  // counted up to the base of 100
     SetSlider(0.2f);
     EXPECT_EQ(_popup->EarningMoney(), 200);
@@ -148,7 +151,7 @@ TEST_F(PopUpTest, TheFirstDayIsARecordEqualEarningsAreNotAndSmallDaysPayAsHundre
 
 TEST_F(PopUpTest, TheGemClaimPaysTheBandsBonusAndClosesTheClosingEventComesTwoSecondsLater) {
     EndDay(12345);
-    StepFrames(70);
+    StepFrames(200);  // the count-up follows the header, the moon and the earnings background
     EXPECT_EQ(_popup->earningText.Get()->text(), "12,345");
     QuorVella::CurrencyManager::Instance()->GrantGem(3);
     SetSlider(0.3f);
@@ -189,6 +192,69 @@ TEST_F(PopUpTest, NoThanksClosesWithoutBonusAndALateVideoRewardPaysNothing) {
     QuorVella::EventManager::Instance()->TriggerEvent("RewardAdsEvent", std::string("CashMultiplier"));
     StepFrames(2);
     EXPECT_EQ(Cash() - before, 2500);
+}
+
+// The shipped popup on a canvas: its opening sequence brings the parts in one after another.
+class ShippedPopUpTest : public ProgressionFixture {
+protected:
+    void SetUp() override {
+        ProgressionFixture::SetUp();
+        QuorVella::ResetEndedDays();
+        WriteContent("scenes/centre.json", R"({"objects": [
+  {"name": "EventManager", "components": [{"type": "EventManager"}]},
+  {"name": "GameManager", "components": [{"type": "GameManager", "fields": {"systemRefs": [
+      {"ref": "GameManager/UIManager", "component": "UIManager"}]}}],
+   "children": [{"name": "UIManager", "components": [{"type": "UIManager"}]}]},
+  {"name": "CurrencyManager", "components": [{"type": "CurrencyManager"}]},
+  {"name": "GameplayCanvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+   "children": [{"prefab": "UI/EndOfDayPopUp", "name": "EndOfDayPopUp"}]}]})");
+        Engine::SceneManager::LoadSceneNow("centre");
+        StepFrames(3);
+        _popup = Engine::FindObjectOfType<EndOfDayPopUp>(true);
+        ASSERT_NE(_popup, nullptr);
+    }
+
+    void TearDown() override {
+        Money::ResetTodayEarningMoney();
+        ProgressionFixture::TearDown();
+    }
+
+    EndOfDayPopUp* _popup = nullptr;
+};
+
+TEST_F(ShippedPopUpTest, TheOpeningSequenceBringsThePartsInAndUnlocksTheButtonsLast) {
+    const glm::vec3 headerPlace = _popup->header.Get()->localPosition();
+    const glm::vec3 buttonsPlace = _popup->buttonsCanvas.Get()->transform()->localPosition();
+    Money::set_TodayEarningMoney(2345);
+    QuorVella::RecordEndedDay(QuorVella::DayNightCycle::DayCounter);
+    _popup->TriggerShow();
+    StepFrames(1);
+    Engine::CanvasGroup* const buttons = _popup->buttonsCanvas.Get();
+    Engine::CanvasGroup* const noThanks = _popup->noThanksGroup.Get();
+    EXPECT_EQ(_popup->header.Get()->localPosition(), _popup->headerStartTransform.Get()->localPosition());
+    EXPECT_FALSE(buttons->interactable());
+    EXPECT_FLOAT_EQ(buttons->alpha(), 0.0f);
+    EXPECT_FLOAT_EQ(buttons->transform()->localPosition().y, buttonsPlace.y - 300);
+    EXPECT_FALSE(_popup->recordText.Get()->activeSelf());
+
+    StepFrames(150);  // 2.5 s: past the header, the moon and the earnings background, counting up
+    EXPECT_EQ(_popup->header.Get()->localPosition(), headerPlace);
+    EXPECT_FALSE(buttons->interactable());
+    const std::string counting = _popup->earningText.Get()->text();
+    EXPECT_NE(counting, "2,345");
+    EXPECT_FALSE(counting.empty());
+
+    StepFrames(180);  // 5.5 s: the count, the record and the wheel are through, the buttons in
+    EXPECT_EQ(_popup->earningText.Get()->text(), "2,345");
+    EXPECT_TRUE(_popup->recordText.Get()->activeSelf());  // the game's first day is a record
+    EXPECT_TRUE(buttons->interactable());
+    EXPECT_FLOAT_EQ(buttons->alpha(), 1.0f);
+    EXPECT_NEAR(buttons->transform()->localPosition().y, buttonsPlace.y, 1e-3f);
+    EXPECT_FALSE(noThanks->interactable());  // no thanks comes 1.2 s after the buttons
+
+    StepFrames(120);
+    EXPECT_TRUE(noThanks->interactable());
+    EXPECT_FLOAT_EQ(noThanks->alpha(), 1.0f);
 }
 
 }  // namespace
