@@ -1,6 +1,9 @@
 #include "centre/CentreReport.h"
+#include "centre/characters/NpcConfig.h"
+#include "centre/customers/CenterCustomer.h"
 #include "centre/devices/ArcadeMachines.h"
 #include "centre/interaction_systems/InteractableArea.h"
+#include "centre/queue/DeviceQueue.h"
 #include "foundation/events_and_popups/EventManager.h"
 #include "foundation/events_and_popups/NewDevicePopUp.h"
 #include "ledger/core/PavroSystem.h"
@@ -16,6 +19,8 @@
 #include "platform/engine/media/rendering/Mesh.h"
 #include "platform/engine/media/rendering/MeshFilter.h"
 #include "platform/engine/media/rendering/MeshRenderer.h"
+#include "platform/engine/navigation/NavMeshAgent.h"
+#include "platform/engine/navigation/NavMeshSurface.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/ui/TextLabel.h"
 #include "progression/CenterExp.h"
@@ -178,6 +183,14 @@ protected:
                                 area->OnExit(Player()->GetComponent<Engine::Collider>());
     }
     static void StepSeconds(double seconds) { StepFrames(static_cast<int>(seconds * 20 + 0.5), 0.05f); }
+    // Steps 0.05 s frames until `done` holds, for at most `seconds`.
+    template <class Done>
+    static bool StepUntilTrue(Done done, double seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 20) && !done(); ++frame) {
+            StepFrames(1, 0.05f);
+        }
+        return done();
+    }
     static QuorVella::EnergySystemManager* Energy() {
         return Host()->GetSystem<QuorVella::EnergySystemManager>();
     }
@@ -565,6 +578,53 @@ TEST_F(MachineTest, TheMachinesOwnEnergyStoreShutsItDownAndBringsItBack) {
     // Filled again by day, it serves again.
     machine->GrantEnergy(3);
     EXPECT_TRUE(machine->IsAvailable());
+}
+
+// A customer of the queue takes the real machine, sits and plays; when the machine's own energy
+// runs dry under him, its no-energy state takes him off the seat and he walks home angry.
+TEST_F(MachineTest, AMachineRunningDryUnderASeatedCustomerSendsHimHomeAngry) {
+    constexpr glm::vec3           entrance{30, 0, 45};
+    Engine::NavMeshSurface* const floor =
+        Engine::GameObject::Create("Floor")->AddComponent<Engine::NavMeshSurface>();
+    floor->AddRectangle({30, 0, 30}, {40, 40});
+    floor->BuildNavMesh();
+    Engine::GameObject* const queue = Engine::GameObject::Create("Queue");
+    queue->transform()->set_position({30, 0, 36});  // the head of the line, before the machine
+    queue->AddComponent<Queue::DeviceQueue>()->AssignCustomerLimitPos(entrance);
+    QuorVella::DayNightCycle::CurrentTimeState = QuorVella::DayNightEnum::DayTime;
+    EventRecorder moods;
+    QuorVella::EventManager::Instance()->AddListener("WhenCustomerHappy", &moods);
+    QuorVella::EventManager::Instance()->AddListener("WhenCustomerAngry", &moods);
+    auto config = std::make_shared<AI::NpcConfig>();
+    config->homePoint = entrance;
+    config->speed = 6;
+    Engine::GameObject* const body = Engine::GameObject::Create("Customer");
+    body->SetActive(false);
+    body->transform()->set_position(entrance);
+    body->AddComponent<Engine::NavMeshAgent>();
+    auto* const customer = body->AddComponent<Customers::CenterCustomer>();
+    customer->npcConfig = config;
+    body->SetActive(true);
+    customer->SetHomePoint(entrance);
+    customer->StartAction();
+
+    TestArcade* const machine = Bind("MachineA", "pc_map01_01");
+    machine->GrantEnergy(50);  // available: it announces itself to the queue
+    ASSERT_TRUE(StepUntilTrue([&] { return machine->GetActiveCustomer() == customer; }, 20));
+    ASSERT_TRUE(customer->IsPlaying);
+    EXPECT_EQ(moods.Count("WhenCustomerHappy"), 1);
+
+    machine->consumption = 1;
+    machine->SpendEnergy(machine->CurrentEnergyAmount());
+    EXPECT_FALSE(machine->HasEnergy());
+    EXPECT_EQ(machine->GetActiveCustomer(), nullptr);
+    StepSeconds(2.5);
+    EXPECT_EQ(moods.Count("WhenCustomerAngry"), 1);
+    EXPECT_FALSE(customer->IsPlaying);
+    EXPECT_TRUE(customer->CanReturnHomeForWalk || customer->CanReturnHome);
+    EXPECT_FALSE(machine->IsWorking());
+    QuorVella::EventManager::Instance()->RemoveListener("WhenCustomerHappy", &moods);
+    QuorVella::EventManager::Instance()->RemoveListener("WhenCustomerAngry", &moods);
 }
 
 TEST_F(MachineTest, TheNightEndsARunningDropAndOffersOneUpgradeTheDayTakesBack) {
