@@ -481,6 +481,10 @@ void BoosterManager::OnBoosterRelocation(Boosters::Booster* booster) {
 
 void BoosterManager::OnBoosterDestroyed(Boosters::Booster* booster) {
     ForgetCollected(booster);
+    // Ended before its take animation did (a short chip rain): it still holds its point.
+    if (Lookup(_spawnedBoosters, booster->boosterType) == booster) {
+        FreePointOf(booster);
+    }
     ForgetSpawned(booster);
     const BoosterType type = booster->boosterType;
     booster->OnObjectDestroyed = nullptr;
