@@ -6,7 +6,9 @@
 #include "foundation/events_and_popups/EventManager.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/services/PoolManager.h"
+#include "ledger/core/PavroConfig.h"
 #include "ledger/core/PavroEntityData.h"
+#include "ledger/core/PavroSystem.h"
 #include "ledger/entities/PavroEntity.h"
 #include "ledger/entities/PavroManager.h"
 #include "platform/engine/ComponentFactory.h"
@@ -81,8 +83,17 @@ void SecondSeatArcadeMachines::ResolveMainMachine(TembuPavro::Core::PavroEntity&
     if (mainMachine.Get() == nullptr) {
         const std::shared_ptr<TembuPavro::Core::PavroEntityData>& record = entity.PavroEntityData();
         std::string                                               follows;
-        if (record == nullptr || !record->AdditionalProperties.TryGetValue(FollowsProperty, follows) ||
-            follows.empty()) {
+        if (record == nullptr || !record->AdditionalProperties.TryGetValue(FollowsProperty, follows)) {
+            // A record the scene created carries no properties: the ledger's configuration names
+            // the machine a predefined seat follows.
+            const std::shared_ptr<TembuPavro::Core::PavroSystem>     ledger = entity.PavroSystem();
+            const TembuPavro::Core::PavroEntityConfigInstance* const instance =
+                ledger != nullptr ? ledger->PredefinedEntityInstances().Find(entity.EntityId()) : nullptr;
+            if (instance != nullptr) {
+                instance->ExtraProperties.TryGetValue(FollowsProperty, follows);
+            }
+        }
+        if (follows.empty()) {
             throw Engine::InvalidOperationException("The second seat " + entity.EntityId() +
                                                     " names no main machine: set mainMachine in the scene or "
                                                     "give its entity a \"follows\" property.");
