@@ -17,13 +17,14 @@ public:
                                                               static_cast<QuorVella::IService*>(this));
         }
     }
-    int served = 0;
+    int     served = 0;
+    int64_t serveMs = 1000;
 
 protected:
     void               CheckNewDevicePopup() override {}
     Engine::Task<void> Work(bool /*isRichCustomer*/) override {
         ++served;
-        Engine::Task<void> wait = Engine::Delay(1000, cts->Token());
+        Engine::Task<void> wait = Engine::Delay(serveMs, cts->Token());
         co_await wait;
     }
 };
@@ -202,6 +203,32 @@ TEST_F(CustomerTest, ACustomerWhoPlaysThenVendsCountsTwiceHappyAndTheVendingMach
     EXPECT_EQ(ref.Get(), nullptr);
     EXPECT_EQ(events.Count("WhenCustomerHappy"), 2);
     EXPECT_EQ(events.Count("WhenCustomerAngry"), 0);
+}
+
+TEST_F(CustomerTest, ACustomerWhoseVendingMachineIsServingAnotherOnArrivalGoesHome) {
+    Engine::GameObject* const list = Engine::GameObject::Create("ServiceStatus");
+    auto* const               status = list->AddComponent<QuorVella::ServiceStatus>();
+    General::GameAssets::Instance()->serviceStatus.Reset(status);
+    Engine::GameObject* const stand = Engine::GameObject::Create("Vending");
+    stand->transform()->set_position({-6, 0, 4});
+    auto* const vending = stand->AddComponent<ListedVendingMachine>();
+    vending->serveMs = 20000;
+    status->AddAvailableVendingMachine(vending);  // listed again while it serves, as a day start may
+    vending->StartWorking(false, false).Forget();
+
+    QueueTestMachine* const machine = MakeMachine({5, 0, 0});
+    machine->Announce();
+    Customers::CenterCustomer* const customer = Spawn();
+    StepSeconds(9);
+    ASSERT_EQ(customer->GetStateFromPlay(), Customers::CenterCustomer::StatesFromMachines::Vending);
+    StepSeconds(2);
+    EXPECT_FALSE(customer->IsVending());
+    EXPECT_TRUE(customer->CanReturnHomeForWalk) << "on its way home";
+    EXPECT_EQ(customer->AssignedMachine(), nullptr);
+    EXPECT_EQ(vending->served, 1) << "the running serve keeps its own customer";
+    EXPECT_EQ(events.Count("WhenCustomerHappy"), 1);
+    vending->CancelCts();  // the serve ends with the test
+    StepFrames(1);
 }
 
 }  // namespace
