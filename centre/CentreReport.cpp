@@ -4,6 +4,8 @@
 #include "centre/customers/CustomerSpawn.h"
 #include "centre/devices/ArcadeMachines.h"
 #include "centre/devices/Machines.h"
+#include "centre/devices/SecondSeatArcadeMachines.h"
+#include "centre/devices/VendingMachines.h"
 #include "centre/devices/ZoneOpener.h"
 #include "centre/player/PlayerController.h"
 #include "centre/tokens/MoneyBale.h"
@@ -83,6 +85,8 @@ nlohmann::json CentreReportFields() {
     fields["customers_spawned"] = Customers::CustomerSpawn::CustomersSpawnedThisRun();
     fields["customers_served"] = Customers::BaseCustomerAI::CustomersServedThisRun();
     fields["customers_angry"] = Customers::BaseCustomerAI::CustomersAngryThisRun();
+    fields["vending_cash"] = VendingMachines::CashPaidThisRun();
+    fields["second_seat_plays"] = SecondSeatArcadeMachines::PlaysThisRun();
 
     nlohmann::json                           payments = nlohmann::json::object();
     const MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance();

@@ -23,6 +23,8 @@ struct CentreRunCounters {
     int64_t cashCollected = 0;
     int64_t cellsCollected = 0;
     int64_t cellsLoaded = 0;
+    int64_t vendingCash = 0;      // paid by vending machines straight into the wallet
+    int32_t secondSeatPlays = 0;  // plays started on second seats
 
     static CentreRunCounters& Current() {
         static CentreRunCounters counters;

@@ -6,6 +6,7 @@
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/GameObject.h"
 #include "progression/DayNightCycle.h"
+#include "progression/EnergySystemManager.h"
 
 namespace QuorVella {
 
@@ -35,6 +36,17 @@ void DayNightSwitch::OnDestroy() {
     OnInteract.Clear();
     DayNightCycle::OnNightStart.Unsubscribe(_nightStartToken);
     Base::OnDestroy();
+}
+
+void DayNightSwitch::OnEnter(Engine::Collider* other) {
+    const bool player =
+        other != nullptr && other->GetComponent<Scripts::PlayerMovement::PlayerController>() != nullptr;
+    const General::GameManager* const host = General::GameManager::Instance();
+    EnergySystemManager* const energy = host != nullptr ? host->GetSystem<EnergySystemManager>() : nullptr;
+    if (player && energy != nullptr && energy->CanShowNotEnoughEnergy()) {
+        return;
+    }
+    Base::OnEnter(other);
 }
 
 void DayNightSwitch::ResetData() {

@@ -30,6 +30,9 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
 
+    // The player's entry: while the energy system shows its not-enough-energy popup instead (once
+    // a day at most), the entry is ignored and the player steps off and on again.
+    void               OnEnter(Engine::Collider* other) override;
     void               ResetData() override;
     Engine::Task<void> OnComplete() override;
     void UpdateSlider(float value, float maxValue) override { Base::UpdateSlider(value, maxValue); }

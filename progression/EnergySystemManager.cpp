@@ -26,7 +26,9 @@
 #include "progression/CenterLevelManager.h"
 #include "progression/DayNightCycle.h"
 #include "progression/EnergyModifiersGrantRequest.h"
+#include "progression/EnergySystemUIHandler.h"
 #include "progression/IEnergyUser.h"
+#include "progression/NotEnoghEnergyPopup.h"
 
 #include <algorithm>
 #include <cctype>
@@ -60,7 +62,9 @@ private:
 
 }  // namespace
 
-void EnergySystemManager::Reflect(Engine::Fields& /*fields*/) {}
+void EnergySystemManager::Reflect(Engine::Fields& fields) {
+    fields.Field("UIHandler", UIHandler);
+}
 
 void EnergySystemManager::InitializeSystem() {
     if (_isInitialized) {
@@ -441,6 +445,11 @@ bool EnergySystemManager::CanShowNotEnoughEnergy() {
     }
     if (_currentEnergyAmount >= GetDailyEnergyConsumption()) {
         return false;
+    }
+    if (const EnergySystemUIHandler* const bar = UIHandler.Get()) {
+        if (Scripts::Core::UI::AbstractPopup* const popup = bar->noEnergyPopup.Get()) {
+            popup->TriggerShow();
+        }
     }
     _isTodayAsked = true;
     return true;

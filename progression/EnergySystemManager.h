@@ -35,6 +35,7 @@ struct PavroEntityData;
 
 namespace QuorVella {
 
+class EnergySystemUIHandler;
 class IEnergyUser;
 
 // The centre's energy pool, one per map scene. The pool itself is the player's energy record of
@@ -79,7 +80,8 @@ public:
     float GetDailyEnergyConsumption() const;
     // One user's need for a whole day, or for the rest of today, in whole ticks.
     float GetDailyConsumptionOfUser(const IEnergyUser& user, bool isRemainingTime) const;
-    // True at most once a day, when the pool is below the day's need.
+    // True at most once a day, when the pool is below the day's need; then the HUD's
+    // not-enough-energy popup (UIHandler's) is queued.
     bool CanShowNotEnoughEnergy();
     // Asks the kit to re-read its energies; the answer arrives through the subscription.
     void RefreshSystem();
@@ -114,6 +116,7 @@ public:
     // The registered users still alive, in registration order.
     int32_t UserCount() const;
 
+    Engine::Ref<EnergySystemUIHandler>     UIHandler;             // the HUD's energy bar
     Engine::Signal<float>                  OnEnergyAmountChange;  // the pool, after a grant or spend
     Engine::Signal<const MetaKit::Energy&> OnRefresh;             // the record, after every kit update
 

@@ -2,7 +2,9 @@
 
 #include "centre/devices/DeviceMeshData.h"
 #include "centre/devices/Machines.h"
+#include "centre/devices/ServiceStatus.h"
 #include "centre/queue/DeviceQueue.h"
+#include "foundation/save_and_scenes/GameAssets.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/services/PoolManager.h"
 #include "platform/engine/ComponentFactory.h"
@@ -21,6 +23,7 @@ using Quorvella::Systems::Pool::PoolManager;
 using Quorvella::Systems::Pool::PoolType;
 
 void CenterCustomer::OnEnable() {
+    ServiceList();
     if (Queue::DeviceQueue* const queue = DeviceQueue()) {
         InPlayQueuePos = queue->LastCustomerPos();
         queue->set_CustomerCountCache(queue->CustomerCountCache() + 1);
@@ -160,6 +163,13 @@ void CenterCustomer::EnterVending() {
         _isVending = false;
         return;
     }
+    if (machine->IsWorking()) {
+        // Listed again while this customer walked to it (a day start, an upgrade) and taken by
+        // another: a second serve would take over the first one's customer.
+        _isVending = false;
+        assignedMachines = nullptr;
+        return;
+    }
     machine->StartWorking(this, false).Forget();
     if (const auto& meshes = machine->DeviceMeshes()) {
         SetAnimatorBool(meshes->AnimationName, true);
@@ -199,8 +209,27 @@ Engine::Task<void> CenterCustomer::StopPlaying(std::string animationName, bool i
     }
 }
 
+QuorVella::ServiceStatus* CenterCustomer::ServiceList() {
+    if (_serviceStatus.Get() == nullptr) {
+        if (const General::GameAssets* const assets = General::GameAssets::Instance()) {
+            _serviceStatus = assets->serviceStatus;
+        }
+    }
+    return _serviceStatus.Get();
+}
+
 void CenterCustomer::SetRandomStateFromPlay() {
-    _statesFromPlay = StatesFromMachines::Home;
+    QuorVella::ServiceStatus* const list = ServiceList();
+    QuorVella::Machines* const      vending =
+        list != nullptr && list->CheckAvailableVendingMachines() ? list->GetRandomVendingMachine() : nullptr;
+    if (vending == nullptr) {
+        _statesFromPlay = StatesFromMachines::Home;
+        return;
+    }
+    _statesFromPlay = StatesFromMachines::Vending;
+    assignedMachines = Engine::Ref<QuorVella::Machines>(vending);
+    CanWalk = true;
+    _canVending = true;
 }
 
 void CenterCustomer::ImmediatelyReturnHome() {
@@ -213,6 +242,9 @@ void CenterCustomer::ImmediatelyReturnHome() {
 void CenterCustomer::ResetData() {
     BaseCustomerAI::ResetData();
     _statesFromPlay = StatesFromMachines::Home;
+    // A customer sent home on its way to a vending machine starts its next life without the trip.
+    _canVending = false;
+    _isVending = false;
 }
 
 void CenterCustomer::AssignVending(QuorVella::Machines* machine) {

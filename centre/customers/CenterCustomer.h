@@ -1,6 +1,11 @@
 #pragma once
 
 #include "centre/customers/BaseCustomerAI.h"
+#include "platform/engine/Ref.h"
+
+namespace QuorVella {
+class ServiceStatus;
+}  // namespace QuorVella
 
 namespace Customers {
 
@@ -30,13 +35,16 @@ private:
     void EnterPlaying();
     void EnterVending();
     void Leave();
-    // Where to go after playing; with no vending machine built into the centres, home.
-    void SetRandomStateFromPlay();
-    bool Arrived() const { return IsDestinationReached(); }
+    // Where to go after playing: to the vending machine free longest, when the scene's list has
+    // one, else home.
+    void                      SetRandomStateFromPlay();
+    QuorVella::ServiceStatus* ServiceList();
+    bool                      Arrived() const { return IsDestinationReached(); }
 
-    bool               _canVending = false;
-    bool               _isVending = false;
-    StatesFromMachines _statesFromPlay = StatesFromMachines::Home;
+    bool                                  _canVending = false;
+    bool                                  _isVending = false;
+    StatesFromMachines                    _statesFromPlay = StatesFromMachines::Home;
+    Engine::Ref<QuorVella::ServiceStatus> _serviceStatus;  // from the scene registry
 };
 
 }  // namespace Customers

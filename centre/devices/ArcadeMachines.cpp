@@ -2,6 +2,7 @@
 
 #include "centre/core/ItemDropper.h"
 #include "centre/customers/BaseCustomerAI.h"
+#include "centre/devices/SecondSeatArcadeMachines.h"
 #include "centre/interaction_systems/InteractableArea.h"
 #include "centre/tokens/Token.h"
 #include "foundation/events_and_popups/EventManager.h"
@@ -78,6 +79,26 @@ void ArcadeMachines::Reflect(Engine::Fields& fields) {
     fields.Field("noEnergyPin", noEnergyPin);
     fields.Field("warnings", warnings);
     fields.Field("bigSmoke", bigSmoke);
+    fields.Field("secondSeat", secondSeat);
+}
+
+SecondSeatArcadeMachines* ArcadeMachines::SecondSeat() const {
+    return secondSeat.Get();
+}
+
+void ArcadeMachines::SetSecondSeat(SecondSeatArcadeMachines* seat) {
+    secondSeat.Reset(seat);
+}
+
+void ArcadeMachines::CheckSecondSeat() {
+    if (SecondSeatArcadeMachines* const seat = secondSeat.Get()) {
+        seat->CheckMachineStatus();
+    }
+}
+
+void ArcadeMachines::OnEntityUpgradabilityChanged() {
+    CheckMachineStatus();
+    CheckSecondSeat();
 }
 
 void ArcadeMachines::OnEnable() {
@@ -231,6 +252,7 @@ void ArcadeMachines::Init() {
     _repairInteraction = std::make_unique<Quorvella::InteractionSystems::RepairInteraction>(*this);
     MachineMeshRefresh();
     CheckMachineStatus();
+    CheckSecondSeat();
     const MetaKit::MetaKitCoordinator* const  coordinator = MetaKit::MetaKitCoordinator::Instance();
     const std::shared_ptr<RemoteConfigSystem> config =
         coordinator != nullptr ? coordinator->GetSystem<RemoteConfigSystem>() : nullptr;
@@ -351,6 +373,7 @@ void ArcadeMachines::Repair() {
     }
     PlayMeshChange();
     CheckMachineStatus();
+    CheckSecondSeat();
     if (!wasBroken) {
         return;
     }
@@ -407,6 +430,7 @@ void ArcadeMachines::GrantEnergy(float energyAmount) {
     if (IsAvailable()) {
         RaiseAvailable();
     }
+    CheckSecondSeat();
 }
 
 void ArcadeMachines::SpendEnergy(float elapsedTime) {
@@ -439,6 +463,7 @@ Engine::Task<void> ArcadeMachines::UpgradeFlowAsync() {
         ResetDurability();
     }
     CheckMachineStatus();
+    CheckSecondSeat();
     if (failure != nullptr) {
         std::rethrow_exception(failure);
     }
@@ -446,6 +471,7 @@ Engine::Task<void> ArcadeMachines::UpgradeFlowAsync() {
 
 void ArcadeMachines::OnUpgrade() {
     Machines::OnUpgrade();
+    CheckSecondSeat();
     ResetDurability();
     if (CurrentLevel() == 1) {
         RegisterEnergyUser(true);

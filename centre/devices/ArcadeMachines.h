@@ -29,6 +29,8 @@ class Transform;
 
 namespace QuorVella {
 
+class SecondSeatArcadeMachines;
+
 // The device that earns: a customer plays on it for the level's play time while it drops tokens
 // beside it. Every play wears it; at zero durability it breaks and its pay area becomes a repair
 // area. It works only while it holds energy of its own, and at night its pay area offers one
@@ -107,6 +109,13 @@ public:
     // Sets CanUseEnergy and tells OnCanUseEnergyStateUpdate.
     void UpdateCanUseEnergyState(bool canUse);
 
+    void OnEntityUpgradabilityChanged() override;
+
+    // The second seat of a two-player machine, or none. A seat spawned apart from its machine
+    // makes itself the machine's seat when it is bound.
+    SecondSeatArcadeMachines* SecondSeat() const;
+    void                      SetSecondSeat(SecondSeatArcadeMachines* seat);
+
     ArcadeMachineStatus CurrentStatus() const { return _currentStatus; }
     int32_t             LastBrokenTime() const { return _lastBrokenTime; }
 
@@ -140,11 +149,12 @@ protected:
     // The level's configuration: entry max(level - 1, 0); an empty one while unbound.
     const MachineLevelData& LevelData() const;
 
-    Engine::Ref<Engine::GameObject> brokenEffect;
-    Engine::Ref<Engine::GameObject> repairPin;
-    Engine::Ref<Engine::GameObject> noEnergyPin;
-    Engine::Ref<Engine::Transform>  warnings;
-    Engine::Ref<Engine::GameObject> bigSmoke;
+    Engine::Ref<Engine::GameObject>       brokenEffect;
+    Engine::Ref<Engine::GameObject>       repairPin;
+    Engine::Ref<Engine::GameObject>       noEnergyPin;
+    Engine::Ref<Engine::Transform>        warnings;
+    Engine::Ref<Engine::GameObject>       bigSmoke;
+    Engine::Ref<SecondSeatArcadeMachines> secondSeat;
 
 private:
     // Takes one token of the pool and drops it from above the machine onto DropTarget().
@@ -157,8 +167,10 @@ private:
     void               SaveDurability() const;
     void               SaveEnergy() const;
     void               RaiseAvailable();
-    void               OnDayStart();
-    void               OnNightStart();
+    // The second seat's status check, when there is a seat.
+    void CheckSecondSeat();
+    void OnDayStart();
+    void OnNightStart();
     // Joins the map's energy manager; a machine bought just now is topped up to a day's need.
     void        RegisterEnergyUser(bool isNewUser);
     void        SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) const;

@@ -3,6 +3,7 @@
 #include "centre/customers/BaseCustomerAI.h"
 #include "centre/devices/ArcadeMachines.h"
 #include "centre/devices/IService.h"
+#include "centre/devices/SecondSeatArcadeMachines.h"
 #include "foundation/events_and_popups/EventManager.h"
 #include "foundation/save_and_scenes/GameAssets.h"
 #include "platform/engine/ComponentFactory.h"
@@ -169,9 +170,12 @@ void DeviceQueue::OnEvent(std::string_view eventType, const std::any& eventData)
         if (machine == nullptr) {
             return;
         }
-        const bool known = std::any_of(
-            _allMachines.begin(), _allMachines.end(),
-            [machine](const Engine::Ref<QuorVella::Machines>& ref) { return ref.Get() == machine; });
+        // A second seat is handed out like a machine but is never a rich customer's pick.
+        const bool seat = dynamic_cast<QuorVella::SecondSeatArcadeMachines*>(machine) != nullptr;
+        const bool known = seat || std::any_of(_allMachines.begin(), _allMachines.end(),
+                                               [machine](const Engine::Ref<QuorVella::Machines>& ref) {
+                                                   return ref.Get() == machine;
+                                               });
         if (!known) {
             _allMachines.emplace_back(machine);
         }

@@ -40,7 +40,7 @@ public:
 private:
     void Register();
 
-    std::vector<Engine::Ref<QuorVella::Machines>> _allMachines;
+    std::vector<Engine::Ref<QuorVella::Machines>> _allMachines;  // arcade machines only, no seats
     Engine::SignalToken                           _dayDurationToken;
     Engine::SignalToken                           _nightToken;
     bool                                          _listening = false;

@@ -1,5 +1,6 @@
 #include "foundation/save_and_scenes/GameAssets.h"
 
+#include "centre/devices/ServiceStatus.h"
 #include "centre/queue/DeviceQueue.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Fields.h"

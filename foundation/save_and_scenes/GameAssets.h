@@ -17,6 +17,10 @@ namespace Queue {
 class DeviceQueue;
 }  // namespace Queue
 
+namespace QuorVella {
+class ServiceStatus;
+}  // namespace QuorVella
+
 namespace General {
 
 // The map scene's registry of shared scene references (HUD targets, sprites, templates, popups)
@@ -34,8 +38,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // The vending service list's object.
-    Engine::GameObject* ServiceStatus() const { return serviceStatus.Get(); }
+    // The scene's list of free vending machines, or nullptr when the scene has none.
+    QuorVella::ServiceStatus* ServiceStatus() const { return serviceStatus.Get(); }
 
     // HUD targets that icons fly to.
     Engine::Ref<Engine::Transform> cashResource;
@@ -59,13 +63,13 @@ public:
 
     // Popups and gameplay objects of later subsystems, held by their scene objects until their
     // component types exist.
-    Engine::Ref<Engine::GameObject> SpendAreaPopUp;
-    Engine::Ref<Engine::GameObject> tokenCollectPopup;
-    Engine::Ref<Engine::GameObject> gamerRoadButton;  // the HUD's gamer road button
-    Engine::Ref<Engine::Transform>  skinAndAbilityButton;
-    Engine::Ref<Engine::GameObject> serviceStatus;
-    Engine::Ref<Engine::GameObject> Store;
-    Engine::Ref<Queue::DeviceQueue> DeviceQueue;  // the device queue stores itself here too
+    Engine::Ref<Engine::GameObject>       SpendAreaPopUp;
+    Engine::Ref<Engine::GameObject>       tokenCollectPopup;
+    Engine::Ref<Engine::GameObject>       gamerRoadButton;  // the HUD's gamer road button
+    Engine::Ref<Engine::Transform>        skinAndAbilityButton;
+    Engine::Ref<Engine::GameObject>       Store;
+    Engine::Ref<Queue::DeviceQueue>       DeviceQueue;  // the device queue stores itself here too
+    Engine::Ref<QuorVella::ServiceStatus> serviceStatus;
 
 private:
     static Engine::Ref<GameAssets> s_instance;

@@ -1,6 +1,7 @@
 #include "ledger/entities/PavroEntityLevelFollower.h"
 
 #include "ledger/core/EntityAutoTriggerData.h"
+#include "ledger/core/PavroConfig.h"
 #include "ledger/core/PavroEntityData.h"
 #include "ledger/core/PavroSystem.h"
 #include "ledger/entities/PavroEntity.h"
@@ -43,8 +44,17 @@ void PavroEntityLevelFollower::Init(Core::PavroEntity& entity) {
     if (!_targetEntityId.empty()) {
         targetId = Trim(_targetEntityId);
     } else if (!_stringPropertyToGetTargetEntityIdFrom.empty()) {
-        const std::string key = Trim(_stringPropertyToGetTargetEntityIdFrom);
-        targetId = entity.PavroEntityData()->AdditionalProperties.At(key);
+        const std::string        key = Trim(_stringPropertyToGetTargetEntityIdFrom);
+        const std::string* const own = entity.PavroEntityData()->AdditionalProperties.Find(key);
+        // Records the scene creates carry no properties of their own; a predefined entity's
+        // configuration names them instead.
+        const Core::PavroEntityConfigInstance* const instance =
+            own == nullptr && _pavroSystem != nullptr
+                ? _pavroSystem->PredefinedEntityInstances().Find(entity.EntityId())
+                : nullptr;
+        targetId = own != nullptr        ? *own
+                   : instance != nullptr ? instance->ExtraProperties.At(key)
+                                         : entity.PavroEntityData()->AdditionalProperties.At(key);
     }
     if (!targetId.empty()) {
         _pavroSystem->RegisterAutoTrigger(entity.EntityId(), targetId,

@@ -25,8 +25,9 @@ class PavroEntityLevelFollower final : public Engine::Behaviour, public Core::IE
 public:
     void Reflect(Engine::Fields& fields) override;
 
-    // Registers the rule. Throws KeyNotFoundException when the record's properties lack the
-    // configured key.
+    // Registers the rule. The property is read from the record, or else from the entity's
+    // predefined instance in the ledger's configuration ("extra_properties"). Throws
+    // KeyNotFoundException when the one read lacks the configured key.
     void Init(Core::PavroEntity& entity) override;
     void OnEntityUpgraded() override {}
     void OnEntityUpgradabilityChanged() override {}

@@ -1,14 +1,40 @@
+#include "centre/devices/ServiceStatus.h"
 #include "tests/centre/CustomerFixture.h"
 
 #include "platform/engine/ComponentFactory.h"
 
 namespace CentreTests {
 
+// A vending machine without a ledger: lists itself while free by day; a serve lasts a second.
+class ListedVendingMachine final : public QuorVella::Machines {
+    ENGINE_COMPONENT("CentreTests.ListedVendingMachine")
+
+public:
+    bool IsAvailable() const override { return !IsWorking(); }
+    void CheckMachineStatus() override {
+        if (IsAvailable()) {
+            QuorVella::EventManager::Instance()->TriggerEvent("OnVendingMachineAvailable",
+                                                              static_cast<QuorVella::IService*>(this));
+        }
+    }
+    int     served = 0;
+    int64_t serveMs = 1000;
+
+protected:
+    void               CheckNewDevicePopup() override {}
+    Engine::Task<void> Work(bool /*isRichCustomer*/) override {
+        ++served;
+        Engine::Task<void> wait = Engine::Delay(serveMs, cts->Token());
+        co_await wait;
+    }
+};
+
 ENGINE_REGISTER_COMPONENT(QueueTestMachine);
+ENGINE_REGISTER_COMPONENT(ListedVendingMachine);
 
 namespace {
 
-constexpr size_t Arrival = 0, Walking = 1, Queueing = 2, Playing = 3, Leaving = 5;
+constexpr size_t Arrival = 0, Walking = 1, Queueing = 2, Playing = 3, Vending = 4, Leaving = 5;
 
 class CustomerTest : public CustomerFixture {};
 
@@ -143,6 +169,66 @@ TEST_F(CustomerTest, NightSendsCustomersHomeFromEveryState) {
         EXPECT_EQ(ref.Get(), nullptr);
     }
     EXPECT_EQ(events.Count("WhenCustomerAngry"), 0);
+}
+
+TEST_F(CustomerTest, ACustomerWhoPlaysThenVendsCountsTwiceHappyAndTheVendingMachineComesBack) {
+    Engine::GameObject* const list = Engine::GameObject::Create("ServiceStatus");
+    General::GameAssets::Instance()->serviceStatus.Reset(list->AddComponent<QuorVella::ServiceStatus>());
+    Engine::GameObject* const stand = Engine::GameObject::Create("Vending");
+    stand->transform()->set_position({-6, 0, 4});
+    auto* const vending = stand->AddComponent<ListedVendingMachine>();
+    vending->CheckMachineStatus();
+    ASSERT_TRUE(General::GameAssets::Instance()->ServiceStatus()->CheckAvailableVendingMachines());
+
+    QueueTestMachine* const machine = MakeMachine({5, 0, 0});
+    machine->Announce();
+    Customers::CenterCustomer* const customer = Spawn();
+    StepSeconds(5.5f);
+    ASSERT_TRUE(InState(customer, Playing));
+    StepSeconds(3.5f);  // a second of play and 2.25 s of rest: off to the vending machine
+    EXPECT_EQ(customer->GetStateFromPlay(), Customers::CenterCustomer::StatesFromMachines::Vending);
+    EXPECT_EQ(customer->AssignedMachine(), vending);
+    EXPECT_FALSE(General::GameAssets::Instance()->ServiceStatus()->CheckAvailableVendingMachines());
+    StepSeconds(2);
+    ASSERT_TRUE(InState(customer, Vending));
+    EXPECT_TRUE(customer->IsVending());
+    EXPECT_EQ(vending->served, 1);
+    EXPECT_EQ(events.Count("WhenCustomerHappy"), 2);
+    Engine::Ref<Customers::CenterCustomer> ref(customer);
+    StepSeconds(4);
+    EXPECT_TRUE(ref.Get() == nullptr || InState(customer, Walking) || InState(customer, Leaving));
+    EXPECT_TRUE(General::GameAssets::Instance()->ServiceStatus()->CheckAvailableVendingMachines())
+        << "free again after the serve";
+    StepSeconds(6);
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_EQ(events.Count("WhenCustomerHappy"), 2);
+    EXPECT_EQ(events.Count("WhenCustomerAngry"), 0);
+}
+
+TEST_F(CustomerTest, ACustomerWhoseVendingMachineIsServingAnotherOnArrivalGoesHome) {
+    Engine::GameObject* const list = Engine::GameObject::Create("ServiceStatus");
+    auto* const               status = list->AddComponent<QuorVella::ServiceStatus>();
+    General::GameAssets::Instance()->serviceStatus.Reset(status);
+    Engine::GameObject* const stand = Engine::GameObject::Create("Vending");
+    stand->transform()->set_position({-6, 0, 4});
+    auto* const vending = stand->AddComponent<ListedVendingMachine>();
+    vending->serveMs = 20000;
+    status->AddAvailableVendingMachine(vending);  // listed again while it serves, as a day start may
+    vending->StartWorking(false, false).Forget();
+
+    QueueTestMachine* const machine = MakeMachine({5, 0, 0});
+    machine->Announce();
+    Customers::CenterCustomer* const customer = Spawn();
+    StepSeconds(9);
+    ASSERT_EQ(customer->GetStateFromPlay(), Customers::CenterCustomer::StatesFromMachines::Vending);
+    StepSeconds(2);
+    EXPECT_FALSE(customer->IsVending());
+    EXPECT_TRUE(customer->CanReturnHomeForWalk) << "on its way home";
+    EXPECT_EQ(customer->AssignedMachine(), nullptr);
+    EXPECT_EQ(vending->served, 1) << "the running serve keeps its own customer";
+    EXPECT_EQ(events.Count("WhenCustomerHappy"), 1);
+    vending->CancelCts();  // the serve ends with the test
+    StepFrames(1);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "centre/devices/ServiceStatus.h"
 #include "foundation/save_and_scenes/BaseSystemAbstract.h"
 #include "foundation/save_and_scenes/GameAssets.h"
 #include "foundation/save_and_scenes/GameManager.h"
@@ -567,9 +568,10 @@ TEST_F(GameManagerTest, GameAssetsReadsItsReferencesAndASecondRegistryGoesAway) 
     const std::string assets = R"({"name": "Assets", "components": [{"type": "GameAssets", "fields": {
         "cashResource": {"ref": "Hud/Cash"}, "gemSprite": "GemSprite",
         "MainCam": {"ref": "Camera", "component": "Camera"}, "gamerRoadButton": {"ref": "Hud/GamerRoad"},
-        "serviceStatus": {"ref": "Hud"}}}]})";
+        "serviceStatus": {"ref": "Hud", "component": "ServiceStatus"}}}]})";
     const std::string secondAssets = R"({"name": "Assets2", "components": [{"type": "GameAssets"}]})";
-    const std::string hud = R"({"name": "Hud", "children": [{"name": "Cash"}, {"name": "GamerRoad"}]})";
+    const std::string hud = R"({"name": "Hud", "components": [{"type": "ServiceStatus"}],
+        "children": [{"name": "Cash"}, {"name": "GamerRoad"}]})";
     const std::string camera = R"({"name": "Camera", "components": [{"type": "Camera"}]})";
     LoadMap("map01", MapScene({}, {}, {assets, secondAssets, hud, camera}));
 
@@ -581,7 +583,8 @@ TEST_F(GameManagerTest, GameAssetsReadsItsReferencesAndASecondRegistryGoesAway) 
     EXPECT_EQ(registry->gemSprite->name(), "GemSprite");
     EXPECT_EQ(registry->MainCam.Get(), Engine::GameObject::Find("Camera")->GetComponent<Engine::Camera>());
     EXPECT_EQ(registry->gamerRoadButton.Get(), Engine::GameObject::Find("Hud/GamerRoad"));
-    EXPECT_EQ(registry->ServiceStatus(), Engine::GameObject::Find("Hud"));
+    EXPECT_EQ(registry->ServiceStatus(),
+              Engine::GameObject::Find("Hud")->GetComponent<QuorVella::ServiceStatus>());
     StepFrames(1);
     EXPECT_EQ(Engine::GameObject::Find("Assets2"), nullptr);
     EXPECT_EQ(GameAssets::Instance(), registry);
