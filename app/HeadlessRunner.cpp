@@ -480,7 +480,7 @@ struct HeadlessRunner::Run {
     std::string                                popupOnShow;  // as of the end of the last frame
     std::vector<ShownPopup>                    popupsShown;
     std::string                                scriptStopped;  // the step a run ended in; empty: none
-    bool                                       stopRun = false;
+    double                                     stopAt = -1;  // the run ends at this time (simulated seconds)
 
     // The id of the popup the map's popup queue has on show, empty when none.
     std::string PopupOnShow() const {
@@ -699,7 +699,8 @@ void HeadlessRunner::RunFrames() {
         }
         screens.Poll();
         WatchPopups();
-        if (run.stopRun || (run.input != nullptr && run.input->failed())) {
+        if ((run.stopAt >= 0 && Engine::Time::unscaledTimeAsDouble() >= run.stopAt) ||
+            (run.input != nullptr && run.input->failed())) {
             return;  // the script cannot go on: the run ends with it
         }
         if (run.firstScene != nullptr && run.firstScene->isDone()) {
@@ -739,7 +740,9 @@ void HeadlessRunner::WatchPopups() {
                                  Engine::SceneManager::GetActiveScene().name(), problem));
                 run.scriptStopped = problem;
                 run.input->Stop();
-                run.stopRun = true;
+                // The run ends with its script, a second on, so the map's own start-up flows
+                // (still in flight in the frame it announced itself ready) wind down first.
+                run.stopAt = Engine::Time::unscaledTimeAsDouble() + 1.0;
             }
         }
     }
