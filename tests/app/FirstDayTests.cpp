@@ -93,28 +93,20 @@ TEST(FirstDayTest, TwoRunsWithTheSameSeedAndScriptGiveTheSameReport) {
     EXPECT_EQ(one, two) << nlohmann::json::diff(one, two);
 }
 
-// A run without a script on the folder of a first day resumes with what the day left.
-TEST(FirstDayTest, ASecondRunKeepsTheCashAndTheMachinesTheFirstDayLeft) {
+// A run without a script on the folder of a first day resumes its night with what the day left
+// (the run ended in the second of the day's save), and ends no day.
+TEST(FirstDayTest, ASecondRunResumesTheNightWithWhatTheFirstDayLeft) {
     TestSupport::TempFolder folder("arcade-first-day-resume");
     const nlohmann::json    first = PlayFirstDay(folder);
     Engine::Application::ResetForTests();
     const nlohmann::json resumed = AppTests::PlayAndReadReport(AppTests::ShippedRun(folder, "", 30));
     EXPECT_TRUE(resumed["failures"].empty()) << resumed["failures"];
     EXPECT_EQ(resumed["day"], 0);
+    EXPECT_EQ(resumed["day_state"], "Night");
     EXPECT_TRUE(resumed["days"].empty());
     EXPECT_EQ(resumed["cash"], first["cash"]);
-    EXPECT_EQ(resumed["devices"], first["devices"]);
-}
-
-// The night and the pile the first day left are not yet kept: the map document's changes after
-// the day's save (the night status, the pile taken afterwards) do not reach the next run.
-TEST(FirstDayTest, DISABLED_ASecondRunResumesTheNightWithThePileTheFirstDayLeft) {
-    TestSupport::TempFolder folder("arcade-first-day-night");
-    const nlohmann::json    first = PlayFirstDay(folder);
-    Engine::Application::ResetForTests();
-    const nlohmann::json resumed = AppTests::PlayAndReadReport(AppTests::ShippedRun(folder, "", 30));
-    EXPECT_EQ(resumed["day_state"], "Night");
     EXPECT_EQ(resumed["pile_bills"], first["pile_bills"]);
+    EXPECT_EQ(resumed["devices"], first["devices"]);
 }
 
 struct FailingScript {
