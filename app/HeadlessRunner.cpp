@@ -2,6 +2,9 @@
 
 #include "app/report/Report.h"
 #include "foundation/events_and_popups/EventManager.h"
+#include "foundation/events_and_popups/IDisplayItem.h"
+#include "foundation/events_and_popups/UIManager.h"
+#include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/save_and_scenes/SceneSystem.h"
 #include "foundation/startup/CheckNetworkSystem.h"
 #include "foundation/startup/ConfigurationData.h"
@@ -28,6 +31,7 @@
 #include "platform/engine/SqlitePreferencesStore.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/TimeSpan.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/WallClock.h"
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/input/InputScriptPlayer.h"
@@ -293,6 +297,7 @@ public:
             [this](TembuPavro::Core::PavroManager& manager) {
                 _isReady = true;
                 _wasReady = true;
+                ++_readies;
                 _entities = manager.PavroEntities.size();
                 fmt::print("map {} ready: {} entities\n", Engine::SceneManager::GetActiveScene().name(),
                            _entities);
@@ -308,6 +313,8 @@ public:
     // Some map became ready during the run.
     bool   WasReady() const { return _wasReady; }
     size_t Entities() const { return _entities; }
+    // How many times a map became ready during the run.
+    int Readies() const { return _readies; }
 
 private:
     Engine::ScopedSignalConnection _ready;
@@ -315,6 +322,7 @@ private:
     bool                           _isReady = false;
     bool                           _wasReady = false;
     size_t                         _entities = 0;
+    int                            _readies = 0;
 };
 
 std::optional<Engine::InputFieldValue> AsFieldValue(const nlohmann::json& value) {
@@ -328,6 +336,82 @@ std::optional<Engine::InputFieldValue> AsFieldValue(const nlohmann::json& value)
         return value.get<std::string>();
     }
     return std::nullopt;
+}
+
+// A step as the run prints it: "entry 3 walk_to StarterTokens", "entry 5, step 1 wait_for cash".
+std::string StepLabel(const Engine::InputStep& step) {
+    std::string label =
+        step.inner >= 0
+            ? fmt::format("entry {}, step {} {}", step.entry, step.inner, Engine::StepKindName(step.kind))
+            : fmt::format("entry {} {}", step.entry, Engine::StepKindName(step.kind));
+    if (!step.name.empty()) {
+        label += " " + step.name;
+    }
+    return label;
+}
+
+// The report fields a script's steps read must exist, so a misspelt one fails before the run
+// rather than at its step's limit. Returns the problem, or "".
+std::string UnknownField(const Engine::InputScript& script, const nlohmann::json& report) {
+    for (const Engine::InputStep& step : script.steps()) {
+        const bool reads =
+            step.kind == Engine::InputStep::Kind::WaitFor || step.kind == Engine::InputStep::Kind::Repeat;
+        if (reads && !report.contains(step.name)) {
+            return fmt::format("{}: no report field '{}'", StepLabel(step), step.name);
+        }
+    }
+    return "";
+}
+
+// Whether some object of the loaded scenes, active or not, has this name (or path).
+bool AnyObjectNamed(std::string_view nameOrPath) {
+    const size_t           slash = nameOrPath.rfind('/');
+    const std::string_view leaf = slash == std::string_view::npos ? nameOrPath : nameOrPath.substr(slash + 1);
+    bool                   found = false;
+    Engine::Runtime::ForEachObject([&](Engine::GameObject* object) {
+        if (object->name() != leaf) {
+            return true;
+        }
+        // A path is compared from the leaf up to its scene root.
+        std::string path = object->name();
+        for (const Engine::Transform* at = object->transform()->parent(); at != nullptr; at = at->parent()) {
+            path = at->gameObject()->name() + "/" + path;
+        }
+        found = slash == std::string_view::npos || path == nameOrPath;
+        return !found;
+    });
+    return found;
+}
+
+// The popups and controls a script names must be in the ready map (popups are queued from the
+// scene's canvas; their buttons are there, hidden, until they show). Returns the problem, or "".
+std::string UnknownPopupOrControl(const Engine::InputScript& script) {
+    std::vector<std::string> popups;
+    for (const QuorVella::IDisplayItem* const item :
+         Engine::FindObjectsOfType<QuorVella::IDisplayItem>(true)) {
+        popups.push_back(item->PopupId());
+    }
+    const auto known = [&popups](const std::string& id) {
+        return std::find(popups.begin(), popups.end(), id) != popups.end();
+    };
+    for (const Engine::InputRule& rule : script.rules()) {
+        if (!known(rule.popup)) {
+            return fmt::format("entry {} when_popup: no popup '{}' in the scene", rule.entry, rule.popup);
+        }
+        if (!AnyObjectNamed(rule.control)) {
+            return fmt::format("entry {} when_popup: no control '{}' in the scene", rule.entry, rule.control);
+        }
+    }
+    for (const Engine::InputStep& step : script.steps()) {
+        const std::string* const id = std::get_if<std::string>(&step.value);
+        const bool               readsPopup =
+            (step.kind == Engine::InputStep::Kind::WaitFor || step.kind == Engine::InputStep::Kind::Repeat) &&
+            step.name == "popup";
+        if (readsPopup && id != nullptr && !id->empty() && !known(*id)) {
+            return fmt::format("{}: no popup '{}' in the scene", StepLabel(step), *id);
+        }
+    }
+    return "";
 }
 
 // The options a run refuses before it touches anything: "" when they are fine.
@@ -391,6 +475,19 @@ struct HeadlessRunner::Run {
     std::string                                sampleScene;     // a sample loaded once the map is ready
     std::shared_ptr<Engine::AsyncOperation>    sampleLoad;
     bool                                       startsOffline = false;
+    Engine::Ref<QuorVella::UIManager>          popupQueue;  // the ready map's popup queue
+    int                                        readiesSeen = 0;
+    std::string                                popupOnShow;  // as of the end of the last frame
+    std::vector<ShownPopup>                    popupsShown;
+    std::string                                scriptStopped;  // the step a run ended in; empty: none
+    double                                     stopAt = -1;  // the run ends at this time (simulated seconds)
+
+    // The id of the popup the map's popup queue has on show, empty when none.
+    std::string PopupOnShow() const {
+        const QuorVella::UIManager* const    queue = popupQueue.Get();
+        const QuorVella::IDisplayItem* const item = queue != nullptr ? queue->ActiveUI() : nullptr;
+        return item != nullptr ? item->PopupId() : std::string();
+    }
 
     ReportContext Context(const PlayOptions& options) const {
         ReportContext context;
@@ -406,6 +503,9 @@ struct HeadlessRunner::Run {
             context.mapReady = readiness->IsReady();
             context.entities = readiness->Entities();
         }
+        context.popup = popupOnShow;
+        context.popupsShown = &popupsShown;
+        context.scriptStopped = scriptStopped;
         return context;
     }
 };
@@ -500,13 +600,30 @@ bool HeadlessRunner::Boot() {
     if (!_options.inputPath.empty()) {
         try {
             run.input = std::make_unique<Engine::InputScriptPlayer>(
-                Engine::InputScript::Load(_options.inputPath), [this](std::string_view field) {
+                Engine::InputScript::Load(_options.inputPath),
+                [this](std::string_view field) {
                     return AsFieldValue(ReportField(_run->Context(_options), field));
-                });
+                },
+                [this] { return _run->PopupOnShow(); });
         } catch (const std::exception& scriptError) {
             Fail(fmt::format("the input script cannot be played: {}", scriptError.what()));
             return false;
         }
+        if (const std::string problem = UnknownField(run.input->script(), BuildReport(run.Context(_options)));
+            !problem.empty()) {
+            Fail(fmt::format("the input script cannot be played: {}", problem));
+            return false;
+        }
+        // Each step done and each rule's tap is printed with the simulated time.
+        run.input->SetStepDone([this](size_t index) {
+            fmt::print("{:.2f} s: {} done\n", Engine::Time::unscaledTimeAsDouble(),
+                       StepLabel(_run->input->script().steps()[index]));
+        });
+        run.input->SetRuleTapped([this](size_t index) {
+            const Engine::InputRule& rule = _run->input->script().rules()[index];
+            fmt::print("{:.2f} s: tapped {} on {}\n", Engine::Time::unscaledTimeAsDouble(), rule.control,
+                       rule.popup);
+        });
     }
 
     // The servers the active environment names are started before the boot scene signs in.
@@ -581,6 +698,11 @@ void HeadlessRunner::RunFrames() {
             }
         }
         screens.Poll();
+        WatchPopups();
+        if ((run.stopAt >= 0 && Engine::Time::unscaledTimeAsDouble() >= run.stopAt) ||
+            (run.input != nullptr && run.input->failed())) {
+            return;  // the script cannot go on: the run ends with it
+        }
         if (run.firstScene != nullptr && run.firstScene->isDone()) {
             const bool failed = run.firstScene->failed();
             run.firstScene.reset();
@@ -606,6 +728,36 @@ void HeadlessRunner::RunFrames() {
     }
 }
 
+void HeadlessRunner::WatchPopups() {
+    Run& run = *_run;
+    if (run.readiness->Readies() != run.readiesSeen) {
+        run.readiesSeen = run.readiness->Readies();
+        const General::GameManager* const host = General::GameManager::Instance();
+        run.popupQueue.Reset(host != nullptr ? host->GetSystem<QuorVella::UIManager>() : nullptr);
+        if (run.input != nullptr) {
+            if (const std::string problem = UnknownPopupOrControl(run.input->script()); !problem.empty()) {
+                Fail(fmt::format("the input script cannot be played on {}: {}",
+                                 Engine::SceneManager::GetActiveScene().name(), problem));
+                run.scriptStopped = problem;
+                run.input->Stop();
+                // The run ends with its script, a second on, so the map's own start-up flows
+                // (still in flight in the frame it announced itself ready) wind down first.
+                run.stopAt = Engine::Time::unscaledTimeAsDouble() + 1.0;
+            }
+        }
+    }
+    std::string popup = run.PopupOnShow();
+    if (popup == run.popupOnShow) {
+        return;
+    }
+    if (!popup.empty()) {
+        const double at = Engine::Time::unscaledTimeAsDouble();
+        fmt::print("{:.2f} s: popup {}\n", at, popup);
+        run.popupsShown.push_back({popup, at});
+    }
+    run.popupOnShow = std::move(popup);
+}
+
 int HeadlessRunner::ShutDown() {
     Run&       run = *_run;
     const bool quit = run.engineUp && Engine::Application::QuitRequested();
@@ -614,6 +766,14 @@ int HeadlessRunner::ShutDown() {
         if (run.input != nullptr) {
             for (const std::string& missed : run.input->missedSteps()) {
                 Fail(fmt::format("the input script stopped at {}", missed));
+            }
+            // A run that ends (not by the game's own stop) while its script is still at a step
+            // fails at that step: the script did not play to its end.
+            const auto& steps = run.input->script().steps();
+            if (!quit && run.input->isPlaying() && run.input->currentStep() < steps.size()) {
+                run.scriptStopped = fmt::format("{}: not done when the run ended",
+                                                StepLabel(steps[run.input->currentStep()]));
+                Fail(fmt::format("the input script stopped at {}", run.scriptStopped));
             }
         }
         // A stop the game asked for is no failure; nor is a scene without the game's coordinator.

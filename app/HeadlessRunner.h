@@ -49,6 +49,9 @@ private:
 
     bool Boot();
     void RunFrames();
+    // Keeps the ready map's popup queue, checks the script against the map, and records each
+    // popup the queue puts on show.
+    void WatchPopups();
     int  ShutDown();
     void Fail(std::string what);
 

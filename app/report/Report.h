@@ -19,16 +19,25 @@ namespace ArcadeCentre {
 
 struct PlayOptions;
 
+// A popup the game's popup queue put on show, and when (simulated seconds).
+struct ShownPopup {
+    std::string id;
+    double      at = 0;
+};
+
 // What the runner knows of the run, for the report's sections: the game itself they read from
 // the running scene and the coordinator's systems.
 struct ReportContext {
     const PlayOptions*               options = nullptr;
     int64_t                          frames = 0;
-    double                           simulatedSeconds = 0;  // to the millisecond
-    const std::vector<std::string>*  failures = nullptr;    // what failed, in order; none: nothing
-    const Engine::InputScriptPlayer* input = nullptr;       // none without --input
-    bool                             mapReady = false;      // the loaded map announced itself ready
-    size_t                           entities = 0;          // the ready map's entities
+    double                           simulatedSeconds = 0;   // to the millisecond
+    const std::vector<std::string>*  failures = nullptr;     // what failed, in order; none: nothing
+    const Engine::InputScriptPlayer* input = nullptr;        // none without --input
+    bool                             mapReady = false;       // the loaded map announced itself ready
+    size_t                           entities = 0;           // the ready map's entities
+    std::string                      popup;                  // the popup on show; empty when none
+    const std::vector<ShownPopup>*   popupsShown = nullptr;  // in the order shown; none: no popup
+    std::string                      scriptStopped;  // why the script stopped short; empty: it did not
 };
 
 // The run's report: every section's fields in one object. The runner builds it at the end of a

@@ -12,6 +12,7 @@
 #include "platform/kit/backend/BackendException.h"
 #include "platform/kit/backend/BackendSystem.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <fmt/format.h>
@@ -107,7 +108,10 @@ void SaveSystem::MarkChanged() {
 }
 
 void SaveSystem::OnDocumentChanged(SavedData& document, const std::string& preferenceKey) {
-    const int64_t now = Engine::WallClock::UtcNowSeconds();
+    // Stamps are whole seconds and a load prefers a backend copy as new as the mirror: a change in
+    // the second a save began would carry that save's stamp and be lost at the next start, so it
+    // is stamped a second after the save.
+    const int64_t now = std::max(Engine::WallClock::UtcNowSeconds(), _lastSave + 1);
     _lastChange = now;
     MarkChanged();
     SaveLastChangeDate(document, now);

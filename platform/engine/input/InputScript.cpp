@@ -201,42 +201,149 @@ std::string ReadName(const Json& item, std::string_view key, std::string_view wh
     return value.get<std::string>();
 }
 
-void ReadStep(const Json& item, size_t i, std::string_view source, InputStep& step) {
+// "value" (a number, a flag or a text) or "at_most" (a number) under a field's step.
+void ReadTarget(const Json& item, std::string_view source, size_t entry, InputStep& step) {
+    const auto value = item.find("value");
+    const auto atMost = item.find("at_most");
+    if (value != item.end() && atMost != item.end()) {
+        Fail(source, entry, "a step takes \"value\" or \"at_most\", not both");
+    }
+    if (atMost != item.end()) {
+        if (!atMost->is_number()) {
+            Fail(source, entry, "\"at_most\" must be a number");
+        }
+        step.value = atMost->get<double>();
+        step.atMost = true;
+        return;
+    }
+    if (value == item.end() || !(value->is_number() || value->is_boolean() || value->is_string())) {
+        Fail(source, entry, "\"value\" must be a number, true, false or a text");
+    }
+    if (value->is_number()) {
+        step.value = value->get<double>();
+    } else if (value->is_boolean()) {
+        step.value = value->get<bool>();
+    } else {
+        step.value = value->get<std::string>();
+    }
+}
+
+float ReadDistance(const Json& item, std::string_view source, size_t entry) {
+    const auto within = item.find("within");
+    if (within == item.end() || !within->is_number() || !(within->get<double>() > 0) ||
+        !std::isfinite(within->get<float>())) {
+        Fail(source, entry, "\"within\" must be a distance more than 0");
+    }
+    return within->get<float>();
+}
+
+constexpr const char* kStepKinds = "walk_to, walk_to_nearest, wait, wait_for, repeat or end";
+
+// Reads one step (and, for a block, the steps inside it) onto the end of `steps`. `inner` is the
+// step's position inside a block, or -1 at the top of the script.
+void ReadStep(const Json& item, size_t i, int inner, std::string_view source, std::vector<InputStep>& steps) {
+    InputStep step;
+    step.entry = static_cast<int>(i);
+    step.inner = inner;
     if (item.contains("walk_to")) {
         OnlyMembers(item, {"walk_to", "within", "limit"}, "walk_to", source, i);
         step.kind = InputStep::Kind::WalkTo;
         step.name = ReadName(item, "walk_to", "a scene object", source, i);
-        const auto within = item.find("within");
-        if (within == item.end() || !within->is_number() || !(within->get<double>() > 0) ||
-            !std::isfinite(within->get<float>())) {
-            Fail(source, i, "\"within\" must be a distance more than 0");
+        step.distance = ReadDistance(item, source, i);
+        step.limit = ReadSeconds(item, "limit", true, source, i);
+    } else if (item.contains("walk_to_nearest")) {
+        OnlyMembers(item, {"walk_to_nearest", "within", "limit"}, "walk_to_nearest", source, i);
+        step.kind = InputStep::Kind::WalkToNearest;
+        const Json& names = item.at("walk_to_nearest");
+        if (!names.is_array() || names.empty()) {
+            Fail(source, i,
+                 fmt::format("\"walk_to_nearest\" must be a list of scene objects' names, got {}",
+                             Quote(names)));
         }
-        step.distance = within->get<float>();
+        for (const Json& name : names) {
+            if (!name.is_string() || name.get_ref<const std::string&>().empty()) {
+                Fail(source, i,
+                     fmt::format("\"walk_to_nearest\" must list scene objects' names, got {}", Quote(name)));
+            }
+            step.names.push_back(name.get<std::string>());
+        }
+        step.distance = ReadDistance(item, source, i);
         step.limit = ReadSeconds(item, "limit", true, source, i);
     } else if (item.contains("wait")) {
         OnlyMembers(item, {"wait"}, "wait", source, i);
         step.kind = InputStep::Kind::Wait;
         step.limit = ReadSeconds(item, "wait", false, source, i);
     } else if (item.contains("wait_for")) {
-        OnlyMembers(item, {"wait_for", "value", "limit"}, "wait_for", source, i);
+        OnlyMembers(item, {"wait_for", "value", "at_most", "limit"}, "wait_for", source, i);
         step.kind = InputStep::Kind::WaitFor;
         step.name = ReadName(item, "wait_for", "a report field", source, i);
-        const auto value = item.find("value");
-        if (value == item.end() || !(value->is_number() || value->is_boolean() || value->is_string())) {
-            Fail(source, i, "\"value\" must be a number, true, false or a text");
-        }
-        if (value->is_number()) {
-            step.value = value->get<double>();
-        } else if (value->is_boolean()) {
-            step.value = value->get<bool>();
-        } else {
-            step.value = value->get<std::string>();
-        }
+        ReadTarget(item, source, i, step);
         step.limit = ReadSeconds(item, "limit", true, source, i);
+    } else if (item.contains("repeat")) {
+        OnlyMembers(item, {"repeat", "until", "value", "at_most", "limit"}, "repeat", source, i);
+        if (inner >= 0) {
+            Fail(source, i, "a repeated block cannot hold another");
+        }
+        const Json& body = item.at("repeat");
+        if (!body.is_array() || body.empty()) {
+            Fail(source, i, fmt::format("\"repeat\" must be a list of steps, got {}", Quote(body)));
+        }
+        step.kind = InputStep::Kind::Repeat;
+        if (!item.contains("until")) {
+            Fail(source, i, "a \"repeat\" block needs \"until\", a report field");
+        }
+        step.name = ReadName(item, "until", "a report field", source, i);
+        ReadTarget(item, source, i, step);
+        step.limit = ReadSeconds(item, "limit", true, source, i);
+        const size_t begin = steps.size();
+        steps.push_back(std::move(step));
+        for (size_t j = 0; j < body.size(); ++j) {
+            const Json& inside = body[j];
+            if (!inside.is_object() || inside.contains("at") || inside.contains("when_popup")) {
+                Fail(
+                    source, i,
+                    fmt::format("a \"repeat\" block holds steps only; its entry {} is {}", j, Quote(inside)));
+            }
+            if (inside.contains("end")) {
+                Fail(source, i, "an \"end\" step cannot be repeated");
+            }
+            ReadStep(inside, i, static_cast<int>(j), source, steps);
+        }
+        InputStep close;
+        close.kind = InputStep::Kind::RepeatEnd;
+        close.entry = static_cast<int>(i);
+        close.block = begin;
+        steps[begin].block = steps.size();
+        steps.push_back(std::move(close));
+        return;
+    } else if (item.contains("end")) {
+        OnlyMembers(item, {"end"}, "end", source, i);
+        if (item.at("end") != Json(true)) {
+            Fail(source, i, "\"end\" must be true");
+        }
+        step.kind = InputStep::Kind::End;
     } else {
-        // Without "at" and without a step's member, the entry was most likely meant as an action.
-        ReadSeconds(item, "at", false, source, i);
+        // An entry that names an action but no time was most likely meant as an action.
+        for (const char* const action : {"joystick", "tap", "tap_screen", "drag", "key"}) {
+            if (item.contains(action)) {
+                ReadSeconds(item, "at", false, source, i);
+            }
+        }
+        const std::string kind = item.empty() ? std::string("{}") : QuoteText(item.begin().key());
+        Fail(source, i,
+             fmt::format("unknown step \"{}\" (expected {}, or an action with \"at\")", kind, kStepKinds));
     }
+    steps.push_back(std::move(step));
+}
+
+void ReadRule(const Json& item, size_t i, std::string_view source, InputRule& rule) {
+    OnlyMembers(item, {"when_popup", "tap"}, "when_popup", source, i);
+    rule.entry = static_cast<int>(i);
+    rule.popup = ReadName(item, "when_popup", "a popup", source, i);
+    if (!item.contains("tap")) {
+        Fail(source, i, "a \"when_popup\" rule needs \"tap\", a control");
+    }
+    rule.control = ReadName(item, "tap", "a control", source, i);
 }
 
 // Counts the entries the parser has finished, so a failure inside the text (a number too large
@@ -268,6 +375,25 @@ private:
 };
 
 }  // namespace
+
+std::string_view StepKindName(InputStep::Kind kind) {
+    switch (kind) {
+    case InputStep::Kind::WalkTo:
+        return "walk_to";
+    case InputStep::Kind::Wait:
+        return "wait";
+    case InputStep::Kind::WaitFor:
+        return "wait_for";
+    case InputStep::Kind::WalkToNearest:
+        return "walk_to_nearest";
+    case InputStep::Kind::Repeat:
+    case InputStep::Kind::RepeatEnd:
+        return "repeat";
+    case InputStep::Kind::End:
+        return "end";
+    }
+    return "step";
+}
 
 InputScript InputScript::Parse(std::string_view json, std::string_view source) {
     Json         document;
@@ -305,11 +431,12 @@ InputScript InputScript::Parse(std::string_view json, std::string_view source) {
             action.entry = static_cast<int>(i);
             ReadAction(item, i, source, action);
             script._actions.push_back(std::move(action));
+        } else if (item.contains("when_popup")) {
+            InputRule rule;
+            ReadRule(item, i, source, rule);
+            script._rules.push_back(std::move(rule));
         } else {
-            InputStep step;
-            step.entry = static_cast<int>(i);
-            ReadStep(item, i, source, step);
-            script._steps.push_back(std::move(step));
+            ReadStep(item, i, -1, source, script._steps);
         }
     }
     std::stable_sort(script._actions.begin(), script._actions.end(),

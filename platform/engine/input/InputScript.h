@@ -36,20 +36,39 @@ struct InputAction {
 using InputFieldValue = std::variant<double, bool, std::string>;
 
 // One step of an input script: the steps run one after another, each until it is done or its
-// time limit has passed.
+// time limit has passed. A repeated block is kept flat: its Repeat step, the steps inside it, and
+// a RepeatEnd step that leads back to the Repeat.
 struct InputStep {
     enum class Kind {
-        WalkTo,   // walk the "Player" object to the object named `name` until within `distance`
-        Wait,     // stand still for `limit` seconds
-        WaitFor,  // stand still until the field `name` reaches `value`
+        WalkTo,         // walk the "Player" object to the object named `name` until within `distance`
+        Wait,           // stand still for `limit` seconds
+        WaitFor,        // stand still until the field `name` reaches `value`
+        WalkToNearest,  // walk to the nearest active object named one of `names` (none: done)
+        Repeat,         // run the block's steps again and again until the field `name` reaches `value`
+        RepeatEnd,      // the end of the block that starts at `block`
+        End,            // end the run (the application quits with code 0)
     };
 
-    Kind            kind = Kind::Wait;
-    std::string     name;          // the object walked to, or the field waited for
-    float           distance = 0;  // WalkTo: how near counts as arrived, world units
-    double          limit = 0;     // seconds of real time the step may take (a wait's length)
-    InputFieldValue value;         // WaitFor: a number is reached at or above it, else when equal
-    int             entry = 0;     // its position in the script, from 0, for messages
+    Kind                     kind = Kind::Wait;
+    std::string              name;          // the object walked to, or the field waited for
+    std::vector<std::string> names;         // WalkToNearest: the objects' names or paths
+    float                    distance = 0;  // WalkTo, WalkToNearest: how near counts as arrived, world units
+    double                   limit = 0;     // seconds of real time the step may take (a wait's length)
+    InputFieldValue          value;  // WaitFor, Repeat: a number is reached at or above it, else when equal
+    bool                     atMost = false;  // WaitFor, Repeat: the number is reached at or below `value`
+    size_t                   block = 0;   // Repeat: index of its RepeatEnd; RepeatEnd: index of its Repeat
+    int                      entry = 0;   // its position in the script, from 0, for messages
+    int                      inner = -1;  // inside a block: its position in the block, from 0
+};
+
+// The step's kind as the script spells it ("walk_to", "repeat", ...).
+std::string_view StepKindName(InputStep::Kind kind);
+
+// While the popup `popup` is on show, tap the control `control` once as soon as it can be clicked.
+struct InputRule {
+    std::string popup;    // a popup's id
+    std::string control;  // the name (or path) of a control
+    int         entry = 0;
 };
 
 // Input for a headless run or a test, read from JSON: a list of entries (or an object with such a
@@ -61,7 +80,11 @@ struct InputStep {
 //   pointer is pressed at "from", moved each frame along the way and released at "to");
 // an entry without "at" is a step, run after the step before it ends, with exactly one of
 //   {"walk_to": "ObjectName", "within": 1.5, "limit": 20}, {"wait": 2},
-//   {"wait_for": "field", "value": 100, "limit": 30}.
+//   {"wait_for": "field", "value": 100, "limit": 30} (or "at_most": 0 in place of "value"),
+//   {"walk_to_nearest": ["Name", "Parent/Child", ...], "within": 0.5, "limit": 20},
+//   {"repeat": [steps], "until": "field", "value": 0, "limit": 90} (or "at_most"; no block inside),
+//   {"end": true};
+// an entry with "when_popup" and no "at" is a rule, {"when_popup": "PopupId", "tap": "Control"}.
 // Actions are ordered by "at"; entries with the same time keep their order; steps keep theirs.
 class InputScript {
 public:
@@ -72,12 +95,14 @@ public:
 
     const std::vector<InputAction>& actions() const { return _actions; }
     const std::vector<InputStep>&   steps() const { return _steps; }
+    const std::vector<InputRule>&   rules() const { return _rules; }
     // The time of the last action (0 for an empty script); steps last as long as they take.
     double duration() const;
 
 private:
     std::vector<InputAction> _actions;
     std::vector<InputStep>   _steps;
+    std::vector<InputRule>   _rules;
 };
 
 }  // namespace Engine

@@ -1,7 +1,9 @@
 #include "platform/engine/input/InputScriptPlayer.h"
 
+#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/camera/Camera.h"
@@ -32,12 +34,39 @@ glm::vec3 Ground(glm::vec3 vector) {
     return length > kTiny ? vector / length : glm::vec3(0);
 }
 
-bool Reached(const InputFieldValue& read, const InputFieldValue& wanted) {
-    if (const double* number = std::get_if<double>(&wanted)) {
+constexpr size_t kNoBlock = static_cast<size_t>(-1);
+
+bool Reached(const InputFieldValue& read, const InputStep& step) {
+    if (const double* number = std::get_if<double>(&step.value)) {
         const double* actual = std::get_if<double>(&read);
-        return actual != nullptr && *actual >= *number;
+        return actual != nullptr && (step.atMost ? *actual <= *number : *actual >= *number);
     }
-    return read == wanted;
+    return read == step.value;
+}
+
+// Whether the object's path of names from its scene root is `path`, or its name is `name` for a
+// name without a '/'.
+bool Matches(const GameObject* object, std::string_view nameOrPath) {
+    if (nameOrPath.find('/') == std::string_view::npos) {
+        return object->name() == nameOrPath;
+    }
+    const Transform* at = object->transform();
+    while (at != nullptr) {
+        const std::string& name = at->gameObject()->name();
+        if (nameOrPath.size() < name.size() || nameOrPath.substr(nameOrPath.size() - name.size()) != name) {
+            return false;
+        }
+        nameOrPath.remove_suffix(name.size());
+        at = at->parent();
+        if (at == nullptr) {
+            return nameOrPath.empty();
+        }
+        if (nameOrPath.empty() || nameOrPath.back() != '/') {
+            return false;
+        }
+        nameOrPath.remove_suffix(1);
+    }
+    return false;
 }
 
 std::string Describe(const InputFieldValue& value) {
@@ -50,22 +79,15 @@ std::string Describe(const InputFieldValue& value) {
     return fmt::format("\"{}\"", std::get<std::string>(value));
 }
 
-std::string_view StepName(InputStep::Kind kind) {
-    switch (kind) {
-    case InputStep::Kind::WalkTo:
-        return "walk_to";
-    case InputStep::Kind::Wait:
-        return "wait";
-    case InputStep::Kind::WaitFor:
-        return "wait_for";
-    }
-    return "step";
+std::string DescribeTarget(const InputStep& step) {
+    return step.atMost ? fmt::format("at most {}", Describe(step.value)) : Describe(step.value);
 }
 
 }  // namespace
 
-InputScriptPlayer::InputScriptPlayer(InputScript script, FieldQuery query)
-    : _script(std::move(script)), _query(std::move(query)) {}
+InputScriptPlayer::InputScriptPlayer(InputScript script, FieldQuery query, PopupQuery popup)
+    : _script(std::move(script)), _query(std::move(query)), _popup(std::move(popup)),
+      _doneAt(_script.steps().size(), -1.0), _ruleTapped(_script.rules().size(), false) {}
 
 InputScriptPlayer::~InputScriptPlayer() {
     Stop();
@@ -74,6 +96,7 @@ InputScriptPlayer::~InputScriptPlayer() {
 void InputScriptPlayer::Start() {
     Stop();
     _startTime = Time::unscaledTimeAsDouble();
+    _lastElapsed = 0;
     _next = 0;
     _held.reset();
     _drag.reset();
@@ -81,6 +104,9 @@ void InputScriptPlayer::Start() {
     _missedSteps.clear();
     _step = 0;
     _stepBegun = false;
+    _block = kNoBlock;
+    std::fill(_doneAt.begin(), _doneAt.end(), -1.0);
+    std::fill(_ruleTapped.begin(), _ruleTapped.end(), false);
     _sourceId = Input::AddFrameSource([this] { Frame(); });
 }
 
@@ -95,9 +121,18 @@ void InputScriptPlayer::Stop() {
     }
 }
 
+std::optional<double> InputScriptPlayer::doneAt(size_t step) const {
+    if (step >= _doneAt.size() || _doneAt[step] < 0) {
+        return std::nullopt;
+    }
+    return _doneAt[step];
+}
+
 void InputScriptPlayer::Frame() {
     const double elapsed = Time::unscaledTimeAsDouble() - _startTime;
-    const auto&  actions = _script.actions();
+    const double frameTime = elapsed - _lastElapsed;
+    _lastElapsed = elapsed;
+    const auto& actions = _script.actions();
     // A drag pressed earlier moves first, so one that this frame's actions start is pressed now
     // and moves from the next frame on.
     AdvanceDrag(elapsed);
@@ -106,12 +141,41 @@ void InputScriptPlayer::Frame() {
         ++_next;
         Apply(action);
     }
+    if (_popup) {
+        const std::string popup = _popup();
+        if (!_script.rules().empty()) {
+            ApplyRules(popup);
+        }
+        if (!popup.empty()) {
+            // Held under the popup: the time passes by the steps and their limits.
+            _stepStart += frameTime;
+            _blockStart += frameTime;
+            _nextRead += frameTime;
+            return;
+        }
+    }
     if (!RunStep(elapsed)) {
         return;
     }
     if (_held) {
         for (Joystick* joystick : Joystick::AllEnabled()) {
             joystick->SetInput(*_held);
+        }
+    }
+}
+
+void InputScriptPlayer::ApplyRules(const std::string& popup) {
+    const auto& rules = _script.rules();
+    for (size_t i = 0; i < rules.size(); ++i) {
+        if (popup != rules[i].popup) {
+            _ruleTapped[i] = false;
+            continue;
+        }
+        if (!_ruleTapped[i] && UIInput::Click(rules[i].control)) {
+            _ruleTapped[i] = true;
+            if (_onRuleTapped) {
+                _onRuleTapped(i);
+            }
         }
     }
 }
@@ -173,9 +237,55 @@ void InputScriptPlayer::AdvanceDrag(double elapsed) {
 
 bool InputScriptPlayer::RunStep(double elapsed) {
     const auto& steps = _script.steps();
+    if (_block != kNoBlock && elapsed - _blockStart > steps[_block].limit + kTimeSlack) {
+        const InputStep&                     block = steps[_block];
+        const std::optional<InputFieldValue> read = _query(block.name);
+        Miss(block, fmt::format("'{}' did not reach {} within {} s (it reads {})", block.name,
+                                DescribeTarget(block), block.limit, read ? Describe(*read) : "nothing"));
+        return false;
+    }
     // A step that ends lets the next begin in the same frame, so a wait of 0 costs no frame.
     while (_step < steps.size()) {
         const InputStep& step = steps[_step];
+        if (step.kind == InputStep::Kind::Repeat) {
+            if (!_query) {
+                Miss(step, "this run has no fields to read");
+                return false;
+            }
+            if (_block != _step) {
+                _block = _step;
+                _blockStart = elapsed;
+            }
+            if (FieldReached(step)) {
+                _block = kNoBlock;
+                const size_t done = _step;
+                _step = step.block + 1;
+                _stepBegun = false;
+                Done(done, elapsed);
+                continue;
+            }
+            _passFrame = Time::frameCount();
+            ++_step;
+            _stepBegun = false;
+            continue;
+        }
+        if (step.kind == InputStep::Kind::RepeatEnd) {
+            // A pass that took no time waits for the next frame, so a block never spins in one.
+            if (_passFrame == Time::frameCount()) {
+                return true;
+            }
+            _step = step.block;
+            _stepBegun = false;
+            continue;
+        }
+        if (step.kind == InputStep::Kind::End) {
+            const size_t done = _step;
+            ++_step;
+            Done(done, elapsed);
+            Stop();
+            Application::Quit(0);
+            return false;
+        }
         if (!_stepBegun) {
             _stepBegun = true;
             _stepStart = elapsed;
@@ -193,6 +303,17 @@ bool InputScriptPlayer::RunStep(double elapsed) {
             }
             done = Walk(step);
             break;
+        case InputStep::Kind::WalkToNearest:
+            if (_nearestNone || TargetTaken()) {
+                done = true;
+                break;
+            }
+            if (_player.Get() == nullptr) {
+                Miss(step, "the player was destroyed");
+                return false;
+            }
+            done = Walk(step);
+            break;
         case InputStep::Kind::Wait:
             done = taken + kTimeSlack >= step.limit;
             break;
@@ -202,15 +323,22 @@ bool InputScriptPlayer::RunStep(double elapsed) {
                 done = FieldReached(step);
             }
             break;
+        case InputStep::Kind::Repeat:
+        case InputStep::Kind::RepeatEnd:
+        case InputStep::Kind::End:
+            break;
         }
         if (!done && step.kind != InputStep::Kind::Wait && taken > step.limit + kTimeSlack) {
             if (step.kind == InputStep::Kind::WalkTo) {
                 Miss(step, fmt::format("'{}' not reached within {} s ({:.2f} away)", step.name, step.limit,
                                        _distance));
+            } else if (step.kind == InputStep::Kind::WalkToNearest) {
+                Miss(step, fmt::format("the nearest '{}' not reached within {} s ({:.2f} away)",
+                                       _target->gameObject()->name(), step.limit, _distance));
             } else {
                 const std::optional<InputFieldValue> read = _query(step.name);
                 Miss(step, fmt::format("'{}' did not reach {} within {} s (it reads {})", step.name,
-                                       Describe(step.value), step.limit, read ? Describe(*read) : "nothing"));
+                                       DescribeTarget(step), step.limit, read ? Describe(*read) : "nothing"));
             }
             return false;
         }
@@ -218,10 +346,19 @@ bool InputScriptPlayer::RunStep(double elapsed) {
             return true;
         }
         _held = glm::vec2(0, 0);
+        const size_t finished = _step;
         ++_step;
         _stepBegun = false;
+        Done(finished, elapsed);
     }
     return true;
+}
+
+void InputScriptPlayer::Done(size_t step, double elapsed) {
+    _doneAt[step] = elapsed;
+    if (_onStepDone) {
+        _onStepDone(step);
+    }
 }
 
 bool InputScriptPlayer::BeginStep(const InputStep& step, double elapsed) {
@@ -244,6 +381,8 @@ bool InputScriptPlayer::BeginStep(const InputStep& step, double elapsed) {
         _camera.Reset(camera != nullptr ? camera->transform() : nullptr);
         break;
     }
+    case InputStep::Kind::WalkToNearest:
+        return BeginNearest(step);
     case InputStep::Kind::WaitFor:
         if (!_query) {
             Miss(step, "this run has no fields to read");
@@ -252,9 +391,62 @@ bool InputScriptPlayer::BeginStep(const InputStep& step, double elapsed) {
         _nextRead = elapsed;
         break;
     case InputStep::Kind::Wait:
+    case InputStep::Kind::Repeat:
+    case InputStep::Kind::RepeatEnd:
+    case InputStep::Kind::End:
         break;
     }
     return true;
+}
+
+bool InputScriptPlayer::BeginNearest(const InputStep& step) {
+    GameObject* const player = GameObject::FindWithTag("Player");
+    if (player == nullptr) {
+        Miss(step, "no active object tagged \"Player\"");
+        return false;
+    }
+    const glm::vec3 from = player->transform()->position();
+    // One walk over the scene: which names exist at all, and the nearest active match.
+    std::vector<bool> known(step.names.size(), false);
+    GameObject*       nearest = nullptr;
+    float             best = 0;
+    Runtime::ForEachObject([&](GameObject* object) {
+        for (size_t i = 0; i < step.names.size(); ++i) {
+            if (!Matches(object, step.names[i])) {
+                continue;
+            }
+            known[i] = true;
+            if (object->activeInHierarchy()) {
+                glm::vec3 offset = object->transform()->position() - from;
+                offset.y = 0;
+                const float distance = glm::length(offset);
+                if (nearest == nullptr || distance < best) {
+                    nearest = object;
+                    best = distance;
+                }
+            }
+        }
+        return true;
+    });
+    for (size_t i = 0; i < step.names.size(); ++i) {
+        if (!known[i]) {
+            Miss(step, fmt::format("no object named '{}'", step.names[i]));
+            return false;
+        }
+    }
+    _nearestNone = nearest == nullptr;
+    _player.Reset(player->transform());
+    _target.Reset(nearest != nullptr ? nearest->transform() : nullptr);
+    _targetParent.Reset(nearest != nullptr ? nearest->transform()->parent() : nullptr);
+    const Camera* const camera = Camera::main();
+    _camera.Reset(camera != nullptr ? camera->transform() : nullptr);
+    return true;
+}
+
+bool InputScriptPlayer::TargetTaken() const {
+    const Transform* const target = _target.Get();
+    return target == nullptr || !target->gameObject()->activeInHierarchy() ||
+           target->parent() != _targetParent.Get();
 }
 
 bool InputScriptPlayer::Walk(const InputStep& step) {
@@ -292,11 +484,14 @@ bool InputScriptPlayer::Walk(const InputStep& step) {
 
 bool InputScriptPlayer::FieldReached(const InputStep& step) {
     const std::optional<InputFieldValue> read = _query(step.name);
-    return read && Reached(*read, step.value);
+    return read && Reached(*read, step);
 }
 
 void InputScriptPlayer::Miss(const InputStep& step, std::string reason) {
-    std::string missed = fmt::format("entry {}: {} {}", step.entry, StepName(step.kind), reason);
+    std::string missed =
+        step.inner >= 0
+            ? fmt::format("entry {}, step {}: {} {}", step.entry, step.inner, StepKindName(step.kind), reason)
+            : fmt::format("entry {}: {} {}", step.entry, StepKindName(step.kind), reason);
     Debug::LogWarning(fmt::format("Input script {}; the script stops", missed));
     _missedSteps.push_back(std::move(missed));
     ++_step;

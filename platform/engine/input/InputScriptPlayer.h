@@ -32,17 +32,38 @@ class Transform;
 //   until the player is within the step's distance of the target on the ground plane;
 // - wait: the joystick held at rest for the step's time;
 // - wait for: the joystick held at rest until the field query reads the field at the value (a
-//   number at or above it, a flag or text equal to it), read when the step begins and then four
-//   times a second.
+//   number at or above it, or at or below it for "at_most"; a flag or text equal to it), read when
+//   the step begins and then four times a second;
+// - walk to the nearest: among the active objects with one of the step's names (or paths), the
+//   nearest on the ground when the step begins is walked to as above; the walk is done when the
+//   player is within the distance or the object is taken away (deactivated or moved under another
+//   parent, as a picked-up item is). With no such object active the step is done at once; a name
+//   that no object in the scene has, active or not, stops the script;
+// - repeat: the field is read when the block begins and before every pass; once it reads the
+//   value the block is done, else its steps run again. The block's limit counts from its first
+//   pass; a new pass begins at most once a frame;
+// - end: the application quits (code 0) and the script stops there.
 // A step that ends unfinished at its limit (or cannot begin: an object or the query missing) is
 // logged as a warning and stops the script, its joysticks released. It stops when destroyed.
+//
+// With a popup query, a popup on show holds the steps: none runs and no step's or block's limit
+// runs on until it is gone (the game hides the joystick under a popup, so nothing could move).
+// Timed actions go on meanwhile. Each rule taps its control once per showing of its popup, in the
+// first frame the control can be clicked.
 class InputScriptPlayer {
 public:
     // Reads a field of the running game by name; none when there is no such field or it is not
     // a number, a flag or a text.
     using FieldQuery = std::function<std::optional<InputFieldValue>(std::string_view field)>;
 
-    explicit InputScriptPlayer(InputScript script, FieldQuery query = {});
+    // The id of the popup on show, empty when none.
+    using PopupQuery = std::function<std::string()>;
+    // Called with the index of a step in script().steps() each time it is done.
+    using StepDone = std::function<void(size_t step)>;
+    // Called with the index of a rule in script().rules() each time it taps.
+    using RuleTapped = std::function<void(size_t rule)>;
+
+    explicit InputScriptPlayer(InputScript script, FieldQuery query = {}, PopupQuery popup = {});
     ~InputScriptPlayer();
     InputScriptPlayer(const InputScriptPlayer&) = delete;
     InputScriptPlayer& operator=(const InputScriptPlayer&) = delete;
@@ -66,6 +87,13 @@ public:
     bool failed() const { return !_missedSteps.empty(); }
 
     const InputScript& script() const { return _script; }
+    // When each step was last done, seconds after Start; none for a step not done.
+    std::optional<double> doneAt(size_t step) const;
+    // The step running or next to run (steps().size() once every step has ended).
+    size_t currentStep() const { return _step; }
+
+    void SetStepDone(StepDone onDone) { _onStepDone = std::move(onDone); }
+    void SetRuleTapped(RuleTapped onTapped) { _onRuleTapped = std::move(onTapped); }
 
 private:
     void Frame();
@@ -76,6 +104,11 @@ private:
     // Whether the walk has arrived; holds the joystick towards the target otherwise.
     bool Walk(const InputStep& step);
     bool FieldReached(const InputStep& step);
+    bool BeginNearest(const InputStep& step);
+    // Whether the nearest walk's target was taken away.
+    bool TargetTaken() const;
+    void Done(size_t step, double elapsed);
+    void ApplyRules(const std::string& popup);
     void Miss(const InputStep& step, std::string reason);
 
     // Moves the drag under way along its line, and releases it at its end.
@@ -92,6 +125,12 @@ private:
 
     InputScript              _script;
     FieldQuery               _query;
+    PopupQuery               _popup;
+    StepDone                 _onStepDone;
+    RuleTapped               _onRuleTapped;
+    std::vector<double>      _doneAt;      // per step; below 0: not done
+    std::vector<bool>        _ruleTapped;  // per rule: it tapped during this showing of its popup
+    double                   _lastElapsed = 0;
     std::optional<Drag>      _drag;
     Input::SourceId          _sourceId = 0;
     double                   _startTime = 0;
@@ -107,8 +146,15 @@ private:
     double         _nextRead = 0;   // wait for: when the field is read next, seconds after Start
     float          _distance = 0;   // walk: the last ground distance to the target
     Ref<Transform> _target;
+    Ref<Transform> _targetParent;  // walk to the nearest: the target's parent when the walk began
     Ref<Transform> _player;
     Ref<Transform> _camera;
+    bool           _nearestNone = false;  // walk to the nearest: nothing to walk to
+
+    // The block running (its Repeat step; none: the size_t maximum), from its first pass.
+    size_t  _block = static_cast<size_t>(-1);
+    double  _blockStart = 0;
+    int64_t _passFrame = -1;  // the frame its last pass began
 };
 
 }  // namespace Engine

@@ -414,6 +414,20 @@ TEST_F(SaveSystemTest, AChangeKeptOnlyInTheMirrorIsUploadedAfterARestart) {
     EXPECT_EQ(_world->ServerDocument("Player_Data", "player").At("GamerRoadCoinCount"), SaveValue(5));
 }
 
+TEST_F(SaveSystemTest, AChangeInTheSecondOfASaveIsKeptAfterARestart) {
+    Initialize();
+    SetNowSeconds(C + 10);
+    Map().SetData("DayStatus", 0);
+    TestSupport::Await(Save().Save(std::nullopt));
+    Map().SetData("DayStatus", 1);  // the same second, after the save: the run then ends
+    EXPECT_EQ(Stamp(PrefDocument(MapMirror)), C + 11);
+
+    _world->Restart();
+    Initialize();
+    EXPECT_EQ(Map().Data().At("DayStatus"), SaveValue(1));
+    EXPECT_TRUE(Save().DataChanged()) << "the mirror is newer than the backend copy";
+}
+
 // --- Scene hooks ----------------------------------------------------------------------------------
 
 TEST_F(SaveSystemTest, TheSceneHooksSaveTheMapLeftAndLoadTheMapEntered) {

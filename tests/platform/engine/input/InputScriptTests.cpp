@@ -1,8 +1,11 @@
+#include "platform/engine/Application.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/input/FixedJoystick.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/InputScript.h"
@@ -13,7 +16,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +42,20 @@ public:
     }
 };
 ENGINE_REGISTER_COMPONENT(Walker);
+
+// Moves its object along world x and z as the joystick points, `speed` units a second.
+class GroundMover : public Behaviour {
+    ENGINE_COMPONENT("InputScriptTests.GroundMover")
+public:
+    Ref<Joystick> joystick;
+    float         speed = 5;
+    void          Update() override {
+        const glm::vec2 direction = joystick->Direction();
+        transform()->set_position(transform()->position() +
+                                           glm::vec3(direction.x, 0, direction.y) * speed * Time::deltaTime());
+    }
+};
+ENGINE_REGISTER_COMPONENT(GroundMover);
 
 // Writes the drag events it receives: "begin", "drag" and "end" with the pointer's position.
 class DragRecorder : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
@@ -158,6 +177,33 @@ INSTANTIATE_TEST_SUITE_P(
                       "walk.json: entry 0: \"wait_for\" must name a report field, got 3"},
         MalformedCase{"NegativeWait", R"([{"wait": -1}])",
                       "walk.json: entry 0: \"wait\" must be a number of seconds, 0 or more"},
+        MalformedCase{"UnknownStepKind", R"([{"wait": 1}, {"jump": 2}])",
+                      "walk.json: entry 1: unknown step \"jump\" (expected walk_to, walk_to_nearest, wait, "
+                      "wait_for, repeat or end, or an action with \"at\")"},
+        MalformedCase{"BothValueAndAtMost", R"([{"wait_for": "cash", "value": 1, "at_most": 2, "limit": 5}])",
+                      "walk.json: entry 0: a step takes \"value\" or \"at_most\", not both"},
+        MalformedCase{
+            "NearestOfNothing", R"([{"walk_to_nearest": [], "within": 1, "limit": 5}])",
+            "walk.json: entry 0: \"walk_to_nearest\" must be a list of scene objects' names, got []"},
+        MalformedCase{"RepeatWithoutUntil", R"([{"repeat": [{"wait": 1}], "value": 1, "limit": 5}])",
+                      "walk.json: entry 0: a \"repeat\" block needs \"until\", a report field"},
+        MalformedCase{"RepeatInsideRepeat",
+                      R"([{"repeat": [{"repeat": [{"wait": 1}], "until": "a", "value": 1, "limit": 1}],
+                           "until": "b", "value": 1, "limit": 5}])",
+                      "walk.json: entry 0: a repeated block cannot hold another"},
+        MalformedCase{"RepeatHoldingAnAction",
+                      R"([{"repeat": [{"at": 1, "key": "Space"}], "until": "b", "value": 1, "limit": 5}])",
+                      "walk.json: entry 0: a \"repeat\" block holds steps only; its entry 0 is "
+                      "{\"at\":1,\"key\":\"Space\"}"},
+        MalformedCase{"RepeatedEnd", R"([{"repeat": [{"end": true}], "until": "b", "value": 1, "limit": 5}])",
+                      "walk.json: entry 0: an \"end\" step cannot be repeated"},
+        MalformedCase{"EndNotTrue", R"([{"end": 1}])", "walk.json: entry 0: \"end\" must be true"},
+        MalformedCase{"RuleWithoutTap", R"([{"when_popup": "EndOfDayPopUp"}])",
+                      "walk.json: entry 0: a \"when_popup\" rule needs \"tap\", a control"},
+        MalformedCase{
+            "RuleWithATime", R"([{"when_popup": "EndOfDayPopUp", "tap": "No", "at": 1}])",
+            "walk.json: entry 0: unknown action \"when_popup\" (expected joystick, tap, tap_screen, "
+            "drag or key)"},
         MalformedCase{"NotJson", R"([{"at": 0,)", nullptr}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
@@ -180,6 +226,37 @@ TEST(InputScriptParseTest, ReadsStepsInFileOrderBesideTheActions) {
     EXPECT_EQ(steps[1].entry, 2);
     EXPECT_EQ(steps[2].value, InputFieldValue(100.0));
     EXPECT_EQ(steps[3].value, InputFieldValue(true));
+}
+
+TEST(InputScriptParseTest, ABlockIsKeptFlatBetweenItsRepeatAndItsEndAndRulesStandApart) {
+    const InputScript script = InputScript::Parse(R"([
+        {"wait": 1},
+        {"repeat": [
+            {"walk_to_nearest": ["Coin", "Pool/Gem"], "within": 0.5, "limit": 20},
+            {"wait_for": "stack", "at_most": 0, "limit": 5}],
+         "until": "day_state", "value": "Night", "limit": 90},
+        {"when_popup": "EndOfDayPopUp", "tap": "NoThanks"},
+        {"end": true}])");
+    const auto&       steps = script.steps();
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps[1].kind, InputStep::Kind::Repeat);
+    EXPECT_EQ(steps[1].name, "day_state");
+    EXPECT_EQ(steps[1].value, InputFieldValue(std::string("Night")));
+    EXPECT_EQ(steps[1].block, 4u);
+    EXPECT_EQ(steps[2].kind, InputStep::Kind::WalkToNearest);
+    EXPECT_EQ(steps[2].names, (std::vector<std::string>{"Coin", "Pool/Gem"}));
+    EXPECT_EQ(steps[2].entry, 1);
+    EXPECT_EQ(steps[2].inner, 0);
+    EXPECT_TRUE(steps[3].atMost);
+    EXPECT_EQ(steps[3].value, InputFieldValue(0.0));
+    EXPECT_EQ(steps[4].kind, InputStep::Kind::RepeatEnd);
+    EXPECT_EQ(steps[4].block, 1u);
+    EXPECT_EQ(steps[5].kind, InputStep::Kind::End);
+    EXPECT_EQ(steps[5].entry, 3);
+    ASSERT_EQ(script.rules().size(), 1u);
+    EXPECT_EQ(script.rules()[0].popup, "EndOfDayPopUp");
+    EXPECT_EQ(script.rules()[0].control, "NoThanks");
+    EXPECT_EQ(script.rules()[0].entry, 2);
 }
 
 TEST(InputScriptParseTest, ANumberTooLargeForADoubleNamesTheFileAndTheEntry) {
@@ -390,6 +467,176 @@ TEST_F(InputScriptPlayerTest, AStepThatCannotBeginStopsTheScriptAtOnce) {
         EXPECT_EQ(walker->jumps, 0);  // the timed actions stopped with the script
         EXPECT_TRUE(log.Contains(LogLevel::Warning, "the script stops"));
     }
+}
+
+// A field the test sets, read by name.
+struct Fields {
+    std::map<std::string, double, std::less<>> values;
+    InputScriptPlayer::FieldQuery              Query() {
+                     return [this](std::string_view field) -> std::optional<InputFieldValue> {
+            const auto it = values.find(field);
+            return it != values.end() ? std::optional<InputFieldValue>(it->second) : std::nullopt;
+        };
+    }
+};
+
+TEST_F(InputScriptPlayerTest, ABlockRunsItsStepsAgainUntilItsFieldReadsTheValueAtMostOnePassAFrame) {
+    Fields fields;
+    fields.values["left"] = 3;
+    fields.values["ready"] = 1;
+    InputScriptPlayer   player(InputScript::Parse(R"([
+        {"repeat": [{"wait": 0.2}], "until": "left", "at_most": 0, "limit": 5},
+        {"repeat": [{"wait_for": "ready", "value": 1, "limit": 1}], "until": "passes", "value": 4, "limit": 5},
+        {"wait": 0.5}])"),
+                               fields.Query());
+    std::vector<size_t> done;
+    player.SetStepDone([&](size_t step) {
+        done.push_back(step);
+        if (step == 1) {
+            fields.values["left"] -= 1;  // each pass of the first block counts down
+        }
+        if (step == 4) {
+            fields.values["passes"] += 1;
+        }
+    });
+    player.Start();
+    StepFrames(40);  // three passes of 0.2 s
+    EXPECT_EQ(std::count(done.begin(), done.end(), 1u), 3);
+    ASSERT_TRUE(player.doneAt(0).has_value());
+    EXPECT_NEAR(*player.doneAt(0), 0.6, 0.05);
+    // The second block's pass is done the moment it begins, yet passes once a frame.
+    const size_t before = done.size();
+    StepFrames(2);
+    EXPECT_LE(std::count(done.begin() + static_cast<std::ptrdiff_t>(before), done.end(), 4u), 2);
+    StepFrames(40);
+    EXPECT_TRUE(player.isFinished());
+    EXPECT_FALSE(player.failed());
+    EXPECT_EQ(fields.values["passes"], 4);
+}
+
+TEST_F(InputScriptPlayerTest, ABlockPastItsLimitStopsTheScriptNamingItsField) {
+    LogCapture        log;
+    Fields            fields;
+    InputScriptPlayer player(InputScript::Parse(R"([
+        {"wait": 0.1},
+        {"repeat": [{"wait": 0.1}], "until": "never", "value": 1, "limit": 1}])"),
+                             fields.Query());
+    fields.values["never"] = 0;
+    player.Start();
+    StepFrames(50);
+    EXPECT_FALSE(player.failed());
+    StepFrames(30);
+    ASSERT_EQ(player.missedSteps().size(), 1u);
+    EXPECT_EQ(player.missedSteps()[0], "entry 1: repeat 'never' did not reach 1 within 1 s (it reads 0)");
+    EXPECT_FALSE(player.isPlaying());
+}
+
+TEST_F(InputScriptPlayerTest, APopupHoldsTheStepsAndTheirLimitsWhileItsRuleTapsOncePerShowing) {
+    std::string popup = "Results";
+    auto* const close =
+        MakeImage("NoThanks", canvas->transform(), {0, 300})->gameObject()->AddComponent<Button>();
+    int taps = 0;
+    close->onClick().AddListener([&] {
+        ++taps;
+        popup.clear();
+    });
+    close->set_interactable(false);  // the popup's button is not clickable yet
+    Fields fields;
+    fields.values["cash"] = 0;
+    InputScriptPlayer player(InputScript::Parse(R"([
+        {"wait_for": "cash", "value": 1, "limit": 0.5},
+        {"when_popup": "Results", "tap": "NoThanks"},
+        {"when_popup": "Other", "tap": "Missing"}])"),
+                             fields.Query(), [&] { return popup; });
+    player.Start();
+    StepFrames(120);  // two seconds under the popup: the half-second limit does not run
+    EXPECT_FALSE(player.failed());
+    EXPECT_EQ(taps, 0);
+    close->set_interactable(true);
+    StepFrames(1);
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(popup.empty());
+    fields.values["cash"] = 1;
+    StepFrames(20);
+    EXPECT_TRUE(player.isFinished());
+    EXPECT_FALSE(player.failed());
+
+    // Shown again, it is tapped again; held on show with a click that keeps it, only once.
+    close->onClick().RemoveAllListeners();
+    close->onClick().AddListener([&] { ++taps; });
+    popup = "Results";
+    StepFrames(10);
+    EXPECT_EQ(taps, 2);
+    EXPECT_TRUE(player.missedTaps().empty());
+}
+
+TEST_F(InputScriptPlayerTest, AWalkToTheNearestPicksTheNearestActiveMatchAndEndsWhenItIsTaken) {
+    walker->gameObject()->set_tag("Player");
+    auto* const mover = walker->gameObject()->AddComponent<GroundMover>();
+    mover->joystick.Reset(joystick);
+    GameObject* const pool = GameObject::Create("Pool");
+    const auto        place = [&](const char* name, glm::vec3 at, Transform* parent, bool active) {
+        GameObject* const object = GameObject::Create(name, parent);
+        object->transform()->set_position(at);
+        object->SetActive(active);
+        return object;
+    };
+    place("Coin", {1, 0, 0}, pool->transform(), false);  // nearer, but put away
+    place("Coin", {-3, 0, 0}, nullptr, true);            // not under the pool: no match for the path
+    GameObject* const far = place("Coin", {0, 0, 6}, pool->transform(), true);
+    place("Gem", {4, 0, 0}, nullptr, true);
+    InputScriptPlayer player(InputScript::Parse(R"([
+        {"walk_to_nearest": ["Pool/Coin", "Gem"], "within": 0.3, "limit": 5},
+        {"walk_to_nearest": ["Pool/Coin"], "within": 0.3, "limit": 5},
+        {"walk_to_nearest": ["Pool/Coin"], "within": 0.3, "limit": 5}])"));
+    player.Start();
+    glm::vec3 arrived{0};
+    player.SetStepDone([&](size_t step) {
+        if (step == 0) {
+            arrived = walker->transform()->position();
+        }
+    });
+    StepFrames(60);
+    EXPECT_EQ(player.stepsDone(), 1u);
+    EXPECT_NEAR(arrived.x, 4, 0.35f);
+    EXPECT_NEAR(arrived.z, 0, 0.01f);
+    // The next walk heads for the coin; taken away (moved under another parent), the walk is done,
+    // and with no active match left the last walk is done at once, in the same frame.
+    StepFrames(30);
+    EXPECT_EQ(player.stepsDone(), 1u);
+    EXPECT_GT(walker->transform()->position().z, 0.5f);
+    far->transform()->SetParent(walker->transform(), true);
+    StepFrames(1);
+    EXPECT_EQ(player.stepsDone(), 3u);
+    EXPECT_TRUE(player.isFinished());
+    EXPECT_FALSE(player.failed());
+}
+
+TEST_F(InputScriptPlayerTest, AWalkToTheNearestOfANameNoObjectHasStopsTheScript) {
+    walker->gameObject()->set_tag("Player");
+    GameObject::Create("Coin");
+    LogCapture        log;
+    InputScriptPlayer player(
+        InputScript::Parse(R"([{"walk_to_nearest": ["Coin", "Gem"], "within": 1, "limit": 5}])"));
+    player.Start();
+    StepFrames(1);
+    ASSERT_EQ(player.missedSteps().size(), 1u);
+    EXPECT_EQ(player.missedSteps()[0], "entry 0: walk_to_nearest no object named 'Gem'");
+}
+
+TEST_F(InputScriptPlayerTest, AnEndStepQuitsTheApplicationAndStopsTheScript) {
+    InputScriptPlayer player(InputScript::Parse(R"([{"wait": 0.1}, {"end": true}, {"wait": 1}])"));
+    player.Start();
+    StepFrames(3);
+    EXPECT_FALSE(Application::QuitRequested());
+    StepFrames(5);
+    EXPECT_TRUE(Application::QuitRequested());
+    EXPECT_EQ(Application::QuitExitCode(), 0);
+    EXPECT_EQ(player.stepsDone(), 2u);
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_FALSE(player.failed());
+    EXPECT_TRUE(player.doneAt(1).has_value());
+    EXPECT_FALSE(player.doneAt(2).has_value());
 }
 
 }  // namespace
