@@ -3,7 +3,9 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/Sprite.h"
 #include "platform/engine/ui/TextLabel.h"
+#include "progression/saga/NewMapPopUp.h"
 #include "progression/saga/ReachedMaxMapData.h"
 #include "progression/saga/SagaMapInfoBar.h"
 #include "tests/progression/SagaMapFixture.h"
@@ -285,6 +287,57 @@ TEST_F(PrestigeCardTest, TheCloseControlsHideTheirPopups) {
     StepFrames(1);
     EXPECT_FALSE(_sagaMap->gameObject()->activeSelf());
     EXPECT_EQ(General::GameManager::Instance()->GetSystem<QuorVella::UIManager>()->ActiveUI(), nullptr);
+}
+
+// ---- the new-map popup ----
+
+class NewMapPopUpTest : public SagaMapFixture {
+protected:
+    void SetUp() override {
+        SagaMapFixture::SetUp();
+        WriteContent("scenes/centre.json", R"({"objects": [
+  {"name": "EventManager", "components": [{"type": "EventManager"}]},
+  {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+     {"name": "NewMapPopUp", "components": [{"type": "RectTransform"}, {"type": "NewMapPopUp", "fields": {
+         "popupRoot": {"ref": "Canvas/NewMapPopUp"},
+         "_newTag": {"ref": "Canvas/NewMapPopUp/New"},
+         "_mapIcon": {"ref": "Canvas/NewMapPopUp/Icon", "component": "Image"},
+         "_mapNameText": {"ref": "Canvas/NewMapPopUp/Name", "component": "TextLabel"},
+         "_continueButton": {"ref": "Canvas/NewMapPopUp/Continue", "component": "Button"}}}],
+      "children": [
+         {"name": "New", "active": false, "components": [{"type": "RectTransform"}]},
+         {"name": "Icon", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+         {"name": "Name", "components": [{"type": "RectTransform"}, {"type": "TextLabel"}]},
+         {"name": "Continue", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]}]}]})");
+        Engine::SceneManager::LoadSceneNow("centre");
+        StepFrames(1);
+        _popup = Engine::FindObjectOfType<QuorVella::NewMapPopUp>();
+        ASSERT_NE(_popup, nullptr);
+    }
+
+    QuorVella::NewMapPopUp* _popup = nullptr;
+};
+
+TEST_F(NewMapPopUpTest, ShowsTheCentreAndContinuesThereOnlyOnline) {
+    const auto icon = Engine::Sprite::Create("icon", Engine::Rect{0, 0, 10, 10});
+    _popup->SetPopupData("map03", icon, true);
+    EXPECT_EQ(_popup->_mapNameText.Get()->text(), "Cyber Center");
+    EXPECT_TRUE(_popup->_newTag.Get()->activeSelf());
+    EXPECT_EQ(_popup->_mapIcon.Get()->sprite(), icon);
+    _popup->SetPopupData("map03", icon, false);
+    EXPECT_FALSE(_popup->_newTag.Get()->activeSelf());
+
+    Engine::Connectivity::SetOnline(false);
+    _popup->_continueButton.Get()->Click();
+    StepFrames(120);
+    EXPECT_EQ(_scenes->CurrentSceneId(), "map01");
+
+    Engine::Connectivity::SetOnline(true);
+    // Bound once, however often it is filled: one click is one map change.
+    _popup->_continueButton.Get()->Click();
+    StepFrames(120);
+    EXPECT_EQ(_scenes->CurrentSceneId(), "map03");
+    EXPECT_EQ(_scenes->LastMap(), "map01");
 }
 
 // ---- the maps reached ----
