@@ -9,6 +9,7 @@
 #include "progression/CellProducer.h"
 #include "progression/DayNightCycle.h"
 #include "progression/EnergyBattery.h"
+#include "progression/saga/SagaMapReport.h"
 
 #include <nlohmann/json.hpp>
 
@@ -76,6 +77,7 @@ nlohmann::json ProgressionReportFields() {
     fields["cells_collected"] = CellProducer::CellsCollectedThisRun();
     fields["cells_loaded"] = EnergyBattery::CellsLoadedThisRun();
     fields["cell_stock"] = CellProducer::CellStock();
+    fields.update(SagaMapReportFields());
     return fields;
 }
 

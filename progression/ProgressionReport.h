@@ -32,7 +32,8 @@ void MarkLastEndedDay(bool record, int64_t bonus);
 // The progression's part of a run's report: "day" (the clock's day number), "day_state" ("Day" or
 // "Night"), "days", one entry per ended day of the run ({"day", "earnings", "cash", "pile_bills",
 // "tokens_on_floor", "happy_customers", "sad_customers", "bonus", "record"}), and the energy
-// cells' road: "cells_collected", "cells_loaded" and "cell_stock".
+// cells' road: "cells_collected", "cells_loaded" and "cell_stock"; and the saga map's fields
+// (SagaMapReportFields).
 nlohmann::json ProgressionReportFields();
 
 }  // namespace QuorVella

@@ -7,6 +7,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/async/Delay.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
+#include "progression/prestige/PrestigeController.h"
 
 #include <array>
 #include <utility>
@@ -249,7 +250,7 @@ Engine::Task<void> SceneSystem::ChangeByNumberAsync(int32_t                     
 }
 
 Engine::Task<void> SceneSystem::ChangeWithPrestigeAsync(std::optional<std::string>      mapId,
-                                                        [[maybe_unused]] int32_t        prestigeLevel,
+                                                        int32_t                         prestigeLevel,
                                                         std::shared_ptr<ChangeProgress> progress) {
     progress->closed = true;
     Engine::Task<void> closing = CloseTransitionAsync();
@@ -262,7 +263,19 @@ Engine::Task<void> SceneSystem::ChangeWithPrestigeAsync(std::optional<std::strin
     co_await firstLoad;
     Engine::Task<void> settle = Engine::Delay(PrestigeSettleMs);
     co_await settle;
-    // (The prestige reset of the loaded map, PrestigeController.IncreasePrestige, is awaited here.)
+    // A reset that fails is logged and the centre is loaded again all the same: the game is never
+    // left on the first load, whose scene was built before the reset.
+    std::exception_ptr resetFailure;
+    try {
+        Engine::Task<void> reset = PrestigeController::IncreasePrestige(prestigeLevel);
+        co_await reset;
+    } catch (...) {
+        resetFailure = std::current_exception();
+    }
+    if (resetFailure) {
+        Engine::Debug::LogError("SceneSystem: the prestige reset failed; the map is loaded again as it is.");
+        Engine::Debug::LogException(resetFailure);
+    }
     Engine::Task<void> reload = LoadCurrentSceneAsync();
     co_await reload;
 

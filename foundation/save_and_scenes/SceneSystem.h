@@ -84,7 +84,9 @@ public:
     void PreviousSceneLoad();
     // Loads the current map's scene and opens the transition; started, not awaited.
     void SceneLoadImmediate();
-    // The map change that performs a prestige of `prestigeLevel`; started, not awaited.
+    // The map change that performs a prestige of `prestigeLevel`; started, not awaited. It loads
+    // the map, runs the prestige reset inside it and loads it again; a reset that fails is logged
+    // and the map is loaded again and the transition opened all the same.
     void SceneLoadPrestigeIncrease(std::optional<std::string> mapId, int32_t prestigeLevel);
 
     // The transition the map changes run; set by the controller itself when it is enabled.

@@ -25,10 +25,7 @@ namespace QuorVella {
 
 ENGINE_REGISTER_COMPONENT(SagaMapPopup);
 
-namespace {
-
-// The stars a saved map document holds, or none for a centre that has none saved.
-std::optional<int32_t> GainedStarOf(const SaveDictionary& document) {
+std::optional<int32_t> SagaMapPopup::GainedStarOf(const SaveDictionary& document) {
     if (document.Count() == 0) {
         return std::nullopt;
     }
@@ -41,7 +38,12 @@ std::optional<int32_t> GainedStarOf(const SaveDictionary& document) {
     return static_cast<int32_t>(*stars);
 }
 
-}  // namespace
+bool SagaMapPopup::IsMapOpen(size_t index, std::optional<int32_t> stars,
+                             std::optional<int32_t> previousStars) {
+    return stars.has_value() || index == 0 ||
+           (previousStars.has_value() &&
+            CenterLevelManager::FindLevelFromGainedStar(*previousStars) >= OpensNextLevel);
+}
 
 void SagaMapPopup::Reflect(Engine::Fields& fields) {
     AbstractPopup::Reflect(fields);
@@ -194,8 +196,7 @@ Engine::Task<void> SagaMapPopup::CheckMapStatus() {
                 .SetStatus(true)
                 .SetButtonInteractability(true);
             lastMapStars = stars;
-        } else if (i == 0 || (lastMapStars &&
-                              CenterLevelManager::FindLevelFromGainedStar(*lastMapStars) >= OpensNextLevel)) {
+        } else if (IsMapOpen(i, stars, lastMapStars)) {
             city->SetDescription(isHere ? std::string(HereDescription) : mapName)
                 .SetStatusIconOnBar(upgradeIcon)
                 .SetLevel(1)

@@ -2,6 +2,7 @@
 
 #include "foundation/events_and_popups/AbstractPopup.h"
 #include "foundation/events_and_popups/IPopupAnimation.h"
+#include "foundation/save_and_scenes/SaveValue.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/async/Task.h"
 #include "platform/engine/ui/UIEvent.h"
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +72,12 @@ public:
     void ResetAnimation() override;
     // Fades in, then scrolls down to the bottom.
     void Animate() override;
+
+    // Whether the centre at `index` is open, given the stars its own document holds (none when it
+    // holds none) and the stars of the centre before it when that one holds its own (else none).
+    static bool IsMapOpen(size_t index, std::optional<int32_t> stars, std::optional<int32_t> previousStars);
+    // The stars a saved map document holds, or none.
+    static std::optional<int32_t> GainedStarOf(const SaveDictionary& document);
 
     // Reads the centres one after another and shows each as open or closed.
     Engine::Task<void> CheckMapStatus();

@@ -446,9 +446,10 @@ TEST_P(EachMapSceneTest, LoadsAsOnADeviceBindsEveryPlacedEntityAndUnloadsCleanly
         roots.push_back(root->name());
         sceneObjects.emplace_back(root);
     }
-    EXPECT_EQ(roots, (std::vector<std::string>{"EventManager", "GameManager", "GameplayCanvas", "GameAssets",
-                                               "PavroManager", "Map", "DayNightCycle", "DayNightSwitch",
-                                               centre, "Player", "CameraRig"}));
+    EXPECT_EQ(roots,
+              (std::vector<std::string>{"EventManager", "GameManager", "GameplayCanvas", "GameAssets",
+                                        "PavroManager", "Map", "DayNightCycle", "DayNightSwitch",
+                                        "NewMapArea", "ReachedMaxMapData", centre, "Player", "CameraRig"}));
     ASSERT_NE(QuorVella::EventManager::Instance(), nullptr);
     EXPECT_EQ(QuorVella::EventManager::Instance()->gameObject()->scene(), scene);
     ASSERT_NE(General::GameManager::Instance(), nullptr);
@@ -478,7 +479,7 @@ TEST_P(EachMapSceneTest, LoadsAsOnADeviceBindsEveryPlacedEntityAndUnloadsCleanly
     EXPECT_FALSE(cameras->tempRigCameras.empty());
     const Engine::GameObject* const canvas = Engine::GameObject::Find("GameplayCanvas");
     ASSERT_NE(canvas, nullptr);
-    for (const char* popup : {"InAppReviewPopUp", "LevelUpPopUp"}) {
+    for (const char* popup : {"InAppReviewPopUp", "LevelUpPopUp", "SagaMapPopup"}) {
         const Engine::Transform* const placed = canvas->transform()->Find(popup);
         ASSERT_NE(placed, nullptr) << popup;
         EXPECT_FALSE(placed->gameObject()->activeSelf()) << popup;

@@ -2,6 +2,7 @@
 
 #include "foundation/save_and_scenes/CloudAnimation.h"
 #include "foundation/save_and_scenes/CloudAnimationController.h"
+#include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/save_and_scenes/SaveSystem.h"
 #include "foundation/startup/GameCoordinator.h"
 #include "foundation/startup/GameLoadingSystem.h"
@@ -18,6 +19,7 @@
 #include "platform/kit/core/MemoryLogger.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/kit/core/SystemsContainer.h"
+#include "progression/CenterLevelManager.h"
 #include "tests/foundation/startup/StartupFixture.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TaskSupport.h"
@@ -433,6 +435,18 @@ TEST_F(SceneSystemTest, PrestigeChangeLoadsTheMapTwiceASecondApartUnderTheClosed
     ExpectOpen();
 }
 
+// This world has no save system, so the reset between the two loads fails.
+TEST_F(SceneSystemTest, AFailedPrestigeResetIsLoggedAndTheMapStillLoadsAgainAndOpens) {
+    ASSERT_NO_FATAL_FAILURE(Start("map01"));
+    scenes->SceneLoadPrestigeIncrease("map02", 1);
+    RunChanges();
+    EXPECT_EQ(journal, (std::vector<std::string>{"covered", "LastActiveScene=map02", "load:map02",
+                                                 "load:map02", "uncovered"}));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "prestige reset failed"));
+    EXPECT_EQ(Engine::SceneManager::GetActiveScene().name(), "map02");
+    ExpectOpen();
+}
+
 TEST_F(SceneSystemTest, ChangeAskedForWhileOneRunsWaitsForItToEnd) {
     ASSERT_NO_FATAL_FAILURE(Start("map01"));
     Engine::Task<void> first = scenes->SceneLoad(std::optional<std::string>("map03"));
@@ -581,6 +595,21 @@ TEST_F(SceneHooksTest, ChangeByNumberSavesAndLoadsBeforeTheTransitionCloses) {
     EXPECT_NE(StoredMapDocument("map01").find("\"Marker\":11"), std::string::npos)
         << StoredMapDocument("map01");
     EXPECT_EQ(scenes->CurrentMap(), Maps::Map5);
+    watch.ExpectOpen(*scenes->cloudAnimationController.Get());
+}
+
+TEST_F(SceneHooksTest, PrestigeChangeResetsTheMapBetweenItsTwoLoads) {
+    ASSERT_NO_FATAL_FAILURE(StartOnMap());
+    scenes->SceneLoadPrestigeIncrease("map01", 1);
+    RunChanges();
+
+    ExpectInOrder(journal, {"covered", "load:map01", "load:map01", "uncovered"});
+    EXPECT_EQ(CountOf(journal, "load:"), 2u);
+    EXPECT_EQ(save->MapSavedData()->GetInt("PrestigeLevel", -1), 1);
+    // The second load built the centre with the new prestige level.
+    const auto* const levels = General::GameManager::Instance()->GetSystem<QuorVella::CenterLevelManager>();
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ(levels->PrestigeLevel(), 1);
     watch.ExpectOpen(*scenes->cloudAnimationController.Get());
 }
 
