@@ -60,6 +60,23 @@ void GatchaRewardPopup::Awake() {
     }
 }
 
+void GatchaRewardPopup::Start() {
+    if (!_isOnShow) {
+        gameObject()->SetActive(false);
+    }
+}
+
+void GatchaRewardPopup::Show() {
+    _isOnShow = true;
+    AbstractPopup::Show();
+    gameObject()->SetActive(true);
+}
+
+void GatchaRewardPopup::Hide() {
+    _isOnShow = false;
+    AbstractPopup::Hide();
+}
+
 void GatchaRewardPopup::OnDestroy() {
     _glowTween.Kill();
     if (_isListening) {
@@ -175,9 +192,13 @@ std::string GatchaRewardPopup::Describe(const GatchaReward& reward) {
 }
 
 void GatchaRewardPopup::ClaimButton() {
+    // One claim per reward: a second tap before the popup has closed pays nothing more.
+    if (!_isOnShow) {
+        return;
+    }
+    _isOnShow = false;
     PlaySound("Claim");
     PayOutAsync(_currentReward, _earnedCashAmount).Forget();
-    // The claimed amount is paid once: a second tap before the popup closes pays nothing more.
     _earnedCashAmount = 0;
     Engine::PlayerPrefs::SetInt(RoadIndexKey, Engine::PlayerPrefs::GetInt(RoadIndexKey, 1) + 1);
     Engine::PlayerPrefs::SetInt(TotalSpinKey, Engine::PlayerPrefs::GetInt(TotalSpinKey, 1) + 1);

@@ -26,7 +26,8 @@ namespace QuorVella {
 // The popup that describes the reward a spin revealed ("SetGatchaRewardPopup") and pays it out on
 // its claim button: gacha tokens and cash into the wallet, a booster through the booster manager
 // and a booster buff on the player. A claim advances the road by one spin and raises
-// "GatchaRewardEarned" with the reward once it is paid.
+// "GatchaRewardEarned" with the reward once it is paid. It is created active, to hear the reveal
+// from the start, and hides itself on its first frame.
 class GatchaRewardPopup final : public Scripts::Core::UI::AbstractPopup,
                                 public IEventListener,
                                 public Engine::IUIEventReceiver {
@@ -50,11 +51,16 @@ public:
 
     void Reflect(Engine::Fields& fields) override;
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     int32_t     Priority() const override { return 0; }
     bool        HideCurrencyPlus() const override { return false; }
     std::string PopupId() const override { return Id; }
+    // The popup's own object too: the popup stays in the scene hidden between rewards.
+    void Show() override;
+    void Hide() override;
+    bool IsOnShow() const { return _isOnShow; }
 
     void OnEvent(std::string_view eventType, const std::any& eventData) override;
     void OnUIEvent(std::string_view method, std::string_view argument) override;
@@ -95,6 +101,7 @@ private:
     int32_t         _earnedCashAmount = 0;
     int32_t         _createdIconCount = 0;
     bool            _isListening = false;
+    bool            _isOnShow = false;
     Tweening::Tween _glowTween;
 };
 
