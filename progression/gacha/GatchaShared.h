@@ -4,6 +4,7 @@
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/services/PoolManager.h"
 #include "foundation/services/SoundManager.h"
+#include "platform/engine/Errors.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Transform.h"
 
@@ -40,9 +41,14 @@ inline void Raise(const char* eventType, const std::any& payload = {}) {
 inline ObjectPools::Poolable<Engine::Transform>* TokenPool() {
     const General::GameManager* const host = General::GameManager::Instance();
     auto* const pools = host != nullptr ? host->GetSystem<Quorvella::Systems::Pool::PoolManager>() : nullptr;
-    return pools != nullptr
-               ? pools->AccessPoolWithType<Engine::Transform>(Quorvella::Systems::Pool::PoolType::GatchaToken)
-               : nullptr;
+    if (pools == nullptr) {
+        return nullptr;
+    }
+    try {
+        return pools->AccessPoolWithType<Engine::Transform>(Quorvella::Systems::Pool::PoolType::GatchaToken);
+    } catch (const Engine::ArgumentException&) {
+        return nullptr;  // a scene without the pool: the tokens move without models
+    }
 }
 
 }  // namespace QuorVella::GatchaShared
