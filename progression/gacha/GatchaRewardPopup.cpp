@@ -19,6 +19,7 @@
 #include "platform/engine/async/Owned.h"
 #include "platform/engine/media/particles/ParticleSystem.h"
 #include "platform/engine/ui/TextLabel.h"
+#include "progression/boosters/BoosterManager.h"
 
 #include <algorithm>
 #include <exception>
@@ -259,6 +260,16 @@ void GatchaRewardPopup::CreateRewardIcon(Engine::Transform* parent) {
 }
 
 void GatchaRewardPopup::ApplyBoosterReward(const GatchaReward& reward) {
+    if (reward.gatchaRewardType == GatchaRewardType::Booster) {
+        const General::GameManager* const host = General::GameManager::Instance();
+        auto* const boosters = host != nullptr ? host->GetSystem<Managers::BoosterManager>() : nullptr;
+        if (boosters == nullptr) {
+            Engine::Debug::LogWarning("GatchaRewardPopup: no booster manager to take the booster reward.");
+            return;
+        }
+        boosters->SpawnBoosterForRewards(reward.boosterType, reward.duration, reward.percentage);
+        return;
+    }
     if (reward.gatchaRewardType == GatchaRewardType::ExtraBoosterBuff) {
         const General::GameManager* const                host = General::GameManager::Instance();
         Scripts::PlayerMovement::PlayerController* const player =
