@@ -15,6 +15,7 @@ struct CentreRunCounters {
     int32_t repairs = 0;
     int32_t tokensDropped = 0;
     int32_t zonesOpened = 0;
+    int32_t gachaSpins = 0;
     int32_t customersSpawned = 0;
     int32_t customersServed = 0;
     int32_t customersAngry = 0;

@@ -479,6 +479,7 @@ void ArcadeMachines::OnUpgrade() {
         Raise(NewArcadeMachineBuyEvent);
     } else {
         Raise(MachineUpgradedEvent);
+        Raise(UpgradeMachineEvent, static_cast<Machines*>(this));  // the gacha machine's token gift
     }
 }
 

@@ -56,6 +56,7 @@ public:
     static constexpr const char* OnArcadeMachineInitEvent = "OnArcadeMachineInit";
     static constexpr const char* NewArcadeMachineBuyEvent = "NewArcadeMachineBuy";
     static constexpr const char* MachineUpgradedEvent = "MachineUpgraded";
+    static constexpr const char* UpgradeMachineEvent = "UpgradeMachine";
     static constexpr const char* OnArcadeMachineAvailableEvent = "OnArcadeMachineAvailable";
     static constexpr const char* PlayerAbilityStatChangesEvent = "PlayerAbilityStatChanges";
 

@@ -70,7 +70,9 @@ protected:
         kit.Validate();
         _world = std::make_unique<TestSupport::SignedInLedger>();
         _world->InstallKit(std::move(kit));
-        _world->InstallLedger(Backend::LedgerSeed::LoadFolder((real / "backend" / "ledger").string()));
+        _world->InstallLedger(_ledgerSeed.empty()
+                                  ? Backend::LedgerSeed::LoadFolder((real / "backend" / "ledger").string())
+                                  : Backend::LedgerSeed::Parse(_ledgerSeed));
         _world->BuildClient();
         _world->BuildLedger();
         _logger = _world->logger;
@@ -155,6 +157,7 @@ protected:
     std::string _remoteConfigText;        // set before SetUp: the DefaultRemoteConfig the test reads
     std::string _energiesSeed;            // set before SetUp: the kit's energies.json
     std::string _centerEnergyLevelsSeed;  // set before SetUp: the kit's center_energy_levels.json
+    std::string _ledgerSeed;              // set before SetUp: the ledger's configuration text
 
     std::unique_ptr<TestSupport::SignedInLedger>   _world;
     std::shared_ptr<MetaKit::MemoryLogger>         _logger;

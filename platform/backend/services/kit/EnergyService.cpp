@@ -17,9 +17,10 @@
 namespace Backend {
 namespace {
 
-constexpr std::array<std::string_view, 6> Operators = {"set_max_count",    "add_max_count",
-                                                       "set_refill_count", "add_refill_count",
-                                                       "set_refill_sec",   "add_refill_sec"};
+// "infinite" is a timed unlimited pass: it changes no setting, the game reads it from the records.
+constexpr std::array<std::string_view, 7> Operators = {
+    "set_max_count",  "add_max_count",  "set_refill_count", "add_refill_count",
+    "set_refill_sec", "add_refill_sec", "infinite"};
 
 // Settings and modifier values are bounded so that no sum or product of refilling can overflow: the
 // magnitudes of an energy's base settings and of all its modifiers together stay within this (in

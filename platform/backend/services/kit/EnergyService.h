@@ -19,7 +19,8 @@ class KitSeed;
 //
 // Modifiers change an energy's maximum, refill count or refill period for a window of time (or for
 // good). Operators: "set_max_count", "add_max_count", "set_refill_count", "add_refill_count",
-// "set_refill_sec", "add_refill_sec". Values are hundredths like the counts, the refill period's
+// "set_refill_sec", "add_refill_sec", and "infinite" (a timed unlimited pass that changes no
+// setting). Values are hundredths like the counts, the refill period's
 // too: "set_refill_sec" 6000 is a refill every 60 seconds (rounded down to whole seconds). The
 // active modifiers apply in the order they started; a permanent "set_" modifier replaces earlier
 // permanent ones of the same operator, so settings pushed at every level-up do not pile up. The
