@@ -279,6 +279,22 @@ TEST_F(BoosterManagerTest, RewardsAddTimeTakeTheFloorBoosterOrTakeAnUnseenOneAft
     EXPECT_FALSE(_manager->IsBoosterSpawned(BoosterType::Magnet));
 }
 
+TEST_F(BoosterManagerTest, ABoosterTakenBeforeItsFirstFrameStaysTakenAndEnds) {
+    SetUpWith({kMagnet, kEnergyCell});
+    SetOpenedZones(3);
+    LoadMap({{5, 0, 0}});
+    ASSERT_TRUE(StepUntil([this]() { return _manager->IsBoosterSpawned(BoosterType::Magnet); }, 1200));
+    Booster* const placed = _manager->GetSpawnedBooster(BoosterType::Magnet);
+    ASSERT_FALSE(placed->HasStarted());
+    _manager->SpawnBoosterForRewards(BoosterType::Magnet, 20, 0);
+    StepSeconds(1.5f);
+    EXPECT_EQ(placed->CurrentBoosterState(), State::Taken);
+    ASSERT_EQ(_manager->GetCollectedBooster(BoosterType::Magnet), placed);
+    placed->TimerOnComplete();
+    StepFrames(1);
+    EXPECT_FALSE(_manager->IsBoosterCollected(BoosterType::Magnet));
+}
+
 TEST_F(BoosterManagerTest, ARewardEffectRaisesThePlayersBoostFirstAKindWithoutTemplateIsOnlyLogged) {
     SetUpWith({kMagnet, kEnergyCell});
     LoadMap({{5, 0, 0}});
