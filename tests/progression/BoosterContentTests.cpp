@@ -64,7 +64,14 @@ TEST(BoosterContentTest, EveryMapHostsTheBoostersTheirTemplatesPopupAndHudRefere
         for (const char* field : {"timerTemplate", "timerTargetPos", "bigIconTemplate"}) {
             EXPECT_TRUE(assets->at("components").at(0).at("fields").contains(field)) << file << " " << field;
         }
-        EXPECT_EQ(FindObject(scene["objects"], "BoosterSpawnPoints") != nullptr, map == 1) << file;
+        const Json* centre = nullptr;
+        for (const Json& object : scene["objects"]) {
+            if (object.contains("children") && FindObject(object["children"], "Floor") != nullptr) {
+                centre = &object;
+            }
+        }
+        ASSERT_NE(centre, nullptr) << file;
+        EXPECT_EQ(FindObject(centre->at("children"), "BoosterSpawnPoints") != nullptr, map == 1) << file;
     }
     // The popup's texts follow the kinds' order, and its gem control carries the script's name.
     const Json popup = ReadContent("prefabs/UI/BoosterPopUp.json");
