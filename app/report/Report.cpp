@@ -1,5 +1,6 @@
 #include "app/report/Report.h"
 
+#include "app/report/BoosterSection.h"
 #include "app/report/CenterEnergySection.h"
 #include "app/report/CentreSection.h"
 #include "app/report/FrameworkSection.h"
@@ -14,6 +15,7 @@
 #include "centre/CentreRunCounters.h"
 #include "foundation/startup/GameCoordinator.h"
 #include "progression/ProgressionReport.h"
+#include "progression/boosters/BoosterReport.h"
 
 #include <string>
 
@@ -26,8 +28,9 @@ using Section = void (*)(const ReportContext&, nlohmann::json&);
 
 // Each section writes its own fields; a subsystem adds its fields with a section and a line here.
 constexpr Section kSections[] = {
-    RunSection,        MapSection,       StartupSection,      CentreSection, ProgressionSection,
-    UITemplateSection, FrameworkSection, CenterEnergySection, ScriptSection, GatchaSection,
+    RunSection,         MapSection,        StartupSection,   CentreSection,
+    ProgressionSection, UITemplateSection, FrameworkSection, CenterEnergySection,
+    ScriptSection,      GatchaSection,     BoosterSection,
 };
 
 }  // namespace
@@ -47,6 +50,7 @@ const QuorVella::GameCoordinator* RunningCoordinator() {
 void StartRunFigures() {
     QuorVella::CentreRunCounters::Reset();
     QuorVella::ResetEndedDays();
+    Managers::BoosterReport::Reset();
 }
 
 nlohmann::json ReportField(const ReportContext& context, std::string_view field) {

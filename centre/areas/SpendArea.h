@@ -9,6 +9,7 @@
 #include "centre/areas/interfaces/ISpendArea.h"
 #include "centre/areas/interfaces/IUIUpdate.h"
 #include "centre/player/PlayerController.h"
+#include "foundation/save_and_scenes/BoosterConfig.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/services/HapticSystem.h"
 #include "foundation/services/SoundManager.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/ui/TextLabel.h"
 #include "platform/tween/TransformShortcuts.h"
 #include "platform/tween/UiShortcuts.h"
+#include "progression/boosters/BoosterManager.h"
 
 #include <algorithm>
 #include <memory>
@@ -150,6 +152,12 @@ protected:
 
     void OnNotEnoughResource() {
         if (const General::GameManager* const host = General::GameManager::Instance()) {
+            // The chip rain comes to a player short of cash for what is left to pay.
+            if (resourceType == Quorvella::InteractionSystems::ResourceType::Money && _remainingCost > 0) {
+                if (auto* const boosters = host->template GetSystem<Managers::BoosterManager>()) {
+                    boosters->DirectlyBoosterRelocation(QuorVella::BoosterType::ChipRain);
+                }
+            }
             if (auto* const haptics = host->template GetSystem<QuorVella::Systems::Haptic::HapticSystem>()) {
                 haptics->Play(QuorVella::Systems::Haptic::HapticType::Failure);
             }

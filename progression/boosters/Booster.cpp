@@ -94,10 +94,12 @@ void Booster::Awake() {
 }
 
 void Booster::Start() {
-    if (_currentBoosterState == BoosterState::Waiting || _currentBoosterState == BoosterState::Taken) {
+    // A booster taken before its first frame (a reward that found it just placed) stays taken:
+    // back on the floor its countdown's end would be refused and it would never end.
+    if (_currentBoosterState == BoosterState::Waiting) {
         SetBoosterState(BoosterState::Ground);
     }
-    if (!isSpecialSpawn) {
+    if (!isSpecialSpawn && _currentBoosterState == BoosterState::Ground) {
         PlayAppearAnimation();
     }
 }

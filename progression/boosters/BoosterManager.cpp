@@ -476,6 +476,7 @@ void BoosterManager::OnBoosterRelocation(Boosters::Booster* booster) {
     BoosterSpawnPoint* point = nullptr;
     if (GetNearestEmptySpawnPoint(point, nullptr)) {
         booster->currentSpawnPoint.Reset(point);
+        BoosterReport::RecordPlaced(booster->boosterType);
     }
 }
 

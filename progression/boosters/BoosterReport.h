@@ -19,6 +19,7 @@ public:
     static int64_t Taken(QuorVella::BoosterType type);
     static void    Reset();
 
+    // A booster of the kind was put on a spawn point: placed, or moved to its next point.
     // "boosters_placed" and "boosters_taken" (kind name -> count, kinds never counted left out)
     // and "boosters_active" (the kinds active on the player now, by name, in kind order).
     static nlohmann::json Fields();

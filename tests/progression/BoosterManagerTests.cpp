@@ -213,6 +213,29 @@ TEST_F(BoosterManagerTest, ASpawnThatPlacesNothingHandsItsReservedPointBack) {
     EXPECT_EQ(_manager->GetAvailableSpawnPointCount(), 2);
 }
 
+TEST_F(BoosterManagerTest, ADirectRelocationMovesTheFloorBoosterOnlyToAStrictlyNearerPoint) {
+    SetUpWith({kMagnet, kEnergyCell});
+    SetOpenedZones(3);
+    LoadMap({{5, 0, 0}, {-5, 0, 0}, {0, 0, 12}});
+    StepSeconds(14);
+    ASSERT_EQ(PointOf(BoosterType::Magnet), 0);
+    Player()->transform()->set_position(glm::vec3(0, 0, 0));
+    _manager->DirectlyBoosterRelocation(BoosterType::Magnet);  // point 1 is no nearer: it stays
+    StepSeconds(1);
+    EXPECT_EQ(PointOf(BoosterType::Magnet), 0);
+    EXPECT_EQ(_manager->GetAvailableSpawnPointCount(), 2);
+
+    Player()->transform()->set_position(glm::vec3(0, 0, 10));
+    _manager->DirectlyBoosterRelocation(BoosterType::Magnet);
+    EXPECT_FALSE(Point(2)->isAvailable);  // held at once
+    StepSeconds(0.5f);                    // the quick move
+    EXPECT_EQ(PointOf(BoosterType::Magnet), 2);
+    EXPECT_FLOAT_EQ(_manager->GetSpawnedBooster(BoosterType::Magnet)->transform()->position().z, 12);
+    EXPECT_TRUE(Point(0)->isAvailable);
+    EXPECT_EQ(_manager->GetAvailableSpawnPointCount(), 2);
+    _manager->DirectlyBoosterRelocation(BoosterType::EnergyCell);  // none of the kind: nothing
+}
+
 TEST_F(BoosterManagerTest, ANewPointAfterTheFirstPassStartsOneExtraPass) {
     SetUpWith({kMagnet, kEnergyCell});
     SetOpenedZones(3);
@@ -277,6 +300,22 @@ TEST_F(BoosterManagerTest, RewardsAddTimeTakeTheFloorBoosterOrTakeAnUnseenOneAft
     StepSeconds(1.5f);
     EXPECT_EQ(_manager->GetCollectedBooster(BoosterType::Magnet), floor);
     EXPECT_FALSE(_manager->IsBoosterSpawned(BoosterType::Magnet));
+}
+
+TEST_F(BoosterManagerTest, ABoosterTakenBeforeItsFirstFrameStaysTakenAndEnds) {
+    SetUpWith({kMagnet, kEnergyCell});
+    SetOpenedZones(3);
+    LoadMap({{5, 0, 0}});
+    ASSERT_TRUE(StepUntil([this]() { return _manager->IsBoosterSpawned(BoosterType::Magnet); }, 1200));
+    Booster* const placed = _manager->GetSpawnedBooster(BoosterType::Magnet);
+    ASSERT_FALSE(placed->HasStarted());
+    _manager->SpawnBoosterForRewards(BoosterType::Magnet, 20, 0);
+    StepSeconds(1.5f);
+    EXPECT_EQ(placed->CurrentBoosterState(), State::Taken);
+    ASSERT_EQ(_manager->GetCollectedBooster(BoosterType::Magnet), placed);
+    placed->TimerOnComplete();
+    StepFrames(1);
+    EXPECT_FALSE(_manager->IsBoosterCollected(BoosterType::Magnet));
 }
 
 TEST_F(BoosterManagerTest, ARewardEffectRaisesThePlayersBoostFirstAKindWithoutTemplateIsOnlyLogged) {
