@@ -1,5 +1,6 @@
 #include "centre/CentreReport.h"
 
+#include "centre/CentreRunCounters.h"
 #include "centre/customers/BaseCustomerAI.h"
 #include "centre/customers/CustomerSpawn.h"
 #include "centre/devices/ArcadeMachines.h"
@@ -83,6 +84,11 @@ nlohmann::json CentreReportFields() {
     fields["customers_spawned"] = Customers::CustomerSpawn::CustomersSpawnedThisRun();
     fields["customers_served"] = Customers::BaseCustomerAI::CustomersServedThisRun();
     fields["customers_angry"] = Customers::BaseCustomerAI::CustomersAngryThisRun();
+    const CentreRunCounters& counters = CentreRunCounters::Current();
+    fields["bad_customers"] = counters.badCustomers;
+    fields["bad_customers_slapped"] = counters.badCustomersSlapped;
+    fields["rich_customers"] = counters.richCustomers;
+    fields["rich_customers_served"] = counters.richCustomersServed;
 
     nlohmann::json                           payments = nlohmann::json::object();
     const MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance();
