@@ -9,6 +9,7 @@
 #include "centre/customers/RichCustomerOfferPoint.h"
 #include "centre/customers/RichCustomerPopUp.h"
 #include "centre/customers/RichCustomerSystem.h"
+#include "centre/customers/RichCustomerTrigger.h"
 #include "centre/devices/ArcadeMachines.h"
 #include "centre/devices/IService.h"
 #include "centre/devices/Machines.h"
@@ -25,6 +26,7 @@
 #include "platform/engine/async/Delay.h"
 #include "platform/engine/navigation/NavMeshAgent.h"
 #include "platform/engine/navigation/NavMeshSurface.h"
+#include "platform/engine/physics/CapsuleCollider.h"
 #include "platform/engine/physics/SphereCollider.h"
 #include "progression/CenterLevelManager.h"
 #include "progression/DayNightCycle.h"
@@ -437,6 +439,35 @@ TEST_F(SpecialCustomerTest, AThirdZoneOpenedAtNightSpawnsNoneAndThereIsNeverASec
     StepSeconds(1);
     EXPECT_EQ(Counters().richCustomers, 1);
     EXPECT_EQ(spawner->ActiveRichCustomer(), first);
+}
+
+TEST_F(SpecialCustomerTest, StandingStillByTheRichCustomerAsksForTheOfferOncePerStop) {
+    QuorVella::EventManager::Instance()->AddListener("OpenRichCustomerPopUp", &events);
+    auto* const trigger =
+        Engine::GameObject::Create("OfferTrigger")->AddComponent<RichSystem::RichCustomerTrigger>();
+    Engine::Collider* const player = Player()->gameObject()->GetComponent<Engine::CapsuleCollider>();
+    ASSERT_NE(player, nullptr);
+    Engine::GameObject* const stranger = Engine::GameObject::Create("Stranger");
+    Engine::Collider* const   other = stranger->AddComponent<Engine::SphereCollider>();
+
+    trigger->OnTriggerStay(player);  // not remembered yet: nothing
+    EXPECT_EQ(events.Count("OpenRichCustomerPopUp"), 0);
+    trigger->OnTriggerEnter(player);
+    trigger->OnTriggerStay(other);
+    EXPECT_EQ(events.Count("OpenRichCustomerPopUp"), 0);
+    for (int i = 0; i < 3; ++i) {
+        trigger->OnTriggerStay(player);
+    }
+    EXPECT_EQ(events.Count("OpenRichCustomerPopUp"), 1);
+    EXPECT_TRUE(trigger->IsLocked());
+    trigger->OnTriggerExit(other);  // someone else leaving unlocks nothing
+    trigger->OnTriggerStay(player);
+    EXPECT_EQ(events.Count("OpenRichCustomerPopUp"), 1);
+
+    trigger->OnTriggerExit(player);
+    trigger->OnTriggerEnter(player);
+    trigger->OnTriggerStay(player);
+    EXPECT_EQ(events.Count("OpenRichCustomerPopUp"), 2);
 }
 
 TEST_F(SpecialCustomerTest, TheFirstRichCustomerIsShownByTheCameraAndLaterOnesAreNot) {
