@@ -52,6 +52,11 @@ void CustomerSpawn::Awake() {
     _canRichCustomerTimerStart = Engine::PlayerPrefs::GetInt(CanRichCustomerTimerStartKey, 0) != 0;
     _canNormalSpawnBadCustomer = Engine::PlayerPrefs::GetInt(CanSpawnBadCustomerKey, 0) != 0;
     _badCustomerTutorialCompleted = Engine::PlayerPrefs::GetInt(BadCustomerTutorialCompletedKey, 0) != 0;
+    if (_canNormalSpawnBadCustomer && !_badCustomerTutorialCompleted) {
+        // The game stopped while the introduction showed: it is shown again at the next day start,
+        // rather than holding back the first rich customer for good.
+        _canNormalSpawnBadCustomer = false;
+    }
     _canRunningCustomerSpawn = OpenedMachineCountOnAllMaps();
 }
 

@@ -334,7 +334,8 @@ TEST_F(SpecialCustomerTest, SentHomeByTheNightABadCustomerDamagesNothing) {
 // --- The spawner's bad customers ---
 
 TEST_F(SpecialCustomerTest, WithAProbabilityOfAHundredEveryEighthCustomerIsBad) {
-    Engine::PlayerPrefs::SetInt("CanSpawnBadCustomer", 1);
+    Engine::PlayerPrefs::SetInt("CanSpawnBadCustomer", 1);  // introduced on an earlier day
+    Engine::PlayerPrefs::SetInt("BadCustomerTutorialCompleted", 1);
     queue->maxCustomerCountOnQueue = 1000;
     CustomerSpawn* const spawner = AddSpawner(100);
     ASSERT_TRUE(spawner->CanNormalSpawnBadCustomer());
@@ -392,6 +393,20 @@ TEST_F(SpecialCustomerTest, OnDayFourThePopupComesFirstThenTheBadAndTheRichCusto
     const Engine::Ref<Engine::GameObject> againRef(again);
     StepFrames(1);
     EXPECT_EQ(againRef.Get(), nullptr);
+}
+
+TEST_F(SpecialCustomerTest, AnIntroductionInterruptedByARestartIsShownAgain) {
+    Engine::PlayerPrefs::SetInt("CanSpawnBadCustomer", 1);  // shown, never closed
+    Engine::GameObject* const popupObject = Engine::GameObject::Create("BadCustomerPopUp");
+    popupObject->SetActive(false);
+    popupObject->AddComponent<Customers::BadCustomerPopUp>()->popupRoot =
+        Engine::Ref<Engine::GameObject>(popupObject);
+    QuorVella::CenterLevelManager::CenterLevel = 2;
+    StartDay(6);
+    CustomerSpawn* const spawner = AddSpawner();
+    StepSeconds(1.5f);
+    EXPECT_EQ(events.Count("ShowPopup"), 1);
+    EXPECT_TRUE(spawner->CanNormalSpawnBadCustomer());
 }
 
 TEST_F(SpecialCustomerTest, TheBadCustomerIsNotIntroducedBeforeDayFourOrBelowTheCentreLevel) {
