@@ -1,5 +1,7 @@
 #include "centre/CentreReport.h"
 
+#include "centre/CentreRunCounters.h"
+#include "centre/customers/BadCustomer.h"
 #include "centre/customers/BaseCustomerAI.h"
 #include "centre/customers/CustomerSpawn.h"
 #include "centre/devices/ArcadeMachines.h"
@@ -18,6 +20,7 @@
 #include "ledger/core/PavroSystem.h"
 #include "ledger/entities/AbstractPavroEntity.h"
 #include "ledger/entities/PavroManager.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 
@@ -87,6 +90,17 @@ nlohmann::json CentreReportFields() {
     fields["customers_angry"] = Customers::BaseCustomerAI::CustomersAngryThisRun();
     fields["vending_cash"] = VendingMachines::CashPaidThisRun();
     fields["second_seat_plays"] = SecondSeatArcadeMachines::PlaysThisRun();
+    const CentreRunCounters& counters = CentreRunCounters::Current();
+    fields["bad_customers"] = counters.badCustomers;
+    fields["bad_customers_slapped"] = counters.badCustomersSlapped;
+    // The bad customers a slap would stop now: those heading for or playing a machine.
+    int32_t atMachines = 0;
+    for (const Customers::BadCustomer* const bad : Engine::FindObjectsOfType<Customers::BadCustomer>()) {
+        atMachines += bad->AssignedMachine() != nullptr && !bad->IsSlapped() ? 1 : 0;
+    }
+    fields["bad_customers_at_machines"] = atMachines;
+    fields["rich_customers"] = counters.richCustomers;
+    fields["rich_customers_served"] = counters.richCustomersServed;
 
     nlohmann::json                           payments = nlohmann::json::object();
     const MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance();

@@ -15,7 +15,9 @@ namespace QuorVella {
 // transaction id -> amount reserved); the tokens: "tokens_on_floor" (registered on the map's
 // floor), "tokens_collected" and "tokens_exchanged" (by every stack in this run), "pile_bills"
 // (bills on the map's cash pile), "cash_collected" (cash taken from the pile in this run) and
-// "today_earning" (cash exchanged since the day started).
+// "today_earning" (cash exchanged since the day started); the special guests: "bad_customers" (let
+// in), "bad_customers_slapped", "bad_customers_at_machines" (heading for or playing a machine now: a slap
+// would stop them), "rich_customers" (created) and "rich_customers_served" (who played).
 nlohmann::json CentreReportFields();
 
 }  // namespace QuorVella

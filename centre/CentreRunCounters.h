@@ -24,8 +24,12 @@ struct CentreRunCounters {
     int64_t cashCollected = 0;
     int64_t cellsCollected = 0;
     int64_t cellsLoaded = 0;
-    int64_t vendingCash = 0;      // paid by vending machines straight into the wallet
-    int32_t secondSeatPlays = 0;  // plays started on second seats
+    int64_t vendingCash = 0;          // paid by vending machines straight into the wallet
+    int32_t secondSeatPlays = 0;      // plays started on second seats
+    int32_t badCustomers = 0;         // bad customers let in
+    int32_t badCustomersSlapped = 0;  // ... and stopped by the player
+    int32_t richCustomers = 0;        // rich customers created
+    int32_t richCustomersServed = 0;  // ... who played a machine
 
     static CentreRunCounters& Current() {
         static CentreRunCounters counters;

@@ -1,6 +1,7 @@
 #include "centre/devices/Machines.h"
 
 #include "centre/customers/BaseCustomerAI.h"
+#include "centre/customers/RichCustomer.h"
 #include "centre/interaction_systems/InteractableArea.h"
 #include "foundation/events_and_popups/EventManager.h"
 #include "foundation/events_and_popups/NewDevicePopUp.h"
@@ -415,8 +416,7 @@ Engine::Task<void> Machines::StartWorking(bool isArcade, bool isRichCustomer) {
 }
 
 Engine::Task<void> Machines::StartWorking(Customers::BaseCustomerAI* customer, bool isArcade) {
-    // No rich customer walks the centres yet: every customer plays an ordinary play.
-    return Serve(customer, isArcade, false);
+    return Serve(customer, isArcade, dynamic_cast<const Customers::RichCustomer*>(customer) != nullptr);
 }
 
 Engine::Task<void> Machines::Serve(Customers::BaseCustomerAI* customer, bool isArcade, bool isRichCustomer) {

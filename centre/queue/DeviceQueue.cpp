@@ -138,11 +138,9 @@ QuorVella::Machines* DeviceQueue::GetRandomMachine() {
     if (_allMachines.empty()) {
         return nullptr;
     }
-    QuorVella::Machines* const machine = GetRandomNonRepairMachine();
-    if (machine != nullptr) {
-        machine->RemoveCustomerFromDevice();
-    }
-    return machine;
+    // The machine's current customer is sent away by the rich customer himself, when he walks
+    // over: sent away now, the machine would be handed to the next one in the line meanwhile.
+    return GetRandomNonRepairMachine();
 }
 
 QuorVella::Machines* DeviceQueue::GetRandomNonRepairMachine() {

@@ -28,8 +28,8 @@ public:
     Customers::BaseCustomerAI* RemoveCustomerFromQueue() override;
     void                       LeaveFromQueue(Customers::BaseCustomerAI* customer) override;
     void                       OrganiseQueue() override;
-    // A free machine for a rich customer: a queued one, else a random working one whose customer
-    // is sent away.
+    // A free machine for a rich customer: a queued one, else a random one not waiting for repair
+    // (whose customer the rich customer sends away when he takes it).
     QuorVella::Machines* GetRandomMachine();
     QuorVella::Machines* GetRandomNonRepairMachine();
 

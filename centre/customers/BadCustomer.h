@@ -1,0 +1,75 @@
+#pragma once
+
+#include "centre/customers/BaseCustomerAI.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/async/Task.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Collider;
+class GameObject;
+class ParticleSystem;
+}  // namespace Engine
+
+namespace Customers {
+
+// The troublemaker: queues like any customer, but the machine he is handed breaks when he finishes
+// playing it, unless the player touches him on his way there or while he plays. A slapped bad
+// customer drops a few tokens, cries and walks home; the machine is free again at once.
+// States: 0 arrival, 1 walking, 2 queueing, 3 playing, 4 leaving (back to the pool). He has no
+// vending step.
+class BadCustomer final : public BaseCustomerAI {
+    ENGINE_COMPONENT("BadCustomer")
+
+public:
+    static constexpr const char* BadGuySound = "BadGuy";
+    static constexpr const char* SlapSound = "Slap";
+    static constexpr float       SoundCooldown = 0.05f;
+    static constexpr float       WarningHeight = 3.0f;  // the sign and the tokens start this far above him
+    static constexpr int64_t     SlapHitDelayMs = 250;
+    static constexpr int64_t     StunnedMs = 1900;  // after the hit, before he walks home
+
+    void Reflect(Engine::Fields& fields) override;
+    void OnEnable() override;
+    void OnTriggerEnter(Engine::Collider* other) override;
+
+    void               AssignMachine(QuorVella::Machines* machine) override;
+    void               StartPlaying(bool isArcade) override;
+    Engine::Task<void> StopPlaying(std::string animationName, bool isArcade) override;
+    void               ImmediatelyReturnHome() override;
+    void               ResetData() override;
+
+    // Counts only while he heads for or plays his machine, once per visit; anything else is ignored.
+    void Slap();
+    bool IsSlapped() const { return _isSlapped; }
+    // Puts the token WarningHeight above him and hands it back.
+    Engine::Transform* SetTokenPosition(Engine::Transform* token) const;
+
+    Engine::Ref<Engine::ParticleSystem>          warningSign;
+    std::vector<Engine::Ref<Engine::GameObject>> textParticles;  // one shown at random on a slap
+    Engine::Ref<Engine::ParticleSystem>          stunnedStarParticle;
+    Engine::Ref<Engine::GameObject>              cryEmojiParticle;
+    Engine::Ref<Engine::GameObject>              hand;  // template of the slapping hand
+
+protected:
+    std::vector<std::unique_ptr<FSM::FSMState>> GenerateStates() override;
+
+private:
+    void               StartPlayQueue();
+    void               EnterPlaying();
+    void               Leave();
+    void               ShowWarningSign(bool show);
+    void               DropToken();
+    void               ShowTextEffect();
+    void               ShowCryEffect();
+    Engine::Task<void> SlapAnimationAsync();
+    bool               Arrived() const { return IsDestinationReached(); }
+
+    bool _isSlapped = false;
+    bool _sentHome = false;  // sent home before his play ended: the machine is spared
+};
+
+}  // namespace Customers
