@@ -1,8 +1,10 @@
 #include "centre/customers/BadCustomer.h"
 
 #include "centre/core/ItemDropper.h"
+#include "centre/devices/ArcadeMachines.h"
 #include "centre/devices/DeviceMeshData.h"
 #include "centre/devices/Machines.h"
+#include "centre/devices/SecondSeatArcadeMachines.h"
 #include "centre/interfaces/IRepairable.h"
 #include "centre/queue/DeviceQueue.h"
 #include "centre/tokens/Token.h"
@@ -351,9 +353,14 @@ void BadCustomer::ShowCryEffect() {
 Engine::Task<void> BadCustomer::StopPlaying(std::string animationName, bool isArcade) {
     QuorVella::Machines* const machine = assignedMachines.Get();
     if (machine != nullptr && !_isSlapped && !_sentHome) {
-        // He played to the end: the machine is left broken, between -2 and -1 durability. A device
-        // without durability of its own is spared.
-        if (auto* const repairable = dynamic_cast<Quorvella::Interfaces::IRepairable*>(machine)) {
+        // He played to the end: the machine is left broken, between -2 and -1 durability. A second
+        // seat has no durability of its own, so the machine it belongs to takes the damage; any
+        // other device without durability is spared.
+        QuorVella::Machines* damaged = machine;
+        if (const auto* const seat = dynamic_cast<const QuorVella::SecondSeatArcadeMachines*>(machine)) {
+            damaged = seat->MainMachine();
+        }
+        if (auto* const repairable = dynamic_cast<Quorvella::Interfaces::IRepairable*>(damaged)) {
             const float durability = repairable->CurrentDurability();
             repairable->ReduceDurability(durability + 1.0f, durability + 2.0f);
         }

@@ -13,6 +13,7 @@
 #include "centre/devices/ArcadeMachines.h"
 #include "centre/devices/IService.h"
 #include "centre/devices/Machines.h"
+#include "centre/devices/SecondSeatArcadeMachines.h"
 #include "centre/interfaces/IRepairable.h"
 #include "centre/queue/DeviceQueue.h"
 #include "centre/tokens/Token.h"
@@ -83,6 +84,37 @@ protected:
 };
 
 ENGINE_REGISTER_COMPONENT(WearingTestMachine);
+
+// The second seat of a machine, without a ledger: free unless it plays, announced on demand, a
+// play of a second.
+class TestSecondSeat final : public QuorVella::SecondSeatArcadeMachines {
+    ENGINE_COMPONENT("CentreTests.TestSecondSeat")
+
+public:
+    bool IsAvailable() const override { return !IsWorking(); }
+    void CheckMachineStatus() override {}
+    void Announce() {
+        QuorVella::EventManager::Instance()->TriggerEvent("OnArcadeMachineAvailable",
+                                                          static_cast<QuorVella::IService*>(this));
+    }
+    void Seat(Engine::Transform* seat) { seatPosition = Engine::Ref<Engine::Transform>(seat); }
+    void BelongTo(QuorVella::ArcadeMachines* machine) {
+        mainMachine = Engine::Ref<QuorVella::ArcadeMachines>(machine);
+    }
+
+protected:
+    Engine::Task<void> Work(bool /*isRichCustomer*/) override {
+        try {
+            co_await Engine::Delay(1000, cts->Token());
+        } catch (const Engine::OperationCanceledException&) {
+            if (destroyCancellationToken().IsCancellationRequested()) {
+                throw;
+            }
+        }
+    }
+};
+
+ENGINE_REGISTER_COMPONENT(TestSecondSeat);
 
 namespace {
 
@@ -302,6 +334,27 @@ TEST_F(SpecialCustomerTest, AnUnslappedBadCustomerLeavesHisMachineBroken) {
     EXPECT_LE(machine->Durability(), -1.0f);
     StepSeconds(2.5f);
     EXPECT_TRUE(bad->CanReturnHomeForWalk);
+}
+
+// A second seat has no durability of its own: the machine it belongs to takes the damage.
+TEST_F(SpecialCustomerTest, AnUnslappedBadCustomerOnASecondSeatBreaksItsMainMachine) {
+    WearingTestMachine* const main = MakeMachine({5, 0, 0});  // never announced: only its seat is offered
+    Engine::GameObject* const body = Engine::GameObject::Create("Seat2");
+    body->transform()->set_position({-5, 0, 0});
+    Engine::GameObject* const place = Engine::GameObject::Create("SeatPlace");
+    place->transform()->set_position({-5, 0, 1.5f});
+    TestSecondSeat* const seat = body->AddComponent<TestSecondSeat>();
+    seat->Seat(place->transform());
+    seat->BelongTo(main);
+    seat->Announce();
+    BadCustomer* const bad = SendBadCustomer();
+    StepSeconds(5);
+    ASSERT_TRUE(InState(bad, BadPlaying));
+    ASSERT_EQ(bad->AssignedMachine(), seat);
+    StepSeconds(1.5f);
+    EXPECT_FALSE(main->CheckDurability());
+    EXPECT_GE(main->Durability(), -2.0f);
+    EXPECT_LE(main->Durability(), -1.0f);
 }
 
 TEST_F(SpecialCustomerTest, SentHomeByTheNightABadCustomerDamagesNothing) {
