@@ -15,7 +15,9 @@ namespace QuorVella {
 // transaction id -> amount reserved); the tokens: "tokens_on_floor" (registered on the map's
 // floor), "tokens_collected" and "tokens_exchanged" (by every stack in this run), "pile_bills"
 // (bills on the map's cash pile), "cash_collected" (cash taken from the pile in this run) and
-// "today_earning" (cash exchanged since the day started).
+// "today_earning" (cash exchanged since the day started); the helpers: "helpers_working" (robots at
+// work now), "helper_tokens_exchanged" (tokens the robots' stacks exchanged in this run) and
+// "rain_tokens" (tokens the chip rains dropped in this run).
 nlohmann::json CentreReportFields();
 
 }  // namespace QuorVella

@@ -60,6 +60,7 @@ void TokenHelper::OnDisable() {
 void TokenHelper::OnDestroy() {
     StopListeningForMarket();
     DeselectToken();
+    BaseHelperAI::OnDestroy();
 }
 
 void TokenHelper::StopListeningForMarket() {
