@@ -9,6 +9,7 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/physics/Collider.h"
+#include "progression/boosters/BoosterUIController.h"
 
 namespace Helpers {
 
@@ -62,6 +63,9 @@ void HelperTrigger::OnTriggerStay(Engine::Collider* other) {
     }
     if (auto* const sounds = host->GetSystem<Quorvella::Systems::Sound::SoundManager>()) {
         sounds->PlaySound(ComingPopUpsSound, 0.05f);
+    }
+    if (auto* const hud = host->GetSystem<Boosters::BoosterUIController>()) {
+        hud->ShowHelperPopup(_boost.Get());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/physics/CapsuleCollider.h"
 #include "progression/boosters/TemporaryTokenHelperBoost.h"
+#include "progression/boosters/TimerUI.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -27,6 +28,7 @@ void TemporaryTokenHelperNpc::Reflect(Engine::Fields& fields) {
     TokenHelper::Reflect(fields);
     fields.Field("helperBoost", helperBoost);
     fields.Field("tokenColliders", tokenColliders);
+    fields.Field("timerUI", timerUI);
 }
 
 void TemporaryTokenHelperNpc::Start() {
@@ -86,9 +88,12 @@ void TemporaryTokenHelperNpc::StartHelper(bool isDefault) {
     HelperTime(isDefault);
 }
 
-void TemporaryTokenHelperNpc::HelperTime(bool /*isDefault*/) {
+void TemporaryTokenHelperNpc::HelperTime(bool isDefault) {
     SetOfferShown(false);
     _isTimesUp = false;
+    if (Boosters::TimerUI* const timer = timerUI.Get()) {
+        timer->StartFillTimerBar(isDefault ? ActiveDuration : DefaultlessDuration);
+    }
 }
 
 void TemporaryTokenHelperNpc::GoToHome() {
