@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/media/rendering/MeshFilter.h"
+#include "platform/engine/physics/SphereCollider.h"
 #include "progression/boosters/ChipRain.h"
 #include "tests/centre/TokenFixture.h"
 
@@ -124,6 +125,24 @@ TEST_F(ChipRainTest, ARainDropsThreeTokensPerOpenMachineButNoFewerThanItsMinimum
                       rain->CurrentBoosterState() == Boosters::Booster::BoosterState::Destroy,
                   true);
     }
+}
+
+TEST_F(ChipRainTest, TakenTheBoosterHidesAndRainsAroundThePlayer) {
+    LoadRainMap();
+    QuorVella::CentreRunCounters::Reset();
+    SetMapCount("CurrentOpenedMachineCountInMap", 8);
+    ChipRain* const rain = Rain();
+    StepFrames(2);
+    ASSERT_EQ(rain->CurrentBoosterState(), Boosters::Booster::BoosterState::Ground);
+    rain->WhenTaken(nullptr);
+    EXPECT_EQ(rain->CurrentBoosterState(), Boosters::Booster::BoosterState::Taken);
+    EXPECT_FALSE(rain->model->activeSelf());
+    EXPECT_FALSE(rain->sphereCollider->enabled());
+    StepSeconds(3.0f);
+    EXPECT_EQ(TotalOut(), 24);
+    EXPECT_EQ(Registry()->GetTokensCount(), 24);
+    EXPECT_TRUE(Engine::GameObject::Find("ChipRain") == nullptr ||
+                rain->CurrentBoosterState() == Boosters::Booster::BoosterState::Destroy);
 }
 
 TEST_F(ChipRainTest, AMissingCurrentCountIsDerivedFromTheMachinesEverOpenedAndNeverStampedZero) {
