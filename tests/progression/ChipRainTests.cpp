@@ -24,8 +24,8 @@ using Boosters::ChipRain;
 using Collectables::Token;
 using Quorvella::Systems::Pool::PoolType;
 
-// The token map with a pool of every rain colour, the map document of a save system, and a chip
-// rain on the floor whose two looks are the records of one and of two opened zones.
+// The token map with a pool of every rain colour, the map document of a save system, and the chip
+// rain of the real template on the floor (its looks are the records of one, two and three zones).
 class ChipRainTest : public CentreTests::TokenFixture {
 protected:
     void SetUp() override {
@@ -37,16 +37,8 @@ protected:
     void LoadRainMap(const std::string& extraRoots = "") {
         TokenMapOptions options;
         options.poolSize = 40;
-        std::string roots = R"({"name": "ChipRain", "transform": {"position": [4, 0, 4]}, "components": [
-              {"type": "SphereCollider", "fields": {"isTrigger": true, "radius": 1.0}},
-              {"type": "ChipRain", "fields": {
-                  "sphereCollider": {"ref": "ChipRain", "component": "SphereCollider"},
-                  "model": {"ref": "ChipRain/Model"},
-                  "meshFilter": {"ref": "ChipRain/Model", "component": "MeshFilter"},
-                  "boosterType": 2, "minRainTokenAmount": 20,
-                  "datas": [{"ChipRainMesh": "Models/Robots/GamerRoadRobotLv1", "MeshIcon": "UI/Icons/Gem"},
-                            {"ChipRainMesh": "Models/Robots/GamerRoadRobotLv2", "MeshIcon": "UI/Icons/Money"}]}}],
-            "children": [{"name": "Model", "components": [{"type": "MeshFilter"}]}]})";
+        std::string roots =
+            R"({"prefab": "Boosters/ChipRain", "name": "ChipRain", "transform": {"position": [4, 0, 4]}})";
         if (!extraRoots.empty()) {
             roots += ",\n" + extraRoots;
         }
@@ -183,7 +175,8 @@ TEST_F(ChipRainTest, TwoOpenedZonesRainGreenAndBlueUnderTheSecondLookAndMoreZone
     LoadRainMap();
     SetMapCount("OpenedZoneCountInMap", 5);
     Rain()->SetChipRain();
-    EXPECT_EQ(Rain()->PopupIcon(), Rain()->datas[1].MeshIcon);
+    ASSERT_EQ(Rain()->datas.size(), 3u);
+    EXPECT_EQ(Rain()->PopupIcon(), Rain()->datas.back().MeshIcon);
 }
 
 TEST_F(ChipRainTest, EachTokenStartsAtHeightThirteenWithinOneUnitOfThePlayer) {
