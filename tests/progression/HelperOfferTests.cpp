@@ -132,5 +132,21 @@ TEST_F(HelperOfferTest, ThreeGemsSetTheRobotToWorkUnderAHudCountdownAfterWhichIt
     EXPECT_EQ(_robot->CurrentState()->ToString(), "idle");
 }
 
+TEST_F(HelperOfferTest, AVideoRewardForTheHelpersPlacementTakesItAndAnotherPlacementDoesNothing) {
+    MovePlayer({0, 0, 3.5f});
+    ASSERT_TRUE(PopupShown());
+    QuorVella::EventManager* const bus = QuorVella::EventManager::Instance();
+    bus->TriggerEvent("RewardAdsEvent", std::string("Magnet"));
+    StepFrames(2);
+    EXPECT_TRUE(PopupShown());
+    EXPECT_FALSE(_robot->IsSold());
+    bus->TriggerEvent("RewardAdsEvent", std::string("TokenHelper"));
+    StepFrames(2);
+    EXPECT_FALSE(PopupShown());
+    EXPECT_TRUE(_robot->IsSold());
+    EXPECT_EQ(_starts.count, 1);
+    EXPECT_EQ(QuorVella::CurrencyManager::Instance()->GetGemAmount(), 0);
+}
+
 }  // namespace
 }  // namespace ProgressionTests
