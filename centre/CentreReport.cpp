@@ -9,6 +9,7 @@
 #include "centre/devices/SecondSeatArcadeMachines.h"
 #include "centre/devices/VendingMachines.h"
 #include "centre/devices/ZoneOpener.h"
+#include "centre/helpers/BaseHelperAI.h"
 #include "centre/player/PlayerController.h"
 #include "centre/tokens/MoneyBale.h"
 #include "centre/tokens/MoneyTakeArea.h"
@@ -126,6 +127,11 @@ nlohmann::json CentreReportFields() {
     fields["pile_bills"] = pile != nullptr ? pile->ItemCount() : 0;
     fields["cash_collected"] = TokenAndMoneySystem::MoneyTakeArea::CashCollectedThisRun();
     fields["today_earning"] = TokenAndMoneySystem::TokenExchange::TodayEarningMoney();
+
+    // The helper robots and the chip rain.
+    fields["helpers_working"] = Helpers::BaseHelperAI::WorkingCount();
+    fields["helper_tokens_exchanged"] = CentreRunCounters::Current().helperTokensExchanged;
+    fields["rain_tokens"] = CentreRunCounters::Current().rainTokens;
     return fields;
 }
 

@@ -16,8 +16,10 @@ namespace QuorVella {
 // floor), "tokens_collected" and "tokens_exchanged" (by every stack in this run), "pile_bills"
 // (bills on the map's cash pile), "cash_collected" (cash taken from the pile in this run) and
 // "today_earning" (cash exchanged since the day started); the special guests: "bad_customers" (let
-// in), "bad_customers_slapped", "bad_customers_at_machines" (heading for or playing a machine now: a slap
-// would stop them), "rich_customers" (created) and "rich_customers_served" (who played).
+// in), "bad_customers_slapped", "bad_customers_at_machines" (heading for or playing a machine now: a
+// slap would stop them), "rich_customers" (created) and "rich_customers_served" (who played); the
+// helpers: "helpers_working" (robots at work now), "helper_tokens_exchanged" (tokens the robots'
+// stacks exchanged in this run) and "rain_tokens" (tokens the chip rains dropped in this run).
 nlohmann::json CentreReportFields();
 
 }  // namespace QuorVella

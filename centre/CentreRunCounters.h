@@ -21,6 +21,8 @@ struct CentreRunCounters {
     int32_t customersAngry = 0;
     int64_t tokensCollected = 0;
     int64_t tokensExchanged = 0;
+    int64_t helperTokensExchanged = 0;  // of them, those the helper robots carried
+    int64_t rainTokens = 0;             // tokens dropped by chip rains
     int64_t cashCollected = 0;
     int64_t cellsCollected = 0;
     int64_t cellsLoaded = 0;

@@ -30,13 +30,24 @@ void BaseHelperAI::Init(TembuPavro::Core::PavroEntity& entity) {
     _helperId = entity.EntityId();
 }
 
+void BaseHelperAI::OnDestroy() {
+    SetSold(false);
+}
+
+void BaseHelperAI::SetSold(bool sold) {
+    if (sold != _isSold) {
+        s_working += sold ? 1 : -1;
+    }
+    _isSold = sold;
+}
+
 void BaseHelperAI::StartHelper(bool /*isDefault*/) {
-    _isSold = true;
+    SetSold(true);
     SetBodyRadius(colliderRadius);
 }
 
 void BaseHelperAI::StopHelper() {
-    _isSold = false;
+    SetSold(false);
     SetBodyRadius(RestingRadius);
 }
 

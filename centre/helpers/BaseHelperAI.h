@@ -41,7 +41,10 @@ public:
 
     const std::string& GetHelperId() const { return _helperId; }
     bool               IsSold() const { return _isSold; }
-    float              ColliderRadius() const { return colliderRadius; }
+    void               OnDestroy() override;
+    // The robots at work in the running scenes.
+    static int32_t WorkingCount() { return s_working; }
+    float          ColliderRadius() const { return colliderRadius; }
 
     Engine::Ref<TembuPavro::Core::PavroEntity> pavroEntity;
     Engine::Ref<Engine::CapsuleCollider>       capCollider;         // the robot's body
@@ -50,9 +53,13 @@ public:
 
 protected:
     void SetBodyRadius(float radius);
+    void SetSold(bool sold);
 
     bool        _isSold = false;
     std::string _helperId;
+
+private:
+    static inline int32_t s_working = 0;
 };
 
 }  // namespace Helpers

@@ -60,6 +60,7 @@ void TokenHelper::OnDisable() {
 void TokenHelper::OnDestroy() {
     StopListeningForMarket();
     DeselectToken();
+    BaseHelperAI::OnDestroy();
 }
 
 void TokenHelper::StopListeningForMarket() {
@@ -91,8 +92,18 @@ Token* TokenHelper::GetSelectedToken() const {
     return SelectedToken.Get();
 }
 
+QuorVella::TokenManager* TokenHelper::Registry() const {
+    // Found once: a robot created before the registry finds it on its first look.
+    if (_tokenManager.Get() == nullptr) {
+        if (const General::GameManager* const host = General::GameManager::Instance()) {
+            _tokenManager = host->GetSystem<QuorVella::TokenManager>();
+        }
+    }
+    return _tokenManager.Get();
+}
+
 bool TokenHelper::HasFloorTokens() const {
-    const QuorVella::TokenManager* const registry = _tokenManager.Get();
+    const QuorVella::TokenManager* const registry = Registry();
     return registry != nullptr && registry->GetTokensCount() > 0;
 }
 
@@ -117,7 +128,7 @@ bool TokenHelper::IsSelectedTokenGone() const {
 void TokenHelper::ChooseAndGoToToken() {
     // A previous choice no longer holds its token for this robot.
     DeselectToken();
-    QuorVella::TokenManager* const registry = _tokenManager.Get();
+    QuorVella::TokenManager* const registry = Registry();
     Token* const                   token = registry != nullptr ? registry->GetRandomToken() : nullptr;
     SelectedToken = token;
     if (token == nullptr) {

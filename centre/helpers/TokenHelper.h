@@ -93,7 +93,9 @@ protected:
     static SharedStates AddSharedStates(std::vector<std::unique_ptr<FSM::FSMState>>& states);
     void                AddWalkingActions(FSM::FSMState& walking);
 
-    Engine::Ref<QuorVella::TokenManager> _tokenManager;
+    QuorVella::TokenManager* Registry() const;
+
+    mutable Engine::Ref<QuorVella::TokenManager> _tokenManager;
 
 private:
     bool                _listeningForMarket = false;

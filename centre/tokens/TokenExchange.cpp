@@ -115,6 +115,9 @@ Engine::Task<void> TokenExchange::ExchangeTokenAsync(ITokenCollector* collector)
     const int32_t moneyCount = token->moneyCount;
     ChangeTodayEarningMoney(moneyCount * MoneyBale::CashPerBill);
     ++QuorVella::CentreRunCounters::Current().tokensExchanged;
+    if (!collector->IsPlayer()) {
+        ++QuorVella::CentreRunCounters::Current().helperTokensExchanged;
+    }
     // The earnings are counted now, so the bills are counted on the saved pile now as well.
     if (s_moneyBale != nullptr) {
         s_moneyBale->ExpectMoney(moneyCount);

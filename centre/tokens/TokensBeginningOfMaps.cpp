@@ -41,7 +41,10 @@ void TokensBeginningOfMaps::Start() {
 
 int32_t TokensBeginningOfMaps::CurrentMachineCountInMap() {
     const std::shared_ptr<QuorVella::SaveSystem> saves = _saveSystem.Get();
-    QuorVella::SavedData* const document = saves != nullptr ? saves->MapSavedData() : nullptr;
+    return CurrentMachineCountInMap(saves != nullptr ? saves->MapSavedData() : nullptr);
+}
+
+int32_t TokensBeginningOfMaps::CurrentMachineCountInMap(QuorVella::SavedData* document) {
     if (document == nullptr) {
         return 0;
     }

@@ -10,6 +10,7 @@
 
 namespace QuorVella {
 class SaveSystem;
+class SavedData;
 }  // namespace QuorVella
 
 namespace TokenAndMoneySystem {
@@ -33,6 +34,8 @@ public:
     // The machines opened in this map, from the map document; an older document that only counts
     // every machine ever opened is migrated (and the result saved). Never below 0.
     int32_t CurrentMachineCountInMap();
+    // The same reading of a map document (0 without one); the chip rain counts with it too.
+    static int32_t CurrentMachineCountInMap(QuorVella::SavedData* document);
     // Drops that many red tokens around this object.
     void SpawnTokens(int32_t amount);
     // (random in [-x, x], y, random in [-z, z]).

@@ -1,5 +1,6 @@
 #include "progression/boosters/BoosterPopUp.h"
 
+#include "centre/helpers/IHelperBoost.h"
 #include "centre/wallet/CurrencyManager.h"
 #include "foundation/events_and_popups/EventManager.h"
 #include "foundation/save_and_scenes/GameManager.h"
@@ -11,12 +12,15 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/async/Delay.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Sprite.h"
 #include "platform/engine/ui/TextLabel.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TransformShortcuts.h"
 #include "progression/boosters/Booster.h"
 #include "progression/boosters/BoosterManager.h"
 
+#include <cmath>
 #include <utility>
 
 namespace UI {
@@ -98,6 +102,38 @@ void BoosterPopUp::SetBoosterPopUp(Boosters::Booster* booster, Engine::Transform
         SetDurationText(boosterDataList[kind].Duration);
     }
     TriggerShow();
+}
+
+void BoosterPopUp::SetHelperPopup(Helpers::IHelperBoost* helperBoost) {
+    if (helperBoost == nullptr) {
+        return;
+    }
+    ForgetOffer(true);
+    helperBooster.Reset(helperBoost);
+    _boosterName = helperBoost->Name();
+    const std::shared_ptr<Engine::Sprite>& icon = helperBoost->Icon();
+    if (Engine::Image* const image = popUpOfferImage.Get()) {
+        image->set_sprite(icon);
+        if (Engine::RectTransform* const rect = image->rectTransform(); rect != nullptr && icon != nullptr) {
+            rect->set_sizeDelta(glm::vec2(icon->rect().width, icon->rect().height) * 3.0f);
+        }
+    }
+    SetDescriptionText(helperBoost->Description());
+    SetHeader(helperBoost->HeaderName());
+    if (Engine::GameObject* const durationLine = timer.Get()) {
+        durationLine->SetActive(true);
+    }
+    SetDurationText(HelperDurationText(helperBoost->ActivityDuration()));
+    TriggerShow();
+}
+
+std::string BoosterPopUp::HelperDurationText(float seconds) {
+    if (seconds == 0) {
+        return "Limitless";
+    }
+    const int64_t minutes = static_cast<int64_t>(std::floor(seconds / 60.0f));
+    const int64_t rest = static_cast<int64_t>(std::floor(seconds - static_cast<float>(minutes) * 60.0f));
+    return std::to_string(minutes) + " MIN " + std::to_string(rest) + " SEC";
 }
 
 void BoosterPopUp::SetBoosterIcon(const std::shared_ptr<Engine::Sprite>& sprite) {
@@ -191,7 +227,7 @@ void BoosterPopUp::BoosterTakeButton() {
     if (wallet == nullptr || !wallet->HasEnoughGem(GemPrice, false)) {
         return;
     }
-    if (_activeBoosterInPopUp.Get() == nullptr) {
+    if (_activeBoosterInPopUp.Get() == nullptr && helperBooster.Get() == nullptr) {
         // The offer went meanwhile (the booster ended or moved away): nothing to pay for.
         ForgetOffer(false);
         TriggerHide();
@@ -216,14 +252,18 @@ void BoosterPopUp::OnEvent(std::string_view eventType, const std::any& eventData
     const std::string* const placement = std::any_cast<std::string>(&eventData);
     // A reward for a closed offer finds no name and changes nothing, and hides no other popup.
     if (placement == nullptr || _boosterName.empty() || *placement != _boosterName ||
-        _activeBoosterInPopUp.Get() == nullptr) {
+        (_activeBoosterInPopUp.Get() == nullptr && helperBooster.Get() == nullptr)) {
         return;
     }
     CollectOffer();
 }
 
 void BoosterPopUp::CollectOffer() {
-    HandleBoosterCollection();
+    if (Helpers::IHelperBoost* const helper = helperBooster.Get()) {
+        helper->WhenTaken();
+    } else {
+        HandleBoosterCollection();
+    }
     ForgetOffer(false);
     TriggerHide();
 }
@@ -256,6 +296,7 @@ void BoosterPopUp::ForgetOffer(bool releaseFloorTimer) {
         booster->SetOnGroundTimerCanRunning(true);
     }
     _activeBoosterInPopUp.Reset();
+    helperBooster.Reset();
     _targetTransform.Reset();
     _boosterName.clear();
 }

@@ -27,6 +27,10 @@ namespace Boosters {
 class Booster;
 }  // namespace Boosters
 
+namespace Helpers {
+class IHelperBoost;
+}  // namespace Helpers
+
 namespace UI {
 
 // The offer of a booster the player stopped by: its icon, name, description and duration, taken
@@ -77,6 +81,10 @@ public:
     // `targetTransform` (none: the booster's own target).
     void SetBoosterPopUp(Boosters::Booster* booster, Engine::Transform* targetTransform);
 
+    // Fills the popup for a helper robot's offer (forgetting a booster on offer) and asks to be shown.
+    void SetHelperPopup(Helpers::IHelperBoost* helperBoost);
+    // A helper's duration line: "2 MIN 30 SEC" for 150 seconds, "Limitless" for 0.
+    static std::string HelperDurationText(float seconds);
     // The buttons.
     void BoosterTakeButton();
     void AdsButton();
@@ -97,6 +105,7 @@ public:
     Engine::Ref<Engine::GameObject>             timer;  // holds the duration line
     std::vector<BoosterData>                    boosterDataList;
     std::vector<Engine::Ref<Engine::Transform>> animationObjects;
+    Engine::Ref<Helpers::IHelperBoost>          helperBooster;  // the helper on offer, or none
 
 protected:
     // The paid offer is handed over; then the popup closes.

@@ -1,5 +1,8 @@
 #include "progression/boosters/BoosterUIController.h"
 
+#include "centre/helpers/IHelperBoost.h"
+#include "centre/helpers/TemporaryTokenHelperNpc.h"
+#include "foundation/events_and_popups/EventManager.h"
 #include "foundation/save_and_scenes/GameAssets.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Fields.h"
@@ -67,6 +70,87 @@ TimerUI* BoosterUIController::CreateTimer(Booster* booster) {
     });
     booster->timerUI.Reset(widget);
     return widget;
+}
+
+void BoosterUIController::OnEnable() {
+    if (_listeningForHelpers) {
+        return;
+    }
+    if (QuorVella::EventManager* const bus = QuorVella::EventManager::Instance()) {
+        bus->AddListener(TemporaryTokenHelperStartEvent, this);
+        _listeningForHelpers = true;
+    }
+}
+
+void BoosterUIController::OnDisable() {
+    if (!_listeningForHelpers) {
+        return;
+    }
+    _listeningForHelpers = false;
+    QuorVella::EventManager* const bus = QuorVella::EventManager::Instance();
+    if (bus != nullptr && bus->HasEvent(TemporaryTokenHelperStartEvent)) {
+        bus->RemoveListener(TemporaryTokenHelperStartEvent, this);
+    }
+}
+
+void BoosterUIController::OnEvent(std::string_view eventType, const std::any& eventData) {
+    if (eventType != TemporaryTokenHelperStartEvent) {
+        return;
+    }
+    // Another payload is a sender's fault, as a failed cast would be.
+    Helpers::IHelperBoost* const helper = std::any_cast<Helpers::IHelperBoost*>(eventData);
+    auto* const                  robot =
+        helper != nullptr ? dynamic_cast<Helpers::TemporaryTokenHelperNpc*>(helper->Helper()) : nullptr;
+    General::GameAssets* const   assets = Assets();
+    Engine::GameObject* const    widgetTemplate = assets != nullptr ? assets->timerTemplate.Get() : nullptr;
+    Engine::RectTransform* const canvas = assets != nullptr ? assets->GameplayCanvas.Get() : nullptr;
+    if (robot == nullptr || widgetTemplate == nullptr || canvas == nullptr) {
+        Engine::Debug::LogWarning("BoosterUIController: a started helper needs its temporary robot, and "
+                                  "GameAssets timerTemplate and "
+                                  "GameplayCanvas, for its countdown; the robot works without one.");
+        return;
+    }
+    Engine::GameObject* const copy = Engine::Instantiate(widgetTemplate, canvas->transform(), false);
+    copy->SetActive(true);
+    TimerUI* const widget = copy->GetComponent<TimerUI>();
+    if (widget == nullptr) {
+        Engine::Debug::LogWarning("BoosterUIController: GameAssets' timerTemplate has no TimerUI.");
+        Engine::Destroy(copy);
+        return;
+    }
+    robot->timerUI.Reset(widget);
+    Engine::Image* const icon = CreateBigIcon(helper->Icon(), true, BigIconScale);
+    StartCoroutine(HelperStartRoutine(Engine::Ref<Engine::Image>(icon),
+                                      Engine::Ref<Helpers::IHelperBoost>(helper),
+                                      Engine::Ref<TimerUI>(widget)));
+}
+
+Engine::Routine BoosterUIController::HelperStartRoutine(Engine::Ref<Engine::Image>         icon,
+                                                        Engine::Ref<Helpers::IHelperBoost> helper,
+                                                        Engine::Ref<TimerUI>               widget) {
+    co_await BigIconAnimation(icon);
+    Helpers::IHelperBoost* const offer = helper.Get();
+    TimerUI* const               countdown = widget.Get();
+    if (offer != nullptr && countdown != nullptr) {
+        General::GameAssets* const                          assets = Assets();
+        const Engine::Ref<Helpers::TemporaryTokenHelperNpc> robot(
+            dynamic_cast<Helpers::TemporaryTokenHelperNpc*>(offer->Helper()));
+        countdown->InitializeHelper(offer, assets != nullptr ? assets->timerTargetPos.Get() : nullptr,
+                                    [robot]() {
+                                        if (Helpers::TemporaryTokenHelperNpc* const working = robot.Get()) {
+                                            working->HelperTimerOnCompleted();
+                                        }
+                                    });
+    }
+    if (Engine::Image* const image = icon.Get()) {
+        Engine::Destroy(image->gameObject());
+    }
+}
+
+void BoosterUIController::ShowHelperPopup(Helpers::IHelperBoost* helperBoost) {
+    if (UI::BoosterPopUp* const popup = boosterPopUp.Get()) {
+        popup->SetHelperPopup(helperBoost);
+    }
 }
 
 void BoosterUIController::ShowBoosterPopUp(Booster* booster, Engine::Transform* targetTransform) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "foundation/events_and_popups/IEventListener.h"
 #include "foundation/save_and_scenes/BaseSystemAbstract.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 
+#include <any>
 #include <memory>
+#include <string_view>
 
 namespace Engine {
 class Fields;
@@ -16,6 +19,10 @@ class Transform;
 namespace General {
 class GameAssets;
 }  // namespace General
+
+namespace Helpers {
+class IHelperBoost;
+}  // namespace Helpers
 
 namespace UI {
 class BoosterPopUp;
@@ -29,10 +36,12 @@ class TimerUI;
 // The HUD side of the boosters: it makes the countdown widget of every taken booster (from
 // GameAssets' timerTemplate, under GameplayCanvas, flying to timerTargetPos) and forwards offers
 // to the booster popup.
-class BoosterUIController final : public QuorVella::BaseSystemAbstract {
+class BoosterUIController final : public QuorVella::BaseSystemAbstract, public QuorVella::IEventListener {
     ENGINE_COMPONENT("BoosterUIController")
 
 public:
+    static constexpr const char* TemporaryTokenHelperStartEvent = "TemporaryTokenHelperStart";
+
     static constexpr float BigIconScale = 0.8f;
     static constexpr float BigIconGrowSeconds = 1.0f;
     static constexpr float BigIconShrinkSeconds = 0.5f;
@@ -44,6 +53,14 @@ public:
     // Creates and starts the countdown of a taken booster; it ends the booster at zero. Returns
     // the widget, or nullptr (logged) when the scene lacks the template or its places.
     TimerUI* CreateTimer(Booster* booster);
+    // Listens for started helper robots while enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+    // A temporary helper robot started: it gets its countdown widget at once, the big icon of its
+    // offer grows and shrinks away, then the widget is set up for the helper and flies to its place.
+    void OnEvent(std::string_view eventType, const std::any& eventData) override;
+    // Forwards a helper offer to the popup.
+    void ShowHelperPopup(Helpers::IHelperBoost* helperBoost);
     // Forwards to the popup.
     void ShowBoosterPopUp(Booster* booster, Engine::Transform* targetTransform);
     // The big icon grows and shrinks away, then the booster's countdown is created.
@@ -65,7 +82,12 @@ protected:
 private:
     Engine::Routine RewardAnimationRoutine(Engine::Ref<Engine::Image> icon, Engine::Ref<Booster> booster);
 
+    Engine::Routine HelperStartRoutine(Engine::Ref<Engine::Image>         icon,
+                                       Engine::Ref<Helpers::IHelperBoost> helper,
+                                       Engine::Ref<TimerUI>               widget);
+
     Engine::Ref<General::GameAssets> _gameAssets;
+    bool                             _listeningForHelpers = false;
 };
 
 }  // namespace Boosters

@@ -1,5 +1,6 @@
 #include "progression/boosters/TimerUI.h"
 
+#include "centre/helpers/IHelperBoost.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Fields.h"
@@ -58,6 +59,14 @@ void TimerUI::InitializeBooster(Booster* booster, Engine::Transform* timerTarget
                              active->isTimerActive = true;
                          }
                      });
+}
+
+void TimerUI::InitializeHelper(Helpers::IHelperBoost* helperBooster, Engine::Transform* timerTargetTransform,
+                               CompletedAction onTimerCompleted) {
+    _helperBooster.Reset(helperBooster);
+    InitializeCommon(helperBooster != nullptr ? helperBooster->TimerIcon() : nullptr,
+                     helperBooster != nullptr ? helperBooster->ActivityDuration() : 0, timerTargetTransform,
+                     std::move(onTimerCompleted));
 }
 
 void TimerUI::InitializeCommon(std::shared_ptr<Engine::Sprite> icon, float duration,
@@ -144,6 +153,9 @@ void TimerUI::StartFillTimerBar(float duration) {
 float TimerUI::FillTotal() const {
     if (const Booster* const booster = _booster.Get()) {
         return booster->activityDuration;
+    }
+    if (const Helpers::IHelperBoost* const helper = _helperBooster.Get()) {
+        return helper->ActivityDuration();
     }
     return _playTime;
 }

@@ -17,6 +17,10 @@ class TextLabel;
 class Transform;
 }  // namespace Engine
 
+namespace Helpers {
+class IHelperBoost;
+}  // namespace Helpers
+
 namespace Boosters {
 
 class Booster;
@@ -43,6 +47,9 @@ public:
     // Sets the widget up for a taken booster: its timerIcon, its activityDuration, the fly-in.
     void InitializeBooster(Booster* booster, Engine::Transform* timerTargetTransform,
                            CompletedAction onTimerCompleted);
+    // Sets the widget up for a temporary helper robot: the offer's TimerIcon and ActivityDuration.
+    void InitializeHelper(Helpers::IHelperBoost* helperBooster, Engine::Transform* timerTargetTransform,
+                          CompletedAction onTimerCompleted);
     // What every kind of set-up shares: off screen, the icon, the duration shown, then the fly-in
     // to `timerTargetTransform`, where the countdown starts. `onArrived` runs on arrival.
     void InitializeCommon(std::shared_ptr<Engine::Sprite> icon, float duration,
@@ -77,6 +84,7 @@ private:
     float                                _currentPlayTime = 0;  // seconds left
     bool                                 _isCounting = false;   // arrived at the HUD place
     Engine::Ref<Booster>                 _booster;
+    Engine::Ref<Helpers::IHelperBoost>   _helperBooster;
     bool                                 _timerOnCompleted = false;
     CompletedAction                      _onTimerCompleted;
 };

@@ -1,0 +1,152 @@
+#include "centre/characters/FSMState.h"
+#include "centre/helpers/HelperTrigger.h"
+#include "centre/helpers/TemporaryTokenHelperNpc.h"
+#include "centre/wallet/CurrencyManager.h"
+#include "foundation/events_and_popups/EventManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/TextLabel.h"
+#include "progression/boosters/BoosterPopUp.h"
+#include "progression/boosters/BoosterUIController.h"
+#include "progression/boosters/TemporaryTokenHelperBoost.h"
+#include "progression/boosters/TimerUI.h"
+#include "tests/progression/BoosterFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace ProgressionTests {
+namespace {
+
+using Helpers::TemporaryTokenHelperNpc;
+
+TEST(HelperDurationText, MinutesAndSecondsOrLimitless) {
+    const struct {
+        float       seconds;
+        const char* text;
+    } cases[] = {{150, "2 MIN 30 SEC"}, {0, "Limitless"}, {59.9f, "0 MIN 59 SEC"}, {3600, "60 MIN 0 SEC"}};
+    for (const auto& entry : cases) {
+        EXPECT_EQ(UI::BoosterPopUp::HelperDurationText(entry.seconds), entry.text) << entry.seconds;
+    }
+}
+
+// The booster scene with the temporary robot of the real template at (0, 0, 6), its offer's
+// trigger at (0, 0, 3.5), a walkable floor and a market at (4, 0, 6) for it.
+class HelperOfferTest : public BoosterFixture {
+protected:
+    void SetUp() override {
+        _remoteConfigText = RemoteConfigWith(Managers::BoosterManager::BoostersKey,
+                                             BoostersRecord({{"Magnet", 1000, 1000, 30}}));
+        ProgressionFixture::SetUp();
+        LoadMap({}, "", R"(,
+  {"name": "NavFloor", "components": [{"type": "NavMeshSurface", "fields": {"rectangles": [{"center": [0, 0, 0], "size": [40, 40]}]}}]},
+  {"name": "Market", "transform": {"position": [4, 0, 6]}},
+  {"prefab": "Maps/TemporaryRobot", "name": "TemporaryRobot", "transform": {"position": [0, 0, 6]}})");
+        _robot = Engine::GameObject::Find("TemporaryRobot/Robot")->GetComponent<TemporaryTokenHelperNpc>();
+        _robot->marketTransform = Engine::GameObject::Find("Market")->transform();
+        _trigger = Engine::GameObject::Find("TemporaryRobot/Offer")->GetComponent<Helpers::HelperTrigger>();
+        _popup =
+            General::GameManager::Instance()->GetSystem<Boosters::BoosterUIController>()->boosterPopUp.Get();
+        QuorVella::EventManager::Instance()->AddListener("TemporaryTokenHelperStart", &_starts);
+        StepFrames(2);
+    }
+
+    static void MovePlayer(const glm::vec3& position) {
+        Player()->transform()->set_position(position);
+        StepFrames(3, 0.02f);
+    }
+    bool PopupShown() const { return _popup->gameObject()->activeSelf(); }
+
+    struct StartCounter final : QuorVella::IEventListener {
+        void OnEvent(std::string_view, const std::any& data) override {
+            ++count;
+            offer = std::any_cast<Helpers::IHelperBoost*>(data);
+        }
+        int                    count = 0;
+        Helpers::IHelperBoost* offer = nullptr;
+    };
+
+    TemporaryTokenHelperNpc* _robot = nullptr;
+    Helpers::HelperTrigger*  _trigger = nullptr;
+    UI::BoosterPopUp*        _popup = nullptr;
+    StartCounter             _starts;
+};
+
+TEST_F(HelperOfferTest, TheTriggerOffersTheHelperOncePerStopAndAgainAfterLeaving) {
+    EXPECT_FALSE(PopupShown());
+    MovePlayer({0, 0, 3.5f});
+    ASSERT_TRUE(PopupShown());
+    EXPECT_EQ(_popup->helperBooster.Get(), _trigger->Boost());
+    EXPECT_EQ(_popup->OfferName(), "TokenHelper");
+    EXPECT_EQ(_popup->popUpHeader->text(), "Token Helper");
+    EXPECT_EQ(_popup->popUpDurationText->text(), "2 MIN 30 SEC");
+    EXPECT_TRUE(_popup->timer->activeSelf());
+    EXPECT_EQ(_popup->popUpOfferImage->rectTransform()->sizeDelta(), glm::vec2(96 * 3, 96 * 3));
+
+    _popup->ClosePopupButton();
+    StepFrames(10, 0.02f);
+    EXPECT_FALSE(PopupShown());  // still standing there: no second offer
+    EXPECT_TRUE(_trigger->IsLocked());
+
+    MovePlayer({0, 0, -4});
+    EXPECT_FALSE(_trigger->IsLocked());
+    MovePlayer({0, 0, 3.5f});
+    EXPECT_TRUE(PopupShown());
+}
+
+TEST_F(HelperOfferTest, ThreeGemsSetTheRobotToWorkUnderAHudCountdownAfterWhichItGoesHome) {
+    QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance();
+    wallet->GrantGem(2);
+    StepFrames(5);
+    MovePlayer({0, 0, 3.5f});
+    ASSERT_TRUE(PopupShown());
+    _popup->BoosterTakeButton();
+    StepFrames(5);
+    EXPECT_EQ(wallet->GetGemAmount(), 2);  // refused: the popup stays and the robot rests
+    EXPECT_TRUE(PopupShown());
+    EXPECT_FALSE(_robot->IsSold());
+
+    wallet->GrantGem(1);
+    StepFrames(5);
+    _popup->BoosterTakeButton();
+    StepFrames(2);
+    EXPECT_EQ(wallet->GetGemAmount(), 0);
+    EXPECT_FALSE(PopupShown());
+    EXPECT_TRUE(_robot->IsSold());
+    EXPECT_EQ(_starts.count, 1);
+    EXPECT_EQ(_starts.offer, _trigger->Boost());
+    EXPECT_FALSE(_robot->helperBoost->gameObject()->activeSelf());  // the offer and its trigger hide
+    EXPECT_FALSE(_trigger->IsLocked());
+    Boosters::TimerUI* const countdown = _robot->timerUI.Get();
+    ASSERT_NE(countdown, nullptr);
+
+    StepSeconds(3.0f);  // the big icon, then the widget flies to its place
+    EXPECT_FLOAT_EQ(countdown->PlayTime(), 150.0f);
+    StepSeconds(100.0f);
+    EXPECT_TRUE(_robot->IsSold());
+    EXPECT_NEAR(countdown->CurrentPlayTime(), 150.0f - 103.0f, 1.5f);
+    ASSERT_TRUE(StepUntil([this]() { return !_robot->IsSold(); }, 60 * 60));
+    EXPECT_EQ(_robot->transform()->position(), _robot->HomePoint());
+    EXPECT_TRUE(_robot->helperBoost->gameObject()->activeSelf());
+    EXPECT_EQ(_robot->CurrentState()->ToString(), "idle");
+}
+
+TEST_F(HelperOfferTest, AVideoRewardForTheHelpersPlacementTakesItAndAnotherPlacementDoesNothing) {
+    MovePlayer({0, 0, 3.5f});
+    ASSERT_TRUE(PopupShown());
+    QuorVella::EventManager* const bus = QuorVella::EventManager::Instance();
+    bus->TriggerEvent("RewardAdsEvent", std::string("Magnet"));
+    StepFrames(2);
+    EXPECT_TRUE(PopupShown());
+    EXPECT_FALSE(_robot->IsSold());
+    bus->TriggerEvent("RewardAdsEvent", std::string("TokenHelper"));
+    StepFrames(2);
+    EXPECT_FALSE(PopupShown());
+    EXPECT_TRUE(_robot->IsSold());
+    EXPECT_EQ(_starts.count, 1);
+    EXPECT_EQ(QuorVella::CurrencyManager::Instance()->GetGemAmount(), 0);
+}
+
+}  // namespace
+}  // namespace ProgressionTests
