@@ -1,6 +1,7 @@
 #include "foundation/save_and_scenes/GameAssets.h"
 
 #include "centre/queue/DeviceQueue.h"
+#include "centre/ui/TokenCollectPopup.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
