@@ -21,6 +21,7 @@ struct CentreRunCounters {
     int64_t tokensCollected = 0;
     int64_t tokensExchanged = 0;
     int64_t cashCollected = 0;
+    int32_t lostEarningsOffered = 0;  // the cash the lost-earnings popup offered last
     int64_t cellsCollected = 0;
     int64_t cellsLoaded = 0;
 

@@ -4,6 +4,7 @@
 #include "app/report/CentreSection.h"
 #include "app/report/FrameworkSection.h"
 #include "app/report/MapSection.h"
+#include "app/report/OffersSection.h"
 #include "app/report/ProgressionSection.h"
 #include "app/report/RunSection.h"
 #include "app/report/StartupSection.h"
@@ -24,8 +25,8 @@ using Section = void (*)(const ReportContext&, nlohmann::json&);
 
 // Each section writes its own fields; a subsystem adds its fields with a section and a line here.
 constexpr Section kSections[] = {
-    RunSection,         MapSection,        StartupSection,   CentreSection,
-    ProgressionSection, UITemplateSection, FrameworkSection, CenterEnergySection,
+    RunSection,        MapSection,       StartupSection,      CentreSection, ProgressionSection,
+    UITemplateSection, FrameworkSection, CenterEnergySection, OffersSection,
 };
 
 }  // namespace

@@ -39,8 +39,6 @@ namespace Quorvella::UI {
 
 ENGINE_REGISTER_COMPONENT(TokenCollectPopup);
 
-int32_t TokenCollectPopup::s_lastOffered = 0;
-
 namespace {
 
 constexpr TokenCollectPopupType kTypes[] = {TokenCollectPopupType::LostEarnings,
@@ -229,7 +227,7 @@ Engine::Task<void> TokenCollectPopup::InitializeAndShowPopup(TokenCollectPopupTy
     if (lastTokenValue > 0) {
         _lastTokensTotalValue = lastTokenValue;
     }
-    s_lastOffered = _lastTokensTotalValue;
+    QuorVella::CentreRunCounters::Current().lostEarningsOffered = _lastTokensTotalValue;
     SetText(earnedCashValueText, std::to_string(_lastTokensTotalValue));
     SetText(gemCostText, std::to_string(GemCost));
     for (const TokenCollectPopupData& data : popupDataList) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "centre/CentreRunCounters.h"
 #include "centre/ui/TokenCollectPopupData.h"
 #include "foundation/events_and_popups/AbstractPopup.h"
 #include "foundation/events_and_popups/IEventListener.h"
@@ -108,9 +109,9 @@ public:
     static int32_t CashIconCount(int32_t value);
     // "HH'H' MM'M'" of the time left on a lock.
     static std::string FormatLock(Engine::TimeSpan left);
+
     // The value the popup offered last in this run (0 before the first offer).
-    static int32_t LastOfferedValue() { return s_lastOffered; }
-    static void    ResetLastOfferedForTests() { s_lastOffered = 0; }
+    static int32_t LastOfferedValue() { return QuorVella::CentreRunCounters::Current().lostEarningsOffered; }
 
     bool                  IsAdButtonActive() const;
     int32_t               LastTokensTotalValue() const { return _lastTokensTotalValue; }
@@ -155,8 +156,6 @@ private:
     bool                  _isClaiming = false;       // a claim's animation runs; no second claim
     bool                  _awaitingClose = false;    // queued or on show, until it hides
     uint64_t              _showCount = 0;            // tells a stale opening animation from the current one
-
-    static int32_t s_lastOffered;
 };
 
 }  // namespace Quorvella::UI

@@ -63,7 +63,6 @@ protected:
     void SetUp() override {
         TokenFixture::SetUp();
         Engine::WallClock::SetUtcNowMs(Engine::WallClock::kDefaultUtcNowMs);
-        TokenCollectPopup::ResetLastOfferedForTests();
         TokenMapOptions options;
         options.poolSize = 12;
         nlohmann::json scene = TokenScene(PopupRoots(), options);
