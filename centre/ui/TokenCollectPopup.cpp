@@ -209,11 +209,14 @@ Engine::Task<void> TokenCollectPopup::ShouldOpen(TokenCollectPopupType type) {
             "TokenCollectPopup found no TokenManager; nothing left on the floor is offered.");
         co_return;
     }
-    _lastTokensTotalValue = registry->GetLastTokensTotalValue();
-    if (_lastTokensTotalValue < MinRequiredCashValue) {
-        co_return;
+    // An offer already queued or on show is answered first; it is not queued twice.
+    if (!_awaitingClose) {
+        _lastTokensTotalValue = registry->GetLastTokensTotalValue();
+        if (_lastTokensTotalValue < MinRequiredCashValue) {
+            co_return;
+        }
+        co_await InitializeAndShowPopup(type, 0);
     }
-    co_await InitializeAndShowPopup(type, 0);
     // The caller goes on (to the saga map) only once the offer has been answered.
     while (_awaitingClose) {
         co_await Engine::Owned(this, Engine::Delay(CloseCheckMs, destroyCancellationToken()));
