@@ -164,6 +164,24 @@ void PlayerController::IncreaseMagnetRadius(int ratio) {
     }
 }
 
+void PlayerController::MagnetBoosterEffect(Boosters::Booster* /*booster*/) {
+    if (TokenAndMoneySystem::TokenCollector* const collector = tokenCollector.Get()) {
+        collector->AdjustStackCapacity(increaseStorageAmount);
+        collector->SetCollectorRadius(colliderRadius *
+                                      static_cast<float>(1.0 + _stat.MagnetRadiusPercent / 100.0));
+    }
+    isMagnetActive = true;
+}
+
+void PlayerController::MagnetOnDestroy(Boosters::Booster* /*booster*/) {
+    colliderRadius = _baseColliderRadiusValue;
+    if (TokenAndMoneySystem::TokenCollector* const collector = tokenCollector.Get()) {
+        collector->AdjustStackCapacity(-increaseStorageAmount);
+        collector->UseStatRadius();
+    }
+    isMagnetActive = false;
+}
+
 glm::vec3 PlayerController::PocketPosition() const {
     const Engine::Transform* const pocket = pocketPos.Get();
     return pocket != nullptr ? pocket->position() : transform()->position();

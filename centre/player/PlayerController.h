@@ -31,6 +31,10 @@ namespace TokenAndMoneySystem {
 class TokenCollector;
 }  // namespace TokenAndMoneySystem
 
+namespace Boosters {
+class Booster;
+}  // namespace Boosters
+
 namespace QuorVella::Scripts::Areas::Interfaces {
 class IMovementProvider;
 class IPlayerProvider;
@@ -86,6 +90,12 @@ public:
     void IncreasePlayerSpeed(int ratio);
     void IncreaseHoverboardSpeed(int ratio);
     void IncreaseMagnetRadius(int ratio);
+
+    // The magnet booster's start and end: a taken magnet widens the token stack by
+    // increaseStorageAmount and the pick-up radius to colliderRadius x (1 + MagnetRadiusPercent /
+    // 100); its end takes both back (reward raises of colliderRadius end with it).
+    void MagnetBoosterEffect(Boosters::Booster* booster);
+    void MagnetOnDestroy(Boosters::Booster* booster);
 
     // IStatUser: the whole record is copied.
     const ::Stat& Stat() const override { return _stat; }

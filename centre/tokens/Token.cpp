@@ -1,5 +1,6 @@
 #include "centre/tokens/Token.h"
 
+#include "centre/helpers/TokenHelper.h"
 #include "centre/interaction_systems/Interactions.h"
 #include "centre/tokens/TokenManager.h"
 #include "foundation/events_and_popups/EventManager.h"
@@ -70,10 +71,13 @@ void Token::Collected() {
     }
     SetGravity(false);
     IsKinematic(true);
+    ReleaseSelectingRobot();
     Raise(TokenCollectedEvent, this);
 }
 
 void Token::OnDisable() {
+    // A token off the floor, collected or put away, is nobody's target any more.
+    ReleaseSelectingRobot();
     if (_isCollected) {
         _isCollected = false;
         IsKinematic(false);
@@ -93,6 +97,14 @@ void Token::OnDisable() {
         }
         _isRegistered = false;
     }
+}
+
+void Token::ReleaseSelectingRobot() {
+    if (Helpers::TokenHelper* const robot = selectedNpc.Get();
+        robot != nullptr && robot->GetSelectedToken() == this) {
+        robot->DeselectToken();
+    }
+    selectedNpc = nullptr;
 }
 
 void Token::Release() {

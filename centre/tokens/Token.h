@@ -14,6 +14,10 @@ class BoxCollider;
 class Rigidbody;
 }  // namespace Engine
 
+namespace Helpers {
+class TokenHelper;
+}  // namespace Helpers
+
 namespace QuorVella {
 class TokenManager;
 }  // namespace QuorVella
@@ -68,12 +72,15 @@ public:
     Quorvella::Systems::Pool::PoolType poolType = Quorvella::Systems::Pool::PoolType::None;
     Engine::Ref<Engine::BoxCollider>   tokenCollider;  // the pick-up collider
     Engine::Ref<Engine::Rigidbody>     tokenRb;        // the token's body
+    Engine::Ref<Helpers::TokenHelper>  selectedNpc;    // the robot that chose it as its target, or none
 
 private:
     friend class QuorVella::TokenManager;  // keeps _isRegistered
 
     Engine::Task<void> AnnounceDropAsync(uint64_t enabling);
     static void        Raise(const char* eventType, Token* token);
+    // The robot that chose this token gives up its choice.
+    void ReleaseSelectingRobot();
 
     bool     _isCollected = false;
     bool     _isRegistered = false;

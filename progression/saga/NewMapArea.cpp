@@ -1,0 +1,67 @@
+#include "progression/saga/NewMapArea.h"
+
+#include "platform/engine/ComponentFactory.h"
+#include "platform/engine/Fields.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/media/animation/Animator.h"
+#include "progression/saga/SagaMapPopup.h"
+
+namespace QuorVella {
+
+ENGINE_REGISTER_COMPONENT(NewMapArea);
+
+void NewMapArea::Reflect(Engine::Fields& fields) {
+    Base::Reflect(fields);
+    fields.Field("time", time);
+    fields.Field("animator", animator);
+    fields.Field("_sagaMap", _sagaMap);
+    fields.Field("nextMapId", nextMapId);
+}
+
+void NewMapArea::Awake() {
+    UIUpdate.Reset(this);
+    Base::Awake();
+    ResetData();
+    PlayWorldAnimation();
+}
+
+void NewMapArea::OnEnable() {
+    Base::OnEnable();
+    ResetData();
+    if (!_isLocked) {
+        PlayWorldAnimation();
+    }
+}
+
+void NewMapArea::ResetData() {
+    _remainingTime = time;
+    cost = GetCost();
+    UpdateSlider(0, cost);
+}
+
+Engine::Task<void> NewMapArea::OnComplete() {
+    if (_sagaMap.Get() == nullptr) {
+        _sagaMap.Reset(Engine::FindObjectOfType<SagaMapPopup>(true));
+    }
+    SagaMapPopup* const sagaMap = _sagaMap.Get();
+    if (sagaMap == nullptr) {
+        Engine::Debug::LogWarning("NewMapArea on " + gameObject()->name() +
+                                  ": the scene has no SagaMapPopup to open.");
+        co_return;
+    }
+    sagaMap->TriggerShow();
+}
+
+void NewMapArea::UnlockArea() {
+    Base::UnlockArea();
+    PlayWorldAnimation();
+}
+
+void NewMapArea::PlayWorldAnimation() {
+    if (Engine::Animator* const decoration = animator.Get()) {
+        decoration->Play(WorldAnimation);
+    }
+}
+
+}  // namespace QuorVella
