@@ -10,6 +10,8 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/TextLabel.h"
+#include "progression/saga/NewMapArea.h"
+#include "progression/saga/SagaMapPopup.h"
 #include "tests/centre/TokenFixture.h"
 #include "tests/support/TaskSupport.h"
 
@@ -104,6 +106,10 @@ protected:
 
     static std::string PopupRoots() {
         return R"({"name": "CashCounter", "transform": {"position": [100, 1900, 0]}},
+  {"name": "SagaMapPopup", "active": false, "components": [{"type": "RectTransform"},
+     {"type": "SagaMapPopup", "fields": {"popupRoot": {"ref": "SagaMapPopup"}}}]},
+  {"name": "NewMapArea", "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}},
+     {"type": "TriggerHandler"}, {"type": "NewMapArea", "fields": {"time": 2}}]},
   {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
     {"name": "Icons", "components": [{"type": "RectTransform"}]},
     {"name": "TokenCollectPopup", "active": false, "components": [{"type": "RectTransform"},
@@ -345,6 +351,44 @@ TEST_F(TokenCollectPopupTest, AStoredLockThatDoesNotReadCountsAsNone) {
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "AdResetTime_LeaveBehind"));
     EXPECT_TRUE(_popup->adsButton.Get()->interactable());
     EXPECT_EQ(_popup->remainingAdViewsText.Get()->text(), "3");
+}
+
+TEST_F(TokenCollectPopupTest, LeavingThroughTheSagaMapOffersTheFloorFirstAndOpensTheMapOnceAnswered) {
+    auto* const sagaMap = Engine::FindObjectOfType<QuorVella::SagaMapPopup>(true);
+    ASSERT_NE(sagaMap, nullptr);
+    DropRed(6);  // 120 cash
+    sagaMap->SagaMapButton().Forget();
+    StepFrames(3);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(_popup->CurrentPopupType(), TokenCollectPopupType::LeaveBehind);
+    EXPECT_FALSE(sagaMap->gameObject()->activeSelf());
+    _popup->FreeClaimButton();
+    StepSeconds(0.5f);
+    EXPECT_EQ(Registry()->GetTokensCount(), 0);
+    EXPECT_TRUE(sagaMap->gameObject()->activeSelf());
+    sagaMap->TriggerHide();
+    StepFrames(2);
+
+    // The new-map area waits for the offer the same way; a declined one leaves the tokens.
+    DropRed(6);
+    Engine::FindObjectOfType<QuorVella::NewMapArea>()->OnComplete().Forget();
+    StepFrames(3);
+    ASSERT_TRUE(Shown());
+    EXPECT_FALSE(sagaMap->gameObject()->activeSelf());
+    _popup->CloseButton();
+    StepSeconds(0.5f);
+    EXPECT_EQ(Registry()->GetTokensCount(), 6);
+    EXPECT_TRUE(sagaMap->gameObject()->activeSelf());
+
+    // With less than 100 on the floor the map opens at once.
+    sagaMap->TriggerHide();
+    StepFrames(2);
+    Registry()->RemoveAllTokenFromTokenStorage();
+    DropRed(2);
+    sagaMap->SagaMapButton().Forget();
+    StepFrames(3);
+    EXPECT_FALSE(Shown());
+    EXPECT_TRUE(sagaMap->gameObject()->activeSelf());
 }
 
 }  // namespace
