@@ -1,6 +1,7 @@
 #include "centre/player/PlayerController.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/save_and_scenes/SaveValue.h"
+#include "foundation/save_and_scenes/SceneSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -111,6 +112,7 @@ class HoverboardTest : public BoosterFixture {
 protected:
     void SetUp() override {}
 
+    // firstMapName empty: the shipped template (content/prefabs/Boosters/Hoverboard.json).
     void LoadHoverboardMap(const std::string& firstMapName = "City Center") {
         _remoteConfigText = HoverboardConfig();
         ProgressionFixture::SetUp();
@@ -128,7 +130,11 @@ protected:
                         child["components"][0]["fields"]["boosterTemplates"].push_back(
                             {{"ref", "GameManager/BoosterManager/HoverboardTemplate"},
                              {"component", "SpeedBooster"}});
-                        child["children"].push_back(nlohmann::json::parse(HoverboardTemplate(firstMapName)));
+                        child["children"].push_back(
+                            firstMapName.empty() ? nlohmann::json({{"prefab", "Boosters/Hoverboard"},
+                                                                   {"name", "HoverboardTemplate"},
+                                                                   {"active", false}})
+                                                 : nlohmann::json::parse(HoverboardTemplate(firstMapName)));
                     }
                 }
             }
@@ -253,12 +259,53 @@ TEST_F(HoverboardTest, AVehicleWithEffectOneStillSpeedsUpAndItsTrailReplacesTheP
     EXPECT_TRUE(player->trail.Get()->activeSelf());
 }
 
+TEST_F(HoverboardTest, TheShippedTemplateRidesTheFirstMapsVehicles) {
+    LoadHoverboardMap("");
+    CenterLevelManager::CenterLevel = 12;
+    StepSeconds(13.5f);
+    SpeedBooster* const board = Hoverboard();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->UsableBoosters().size(), 3u);
+    EXPECT_EQ(board->boosterName(), "Skateboard");
+    EXPECT_TRUE(board->ActiveBoosterValues()->VehicleObject.Get()->activeSelf());
+    auto* const player = Player();
+    board->WhenTaken(player->hoverboardTakenPos.Get());
+    ASSERT_TRUE(StepUntil([board]() { return board->isTimerActive; }, 200));
+    EXPECT_FLOAT_EQ(player->PlayerSpeed(), 700.0f);
+    EXPECT_FALSE(player->trail.Get()->activeSelf());
+}
+
 TEST_F(HoverboardTest, AMapWithoutVehiclesPlacesNoHoverboard) {
     Engine::LogCapture log;
     LoadHoverboardMap("Another Center");
     StepSeconds(13.5f);
     EXPECT_EQ(Hoverboard(), nullptr);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "SpeedBooster has no vehicle for \"City Center\""));
+}
+
+TEST(HoverboardContent, EveryMapHasAVehicleOfItsOwnUnderTheShippedTemplate) {
+    std::ifstream         file(std::string(ARCADE_CONTENT_DIR) + "/prefabs/Boosters/Hoverboard.json");
+    nlohmann::json        prefab = nlohmann::json::parse(file);
+    std::set<std::string> children;
+    for (const nlohmann::json& child : prefab["children"]) {
+        children.insert(child["name"].get<std::string>());
+    }
+    std::set<std::string> maps;
+    for (const nlohmann::json& component : prefab["components"]) {
+        if (component["type"] != "SpeedBooster") {
+            continue;
+        }
+        for (const nlohmann::json& vehicle : component["fields"]["_boosterDatas"]) {
+            maps.insert(vehicle["TargetMap"].get<std::string>());
+            EXPECT_TRUE(children.count(vehicle["VehicleObject"]["ref"].get<std::string>()))
+                << vehicle["BoosterId"] << " has its model under the template";
+        }
+    }
+    for (int32_t map = 1; map <= QuorVella::SceneSystem::MapCount; ++map) {
+        const std::string name =
+            QuorVella::SceneSystem::GetSceneNameFromMapsEnum(static_cast<QuorVella::SceneSystem::Maps>(map));
+        EXPECT_TRUE(maps.count(name)) << name;
+    }
 }
 
 }  // namespace
