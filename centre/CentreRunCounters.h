@@ -24,6 +24,7 @@ struct CentreRunCounters {
     int64_t helperTokensExchanged = 0;  // of them, those the helper robots carried
     int64_t rainTokens = 0;             // tokens dropped by chip rains
     int64_t cashCollected = 0;
+    int32_t lostEarningsOffered = 0;  // the cash the lost-earnings popup offered last
     int64_t cellsCollected = 0;
     int64_t cellsLoaded = 0;
     int64_t vendingCash = 0;          // paid by vending machines straight into the wallet

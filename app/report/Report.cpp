@@ -6,6 +6,7 @@
 #include "app/report/FrameworkSection.h"
 #include "app/report/GatchaSection.h"
 #include "app/report/MapSection.h"
+#include "app/report/OffersSection.h"
 #include "app/report/ProgressionSection.h"
 #include "app/report/RunSection.h"
 #include "app/report/ScriptSection.h"
@@ -30,7 +31,7 @@ using Section = void (*)(const ReportContext&, nlohmann::json&);
 constexpr Section kSections[] = {
     RunSection,         MapSection,        StartupSection,   CentreSection,
     ProgressionSection, UITemplateSection, FrameworkSection, CenterEnergySection,
-    ScriptSection,      GatchaSection,     BoosterSection,
+    ScriptSection,      GatchaSection,     BoosterSection,   OffersSection,
 };
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/engine/media/audio/AudioSource.h"
 #include "platform/engine/media/rendering/SkinnedMeshRenderer.h"
 #include "platform/engine/physics/Rigidbody.h"
+#include "progression/boosters/SpeedBooster.h"
 #include "rewards/PlayerSkinProperties.h"
 
 #include <cmath>
@@ -141,7 +142,7 @@ float PlayerController::PlayerSpeed() const {
     const float boost = _boostSpeed;
     const float base = _baseMovementSpeed;
     const float extra =
-        boost == 1.0f
+        !_hasSpeedBooster
             ? -1.0f
             : boost * (boostSpeedEffect + static_cast<float>(_stat.ExtraVehicleSpeedPercent) / 100.0f);
     return movementSpeed + base * static_cast<float>(_stat.ExtraMovementSpeedPercent) / 100.0f +
@@ -162,6 +163,56 @@ void PlayerController::IncreaseMagnetRadius(int ratio) {
     if (ratio > 0) {
         colliderRadius += _baseColliderRadiusValue * static_cast<float>(ratio) / 100.0f;
     }
+}
+
+void PlayerController::SpeedBoosterEffect(Boosters::Booster* booster) {
+    const bool alreadyRiding = _hasSpeedBooster;
+    _boostSpeed = boostSpeedEffect;
+    _hasSpeedBooster = true;
+    if (alreadyRiding) {
+        return;  // the model is up and the vehicle's animators play already
+    }
+    if (Engine::Transform* const model = modelMesh.Get()) {
+        model->set_localPosition(model->localPosition() + glm::vec3(0.0f, VehicleRise, 0.0f));
+    }
+    const auto* const speed = dynamic_cast<const Quorvella::VehicleSystem::SpeedBooster*>(booster);
+    const Quorvella::VehicleSystem::SpeedBoosterData* vehicle =
+        speed != nullptr ? speed->ActiveBoosterValues() : nullptr;
+    if (vehicle == nullptr) {
+        return;
+    }
+    _animationProvider->SetVehicleAnimator(vehicle->Animator);
+    if (_skinProvider->LastSkinPropertie() == nullptr) {
+        const Engine::Animator* const animator = GetComponent<Engine::Animator>();
+        _controllerBeforeRide = animator != nullptr ? animator->runtimeAnimatorController() : nullptr;
+    }
+    _animationProvider->SetAnimatorController(vehicle->PlayerAnimatorController);
+    if (vehicle->Trail.Get() != nullptr) {
+        if (Engine::GameObject* const own = trail.Get()) {
+            own->SetActive(false);
+        }
+    }
+}
+
+void PlayerController::SpeedBoosterOnDestroy(Boosters::Booster* /*booster*/) {
+    if (!_hasSpeedBooster) {
+        return;  // ended already: the model must not sink twice
+    }
+    _boostSpeed = 1;
+    boostSpeedEffect = _baseBoostSpeedEffectValue;
+    _hasSpeedBooster = false;
+    if (Engine::Transform* const model = modelMesh.Get()) {
+        model->set_localPosition(model->localPosition() - glm::vec3(0.0f, VehicleRise, 0.0f));
+    }
+    if (Engine::GameObject* const own = trail.Get()) {
+        own->SetActive(true);
+    }
+    _animationProvider->SetVehicleAnimator({});
+    const std::shared_ptr<Quorvella::SkinSystem::PlayerSkinProperties> skin =
+        _skinProvider->LastSkinPropertie();
+    _animationProvider->SetAnimatorController(skin != nullptr ? skin->RuntimeAnimationController
+                                                              : _controllerBeforeRide);
+    _controllerBeforeRide = nullptr;
 }
 
 void PlayerController::MagnetBoosterEffect(Boosters::Booster* /*booster*/) {

@@ -19,6 +19,7 @@
 namespace Engine {
 class GameObject;
 class Joystick;
+class RuntimeAnimatorController;
 class SkinnedMeshRenderer;
 class Transform;
 }  // namespace Engine
@@ -69,6 +70,7 @@ public:
     static constexpr const char* PlayerAbilityStatChangesEvent = "PlayerAbilityStatChanges";
     static constexpr const char* GamerRoadRewardEvent = "GamerRoadReward";
     static constexpr const char* SetNewSkinEvent = "SetNewSkin";
+    static constexpr float       VehicleRise = 0.2f;  // how far the model rises on a vehicle
 
     void Reflect(Engine::Fields& fields) override;
     void Awake() override;
@@ -79,8 +81,9 @@ public:
     void OnEvent(std::string_view eventType, const std::any& eventData) override;
 
     // The speed: movementSpeed + base * ExtraMovementSpeedPercent / 100 + base * (B + X), with B the
-    // booster speed (1 without a booster) and X = -1 when B is exactly 1, else
-    // B * (boostSpeedEffect + ExtraVehicleSpeedPercent / 100).
+    // booster speed (1 without a booster) and X = -1 while no speed booster is active, else
+    // B * (boostSpeedEffect + ExtraVehicleSpeedPercent / 100). Whether one is active decides, not
+    // B's value: a vehicle whose effect is 1 speeds the player up like any other.
     float PlayerSpeed() const;
 
     // Cleared while the joystick is locked; the areas take nothing then.
@@ -96,6 +99,14 @@ public:
     // 100); its end takes both back (reward raises of colliderRadius end with it).
     void MagnetBoosterEffect(Boosters::Booster* booster);
     void MagnetOnDestroy(Boosters::Booster* booster);
+
+    // The hoverboard's start and end: riding, B takes boostSpeedEffect, the model rises by 0.2, the
+    // vehicle's animator and rider controller play and the own trail hides when the vehicle has
+    // one; the end puts everything back (reward raises of boostSpeedEffect end with it) and gives
+    // the animator the last skin's controller (the one it had, when no skin was chosen).
+    void SpeedBoosterEffect(Boosters::Booster* booster);
+    void SpeedBoosterOnDestroy(Boosters::Booster* booster);
+    bool HasSpeedBooster() const { return _hasSpeedBooster; }
 
     // IStatUser: the whole record is copied.
     const ::Stat& Stat() const override { return _stat; }
@@ -148,13 +159,15 @@ private:
     float                               _boostSpeed = 1;  // 1 without a speed booster
     float                               _baseColliderRadiusValue = 0;
     bool                                _hasSpeedBooster = false;
-    Engine::Ref<Engine::Joystick>       _dynamicJoystick;
-    ::Stat                              _stat;
-    bool                                _isWaiting = true;   // the joystick input is zero
-    bool                                _isMoving = false;   // last state announced
-    bool                                _listening = false;  // registered on the event bus
-    glm::vec3                           _lastPosition{0, 0, 0};
-    double                              _distanceWalked = 0;
+    std::shared_ptr<Engine::RuntimeAnimatorController>
+                                  _controllerBeforeRide;  // kept while riding without a skin
+    Engine::Ref<Engine::Joystick> _dynamicJoystick;
+    ::Stat                        _stat;
+    bool                          _isWaiting = true;   // the joystick input is zero
+    bool                          _isMoving = false;   // last state announced
+    bool                          _listening = false;  // registered on the event bus
+    glm::vec3                     _lastPosition{0, 0, 0};
+    double                        _distanceWalked = 0;
 };
 
 }  // namespace QuorVella::Scripts::PlayerMovement

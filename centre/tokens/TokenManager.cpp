@@ -1,7 +1,9 @@
 #include "centre/tokens/TokenManager.h"
 
 #include "centre/tokens/Token.h"
+#include "centre/ui/TokenCollectPopup.h"
 #include "foundation/events_and_popups/EventManager.h"
+#include "foundation/save_and_scenes/GameAssets.h"
 #include "foundation/save_and_scenes/SceneSystem.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/GameObject.h"
@@ -174,6 +176,28 @@ std::string TokenManager::GetLastTokensTotalValueSaveId() const {
 
 void TokenManager::SaveLastTokensTotalValue() const {
     Engine::PlayerPrefs::SetInt(GetLastTokensTotalValueSaveId(), GetLastTokensTotalValue());
+    Engine::PlayerPrefs::Save();
+}
+
+void TokenManager::ShouldTriggerTokenCollectPopupForLastTokens() {
+    const std::string key = GetLastTokensTotalValueSaveId();
+    const int32_t     value = Engine::PlayerPrefs::GetInt(key, 0);
+    if (value <= Quorvella::UI::TokenCollectPopup::MinRequiredCashValue) {
+        return;
+    }
+    const General::GameAssets* const  assets = General::GameAssets::Instance();
+    Quorvella::UI::TokenCollectPopup* popup = assets != nullptr ? assets->tokenCollectPopup.Get() : nullptr;
+    if (popup == nullptr) {
+        popup = Engine::FindObjectOfType<Quorvella::UI::TokenCollectPopup>(true);
+    }
+    if (popup == nullptr) {
+        Engine::Debug::LogError("TokenManager found no TokenCollectPopup in the scene; the lost earnings "
+                                "stay saved for the next start.");
+        return;
+    }
+    popup->InitializeAndShowPopup(Quorvella::UI::TokenCollectPopupType::LostEarnings, value).Forget();
+    // Offered once: a crash after the claim must not offer the same cash again.
+    Engine::PlayerPrefs::SetInt(key, 0);
     Engine::PlayerPrefs::Save();
 }
 

@@ -55,6 +55,9 @@ public:
     // Writes the floor's value under GetLastTokensTotalValueSaveId() and flushes the preferences.
     void        SaveLastTokensTotalValue() const;
     std::string GetLastTokensTotalValueSaveId() const;
+    // The start check: a saved floor value above 100 is offered back through the lost-earnings
+    // popup; the key is then set to 0, so the same cash is never offered twice.
+    void ShouldTriggerTokenCollectPopupForLastTokens();
 
     // The two event actions: a token already held, or one beyond the capacity, is not added.
     void AddToStorageToken(Collectables::Token* token);

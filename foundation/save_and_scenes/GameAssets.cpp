@@ -2,6 +2,7 @@
 
 #include "centre/devices/ServiceStatus.h"
 #include "centre/queue/DeviceQueue.h"
+#include "centre/ui/TokenCollectPopup.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"

@@ -21,6 +21,10 @@ namespace QuorVella {
 class ServiceStatus;
 }  // namespace QuorVella
 
+namespace Quorvella::UI {
+class TokenCollectPopup;
+}  // namespace Quorvella::UI
+
 namespace General {
 
 // The map scene's registry of shared scene references (HUD targets, sprites, templates, popups)
@@ -61,10 +65,12 @@ public:
     Engine::Ref<Engine::Camera>        MainCam;
     Engine::Ref<Engine::RectTransform> GameplayCanvas;
 
+    // The lost-earnings popup, which the token registry and the saga map's flows open.
+    Engine::Ref<Quorvella::UI::TokenCollectPopup> tokenCollectPopup;
+
     // Popups and gameplay objects of later subsystems, held by their scene objects until their
     // component types exist.
     Engine::Ref<Engine::GameObject>       SpendAreaPopUp;
-    Engine::Ref<Engine::GameObject>       tokenCollectPopup;
     Engine::Ref<Engine::GameObject>       gamerRoadButton;  // the HUD's gamer road button
     Engine::Ref<Engine::Transform>        skinAndAbilityButton;
     Engine::Ref<Engine::GameObject>       Store;

@@ -1,9 +1,12 @@
 #include "progression/saga/NewMapArea.h"
 
+#include "centre/ui/TokenCollectPopup.h"
+#include "foundation/save_and_scenes/GameAssets.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/engine/media/animation/Animator.h"
 #include "progression/saga/SagaMapPopup.h"
 
@@ -44,13 +47,20 @@ Engine::Task<void> NewMapArea::OnComplete() {
     if (_sagaMap.Get() == nullptr) {
         _sagaMap.Reset(Engine::FindObjectOfType<SagaMapPopup>(true));
     }
-    SagaMapPopup* const sagaMap = _sagaMap.Get();
-    if (sagaMap == nullptr) {
+    if (_sagaMap.Get() == nullptr) {
         Engine::Debug::LogWarning("NewMapArea on " + gameObject()->name() +
                                   ": the scene has no SagaMapPopup to open.");
         co_return;
     }
-    sagaMap->TriggerShow();
+    // Tokens left on the floor are offered first; the map opens once that offer is answered.
+    const General::GameAssets* const assets = General::GameAssets::Instance();
+    if (Quorvella::UI::TokenCollectPopup* const offer =
+            assets != nullptr ? assets->tokenCollectPopup.Get() : nullptr) {
+        co_await Engine::Owned(this, offer->ShouldOpen(Quorvella::UI::TokenCollectPopupType::LeaveBehind));
+    }
+    if (SagaMapPopup* const shown = _sagaMap.Get()) {
+        shown->TriggerShow();
+    }
 }
 
 void NewMapArea::UnlockArea() {

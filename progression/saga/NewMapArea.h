@@ -33,8 +33,9 @@ public:
 
     // The remaining time is the whole cost again and the fill is empty.
     void ResetData() override;
-    // Queues the saga map: the one set in the scene, else the first one loaded (inactive ones
-    // too).
+    // Offers the tokens left on the floor (the lost-earnings popup's LeaveBehind offer, awaited),
+    // then queues the saga map: the one set in the scene, else the first one loaded (inactive
+    // ones too).
     Engine::Task<void> OnComplete() override;
     void               UnlockArea() override;
     void UpdateSlider(float value, float maxValue) override { Base::UpdateSlider(value, maxValue); }

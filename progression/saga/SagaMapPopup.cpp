@@ -1,5 +1,7 @@
 #include "progression/saga/SagaMapPopup.h"
 
+#include "centre/ui/TokenCollectPopup.h"
+#include "foundation/save_and_scenes/GameAssets.h"
 #include "foundation/save_and_scenes/SaveSystem.h"
 #include "foundation/save_and_scenes/SavedData.h"
 #include "foundation/save_and_scenes/SceneSystem.h"
@@ -87,8 +89,13 @@ void SagaMapPopup::Awake() {
 }
 
 Engine::Task<void> SagaMapPopup::SagaMapButton() {
+    // Tokens left on the floor are offered first; the map opens once that offer is answered.
+    const General::GameAssets* const assets = General::GameAssets::Instance();
+    if (Quorvella::UI::TokenCollectPopup* const offer =
+            assets != nullptr ? assets->tokenCollectPopup.Get() : nullptr) {
+        co_await Engine::Owned(this, offer->ShouldOpen(Quorvella::UI::TokenCollectPopupType::LeaveBehind));
+    }
     TriggerShow();
-    co_return;
 }
 
 void SagaMapPopup::Show() {

@@ -63,7 +63,8 @@ public:
     bool        HideCurrencyPlus() const override { return false; }
     std::string PopupId() const override { return Id; }
 
-    // The HUD button's handler: queues the saga map.
+    // The HUD button's handler: offers the tokens left on the floor (the lost-earnings popup's
+    // LeaveBehind offer, awaited), then queues the saga map.
     Engine::Task<void> SagaMapButton();
 
     // Reached through the popup queue: scrolls to the top, clears the fade, checks the centres
