@@ -13,7 +13,7 @@ namespace {
 TEST(BoosterPlayTest, TheDayTwoEnergyCellIsOfferedRefusedWithoutGemsAndMovesAfterThePlayerLeaves) {
     TestSupport::TempFolder folder("arcade-play-boosters");
     const nlohmann::json    report =
-        AppTests::PlayAndReadReport(AppTests::ShippedRun(folder, "boosters.json", 275));
+        AppTests::PlayAndReadReport(AppTests::ShippedRun(folder, "boosters.json", 285));
     EXPECT_EQ(report["input_actions_missed"], 0);
     EXPECT_TRUE(report["failures"].empty()) << report["failures"];
     EXPECT_EQ(report["day"], 2);

@@ -17,7 +17,7 @@ TEST(GatchaScriptTest, AnUpgradesGiftPaysASpinWhoseRewardIsClaimed) {
     options.contentDir = ARCADE_CONTENT_DIR;
     options.reportPath = (folder.Path() / "report.json").string();
     options.inputPath = std::string(ARCADE_CONTENT_DIR) + "/play/gacha.json";
-    options.seconds = 150;
+    options.seconds = 165;
     options.seed = 7;
     ASSERT_EQ(ArcadeCentre::HeadlessRunner(options).Play(), 0);
 

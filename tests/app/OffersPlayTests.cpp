@@ -26,7 +26,7 @@ TEST(OffersPlayTest, TheFreeEnergyOfferFromTheHudAndTheFloorsCashBeforeTheSagaMa
     for (const nlohmann::json& popup : report["popups_shown"]) {
         shown.push_back(popup["id"]);
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"TokenCollectPopup", "SagaMapPopup"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"EnergyOfferPopup", "TokenCollectPopup", "SagaMapPopup"}));
 
     // The same run without the energy taps ends with 20 energy less: what the free offer gave.
     std::ifstream  shipped(std::string(ARCADE_CONTENT_DIR) + "/play/offers.json");

@@ -89,6 +89,9 @@ protected:
 TEST_F(PrestigePlayTest, ACentreAtLevelTenIsPrestigedFromItsCardAndStartsAgain) {
     ASSERT_NO_FATAL_FAILURE(StartOnMap());
     ASSERT_NO_FATAL_FAILURE(Tap("SagaMapButton"));
+    // The starter tokens still lie on the floor: their cash is offered (free the first time) before
+    // the saga map opens.
+    ASSERT_NO_FATAL_FAILURE(Tap("TokenCollectFreeButton"));
     const QuorVella::SagaMapPopup* const sagaMap = Engine::FindObjectOfType<QuorVella::SagaMapPopup>();
     ASSERT_NE(sagaMap, nullptr);
     for (size_t i = 0; i < sagaMap->sagaMapCities.size(); ++i) {

@@ -54,7 +54,9 @@ TEST(BoosterContentTest, EveryMapHostsTheBoostersTheirTemplatesPopupAndHudRefere
         for (const Json& ref : managerObject->at("components").at(0).at("fields").at("boosterTemplates")) {
             kinds.push_back(ref.at("component"));
         }
-        EXPECT_EQ(kinds, (std::vector<std::string>{"Magnet", "EnergyCellBooster"})) << file;
+        EXPECT_EQ(kinds,
+                  (std::vector<std::string>{"Magnet", "EnergyCellBooster", "ChipRain", "SpeedBooster"}))
+            << file;
 
         const Json* canvas = FindObject(scene["objects"], "GameplayCanvas");
         ASSERT_NE(canvas, nullptr) << file;
