@@ -1,4 +1,7 @@
+#include "tests/support/ShippedContent.h"
+
 #include <filesystem>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,19 +16,11 @@ namespace {
 using Json = nlohmann::json;
 
 Json ReadContent(const std::string& relativePath) {
-    std::ifstream     file(std::filesystem::path(ARCADE_CONTENT_DIR) / relativePath);
-    std::stringstream text;
-    text << file.rdbuf();
-    return Json::parse(text.str());
+    return TestSupport::ReadShippedContent(relativePath);
 }
 
 const Json* FindObject(const Json& objects, const std::string& name) {
-    for (const Json& object : objects) {
-        if (object.value("name", "") == name) {
-            return &object;
-        }
-    }
-    return nullptr;
+    return TestSupport::FindNamedObject(objects, name);
 }
 
 TEST(ProgressionContentTest, EveryMapSetsUpTheCentreLevelBeforeTheEnergyWithTheHud) {

@@ -1,4 +1,7 @@
+#include "tests/support/ShippedContent.h"
+
 #include <filesystem>
+
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -13,19 +16,11 @@ namespace {
 using Json = nlohmann::json;
 
 Json ReadContent(const std::string& relativePath) {
-    std::ifstream     file(std::filesystem::path(ARCADE_CONTENT_DIR) / relativePath);
-    std::stringstream text;
-    text << file.rdbuf();
-    return Json::parse(text.str());
+    return TestSupport::ReadShippedContent(relativePath);
 }
 
 const Json* FindChild(const Json& objects, const std::string& name) {
-    for (const Json& object : objects) {
-        if (object.value("name", "") == name) {
-            return &object;
-        }
-    }
-    return nullptr;
+    return TestSupport::FindNamedObject(objects, name);
 }
 
 const Json* FindComponent(const Json& object, const std::string& type) {
