@@ -216,8 +216,8 @@ TEST_F(ChipRainTest, TheSpotSearchAvoidsWhatLiesOnTheDefaultLayerOnly) {
                    {"name": "Box", "transform": {"position": [30, 2, 30]}, "components": [
                      {"type": "BoxCollider", "fields": {"size": [8, 4, 8]}}]})");
     StepFrames(2);
-    const glm::vec3 spot =
-        ChipRain::GetRandomPosCloseToPlayer({1, 13, 1}, 1.2f, Engine::GameObject::Find("Centre")->transform());
+    const glm::vec3 spot = ChipRain::GetRandomPosCloseToPlayer(
+        {1, 13, 1}, 1.2f, Engine::GameObject::Find("Centre")->transform());
     EXPECT_FLOAT_EQ(spot.y, 13.0f);
     EXPECT_LE(std::abs(spot.x - 30.0f), 1.0f);
     EXPECT_LE(std::abs(spot.z - 30.0f), 1.0f);
