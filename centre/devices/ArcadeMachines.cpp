@@ -484,28 +484,12 @@ void ArcadeMachines::OnUpgrade() {
 }
 
 void ArcadeMachines::CheckNewDevicePopup() {
-    const int32_t level = CurrentLevel();
-    if (deviceMeshes == nullptr || level < 1) {
-        return;
-    }
-    const std::shared_ptr<SaveSystem> saves = _saveSystem.lock();
-    SavedData* const                  map = saves != nullptr ? saves->MapSavedData() : nullptr;
-    if (map == nullptr) {
-        return;
-    }
-    const std::string key = std::string(DeviceMaxLevelKey) + deviceMeshes->DeviceType;
-    if (map->GetInt(key, 0) >= level) {
-        return;
-    }
-    map->SetData(key, SaveValue(level));
-    Scripts::Core::UI::NewDevicePopUp* const banner = newDevicePopup.Get();
+    std::shared_ptr<Engine::Sprite>          icon;
+    Scripts::Core::UI::NewDevicePopUp* const banner = NewLevelBanner(icon);
     if (banner == nullptr) {
         return;
     }
-    const MachineLevelData&               data = LevelData();
-    const size_t                          index = static_cast<size_t>(level - 1);
-    const std::shared_ptr<Engine::Sprite> icon =
-        index < deviceMeshes->DeviceIconsByLevel.size() ? deviceMeshes->DeviceIconsByLevel[index] : nullptr;
+    const MachineLevelData& data = LevelData();
     banner->SetUIInfoArcade(icon, data.output.id, data.deviceName,
                             std::to_string(TokensPerMinute(data.processTime, data.outputAmount)) + "/MIN");
 }

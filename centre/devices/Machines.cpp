@@ -20,6 +20,7 @@
 #include "platform/engine/media/rendering/MeshRenderer.h"
 #include "platform/engine/navigation/NavMeshObstacle.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/ui/Sprite.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/tween/TransformShortcuts.h"
 #include "platform/tween/Tweens.h"
@@ -477,6 +478,31 @@ void Machines::CancelCts() {
     if (cts.has_value()) {
         cts->Cancel();
     }
+}
+
+Scripts::Core::UI::NewDevicePopUp* Machines::NewLevelBanner(std::shared_ptr<Engine::Sprite>& icon) {
+    const int32_t level = CurrentLevel();
+    if (deviceMeshes == nullptr || level < 1) {
+        return nullptr;
+    }
+    const std::shared_ptr<SaveSystem> saves = _saveSystem.lock();
+    SavedData* const                  map = saves != nullptr ? saves->MapSavedData() : nullptr;
+    if (map == nullptr) {
+        return nullptr;
+    }
+    const std::string key = std::string(DeviceMaxLevelKey) + deviceMeshes->DeviceType;
+    if (map->GetInt(key, 0) >= level) {
+        return nullptr;
+    }
+    map->SetData(key, SaveValue(level));
+    Scripts::Core::UI::NewDevicePopUp* const banner = newDevicePopup.Get();
+    if (banner == nullptr) {
+        return nullptr;
+    }
+    const size_t index = static_cast<size_t>(level - 1);
+    icon =
+        index < deviceMeshes->DeviceIconsByLevel.size() ? deviceMeshes->DeviceIconsByLevel[index] : nullptr;
+    return banner;
 }
 
 }  // namespace QuorVella

@@ -23,6 +23,7 @@
 
 namespace Engine {
 class Collider;
+class Sprite;
 class MeshFilter;
 class MeshRenderer;
 class NavMeshObstacle;
@@ -138,6 +139,9 @@ protected:
     virtual Engine::Task<void> Work(bool isRichCustomer) = 0;
     // Shows the new-device banner the first time a device type reaches a level in this map.
     virtual void CheckNewDevicePopup() = 0;
+    // The banner to fill when this device type reaches its level for the first time in this map
+    // (the level is recorded then), with the level's icon in `icon`; nullptr otherwise.
+    Scripts::Core::UI::NewDevicePopUp* NewLevelBanner(std::shared_ptr<Engine::Sprite>& icon);
     // The device's own set-up, run at binding when its mesh data is assigned.
     virtual void Init();
     // Offers the first buy on the pay area.
