@@ -314,7 +314,7 @@ TEST_F(ProducerTest, ThePanelCountsDownToTheNextBatchAndReadsMaxOnAFullStock) {
 }
 
 TEST_F(ProducerTest, ThePanelOpensInItsZoneOnlyOnceTheProducerIsOwned) {
-    CellProducer* const producer = Bind();  // level 0
+    Bind();  // level 0
     StepFrames(2);
     ASSERT_FALSE(Panel()->IsOpen());
     EnterZone(true);
