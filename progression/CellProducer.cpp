@@ -50,11 +50,7 @@ const CellProducerLevelData& NoLevel() {
 }
 
 void PlaySound(const char* name) {
-    if (const General::GameManager* const host = General::GameManager::Instance()) {
-        if (auto* const sounds = host->GetSystem<Quorvella::Systems::Sound::SoundManager>()) {
-            sounds->PlaySound(name, 0.05f);
-        }
-    }
+    Quorvella::Systems::Sound::SoundManager::PlayInScene(name, 0.05f);
 }
 
 void PlayHaptic(Systems::Haptic::HapticType type) {

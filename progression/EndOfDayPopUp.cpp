@@ -271,11 +271,7 @@ void EndOfDayPopUp::Hide() {
 }
 
 void EndOfDayPopUp::PlaySound(const char* name) const {
-    if (const General::GameManager* const host = General::GameManager::Instance()) {
-        if (auto* const sounds = host->GetSystem<Quorvella::Systems::Sound::SoundManager>()) {
-            sounds->PlaySound(name, 0.05f);
-        }
-    }
+    Quorvella::Systems::Sound::SoundManager::PlayInScene(name, 0.05f);
 }
 
 void EndOfDayPopUp::ResetParts() {

@@ -48,11 +48,7 @@ PoolManager* Pools() {
 }
 
 void PlaySound(const char* name, float cooldown) {
-    const General::GameManager* const host = General::GameManager::Instance();
-    if (auto* const sounds =
-            host != nullptr ? host->GetSystem<Quorvella::Systems::Sound::SoundManager>() : nullptr) {
-        sounds->PlaySound(name, cooldown);
-    }
+    Quorvella::Systems::Sound::SoundManager::PlayInScene(name, cooldown);
 }
 
 void PlayHaptic(QuorVella::Systems::Haptic::HapticType type) {

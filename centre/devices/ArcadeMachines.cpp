@@ -56,12 +56,7 @@ bool IsColourToken(std::string_view id, std::string_view colour) {
 }
 
 void PlaySound(const char* name) {
-    const General::GameManager* const host = General::GameManager::Instance();
-    auto* const                       sounds =
-        host != nullptr ? host->GetSystem<Quorvella::Systems::Sound::SoundManager>() : nullptr;
-    if (sounds != nullptr) {
-        sounds->PlaySound(name, 0.05f);
-    }
+    Quorvella::Systems::Sound::SoundManager::PlayInScene(name, 0.05f);
 }
 
 void Raise(const char* eventType, const std::any& payload = {}) {

@@ -61,12 +61,8 @@ void SetText(const Engine::Ref<Engine::TextLabel>& label, std::string_view text)
 }
 
 void PlaySceneSound(std::string_view name) {
-    const General::GameManager* const              host = General::GameManager::Instance();
-    Quorvella::Systems::Sound::SoundManager* const sound =
-        host != nullptr ? host->GetSystem<Quorvella::Systems::Sound::SoundManager>() : nullptr;
-    if (sound != nullptr) {
-        sound->PlaySound(name, QuorVella::Scripts::Core::UI::AbstractPopup::ButtonClickCooldown);
-    }
+    Quorvella::Systems::Sound::SoundManager::PlayInScene(
+        name, QuorVella::Scripts::Core::UI::AbstractPopup::ButtonClickCooldown);
 }
 
 }  // namespace

@@ -115,6 +115,13 @@ void SoundManager::PlayHapticFor(std::string_view soundName) {
     }
 }
 
+void SoundManager::PlayInScene(std::string_view soundName, float cooldown) {
+    const General::GameManager* const host = General::GameManager::Instance();
+    if (SoundManager* const sounds = host != nullptr ? host->GetSystem<SoundManager>() : nullptr) {
+        sounds->PlaySound(soundName, cooldown);
+    }
+}
+
 void SoundManager::PlaySound(std::string_view soundName, float cooldown) {
     PlayHapticFor(soundName);
     if (!IsSoundsActive) {

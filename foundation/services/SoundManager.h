@@ -67,6 +67,8 @@ public:
 
     // "ButtonClick" and "CancelButton" also vibrate (Rigid, Soft), even with sounds off.
     void PlaySound(std::string_view soundName, float cooldown);
+    // PlaySound on the loaded scene's sound manager; nothing outside a scene that hosts one.
+    static void PlayInScene(std::string_view soundName, float cooldown);
 
     // After `delay` ms of real time: play the music from the start, then, when willChangeVolume,
     // ramp its volume from startVolume to targetVolume over `time` s. Asked while music is off it

@@ -36,11 +36,7 @@ namespace {
 using QuorVella::Systems::Haptic::HapticType;
 
 void PlaySound(const char* name) {
-    if (const General::GameManager* const host = General::GameManager::Instance()) {
-        if (auto* const sounds = host->GetSystem<Quorvella::Systems::Sound::SoundManager>()) {
-            sounds->PlaySound(name, Booster::SoundVolume);
-        }
-    }
+    Quorvella::Systems::Sound::SoundManager::PlayInScene(name, Booster::SoundVolume);
 }
 
 void PlayHaptic(HapticType type) {

@@ -32,11 +32,7 @@ ENGINE_REGISTER_COMPONENT(GatchaRewardPopup);
 namespace {
 
 void PlaySound(const char* name) {
-    if (const General::GameManager* const host = General::GameManager::Instance()) {
-        if (auto* const sounds = host->GetSystem<Quorvella::Systems::Sound::SoundManager>()) {
-            sounds->PlaySound(name, 0.05f);
-        }
-    }
+    Quorvella::Systems::Sound::SoundManager::PlayInScene(name, 0.05f);
 }
 
 }  // namespace

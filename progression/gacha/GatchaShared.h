@@ -24,11 +24,7 @@ inline int32_t TokensInMachine() {
 }
 
 inline void PlaySound(const char* name) {
-    if (const General::GameManager* const host = General::GameManager::Instance()) {
-        if (auto* const sounds = host->GetSystem<Quorvella::Systems::Sound::SoundManager>()) {
-            sounds->PlaySound(name, 0.05f);
-        }
-    }
+    Quorvella::Systems::Sound::SoundManager::PlayInScene(name, 0.05f);
 }
 
 inline void Raise(const char* eventType, const std::any& payload = {}) {

@@ -47,12 +47,8 @@ void SetText(const Engine::Ref<Engine::TextLabel>& label, std::string_view text)
 }
 
 void PlaySceneSound(std::string_view name) {
-    const General::GameManager* const              host = General::GameManager::Instance();
-    Quorvella::Systems::Sound::SoundManager* const sound =
-        host != nullptr ? host->GetSystem<Quorvella::Systems::Sound::SoundManager>() : nullptr;
-    if (sound != nullptr) {
-        sound->PlaySound(name, Scripts::Core::UI::AbstractPopup::ButtonClickCooldown);
-    }
+    Quorvella::Systems::Sound::SoundManager::PlayInScene(
+        name, Scripts::Core::UI::AbstractPopup::ButtonClickCooldown);
 }
 
 std::string LeftToday(int32_t usage) {
