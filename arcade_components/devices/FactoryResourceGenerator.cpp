@@ -104,9 +104,12 @@ ResourceAmounts FactoryResourceGenerator::AvailableResources() const {
 
 std::vector<Engine::Ref<GroundResource>>
 FactoryResourceGenerator::TakeResources(const ResourceAmounts& resources) {
+    // The error text is built only for a request that needs it: takes come several times a second.
     const std::string missing =
-        "[FactoryResourceGenerator] [" + EntityIdText() +
-        "] Tried to take resources but the resource id was not found in the dictionary";
+        resources.ContainsKey(_config.OutputId)
+            ? std::string()
+            : "[FactoryResourceGenerator] [" + EntityIdText() +
+                  "] Tried to take resources but the resource id was not found in the dictionary";
     return ResourceStock::TakeResources(resources, _config.OutputId, _currentOutputCount, _outputGrid.Get(),
                                         ResourceStock::MissingId::LogError, missing,
                                         [this](int64_t taken) { CollectFromOutput(taken); });
