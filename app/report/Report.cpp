@@ -5,6 +5,7 @@
 #include "app/report/CentreSection.h"
 #include "app/report/FrameworkSection.h"
 #include "app/report/GatchaSection.h"
+#include "app/report/LeaderboardSection.h"
 #include "app/report/MapSection.h"
 #include "app/report/OffersSection.h"
 #include "app/report/ProgressionSection.h"
@@ -32,6 +33,7 @@ constexpr Section kSections[] = {
     RunSection,         MapSection,        StartupSection,   CentreSection,
     ProgressionSection, UITemplateSection, FrameworkSection, CenterEnergySection,
     ScriptSection,      GatchaSection,     BoosterSection,   OffersSection,
+    LeaderboardSection,  // the template sample's leaderboard list
 };
 
 }  // namespace
