@@ -6,6 +6,7 @@
 #include "app/report/FrameworkDevicesSection.h"
 #include "app/report/FrameworkSection.h"
 #include "app/report/GatchaSection.h"
+#include "app/report/LeaderboardSection.h"
 #include "app/report/MapSection.h"
 #include "app/report/OffersSection.h"
 #include "app/report/ProgressionSection.h"
@@ -29,11 +30,24 @@ namespace {
 using Section = void (*)(const ReportContext&, nlohmann::json&);
 
 // Each section writes its own fields; a subsystem adds its fields with a section and a line here.
+// clang-format off: one section a line
 constexpr Section kSections[] = {
-    RunSection,        MapSection,       StartupSection,          CentreSection, ProgressionSection,
-    UITemplateSection, FrameworkSection, CenterEnergySection,     ScriptSection, GatchaSection,
-    BoosterSection,    OffersSection,    FrameworkDevicesSection,
+    RunSection,
+    MapSection,
+    StartupSection,
+    CentreSection,
+    ProgressionSection,
+    UITemplateSection,
+    FrameworkSection,
+    CenterEnergySection,
+    ScriptSection,
+    GatchaSection,
+    BoosterSection,
+    OffersSection,
+    FrameworkDevicesSection,
+    LeaderboardSection,
 };
+// clang-format on
 
 }  // namespace
 
