@@ -30,7 +30,8 @@ namespace {
 using Section = void (*)(const ReportContext&, nlohmann::json&);
 
 // Each section writes its own fields; a subsystem adds its fields with a section and a line here.
-// clang-format off: one section a line
+// One section a line, so that each subsystem adds a line of its own.
+// clang-format off
 constexpr Section kSections[] = {
     RunSection,
     MapSection,
