@@ -21,6 +21,8 @@ void Scheduler::Reset() {
     _nowMs = 0;
     _timers.clear();
     _timerDue.clear();
+    _spareTimers.clear();
+    _spareDues.clear();
     _posted.clear();
 }
 
@@ -42,9 +44,41 @@ uint64_t Scheduler::AddTimer(int64_t dueMs, std::function<void()> action) {
         throw ArgumentNullException("A timer needs an action.");
     }
     const uint64_t id = _nextTimerId++;
-    _timers.emplace(TimerKey{dueMs, id}, std::move(action));
-    _timerDue.emplace(id, dueMs);
+    if (_spareTimers.empty()) {
+        _timers.emplace(TimerKey{dueMs, id}, std::move(action));
+    } else {
+        TimerMap::node_type node = std::move(_spareTimers.back());
+        _spareTimers.pop_back();
+        node.key() = TimerKey{dueMs, id};
+        node.mapped() = std::move(action);
+        _timers.insert(std::move(node));
+    }
+    if (_spareDues.empty()) {
+        _timerDue.emplace(id, dueMs);
+    } else {
+        DueMap::node_type node = std::move(_spareDues.back());
+        _spareDues.pop_back();
+        node.key() = id;
+        node.mapped() = dueMs;
+        _timerDue.insert(std::move(node));
+    }
     return id;
+}
+
+std::function<void()> Scheduler::TakeTimer(TimerMap::iterator timer) {
+    // Enough for the waits of a busy frame; beyond that the nodes go back to the heap.
+    constexpr size_t      kSpareNodes = 4096;
+    TimerMap::node_type   node = _timers.extract(timer);
+    std::function<void()> action = std::move(node.mapped());
+    node.mapped() = nullptr;  // the action's captures go with the action, not with the spare node
+    DueMap::node_type due = _timerDue.extract(node.key().second);
+    if (_spareTimers.size() < kSpareNodes) {
+        _spareTimers.push_back(std::move(node));
+    }
+    if (due && _spareDues.size() < kSpareNodes) {
+        _spareDues.push_back(std::move(due));
+    }
+    return action;
 }
 
 bool Scheduler::CancelTimer(uint64_t timerId) {
@@ -52,8 +86,12 @@ bool Scheduler::CancelTimer(uint64_t timerId) {
     if (due == _timerDue.end()) {
         return false;
     }
-    _timers.erase(TimerKey{due->second, timerId});
-    _timerDue.erase(due);
+    const auto timer = _timers.find(TimerKey{due->second, timerId});
+    if (timer == _timers.end()) {
+        _timerDue.erase(due);
+        return true;
+    }
+    TakeTimer(timer);  // the action is dropped here, outside the maps
     return true;
 }
 
@@ -99,9 +137,7 @@ void Scheduler::RunDue() {
         if (timer == _timers.end()) {
             continue;
         }
-        std::function<void()> action = std::move(timer->second);
-        _timers.erase(timer);
-        _timerDue.erase(key.second);
+        std::function<void()> action = TakeTimer(timer);
         RunItem(action);
     }
     for (std::function<void()>& action : _postedScratch) {

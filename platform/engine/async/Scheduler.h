@@ -52,14 +52,24 @@ public:
 private:
     using TimerKey = std::pair<int64_t, uint64_t>;  // due time, id (ids grow, so ties keep order)
 
-    static void RunItem(std::function<void()>& action);
+    using TimerMap = std::map<TimerKey, std::function<void()>>;
+    using DueMap = std::unordered_map<uint64_t, int64_t>;
 
-    int64_t                                   _nowMs = 0;
-    uint64_t                                  _nextTimerId = 1;
-    bool                                      _running = false;
-    std::map<TimerKey, std::function<void()>> _timers;
-    std::unordered_map<uint64_t, int64_t>     _timerDue;  // id -> due time, only looked up
-    std::vector<std::function<void()>>        _posted;
+    static void RunItem(std::function<void()>& action);
+    // Takes the timer out of both maps and keeps their nodes for the next AddTimer; returns its
+    // action.
+    std::function<void()> TakeTimer(TimerMap::iterator timer);
+
+    int64_t  _nowMs = 0;
+    uint64_t _nextTimerId = 1;
+    bool     _running = false;
+    TimerMap _timers;
+    DueMap   _timerDue;  // id -> due time, only looked up
+    // The nodes of timers that ran or were cancelled, handed to the next timers: the waits that
+    // flows start every frame then allocate nothing.
+    std::vector<TimerMap::node_type>   _spareTimers;
+    std::vector<DueMap::node_type>     _spareDues;
+    std::vector<std::function<void()>> _posted;
     // Reused by every pass so a steady frame does not allocate for the pass's bookkeeping.
     std::vector<TimerKey>              _dueScratch;
     std::vector<std::function<void()>> _postedScratch;

@@ -3,6 +3,7 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/Log.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -81,6 +82,28 @@ TEST_F(SchedulerTest, CancelledTimerDoesNotRunEvenWhenCancelledByAnEarlierItemOf
 
     Frame(10);
     EXPECT_EQ(order, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(scheduler.PendingCount(), 0u);
+}
+
+// Timers that ran or were cancelled hand their places on to later timers: what they captured
+// is released when they run or are cancelled, and the later timers keep their own order and ids.
+TEST_F(SchedulerTest, ReusedTimerPlacesReleaseTheirCapturesAndKeepOrderAndIds) {
+    auto             captured = std::make_shared<int>(0);
+    std::vector<int> ran;
+    const uint64_t   cancelled = scheduler.AddTimer(10, [captured]() {});
+    scheduler.AddTimer(10, [captured, &ran]() { ran.push_back(0); });
+    EXPECT_EQ(captured.use_count(), 3);
+    EXPECT_TRUE(scheduler.CancelTimer(cancelled));
+    EXPECT_EQ(captured.use_count(), 2);
+    Frame(10);
+    EXPECT_EQ(captured.use_count(), 1);
+
+    const uint64_t later = scheduler.AddTimer(30, [&ran]() { ran.push_back(2); });
+    const uint64_t sooner = scheduler.AddTimer(20, [&ran]() { ran.push_back(1); });
+    EXPECT_GT(sooner, later);
+    EXPECT_FALSE(scheduler.CancelTimer(cancelled));  // an id is never given again
+    Frame(30);
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(scheduler.PendingCount(), 0u);
 }
 
