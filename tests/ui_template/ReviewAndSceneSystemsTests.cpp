@@ -165,6 +165,23 @@ TEST_F(SceneSystemTest, ALoadWithoutCallbacksStillHappens) {
     EXPECT_EQ(Engine::GameObject::Find("ExtraRoot"), nullptr);
 }
 
+TEST_F(SceneSystemTest, LoadsStillRunningWhenTheSystemGoesEndWithoutTheirCallbacks) {
+    system->LoadScene(
+        "extra", Engine::LoadSceneMode::Additive, [this] { events.emplace_back("started"); }, Progress(),
+        [this] { events.emplace_back("completed"); });
+    system.reset();
+    StepFrames(4);
+    EXPECT_THAT(events, ElementsAre("started", "progress 0"));
+}
+
+TEST_F(InAppReviewSystemTest, AReviewStillWaitingWhenTheSystemGoesEndsWithIt) {
+    Engine::Task<void> trigger = system->TriggerNativeInAppReview();
+    system.reset();
+    EXPECT_TRUE(trigger.IsCanceled());
+    StepFrames(3);
+    EXPECT_EQ(StoreReviewPlatform::Calls().size(), 1u);  // the request only
+}
+
 TEST_F(SceneSystemTest, ASceneThatCannotLoadEndsWithAnErrorAndNoCompletion) {
     const Engine::LogCapture log;
     system->LoadScene(

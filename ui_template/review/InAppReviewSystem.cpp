@@ -15,7 +15,10 @@ InAppReviewSystem::InAppReviewSystem(std::shared_ptr<MetaKit::ILogger> logger) :
     }
 }
 
-InAppReviewSystem::~InAppReviewSystem() = default;
+// The waiting flows unwind inside Cancel, while the members they hold are still here.
+InAppReviewSystem::~InAppReviewSystem() {
+    _lifetime.Cancel();
+}
 
 Engine::Task<void> InAppReviewSystem::InitializeAsync() {
     if (_reviewManager == nullptr) {
@@ -42,7 +45,6 @@ void InAppReviewSystem::RequireManager() const {
 }
 
 Engine::Task<void> InAppReviewSystem::TriggerNativeInAppReview() {
-    const std::shared_ptr<InAppReviewSystem> keep = weak_from_this().lock();
     RequireManager();
     const bool prepared = co_await PreLoadAndroidNativePopupAsync();
     if (prepared) {
@@ -54,12 +56,11 @@ Engine::Task<void> InAppReviewSystem::TriggerNativeInAppReview() {
 }
 
 Engine::Task<bool> InAppReviewSystem::PreLoadAndroidNativePopupAsync() {
-    const std::shared_ptr<InAppReviewSystem> keep = weak_from_this().lock();
     RequireManager();
     _logger->Debug("Started preloading native popup");
     const std::shared_ptr<Sdk::ReviewOperation> request = _reviewManager->RequestReviewFlow();
     while (!request->IsDone()) {
-        co_await Engine::NextFrame();
+        co_await Engine::NextFrame(_lifetime.Token());
     }
     const Sdk::ReviewErrorCode error = request->Error();
     if (error != Sdk::ReviewErrorCode::NoError) {
@@ -72,7 +73,6 @@ Engine::Task<bool> InAppReviewSystem::PreLoadAndroidNativePopupAsync() {
 }
 
 Engine::Task<void> InAppReviewSystem::ShowInAppReviewAndroid() {
-    const std::shared_ptr<InAppReviewSystem> keep = weak_from_this().lock();
     if (_playReviewInfo == nullptr) {
         _logger->Error("Failed to load native popup..\nInfo is null");
         co_return;
@@ -80,7 +80,7 @@ Engine::Task<void> InAppReviewSystem::ShowInAppReviewAndroid() {
     RequireManager();
     const std::shared_ptr<Sdk::ReviewOperation> launch = _reviewManager->LaunchReviewFlow(*_playReviewInfo);
     while (!launch->IsDone()) {
-        co_await Engine::NextFrame();
+        co_await Engine::NextFrame(_lifetime.Token());
     }
     // Each prepared flow is shown once.
     _playReviewInfo.reset();

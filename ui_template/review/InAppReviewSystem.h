@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/async/Cancellation.h"
 #include "platform/engine/async/Task.h"
 #include "platform/kit/core/IGlobalSystem.h"
 
@@ -32,6 +33,8 @@ class InAppReviewSystem final : public MetaKit::IGlobalSystem,
 public:
     explicit InAppReviewSystem(std::shared_ptr<MetaKit::ILogger> logger);
     ~InAppReviewSystem() override;
+    InAppReviewSystem(const InAppReviewSystem&) = delete;
+    InAppReviewSystem& operator=(const InAppReviewSystem&) = delete;
 
     std::string Name() const override { return "InAppReviewSystem"; }
     bool        IsInitialized() const override { return _isInitialized; }
@@ -58,6 +61,7 @@ private:
     std::shared_ptr<MetaKit::ILogger>   _logger;
     std::unique_ptr<Sdk::ReviewManager> _reviewManager;   // made by InitializeAsync
     std::unique_ptr<Sdk::ReviewInfo>    _playReviewInfo;  // the prepared flow, or none
+    Engine::CancellationTokenSource     _lifetime;        // cancelled first when the system goes
     bool                                _isInitialized = false;
 };
 

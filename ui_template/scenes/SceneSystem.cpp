@@ -13,18 +13,22 @@ namespace {
 // Reports the operation's progress once now and once per frame until it is done, then 1.
 // The flows hold no system: the callbacks and the operation are all they use.
 Engine::Task<void> PollAsync(std::shared_ptr<Engine::AsyncOperation> operation,
-                             std::function<void(float)>              onProgress) {
+                             std::function<void(float)> onProgress, Engine::CancellationToken token) {
     while (!operation->isDone()) {
         if (onProgress) {
             onProgress(operation->progress());
         }
-        co_await Engine::NextFrame();
+        co_await Engine::NextFrame(token);
     }
 }
 
 }  // namespace
 
 SceneSystem::SceneSystem(std::shared_ptr<MetaKit::ILogger> logger) : _logger(std::move(logger)) {}
+
+SceneSystem::~SceneSystem() {
+    _lifetime.Cancel();
+}
 
 Engine::Task<void> SceneSystem::InitializeAsync() {
     _isInitialized = true;
@@ -37,6 +41,7 @@ Engine::Task<void> SceneSystem::InitializeFailedAsync(MetaKit::ILogger& /*logger
 }
 
 Engine::Task<void> SceneSystem::ShutdownAsync() {
+    _lifetime.Cancel();
     return Engine::Task<void>::CompletedTask();
 }
 
@@ -45,26 +50,28 @@ void SceneSystem::LoadScene(std::string sceneName, Engine::LoadSceneMode mode,
                             std::function<void(float)> onSceneLoadingProgress,
                             std::function<void()>      onSceneLoadingCompleted) {
     LoadAsync(std::move(sceneName), mode, std::move(onSceneLoadingStarted), std::move(onSceneLoadingProgress),
-              std::move(onSceneLoadingCompleted))
+              std::move(onSceneLoadingCompleted), _lifetime.Token())
         .Forget();
 }
 
 void SceneSystem::UnloadScene(std::string sceneName, std::function<void(float)> onSceneUnloadingProgress,
                               std::function<void()> onSceneUnloaded) {
-    UnloadAsync(std::move(sceneName), std::move(onSceneUnloadingProgress), std::move(onSceneUnloaded))
+    UnloadAsync(std::move(sceneName), std::move(onSceneUnloadingProgress), std::move(onSceneUnloaded),
+                _lifetime.Token())
         .Forget();
 }
 
 Engine::Task<void> SceneSystem::LoadAsync(std::string sceneName, Engine::LoadSceneMode mode,
                                           std::function<void()>      onStarted,
                                           std::function<void(float)> onProgress,
-                                          std::function<void()>      onCompleted) {
+                                          std::function<void()>      onCompleted,
+                                          Engine::CancellationToken  token) {
     if (onStarted) {
         onStarted();
     }
     const std::shared_ptr<Engine::AsyncOperation> operation =
         Engine::SceneManager::LoadSceneAsync(sceneName, mode);
-    co_await PollAsync(operation, onProgress);
+    co_await PollAsync(operation, onProgress, token);
     if (operation->failed()) {
         throw Engine::InvalidOperationException(
             fmt::format("SceneSystem: the scene '{0}' could not be loaded.", sceneName));
@@ -78,10 +85,11 @@ Engine::Task<void> SceneSystem::LoadAsync(std::string sceneName, Engine::LoadSce
 }
 
 Engine::Task<void> SceneSystem::UnloadAsync(std::string sceneName, std::function<void(float)> onProgress,
-                                            std::function<void()> onUnloaded) {
+                                            std::function<void()>     onUnloaded,
+                                            Engine::CancellationToken token) {
     const std::shared_ptr<Engine::AsyncOperation> operation =
         Engine::SceneManager::UnloadSceneAsync(sceneName);
-    co_await PollAsync(operation, onProgress);
+    co_await PollAsync(operation, onProgress, token);
     if (operation->failed()) {
         throw Engine::InvalidOperationException(
             fmt::format("SceneSystem: the scene '{0}' could not be unloaded.", sceneName));

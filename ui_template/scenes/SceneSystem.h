@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/async/Cancellation.h"
 #include "platform/engine/async/Task.h"
 #include "platform/kit/core/IGlobalSystem.h"
 
@@ -20,13 +21,17 @@ namespace Lirra::Core {
 // load or unload looks at its engine operation once in the frame of the call and then once per
 // frame; when the operation is done it reports progress 1 and then completion. A scene the engine
 // cannot load or unload ends its flow with an error in the engine's log, and the completion
-// callback is not called. Several loads may run side by side.
+// callback is not called. Several loads may run side by side; those still running when the
+// system goes (or shuts down) end there, without their callbacks.
 //
 // Shares its name, "SceneSystem", with the game's own scene system; the two are never in one
 // container.
 class SceneSystem : public MetaKit::IGlobalSystem {
 public:
     explicit SceneSystem(std::shared_ptr<MetaKit::ILogger> logger);
+    ~SceneSystem() override;
+    SceneSystem(const SceneSystem&) = delete;
+    SceneSystem& operator=(const SceneSystem&) = delete;
 
     std::string        Name() const override { return "SceneSystem"; }
     bool               IsInitialized() const override { return _isInitialized; }
@@ -45,11 +50,12 @@ private:
     static Engine::Task<void> LoadAsync(std::string sceneName, Engine::LoadSceneMode mode,
                                         std::function<void()>      onStarted,
                                         std::function<void(float)> onProgress,
-                                        std::function<void()>      onCompleted);
+                                        std::function<void()> onCompleted, Engine::CancellationToken token);
     static Engine::Task<void> UnloadAsync(std::string sceneName, std::function<void(float)> onProgress,
-                                          std::function<void()> onUnloaded);
+                                          std::function<void()> onUnloaded, Engine::CancellationToken token);
 
-    std::shared_ptr<MetaKit::ILogger> _logger;  // kept for the system's shape; the loader writes nothing
+    std::shared_ptr<MetaKit::ILogger> _logger;    // kept for the system's shape; the loader writes nothing
+    Engine::CancellationTokenSource   _lifetime;  // ends the flows still polling
     bool                              _isInitialized = false;
 };
 
