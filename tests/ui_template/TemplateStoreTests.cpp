@@ -14,6 +14,7 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Sprite.h"
 #include "platform/engine/ui/TextLabel.h"
 #include "platform/engine/ui/UIInput.h"
 #include "platform/kit/backend/BackendSystem.h"
@@ -441,6 +442,24 @@ TEST_F(TemplateStoreEmptyAtStartTest, AFirstLoadShorterThanTheDelayNeverShowsThe
     Tap("HomeShopButton");
     EXPECT_EQ(catalogue->storeLists, lists);
     EXPECT_EQ(Engine::FindObjectOfType<Lirra::UI::Template::LoadingPopup>(), nullptr);
+}
+
+using BundleElementTest = TestSupport::EngineFixture;
+
+TEST_F(BundleElementTest, AMissingPictureIsWarnedAboutAndKeepsTheImage) {
+    auto* const row = Engine::GameObject::Create("Row")->AddComponent<Lirra::UI::Template::BundleElement>();
+    row->_image.Reset(row->gameObject()->AddComponent<Engine::Image>());
+    auto* const label = Engine::GameObject::Create("Amount");
+    row->_amount.Reset(label->AddComponent<Engine::TextLabel>());
+    const auto picture = Engine::Sprite::Create("Badge", Engine::Rect{0, 0, 64, 64});
+    row->Set(picture, 2);
+    EXPECT_EQ(row->_image->sprite(), picture);
+
+    const Engine::LogCapture log;
+    row->Set(nullptr, 3);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Sprite is passed as null for this bundle element"));
+    EXPECT_EQ(row->_image->sprite(), picture);
+    EXPECT_EQ(row->_amount->text(), "3");
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ void UITemplateSample::Unregister() {
 }
 
 void UITemplateSample::StartTemplateSystems(const MetaKit::SystemsContainer& container) {
-    // Built here and kept here: no Part looks them up, and the game's container has its own
+    // Built here and kept here: nothing looks them up, and the game's container has its own
     // "SceneSystem".
     _reviewSystem = std::make_shared<Lirra::IAR::InAppReviewSystem>(container.SharedLogger());
     _reviewSystem->InitializeAsync().Forget();

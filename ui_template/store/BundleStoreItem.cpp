@@ -29,10 +29,13 @@ void BundleStoreItem::OnIconSet() {
     _mainIcon->SetNativeSize();
 }
 
-void BundleStoreItem::PopulateDetails(const MetaKit::EconomyStoreItem& item) {
+void BundleStoreItem::PopulateName(const MetaKit::EconomyStoreItem& item) {
     if (Engine::TextLabel* const name = _bundleName.Get()) {
         name->set_text(item.Name);
     }
+}
+
+void BundleStoreItem::PopulateRewards(const MetaKit::EconomyStoreItem& item) {
     const BundleElement* const rowTemplate = _bundleElementTemplate.Get();
     for (const auto& [itemId, reward] : item.Reward.Items) {
         if (_currentShownBundleElements.ContainsKey(itemId) || rowTemplate == nullptr) {

@@ -31,7 +31,8 @@ public:
 
 protected:
     void OnIconSet() override;
-    void PopulateDetails(const MetaKit::EconomyStoreItem& item) override;
+    void PopulateName(const MetaKit::EconomyStoreItem& item) override;
+    void PopulateRewards(const MetaKit::EconomyStoreItem& item) override;
 
 private:
     Engine::Dictionary<std::string, Engine::Ref<BundleElement>> _currentShownBundleElements;

@@ -84,7 +84,7 @@ void StoreItemCard::Populate(const MetaKit::EconomyStoreItem& item) {
             manager->BuyStoreItem(*_storeItem).Forget();
         }
     });
-    PopulateDetails(item);
+    PopulateName(item);
     if (Engine::TextLabel* const price = _price.Get()) {
         price->set_text(item.Cost.LocalizedProductPrice);
     }
@@ -104,6 +104,7 @@ void StoreItemCard::Populate(const MetaKit::EconomyStoreItem& item) {
         icon->set_sprite(std::move(sprite));
         OnIconSet();
     }
+    PopulateRewards(item);
 }
 
 void StoreItemCard::ShowInitialAnimation(int index) {

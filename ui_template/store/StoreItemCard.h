@@ -55,8 +55,9 @@ protected:
     std::shared_ptr<Engine::Sprite> SpriteFor(const std::string& spriteId) const;
     // After the icon is set: the bundle card resizes it to the picture.
     virtual void OnIconSet() {}
-    // The bundle card's name and reward rows.
-    virtual void PopulateDetails(const MetaKit::EconomyStoreItem& /*item*/) {}
+    // The bundle card's name, written before the texts, and its reward rows, made last.
+    virtual void PopulateName(const MetaKit::EconomyStoreItem& /*item*/) {}
+    virtual void PopulateRewards(const MetaKit::EconomyStoreItem& /*item*/) {}
 
     std::optional<MetaKit::EconomyStoreItem>                         _storeItem;
     Engine::Ref<Engine::Behaviour>                                   _storeManager;
