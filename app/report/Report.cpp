@@ -13,6 +13,7 @@
 #include "app/report/RunSection.h"
 #include "app/report/ScriptSection.h"
 #include "app/report/StartupSection.h"
+#include "app/report/TemplateSystemsSection.h"
 #include "app/report/UITemplateSection.h"
 
 #include "centre/CentreRunCounters.h"
@@ -47,6 +48,7 @@ constexpr Section kSections[] = {
     OffersSection,
     FrameworkDevicesSection,
     LeaderboardSection,
+    TemplateSystemsSection,
 };
 // clang-format on
 

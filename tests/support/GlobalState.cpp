@@ -27,6 +27,7 @@
 #if defined(ARCADE_LINKS_PLATFORM_SDK)
 #include "platform/sdk/haptics/HapticsPlatform.h"
 #include "platform/sdk/storegames/StoreGamesPlatform.h"
+#include "platform/sdk/storereview/StoreReviewPlatform.h"
 #endif
 #if defined(ARCADE_LINKS_GAME)
 #include "centre/CentreRunCounters.h"
@@ -73,6 +74,7 @@ void ResetGlobals() {
 #if defined(ARCADE_LINKS_PLATFORM_SDK)
     Sdk::Haptics::HapticsPlatform::Reset();
     Sdk::StoreGamesPlatform::Reset();
+    Sdk::StoreReviewPlatform::Reset();
 #endif
 #if defined(ARCADE_LINKS_PLATFORM_BACKEND)
     Backend::Endpoints::Clear();

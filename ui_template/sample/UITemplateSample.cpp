@@ -6,8 +6,11 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/async/Delay.h"
 #include "platform/engine/async/Owned.h"
+#include "platform/engine/ui/TextLabel.h"
 #include "platform/kit/backend/BackendSystem.h"
 #include "platform/kit/core/ILogger.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
@@ -24,10 +27,15 @@
 #include "ui_template/popups/GeneralPopup.h"
 #include "ui_template/popups/LoadingPopup.h"
 #include "ui_template/recycling/RecyclableScrollRect.h"
+#include "ui_template/review/InAppReviewSystem.h"
 #include "ui_template/sample/SampleAccountScreen.h"
 #include "ui_template/sample/SampleAudioScreen.h"
 #include "ui_template/sample/SampleListScreen.h"
 #include "ui_template/sample/SampleSettingsScreen.h"
+#include "ui_template/scenes/SceneSystem.h"
+#include "ui_template/screens/SplashScreen.h"
+#include "ui_template/screens/TeamsScreen.h"
+#include "ui_template/store/ShopScreen.h"
 #include "ui_template/ui/IScreen.h"
 #include "ui_template/ui/UISystem.h"
 
@@ -80,6 +88,8 @@ void UITemplateSample::Reflect(Engine::Fields& fields) {
     fields.Field("changeUsernamePopup", changeUsernamePopup);
     fields.Field("globalLeaderboard", globalLeaderboard);
     fields.Field("localLeaderboard", localLeaderboard);
+    fields.Field("splashScreen", splashScreen);
+    fields.Field("countdownLabel", countdownLabel);
 }
 
 void UITemplateSample::Awake() {
@@ -138,6 +148,7 @@ Engine::Task<void> UITemplateSample::StartAsync() {
         co_return;
     }
     _started = true;
+    StartTemplateSystems(*container);
     // The menu's home page first: the menu is shown on the way, and its bottom bar sets up its tabs.
     co_await Engine::Owned(this, initialised->ShowScreen<Template::HomeScreen>(nullptr));
     co_await Engine::Owned(this, StartLeaderboardAsync(container));
@@ -170,8 +181,36 @@ void UITemplateSample::Unregister() {
     _registered = nullptr;
 }
 
+void UITemplateSample::StartTemplateSystems(const MetaKit::SystemsContainer& container) {
+    // Built here and kept here: nothing looks them up, and the game's container has its own
+    // "SceneSystem".
+    _reviewSystem = std::make_shared<Lirra::IAR::InAppReviewSystem>(container.SharedLogger());
+    _reviewSystem->InitializeAsync().Forget();
+    _sceneSystem = std::make_shared<Lirra::Core::SceneSystem>(container.SharedLogger());
+    _sceneSystem->InitializeAsync().Forget();
+    const Engine::Ref<UITemplateSample> self(this);
+    _sceneSystem->LoadScene(OverlaySceneName, Engine::LoadSceneMode::Additive, {}, {}, [self] {
+        if (UITemplateSample* const sample = self.Get()) {
+            sample->_sceneLoads.emplace_back(OverlaySceneName);
+        }
+    });
+
+    _countdownShown =
+        _countdown.OnDisplayTimer.SubscribeScoped([this](double, double, const std::string& text) {
+            if (Engine::TextLabel* const label = countdownLabel.Get()) {
+                label->set_text(text);
+            }
+        });
+    _countdown.Start();
+}
+
+void UITemplateSample::Update() {
+    _countdown.OnUpdate(Engine::Time::deltaTime());
+}
+
 void UITemplateSample::OnDestroy() {
     Unregister();
+    _countdownShown.Disconnect();
     _whenSystemDestroyed.Dispose();
     _shown.Disconnect();
 }
@@ -187,10 +226,15 @@ void UITemplateSample::OnUIEvent(std::string_view method, std::string_view argum
         ChangeUsernamePopupAsync().Forget();
     } else if (method == "LocalBoard") {
         ShowLeaderboardAsync(localLeaderboard).Forget();
+    } else if (method == "RateApp") {
+        if (_reviewSystem != nullptr) {
+            _reviewSystem->TriggerNativeInAppReview().Forget();
+        }
     } else {
         Engine::Debug::LogWarning(
             fmt::format("The UI template sample has no method {0}: bind ShowScreen, "
-                        "OpenGeneralPopup, OpenLoadingPopup, OpenChangeUsernamePopup or LocalBoard.",
+                        "OpenGeneralPopup, OpenLoadingPopup, OpenChangeUsernamePopup, LocalBoard or "
+                        "RateApp.",
                         method));
     }
 }
@@ -212,6 +256,10 @@ Engine::Task<void> UITemplateSample::ShowAsync(std::string screen) {
         co_await Engine::Owned(this, system->ShowScreen<SampleAudioScreen>(nullptr));
     } else if (screen == "SampleAccountScreen") {
         co_await Engine::Owned(this, system->ShowScreen<SampleAccountScreen>(nullptr));
+    } else if (screen == "ShopScreen") {
+        co_await Engine::Owned(this, system->ShowScreen<Template::ShopScreen>(nullptr));
+    } else if (screen == "TeamsScreen") {
+        co_await Engine::Owned(this, system->ShowScreen<Template::TeamsScreen>(nullptr));
     } else {
         Engine::Debug::LogWarning(fmt::format("The UI template sample has no screen {0}.", screen));
     }

@@ -6,6 +6,7 @@
 #include "platform/engine/async/Cancellation.h"
 #include "platform/engine/async/Task.h"
 #include "platform/engine/ui/UIEvent.h"
+#include "ui_template/utils/Timer.h"
 
 #include <memory>
 #include <optional>
@@ -32,8 +33,18 @@ namespace Template {
 class ChangeUsernamePopup;
 class GeneralPopup;
 class LoadingPopup;
+class SplashScreen;
 }  // namespace Template
 }  // namespace Lirra::UI
+namespace Lirra::IAR {
+class InAppReviewSystem;
+}
+namespace Lirra::Core {
+class SceneSystem;
+}
+namespace Engine {
+class TextLabel;
+}
 
 namespace Lirra::UI::Sample {
 
@@ -46,13 +57,21 @@ namespace Lirra::UI::Sample {
 // "OpenGeneralPopup", "OpenLoadingPopup" and "OpenChangeUsernamePopup" make a copy of that popup
 // template and drive it through the system's popup service. It keeps, for the run's report, the
 // names of the screens shown and each popup's selection.
+//
+// It also runs the template's review and scene systems, which it builds itself with the
+// coordinator's logger and keeps outside the container (the game's own scene system shares the
+// name "SceneSystem"): "RateApp" triggers the store review, and the scene system loads
+// OverlaySceneName additively once the menu is up. It advances a 10 s countdown shown in
+// countdownLabel each frame, and keeps the store items its shop bought.
 class UITemplateSample final : public Engine::Behaviour, public Engine::IUIEventReceiver {
     ENGINE_COMPONENT("UITemplateSample")
 
 public:
-    static constexpr int64_t PollMs = 200;             // how often the start looks for the container
-    static constexpr int32_t LoadingDelayMs = 300;     // the loading popup's content shows after this
-    static constexpr int64_t LoadingSecondsMs = 1000;  // how long the sample's loading lasts
+    static constexpr int64_t     PollMs = 200;             // how often the start looks for the container
+    static constexpr int32_t     LoadingDelayMs = 300;     // the loading popup's content shows after this
+    static constexpr int64_t     LoadingSecondsMs = 1000;  // how long the sample's loading lasts
+    static constexpr const char* OverlaySceneName = "ui_template_sample_overlay";
+    static constexpr double      CountdownSeconds = 10;
 
     // The sample of the scene that is running, or none.
     static UITemplateSample* Instance();
@@ -60,6 +79,7 @@ public:
     void Reflect(Engine::Fields& fields) override;
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     void OnUIEvent(std::string_view method, std::string_view argument) override;
@@ -74,10 +94,22 @@ public:
     // The label of the main menu's selected tab; empty before the menu has one.
     std::string SelectedTab() const;
 
+    // The shop's successful purchases, by store item id in order.
+    void RecordPurchase(const std::string& itemId) { _purchases.push_back(itemId); }
+    const std::vector<std::string>& Purchases() const { return _purchases; }
+    // The scenes the template's scene system finished loading, in order.
+    const std::vector<std::string>& SceneLoads() const { return _sceneLoads; }
+    const Lirra::Utils::Timer&      Countdown() const { return _countdown; }
+    // None before the sample has started.
+    Lirra::IAR::InAppReviewSystem* ReviewSystem() const { return _reviewSystem.get(); }
+    Lirra::Core::SceneSystem*      SceneLoader() const { return _sceneSystem.get(); }
+
     Engine::Ref<UISystem>                      uiSystem;
     Engine::Ref<Template::GeneralPopup>        generalPopup;
     Engine::Ref<Template::LoadingPopup>        loadingPopup;
     Engine::Ref<Template::ChangeUsernamePopup> changeUsernamePopup;
+    Engine::Ref<Template::SplashScreen>        splashScreen;
+    Engine::Ref<Engine::TextLabel>             countdownLabel;
 
 private:
     Engine::Task<void> StartAsync();
@@ -86,6 +118,7 @@ private:
     Engine::Task<void> LoadingPopupAsync();
     Engine::Task<void> ChangeUsernamePopupAsync();
     void               Unregister();
+    void               StartTemplateSystems(const MetaKit::SystemsContainer& container);
     // The scene's popup service while the system lives.
     MetaKit::Tembu::UI::Popups::Popups* Service() const;
 
@@ -119,6 +152,13 @@ private:
     std::vector<std::string>                 _popupResults;
     std::string                              _username = "Player";
     bool                                     _started = false;
+
+    std::shared_ptr<Lirra::IAR::InAppReviewSystem> _reviewSystem;
+    std::shared_ptr<Lirra::Core::SceneSystem>      _sceneSystem;
+    Lirra::Utils::Timer                            _countdown{"SampleCountdown", CountdownSeconds, true};
+    Engine::ScopedSignalConnection                 _countdownShown;
+    std::vector<std::string>                       _purchases;
+    std::vector<std::string>                       _sceneLoads;
 };
 
 }  // namespace Lirra::UI::Sample

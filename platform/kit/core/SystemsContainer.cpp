@@ -75,8 +75,13 @@ bool SystemsContainer::Remove(const IGlobalSystem* system) {
         return false;
     }
     const auto index = static_cast<size_t>(found - _systems.begin());
-    if (system->IsInitialized() && _succeeded > 0) {
+    // A system added after the walk never counted towards the progress, so it takes nothing away.
+    const bool walked = !_hasWalked || index < _walkedCount;
+    if (walked && system->IsInitialized() && _succeeded > 0) {
         --_succeeded;
+    }
+    if (_hasWalked && walked) {
+        --_walkedCount;
     }
     _systems.erase(found);
     // The walk goes by index: a system removed at or before the walk's place moves the rest one
@@ -109,10 +114,12 @@ Engine::Task<void> SystemsContainer::InitializeAsync() {
 }
 
 float SystemsContainer::Progress() const {
-    if (_systems.empty()) {
+    // Once the walk has ended, the systems added after it are not part of the initialisation.
+    const size_t total = _hasWalked ? _walkedCount : _systems.size();
+    if (total == 0) {
         return _hasWalked ? 1.0f : 0.0f;
     }
-    return static_cast<float>(_succeeded) / static_cast<float>(_systems.size());
+    return static_cast<float>(_succeeded) / static_cast<float>(total);
 }
 
 Engine::Task<void> SystemsContainer::WalkAsync() {
@@ -130,6 +137,7 @@ Engine::Task<void> SystemsContainer::WalkAsync() {
     WireSyncSystems();
     _isWalking = false;
     _hasWalked = true;
+    _walkedCount = _systems.size();
     _isInitialized = true;
     std::vector<Engine::TaskCompletionSource<>> waiters = std::move(_walkWaiters);
     _walkWaiters.clear();

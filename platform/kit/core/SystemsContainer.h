@@ -66,7 +66,8 @@ public:
     };
     const std::vector<InitializationFailure>& InitializationFailures() const { return _failures; }
     // Systems initialised successfully so far over all systems, 0 to 1; readable during the walk.
-    // With no systems it is 1 once the walk has run.
+    // With no systems it is 1 once the walk has run. Systems added after the walk (which the
+    // container does not initialise) do not count.
     float Progress() const;
 
     // Forwards the application's pause (true) or resume (false) to the pause systems in insertion
@@ -133,7 +134,8 @@ private:
     Engine::ScopedSignalConnection               _connectivity;  // the sync systems' wiring
     std::shared_ptr<char>                        _lifetime;      // expires with the container
     size_t                                       _succeeded = 0;
-    size_t                                       _walkIndex = 0;  // the system the walk is at
+    size_t                                       _walkIndex = 0;    // the system the walk is at
+    size_t                                       _walkedCount = 0;  // systems the ended walk covered
     bool                                         _isWalking = false;
     bool                                         _hasWalked = false;
     bool                                         _isInitialized = false;

@@ -247,6 +247,18 @@ TEST_F(SystemsContainerTest, AWalkGoesOnWithTheNextSystemWhenTheCurrentOneIsRemo
     EXPECT_FLOAT_EQ(container->Progress(), 1.0f);
 }
 
+TEST_F(SystemsContainerTest, ASystemAddedAfterTheWalkLeavesTheProgressAsItWas) {
+    AddSystem("First");
+    AddSystem("Second");
+    Engine::Task<void> walk = container->InitializeAsync();
+    ASSERT_TRUE(walk.IsCompletedSuccessfully());
+    auto late = AddSystem("Late");
+    late->InitializeAsync().Result();  // made ready by its owner, not by the container
+    EXPECT_FLOAT_EQ(container->Progress(), 1.0f);
+    EXPECT_TRUE(container->Remove(late.get()));
+    EXPECT_FLOAT_EQ(container->Progress(), 1.0f);
+}
+
 TEST_F(SystemsContainerTest, SyncSystemsHearConnectivityChangesOnceTheWalkHasEnded) {
     Engine::Application::SetInternetReachability(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     auto monitor =
