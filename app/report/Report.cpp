@@ -3,6 +3,7 @@
 #include "app/report/BoosterSection.h"
 #include "app/report/CenterEnergySection.h"
 #include "app/report/CentreSection.h"
+#include "app/report/FrameworkLevelsSection.h"
 #include "app/report/FrameworkSection.h"
 #include "app/report/GatchaSection.h"
 #include "app/report/MapSection.h"
@@ -32,6 +33,7 @@ constexpr Section kSections[] = {
     RunSection,         MapSection,        StartupSection,   CentreSection,
     ProgressionSection, UITemplateSection, FrameworkSection, CenterEnergySection,
     ScriptSection,      GatchaSection,     BoosterSection,   OffersSection,
+    FrameworkLevelsSection,
 };
 
 }  // namespace
