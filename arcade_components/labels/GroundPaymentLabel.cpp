@@ -118,8 +118,10 @@ void GroundPaymentLabel::AddResources(const Resources& payment) {
         if (unpaid == nullptr || amount <= 0) {
             continue;
         }
-        const int64_t accepted = std::min(amount, *unpaid);
-        if (_savePartialTransaction && (_pavroSystem == nullptr || !Reserve(resourceId, accepted))) {
+        // A cost entry of 0 or less is paid by any payment of its id and reserves nothing.
+        const int64_t accepted = std::max<int64_t>(0, std::min(amount, *unpaid));
+        if (accepted > 0 && _savePartialTransaction &&
+            (_pavroSystem == nullptr || !Reserve(resourceId, accepted))) {
             continue;
         }
         tookSomething = true;
