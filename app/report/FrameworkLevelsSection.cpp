@@ -59,7 +59,7 @@ void FrameworkLevelsSection(const ReportContext& /*context*/, nlohmann::json& re
                 continue;
             }
             nlohmann::json unpaid = nlohmann::json::object();
-            for (const auto& [resourceId, amount] : label->RequestedResources()) {
+            for (const auto& [resourceId, amount] : label->Unpaid()) {
                 unpaid[resourceId] = amount;
             }
             labels[label->TargetEntityId] = std::move(unpaid);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "arcade_components/devices/IResourceSink.h"
+#include "arcade_components/devices/ResourceAmounts.h"
 #include "arcade_components/interaction/IInteractionHandler.h"
 #include "arcade_components/interaction/InteractionArea.h"
-#include "ledger/core/PavroConfig.h"
 
 #include <functional>
 #include <memory>
@@ -27,11 +28,11 @@ namespace TembuPavro::Arcade {
 //
 // The label counts whatever a payer hands over against what is still unpaid, and reserves only
 // what it accepted, so an overpaying payer loses nothing into the reservation.
-class GroundPaymentLabel : public InteractionArea, public IInteractionHandler {
+class GroundPaymentLabel : public InteractionArea, public IInteractionHandler, public IResourceSink {
     ENGINE_COMPONENT("GroundPaymentLabel")
 
 public:
-    using Resources = Core::CostTable;  // resource id -> amount
+    using Resources = ResourceAmounts;  // resource id -> amount, the ledger's cost table
 
     // Finds the ledger through the kit's registry.
     void Awake() override;
@@ -48,20 +49,19 @@ public:
     virtual void RefreshCost(std::optional<Resources> newCost);
     // Counts each amount against its id's unpaid amount (ids not asked for are ignored), reserving
     // what was accepted; completes the label when nothing is left unpaid.
-    virtual void AddResources(const Resources& payment);
+    void AddResources(const Resources& payment) override;
     // Payments arrive through the payer's side of the interaction; nothing happens here.
     void Interaction(Interactor* interactor, const std::string& interactionType) override;
 
-    // What is still to pay: the label's live table.
-    const Resources&   RequestedResources() const { return _unpaid; }
-    Engine::Transform* SinkTransform() const;
+    // What is still to pay, as a new table; Unpaid is the label's own.
+    Resources          RequestedResources() const override { return _unpaid; }
+    const Resources&   Unpaid() const { return _unpaid; }
+    Engine::Transform* SinkTransform() const override;
     // The label, not the payer, accounts for the amounts in the ledger.
-    bool ConsumptionResponsibility() const { return true; }
+    bool ConsumptionResponsibility() const override { return true; }
     // Raised after every payment handed to the label; may be none.
-    const std::function<void()>& OnSinkResourcesChange() const { return _onSinkResourcesChange; }
-    void                         set_OnSinkResourcesChange(std::function<void()> callback) {
-                                _onSinkResourcesChange = std::move(callback);
-    }
+    const std::function<void()>& OnSinkResourcesChange() const override { return _onSinkResourcesChange; }
+    void                         set_OnSinkResourcesChange(std::function<void()> callback) override;
 
     const std::optional<Resources>& Cost() const { return _cost; }
     const std::string&              UniqueId() const { return _uniqueId; }

@@ -1,5 +1,6 @@
 #include "tests/ledger/LedgerFixture.h"
 
+#include "arcade_components/devices/IResourceSink.h"
 #include "arcade_components/labels/GroundPaymentLabel.h"
 #include "arcade_components/labels/StandaloneEntityUpgradeLabel.h"
 #include "arcade_components/resources/ResourceBubble.h"
@@ -114,6 +115,11 @@ TEST_F(PaymentLabelTest, APaymentOverSeveralVisitsIsReservedAndSurvivesAReload) 
     EXPECT_EQ(label->TransactionId(), "ground_payment_label.transaction.pad");
     EXPECT_TRUE(label->IsInteractable());
     EXPECT_EQ(label->InteractionType(), "interaction.spend.resources");
+    // A payer finds the sink behind the area's handler; the label accounts for the ledger itself.
+    auto* sink = dynamic_cast<TembuPavro::Arcade::IResourceSink*>(label->InteractionHandler());
+    ASSERT_EQ(sink, label);
+    EXPECT_TRUE(sink->ConsumptionResponsibility());
+    EXPECT_EQ(sink->SinkTransform(), label->transform());
 
     label->AddResources(Pay(kCash, 30));
     EXPECT_EQ(label->RequestedResources().GetValueOrDefault(kCash, 0), 70);
