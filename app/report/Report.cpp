@@ -4,6 +4,7 @@
 #include "app/report/CenterEnergySection.h"
 #include "app/report/CentreSection.h"
 #include "app/report/FrameworkDevicesSection.h"
+#include "app/report/FrameworkLevelsSection.h"
 #include "app/report/FrameworkSection.h"
 #include "app/report/GatchaSection.h"
 #include "app/report/LeaderboardSection.h"
@@ -49,6 +50,7 @@ constexpr Section kSections[] = {
     FrameworkDevicesSection,
     LeaderboardSection,
     TemplateSystemsSection,
+    FrameworkLevelsSection,
 };
 // clang-format on
 

@@ -19,8 +19,8 @@ namespace TembuPavro::Utils {
 // Points the ground payment labels of a grid map at the entity they sell, from the "parent"
 // metadata of their object, and lists them with the scene entity manager. Bound in the scene to
 // MapGrid.PreMapGenerationModifiers (PreMapGeneration) and MapGrid.MapObjectModifiers
-// (SetupGroundPaymentLabelData). The labels come with the arcade framework's components; until
-// they are built both steps leave the scene as it is.
+// (SetupGroundPaymentLabelData). PreMapGeneration first takes the labels of an earlier build off
+// the manager's list, so a label is listed once however often the map is built.
 class MapGridGroundPaymentLabelsDataAssigner final
     : public Engine::Behaviour,
       public MapTool::IMapGridModifierReceiver<MapTool::MapGrid*>,

@@ -34,10 +34,11 @@ class MosvaneMapGroundPaymentLabelsDataAssigner final
     ENGINE_COMPONENT("MosvaneMapGroundPaymentLabelsDataAssigner")
 
 public:
-    // Takes the first scene entity manager of the loaded scenes for this build.
+    // Takes the first scene entity manager of the loaded scenes for this build and takes the upgrade
+    // labels of an earlier build off its list (the other entries stay, in order).
     void PreMapGeneration();
-    // Meant for an object whose metadata has a non-empty "target_entity_id": the label in the
-    // created wrapper sells that entity and joins the manager's list, once labels exist.
+    // For an object whose metadata has a non-empty "target_entity_id": the first upgrade label in
+    // the created wrapper sells that entity and joins the manager's list.
     void SetupGroundPaymentLabelData(const std::string& objectId, Mosvane::MosvaneObject& object,
                                      Engine::GameObject* created);
 

@@ -1,4 +1,8 @@
+#include "tests/ledger/LedgerFixture.h"
+
+#include "arcade_components/labels/StandaloneEntityUpgradeLabel.h"
 #include "ledger/entities/PavroEntity.h"
+#include "ledger/entities/PavroManager.h"
 #include "ledger/maps/assigners/MapGridGroundPaymentLabelsDataAssigner.h"
 #include "ledger/maps/assigners/MapGridPavroEntityDataAssigner.h"
 #include "ledger/maps/mapgrid/MapGrid.h"
@@ -6,6 +10,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/kit/core/SystemsContainer.h"
+#include "tests/support/ContainerCoordinator.h"
 #include "tests/support/EngineFixture.h"
 
 #include <cstdint>
@@ -19,7 +25,9 @@ namespace {
 
 using Engine::GameObject;
 using Engine::LogLevel;
+using TembuPavro::Arcade::StandaloneEntityUpgradeLabel;
 using TembuPavro::Core::PavroEntity;
+using TembuPavro::Core::PavroManager;
 using TembuPavro::MapTool::MapGrid;
 using TembuPavro::MapTool::MapGridObject;
 using TembuPavro::Utils::MapGridGroundPaymentLabelsDataAssigner;
@@ -177,6 +185,162 @@ TEST_F(MapGridAssignerTest, AssignersRefuseMethodsTheyDoNotHave) {
     EXPECT_FALSE(labels->OnMapModifier("SetupGroundPaymentLabelData", static_cast<MapGrid*>(nullptr)));
     EXPECT_TRUE(labels->OnMapModifier("PreMapGeneration", static_cast<MapGrid*>(nullptr)));
     EXPECT_TRUE(labels->OnMapModifier("SetupGroundPaymentLabelData", object, wrapper));
+}
+
+// A pad object as a map template carries it: the label on a child, aimed in the scene at "scene_id".
+StandaloneEntityUpgradeLabel* LabelBelow(GameObject* wrapper) {
+    GameObject* pad = GameObject::Create("Pad", wrapper->transform());
+    auto*       label = pad->AddComponent<StandaloneEntityUpgradeLabel>();
+    label->TargetEntityId = "scene_id";
+    return label;
+}
+
+TEST_F(MapGridAssignerTest, ALabelWithAParentIsAimedAtItAndListedWithTheManager) {
+    auto* labels = GameObject::Create("Labels")->AddComponent<MapGridGroundPaymentLabelsDataAssigner>();
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> metadata;
+        std::string                                      target;
+        bool                                             listed;
+    };
+    const std::vector<Case> cases = {
+        {{{"parent", "m1"}}, "m1", true},
+        {{{"parent", ""}}, "scene_id", false},
+        {{{"target_entity_id", "m1"}}, "scene_id", false},  // the layered map's key
+        {{}, "scene_id", false},
+    };
+    // Without a manager in the scene nothing is set.
+    GameObject*                   alone = GameObject::Create("pad");
+    StandaloneEntityUpgradeLabel* unmanaged = LabelBelow(alone);
+    MapGridObject                 withParent = ObjectWith({{"parent", "m1"}});
+    labels->SetupGroundPaymentLabelData(withParent, alone);
+    EXPECT_EQ(unmanaged->TargetEntityId, "scene_id");
+
+    // Found on every call: a manager that appears later is used.
+    auto* manager = GameObject::Create("Manager")->AddComponent<PavroManager>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        manager->ObjectsToInitialize.clear();
+        GameObject*                   wrapper = GameObject::Create("pad");
+        StandaloneEntityUpgradeLabel* label = LabelBelow(wrapper);
+        MapGridObject                 object = ObjectWith(c.metadata);
+        labels->SetupGroundPaymentLabelData(object, wrapper);
+        EXPECT_EQ(label->TargetEntityId, c.target);
+        ASSERT_EQ(manager->ObjectsToInitialize.size(), c.listed ? 1u : 0u);
+        if (c.listed) {
+            EXPECT_EQ(manager->ObjectsToInitialize[0].Get(), label);
+        }
+    }
+
+    // The first label depth first, and none at all.
+    GameObject*                   wrapper = GameObject::Create("pad");
+    GameObject*                   hidden = GameObject::Create("Hidden", wrapper->transform());
+    StandaloneEntityUpgradeLabel* skipped = LabelBelow(hidden);
+    hidden->SetActive(false);
+    StandaloneEntityUpgradeLabel* first = LabelBelow(wrapper);
+    StandaloneEntityUpgradeLabel* second = LabelBelow(wrapper);
+    manager->ObjectsToInitialize.clear();
+    labels->SetupGroundPaymentLabelData(withParent, wrapper);
+    EXPECT_EQ(skipped->TargetEntityId, "scene_id");
+    EXPECT_EQ(first->TargetEntityId, "m1");
+    EXPECT_EQ(second->TargetEntityId, "scene_id");
+    labels->SetupGroundPaymentLabelData(withParent, GameObject::Create("crate"));
+    EXPECT_EQ(manager->ObjectsToInitialize.size(), 1u);
+}
+
+TEST_F(MapGridAssignerTest, BeforeABuildTheLabelsLeaveTheManagersListAndTheRestStaysInOrder) {
+    auto* labels = GameObject::Create("Labels")->AddComponent<MapGridGroundPaymentLabelsDataAssigner>();
+    EXPECT_NO_THROW(labels->PreMapGeneration()) << "no manager: nothing to do";
+
+    auto*         manager = GameObject::Create("Manager")->AddComponent<PavroManager>();
+    auto*         before = GameObject::Create("Before")->AddComponent<PavroEntity>();
+    auto*         after = GameObject::Create("After")->AddComponent<PavroEntity>();
+    GameObject*   wrapper = GameObject::Create("pad");
+    MapGridObject object = ObjectWith({{"parent", "m1"}});
+    manager->ObjectsToInitialize.emplace_back(before);
+    labels->SetupGroundPaymentLabelData(object, wrapper);  // no label yet: not listed
+    manager->ObjectsToInitialize.emplace_back(LabelBelow(wrapper));
+    manager->ObjectsToInitialize.emplace_back(after);
+    // A label of a build whose objects are gone.
+    GameObject* gone = GameObject::Create("gone");
+    manager->ObjectsToInitialize.emplace_back(LabelBelow(gone));
+    Engine::DestroyImmediate(gone);
+
+    labels->PreMapGeneration();
+    ASSERT_EQ(manager->ObjectsToInitialize.size(), 2u);
+    EXPECT_EQ(manager->ObjectsToInitialize[0].Get(), before);
+    EXPECT_EQ(manager->ObjectsToInitialize[1].Get(), after);
+}
+
+// The grid map of a scene whose entity manager prepares it over the ledger: the label the grid
+// places is aimed at its entity and initialised by the manager with the entity's price.
+class MapGridLabelBuildTest : public LedgerTests::LedgerFixture {
+protected:
+    void SetUp() override {
+        LedgerFixture::SetUp();
+        auto container = std::make_shared<MetaKit::SystemsContainer>("tests", nullptr, _logger);
+        container->Add(_backend);
+        container->Add(_progressions);
+        container->Add(_ledger);
+        TestSupport::ContainerCoordinator::NextContainer = container;
+        GameObject::Create("Coordinator")->AddComponent<TestSupport::ContainerCoordinator>();
+    }
+
+    void TearDown() override {
+        StepFrames(10);  // lets the map manager's saves reach the backend
+        TestSupport::RestartProcess();
+        TestSupport::ContainerCoordinator::NextContainer = nullptr;
+        LedgerFixture::TearDown();
+    }
+};
+
+TEST_F(MapGridLabelBuildTest, TheManagerInitialisesTheLabelTheGridPlacedForItsParent) {
+    WriteContent("prefabs/Cabinet.json", R"({"name": "Cabinet", "components": [{"type": "PavroEntity"}]})");
+    WriteContent("prefabs/Pad.json", R"({"name": "Pad", "children": [{"name": "Label",
+        "components": [{"type": "StandaloneEntityUpgradeLabel", "fields": {"_type": 1}}]}]})");
+    WriteContent("resources/maps/Objects.json",
+                 R"({"type": "MapGridObjectSet", "fields": {"Name": "maps/Objects",
+        "Objects": [{"Id": "machine", "Template": "Cabinet"}, {"Id": "pad", "Template": "Pad"}]}})");
+    WriteContent("resources/maps/Grid.json", R"({"width": 2, "depth": 2, "tile_width": 1, "tile_depth": 1,
+        "object_grid_division": 5, "object_set_names": ["maps/Objects"], "layers": [{"id": "base",
+        "is_visible": true, "objects": [
+            {"object_id": "machine", "metadata": {"entity_id": "pc", "inventory_item_id": "machine",
+                                                   "initial_level": "1"}},
+            {"object_id": "pad", "metadata": {"parent": "pc"}},
+            {"object_id": "pad"}]}]})");
+    WriteContent("scenes/map.json", R"({"objects": [
+      {"name": "PavroManager", "components": [{"type": "PavroManager", "fields": {
+        "_findPavroEntitiesAtRuntime": true, "_mapManager": {"ref": "Map", "component": "PavroMapGridMapManager"}}}]},
+      {"name": "Map", "components": [{"type": "MapGrid", "fields": {"JsonDataAsset": "maps/Grid",
+        "PreMapGenerationModifiers": {"persistentCalls": [{"target": {"ref": "Map",
+            "component": "MapGridGroundPaymentLabelsDataAssigner"}, "method": "PreMapGeneration"}]},
+        "MapObjectModifiers": {"persistentCalls": [
+          {"target": {"ref": "Map", "component": "MapGridPavroEntityDataAssigner"},
+           "method": "SetupMapGridObjectPavroEntity"},
+          {"target": {"ref": "Map", "component": "MapGridGroundPaymentLabelsDataAssigner"},
+           "method": "SetupGroundPaymentLabelData"}]}}},
+        {"type": "MapGridPavroEntityDataAssigner"}, {"type": "MapGridGroundPaymentLabelsDataAssigner"},
+        {"type": "PavroMapGridMapManager", "fields": {"_mapId": "map", "_initialMapLayers": "base",
+          "_mapGrid": {"ref": "Map", "component": "MapGrid"}}}]}
+    ]})");
+    Engine::SceneManager::LoadSceneNow("map");
+    auto* manager = Engine::FindObjectOfType<PavroManager>();
+    ASSERT_NE(manager, nullptr);
+
+    Await(manager->Initialize());
+    const std::vector<StandaloneEntityUpgradeLabel*> labels =
+        Engine::FindObjectsOfType<StandaloneEntityUpgradeLabel>(true);
+    ASSERT_EQ(labels.size(), 2u);
+    StandaloneEntityUpgradeLabel* aimed = labels[0]->TargetEntityId == "pc" ? labels[0] : labels[1];
+    StandaloneEntityUpgradeLabel* other = aimed == labels[0] ? labels[1] : labels[0];
+    ASSERT_EQ(manager->ObjectsToInitialize.size(), 1u);
+    EXPECT_EQ(manager->ObjectsToInitialize[0].Get(), aimed);
+    EXPECT_EQ(Level("pc"), 1);
+    EXPECT_TRUE(aimed->IsInitialized());
+    EXPECT_EQ(aimed->TransactionId(), "ground_payment_label.transaction.Upgrade.pc");
+    EXPECT_EQ(aimed->RequestedResources().GetValueOrDefault("cash_map01", 0), 20);
+    EXPECT_TRUE(aimed->gameObject()->activeSelf());
+    EXPECT_EQ(other->TargetEntityId, "");
+    EXPECT_FALSE(other->IsInitialized());
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
+#include "arcade_components/labels/StandaloneEntityUpgradeLabel.h"
 #include "ledger/entities/AbstractPavroEntity.h"
 #include "ledger/entities/PavroEntity.h"
 #include "ledger/entities/PavroManager.h"
 #include "ledger/maps/assigners/MosvaneMapGroundPaymentLabelsDataAssigner.h"
 #include "ledger/maps/assigners/MosvanePavroEntityDataAssigner.h"
+#include "ledger/maps/mosvane/Mosvane.h"
 #include "ledger/maps/mosvane/MosvaneObject.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
 #include "tests/support/EngineFixture.h"
 
 #include <string>
@@ -16,6 +19,7 @@
 namespace {
 
 using Engine::GameObject;
+using TembuPavro::Arcade::StandaloneEntityUpgradeLabel;
 using TembuPavro::Core::PavroEntity;
 using TembuPavro::Core::PavroManager;
 using TembuPavro::Mosvane::MosvaneObject;
@@ -130,6 +134,97 @@ TEST_F(MosvaneAssignerTest, LabelAssignerTakesTheScenesEntityManagerForTheBuild)
     // A wrapper without a label leaves the list as it was.
     ASSERT_EQ(manager->ObjectsToInitialize.size(), 1u);
     EXPECT_EQ(manager->ObjectsToInitialize[0].Get(), listed);
+}
+
+// A pad wrapper as the build makes it: the label on a child of the template, aimed in the scene at
+// "scene-id".
+StandaloneEntityUpgradeLabel* LabelWrapper(GameObject*& wrapper) {
+    wrapper = GameObject::Create("wrapper");
+    GameObject* pad = GameObject::Create("Pad(Clone)", wrapper->transform());
+    auto*       label = pad->AddComponent<StandaloneEntityUpgradeLabel>();
+    label->TargetEntityId = "scene-id";
+    return label;
+}
+
+TEST_F(MosvaneAssignerTest, ALabelWithATargetIsAimedAtItAndListedWithTheBuildsManager) {
+    auto* labels = _assigners->AddComponent<MosvaneMapGroundPaymentLabelsDataAssigner>();
+    auto* manager = GameObject::Create("Manager")->AddComponent<PavroManager>();
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> metadata;
+        std::string                                      target;
+        bool                                             listed;
+    };
+    const std::vector<Case> cases = {
+        {{{"target_entity_id", "m1"}}, "m1", true},
+        {{{"target_entity_id", ""}}, "scene-id", false},
+        {{{"parent", "m1"}}, "scene-id", false},  // the grid map's key
+        {{}, "scene-id", false},
+    };
+    // Before PreMapGeneration the assigner knows no manager and sets nothing.
+    GameObject*   early = nullptr;
+    auto*         unmanaged = LabelWrapper(early);
+    MosvaneObject aimed = ObjectWith({{"target_entity_id", "m1"}});
+    labels->SetupGroundPaymentLabelData("o", aimed, early);
+    EXPECT_EQ(unmanaged->TargetEntityId, "scene-id");
+
+    labels->PreMapGeneration();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.target);
+        manager->ObjectsToInitialize.clear();
+        GameObject*   wrapper = nullptr;
+        auto*         label = LabelWrapper(wrapper);
+        MosvaneObject object = ObjectWith(each.metadata);
+        labels->SetupGroundPaymentLabelData("o", object, wrapper);
+        EXPECT_EQ(label->TargetEntityId, each.target);
+        ASSERT_EQ(manager->ObjectsToInitialize.size(), each.listed ? 1u : 0u);
+        if (each.listed) {
+            EXPECT_EQ(manager->ObjectsToInitialize[0].Get(), label);
+        }
+    }
+}
+
+TEST_F(MosvaneAssignerTest, ALayeredMapBuiltTwiceListsEachLabelOnce) {
+    WriteContent("prefabs/Pad.json", R"({"name": "Pad", "children": [{"name": "Label",
+        "components": [{"type": "StandaloneEntityUpgradeLabel"}]}]})");
+    WriteContent("resources/maps/test/Pads.json", R"({"type": "MosvaneAssetSet", "fields": {
+        "Name": "PadSet", "Assets": [{"Id": "pad", "Template": "Pad"}]}})");
+    WriteContent("resources/maps/test/Pads.map.json", R"({"width": 2, "depth": 2, "tile_width": 1,
+        "tile_depth": 1, "object_grid_division": 4, "object_set_names": ["maps/test/Pads"],
+        "layers": [{"id": "base", "is_enabled": true, "objects": {
+            "a": {"asset_id": "pad", "x": 0, "y": 0, "metadata": {"target_entity_id": "zone_a"}},
+            "b": {"asset_id": "pad", "x": 1, "y": 1, "metadata": {"target_entity_id": "zone_b"}},
+            "c": {"asset_id": "pad", "x": 1, "y": 0}}}]})");
+    WriteContent("scenes/layered.json", R"({"objects": [
+        {"name": "Manager", "components": [{"type": "PavroManager"}]},
+        {"name": "Keep", "components": [{"type": "PavroEntity"}]},
+        {"name": "Labels", "components": [{"type": "MosvaneMapGroundPaymentLabelsDataAssigner"}]},
+        {"name": "Map", "components": [{"type": "Mosvane", "fields": {
+            "JsonDataAsset": "maps/test/Pads.map",
+            "PreMapGenerationModifiers": {"persistentCalls": [{"target": {"ref": "Labels",
+                "component": "MosvaneMapGroundPaymentLabelsDataAssigner"}, "method": "PreMapGeneration"}]},
+            "MapObjectModifiers": {"persistentCalls": [{"target": {"ref": "Labels",
+                "component": "MosvaneMapGroundPaymentLabelsDataAssigner"},
+                "method": "SetupGroundPaymentLabelData"}]}}}]}]})");
+    Engine::SceneManager::LoadSceneNow("layered");
+    auto* manager = Engine::FindObjectOfType<PavroManager>();
+    auto* map = Engine::FindObjectOfType<TembuPavro::Mosvane::Mosvane>(true);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(map, nullptr);
+    auto* keep = Engine::FindObjectOfType<PavroEntity>();
+    manager->ObjectsToInitialize.emplace_back(keep);
+
+    map->Build();
+    map->Build();
+
+    ASSERT_EQ(manager->ObjectsToInitialize.size(), 3u);
+    EXPECT_EQ(manager->ObjectsToInitialize[0].Get(), keep) << "other entries stay, in order";
+    std::vector<std::string> targets;
+    for (size_t i = 1; i < manager->ObjectsToInitialize.size(); ++i) {
+        auto* label = dynamic_cast<StandaloneEntityUpgradeLabel*>(manager->ObjectsToInitialize[i].Get());
+        ASSERT_NE(label, nullptr);
+        targets.push_back(label->TargetEntityId);
+    }
+    EXPECT_EQ(targets, (std::vector<std::string>{"zone_a", "zone_b"}));
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#include "app/HeadlessRunner.h"
+#include "tests/support/TempFolder.h"
+
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// The framework's sample scene, reached after the usual boot on the real content: its grid map
+// places the upgradable entity and the label that sells its next level.
+TEST(FrameworkLevelsReportTest, TheGridPlacedLabelIsInitialisedAndTheEntitiesReportTheirLevels) {
+    TestSupport::TempFolder   folder{"arcade-framework-levels"};
+    ArcadeCentre::PlayOptions options;
+    options.dataDir = (folder.Path() / "data").string();
+    options.contentDir = ARCADE_CONTENT_DIR;
+    options.reportPath = (folder.Path() / "report.json").string();
+    options.scene = "arcade_framework_sample";
+    options.seconds = 12;
+    options.seed = 11;
+    ASSERT_EQ(ArcadeCentre::HeadlessRunner(options).Play(), 0);
+    const auto report = nlohmann::json::parse(std::ifstream(options.reportPath));
+
+    EXPECT_TRUE(report["failures"].empty()) << report["failures"];
+    const nlohmann::json& levels = report["framework_levels"];
+    EXPECT_EQ(levels["framework_sample_stand_01"], 1);
+    EXPECT_EQ(levels["framework_sample_upgradable_01"], 1);
+    // Nobody pays in this run: the label asks for the whole price of level 2.
+    EXPECT_EQ(report["framework_labels"],
+              nlohmann::json::parse(R"({"framework_sample_upgradable_01": {"framework_sample_token": 10}})"));
+}
+
+}  // namespace
