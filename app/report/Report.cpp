@@ -3,6 +3,7 @@
 #include "app/report/BoosterSection.h"
 #include "app/report/CenterEnergySection.h"
 #include "app/report/CentreSection.h"
+#include "app/report/FrameworkCharactersSection.h"
 #include "app/report/FrameworkSection.h"
 #include "app/report/GatchaSection.h"
 #include "app/report/MapSection.h"
@@ -29,9 +30,19 @@ using Section = void (*)(const ReportContext&, nlohmann::json&);
 
 // Each section writes its own fields; a subsystem adds its fields with a section and a line here.
 constexpr Section kSections[] = {
-    RunSection,         MapSection,        StartupSection,   CentreSection,
-    ProgressionSection, UITemplateSection, FrameworkSection, CenterEnergySection,
-    ScriptSection,      GatchaSection,     BoosterSection,   OffersSection,
+    RunSection,
+    MapSection,
+    StartupSection,
+    CentreSection,
+    ProgressionSection,
+    UITemplateSection,
+    FrameworkSection,
+    CenterEnergySection,
+    ScriptSection,
+    GatchaSection,
+    BoosterSection,
+    OffersSection,
+    FrameworkCharactersSection,
 };
 
 }  // namespace
