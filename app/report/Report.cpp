@@ -4,8 +4,10 @@
 #include "app/report/CenterEnergySection.h"
 #include "app/report/CentreSection.h"
 #include "app/report/FrameworkCharactersSection.h"
+#include "app/report/FrameworkDevicesSection.h"
 #include "app/report/FrameworkSection.h"
 #include "app/report/GatchaSection.h"
+#include "app/report/LeaderboardSection.h"
 #include "app/report/MapSection.h"
 #include "app/report/OffersSection.h"
 #include "app/report/ProgressionSection.h"
@@ -29,6 +31,8 @@ namespace {
 using Section = void (*)(const ReportContext&, nlohmann::json&);
 
 // Each section writes its own fields; a subsystem adds its fields with a section and a line here.
+// One section a line, so that each subsystem adds a line of its own.
+// clang-format off
 constexpr Section kSections[] = {
     RunSection,
     MapSection,
@@ -42,8 +46,11 @@ constexpr Section kSections[] = {
     GatchaSection,
     BoosterSection,
     OffersSection,
+    FrameworkDevicesSection,
+    LeaderboardSection,
     FrameworkCharactersSection,
 };
+// clang-format on
 
 }  // namespace
 
