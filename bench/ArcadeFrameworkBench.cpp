@@ -5,10 +5,13 @@
 #include "arcade_components/interaction/IInteractionHandler.h"
 #include "arcade_components/interaction/InteractionArea.h"
 #include "arcade_components/interaction/Interactor.h"
+#include "arcade_components/queues/ILineQueueCharacter.h"
+#include "arcade_components/queues/LineQueues.h"
 #include "bench/AllocationCounter.h"
 #include "ledger/core/PavroConfig.h"
 #include "ledger/core/PavroEntityData.h"
 #include "ledger/entities/PavroEntity.h"
+#include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -156,5 +159,78 @@ void BM_GeneratorsCycling(benchmark::State& state) {
     Engine::Runtime::Reset();
 }
 BENCHMARK(BM_GeneratorsCycling)->Arg(16)->Arg(128)->Arg(512)->Unit(benchmark::kMicrosecond);
+
+// A queueing character that only keeps its place, as the devices' lines see their characters.
+class BenchWalker final : public Engine::Behaviour, public ILineQueueCharacter {
+    ENGINE_COMPONENT("Bench.Walker")
+
+public:
+    void RefreshQueueTurn(int32_t newTurn) override { turn = newTurn; }
+    void RefreshLineQueueRequest(int32_t queueIndex, int32_t newTurn) override {
+        line = queueIndex;
+        turn = newTurn;
+    }
+    int32_t line = 0;
+    int32_t turn = 0;
+};
+
+// Four lines holding N characters between them, and eight walkers pending: each iteration serves
+// the head of one line (a release, which moves the line up and re-targets its walkers), and sends
+// it back through a request and an acquire to the back of the shortest line.
+void BM_LineQueueServe(benchmark::State& state) {
+    Engine::Runtime::Reset();
+    Engine::Debug::SetLevel(Engine::LogLevel::Warning);
+    LineQueues queues;
+    for (int line = 0; line < 4; ++line) {
+        queues.LineQueuePositions().emplace_back(Engine::GameObject::Create("Head")->transform());
+    }
+    queues.Build();
+    const auto                count = state.range(0);
+    std::vector<BenchWalker*> walkers;
+    for (int64_t i = 0; i < count + 8; ++i) {
+        walkers.push_back(Engine::GameObject::Create("Walker")->AddComponent<BenchWalker>());
+        queues.RequestLinePosition(walkers.back());
+        if (i < count) {
+            queues.AcquireLinePosition(walkers.back());
+        }
+    }
+    int32_t next = 0;
+    for (auto _ : state) {
+        ILineQueueCharacter* const head = queues.QueuedAt(next, 0);
+        next = (next + 1) % queues.LineCount();
+        if (head == nullptr) {
+            continue;
+        }
+        queues.ReleaseLinePosition(head);
+        queues.RequestLinePosition(head);
+        queues.AcquireLinePosition(head);
+    }
+    state.SetItemsProcessed(state.iterations() * 3);
+    Engine::Runtime::Reset();
+}
+BENCHMARK(BM_LineQueueServe)->Arg(16)->Arg(128)->Arg(512)->Unit(benchmark::kMicrosecond);
+
+// The device's once-a-frame look for destroyed characters over N queued ones, when none died.
+void BM_LineQueueDropDestroyedSweep(benchmark::State& state) {
+    Engine::Runtime::Reset();
+    Engine::Debug::SetLevel(Engine::LogLevel::Warning);
+    LineQueues queues;
+    for (int line = 0; line < 4; ++line) {
+        queues.LineQueuePositions().emplace_back(Engine::GameObject::Create("Head")->transform());
+    }
+    queues.Build();
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        BenchWalker* const walker = Engine::GameObject::Create("Walker")->AddComponent<BenchWalker>();
+        queues.RequestLinePosition(walker);
+        queues.AcquireLinePosition(walker);
+    }
+    const uint64_t allocationsBefore = Bench::AllocationCount();
+    for (auto _ : state) {
+        queues.DropDestroyed();
+    }
+    Bench::ReportAllocationsPerIteration(state, "allocs_per_sweep", allocationsBefore);
+    Engine::Runtime::Reset();
+}
+BENCHMARK(BM_LineQueueDropDestroyedSweep)->Arg(16)->Arg(512)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/report/BoosterSection.h"
 #include "app/report/CenterEnergySection.h"
 #include "app/report/CentreSection.h"
+#include "app/report/FrameworkCharactersSection.h"
 #include "app/report/FrameworkDevicesSection.h"
 #include "app/report/FrameworkLevelsSection.h"
 #include "app/report/FrameworkSection.h"
@@ -51,6 +52,7 @@ constexpr Section kSections[] = {
     LeaderboardSection,
     TemplateSystemsSection,
     FrameworkLevelsSection,
+    FrameworkCharactersSection,
 };
 // clang-format on
 
