@@ -4,6 +4,7 @@
 #include "app/report/CenterEnergySection.h"
 #include "app/report/CentreSection.h"
 #include "app/report/FrameworkSection.h"
+#include "app/report/FrameworkStockSection.h"
 #include "app/report/GatchaSection.h"
 #include "app/report/MapSection.h"
 #include "app/report/OffersSection.h"
@@ -32,6 +33,7 @@ constexpr Section kSections[] = {
     RunSection,         MapSection,        StartupSection,   CentreSection,
     ProgressionSection, UITemplateSection, FrameworkSection, CenterEnergySection,
     ScriptSection,      GatchaSection,     BoosterSection,   OffersSection,
+    FrameworkStockSection,
 };
 
 }  // namespace
