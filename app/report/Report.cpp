@@ -30,10 +30,9 @@ using Section = void (*)(const ReportContext&, nlohmann::json&);
 
 // Each section writes its own fields; a subsystem adds its fields with a section and a line here.
 constexpr Section kSections[] = {
-    RunSection,         MapSection,        StartupSection,   CentreSection,
-    ProgressionSection, UITemplateSection, FrameworkSection, CenterEnergySection,
-    ScriptSection,      GatchaSection,     BoosterSection,   OffersSection,
-    FrameworkStockSection,
+    RunSection,        MapSection,       StartupSection,        CentreSection, ProgressionSection,
+    UITemplateSection, FrameworkSection, CenterEnergySection,   ScriptSection, GatchaSection,
+    BoosterSection,    OffersSection,    FrameworkStockSection,
 };
 
 }  // namespace
