@@ -1,26 +1,34 @@
 // Cost of the arcade framework's building blocks: an interaction area's physics step as more
-// interactors stand in it, filling and emptying a stacking grid, and generators cycling.
+// interactors stand in it, filling and emptying a stacking grid, generators cycling, line queues
+// serving their heads, and farmables regrowing with drops in flight.
 #include "arcade_components/devices/ResourceGenerator.h"
+#include "arcade_components/farming/FarmableResourceGenerator.h"
 #include "arcade_components/grid/Grid3D.h"
 #include "arcade_components/interaction/IInteractionHandler.h"
 #include "arcade_components/interaction/InteractionArea.h"
 #include "arcade_components/interaction/Interactor.h"
 #include "arcade_components/queues/ILineQueueCharacter.h"
 #include "arcade_components/queues/LineQueues.h"
+#include "arcade_components/resources/GroundResource.h"
 #include "bench/AllocationCounter.h"
 #include "ledger/core/PavroConfig.h"
 #include "ledger/core/PavroEntityData.h"
 #include "ledger/entities/PavroEntity.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/physics/SphereCollider.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -232,5 +240,81 @@ void BM_LineQueueDropDestroyedSweep(benchmark::State& state) {
     Engine::Runtime::Reset();
 }
 BENCHMARK(BM_LineQueueDropDestroyedSweep)->Arg(16)->Arg(512)->Unit(benchmark::kMicrosecond);
+
+// A frame of N farmables regrowing with drops in flight: every farmable was felled and grows back
+// one unit every 0.2 s (10 frames of 0.02 s) towards a capacity it never reaches, choosing its
+// model each frame; each frame one farmable in eight is farmed for a unit, which flies off for
+// 0.5 s (25 frames) and is destroyed on landing, so about 3 N items are in the air.
+void BM_FarmablesRegrowingWithDrops(benchmark::State& state) {
+    Engine::Runtime::Reset();
+    Engine::PlayerPrefs::UseStore(nullptr);
+    Engine::Application::SetContentPath(ARCADE_CONTENT_DIR);  // the wood's template
+    auto definition = std::make_shared<TembuPavro::Core::PavroEntityConfigDefinition>();
+    definition->Id = "bench_tree";
+    definition->Config = R"({"output_id": "framework_sample_wood", "levels": [
+        {"output_amount": 1, "process_time": 0.2, "output_capacity": 1000000000}]})";
+    definition->MaxLevels = 1;
+    const auto                              count = state.range(0);
+    std::vector<FarmableResourceGenerator*> farmables;
+    for (int64_t i = 0; i < count; ++i) {
+        const std::string name = "tree_" + std::to_string(i);
+        auto              record = std::make_shared<TembuPavro::Core::PavroEntityData>();
+        record->EntityId = name;
+        record->EntityType = definition->Id;
+        record->Level = 1;
+        record->Definition = definition;
+        const std::string text = R"({"objects": [{"name": ")" + name + R"(", "components": [
+            {"type": "FarmableResourceGenerator", "fields": {"zeroOutputModel": {"ref": ")" +
+                                 name +
+                                 R"(/Stump"}, "_modelReplacements": [
+                {"Model": {"ref": ")" +
+                                 name + R"(/M1"}}, {"Model": {"ref": ")" + name + R"(/M2"}},
+                {"Model": {"ref": ")" +
+                                 name + R"(/M3"}}, {"Model": {"ref": ")" + name + R"(/M4"}}]}},
+            {"type": "PavroEntity"}],
+          "children": [{"name": "M1"}, {"name": "M2"}, {"name": "M3"}, {"name": "M4"}, {"name": "Stump"}]}]})";
+        Engine::GameObject* const object = Engine::SceneLoader::LoadSceneText(
+            text, "bench", Engine::SceneManager::GetActiveScene().handle())[0];
+        object->transform()->set_position(
+            {static_cast<float>(i % 32) * 3.0f, 0, static_cast<float>(i / 32) * 3.0f});
+        auto* const entity = object->GetComponent<TembuPavro::Core::PavroEntity>();
+        entity->SetData(record);
+        auto* const farmable = object->GetComponent<FarmableResourceGenerator>();
+        entity->EntityComponents.emplace_back(farmable);
+        farmable->Init(*entity);
+        farmables.push_back(farmable);
+    }
+    int64_t landed = 0;
+    int64_t next = 0;
+    // One farm action in eight of the farmables, each frame, round the row.
+    const auto farmSome = [&]() {
+        for (int64_t k = 0; k < std::max<int64_t>(1, count / 8); ++k) {
+            FarmableResourceGenerator* const farmable = farmables[static_cast<size_t>(next)];
+            next = (next + 1) % count;
+            for (const Engine::Ref<GroundResource>& item : farmable->Farm(1.0f, nullptr)) {
+                GroundResource* const dropped = item.Get();
+                dropped->OnDropped.Subscribe([dropped, &landed]() {
+                    ++landed;
+                    Engine::Destroy(dropped->gameObject());
+                });
+            }
+        }
+    };
+    for (int frame = 0; frame < 60; ++frame) {
+        farmSome();
+        Engine::Runtime::Step(0.02f);
+    }
+    const int64_t  landedBefore = landed;
+    const uint64_t allocationsBefore = Bench::AllocationCount();
+    for (auto _ : state) {
+        farmSome();
+        Engine::Runtime::Step(0.02f);
+    }
+    Bench::ReportAllocationsPerIteration(state, "allocs_per_frame", allocationsBefore);
+    state.counters["landed_per_frame"] =
+        benchmark::Counter(static_cast<double>(landed - landedBefore), benchmark::Counter::kAvgIterations);
+    Engine::Runtime::Reset();
+}
+BENCHMARK(BM_FarmablesRegrowingWithDrops)->Arg(16)->Arg(128)->Arg(512)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/report/FrameworkDevicesSection.h"
 #include "app/report/FrameworkLevelsSection.h"
 #include "app/report/FrameworkSection.h"
+#include "app/report/FrameworkStockSection.h"
 #include "app/report/GatchaSection.h"
 #include "app/report/LeaderboardSection.h"
 #include "app/report/MapSection.h"
@@ -53,6 +54,7 @@ constexpr Section kSections[] = {
     TemplateSystemsSection,
     FrameworkLevelsSection,
     FrameworkCharactersSection,
+    FrameworkStockSection,
 };
 // clang-format on
 

@@ -1,0 +1,30 @@
+#include "app/report/FrameworkStockSection.h"
+
+#include "arcade_components/farming/FarmableResourceGenerator.h"
+#include "arcade_components/storage/ResourceStorage.h"
+#include "ledger/entities/PavroEntity.h"
+#include "platform/engine/GameObject.h"
+
+#include <nlohmann/json.hpp>
+
+namespace ArcadeCentre {
+
+void FrameworkStockSection(const ReportContext& /*context*/, nlohmann::json& report) {
+    nlohmann::json stock = nlohmann::json::object();
+    // Storages include the stands. Inactive objects count too: a device holds its units hidden.
+    for (const TembuPavro::Arcade::ResourceStorage* const storage :
+         Engine::FindObjectsOfType<TembuPavro::Arcade::ResourceStorage>(true)) {
+        if (const TembuPavro::Core::PavroEntity* const entity = storage->PavroEntity()) {
+            stock[entity->EntityId()] = storage->CurrentStorageCount();
+        }
+    }
+    for (const TembuPavro::Arcade::FarmableResourceGenerator* const farmable :
+         Engine::FindObjectsOfType<TembuPavro::Arcade::FarmableResourceGenerator>(true)) {
+        if (const TembuPavro::Core::PavroEntity* const entity = farmable->PavroEntity()) {
+            stock[entity->EntityId()] = farmable->CurrentOutputCount();
+        }
+    }
+    report["framework_stock"] = std::move(stock);
+}
+
+}  // namespace ArcadeCentre
