@@ -11,6 +11,7 @@
 #include "app/report/RunSection.h"
 #include "app/report/ScriptSection.h"
 #include "app/report/StartupSection.h"
+#include "app/report/TemplateSettingsSection.h"
 #include "app/report/UITemplateSection.h"
 
 #include "centre/CentreRunCounters.h"
@@ -29,9 +30,9 @@ using Section = void (*)(const ReportContext&, nlohmann::json&);
 
 // Each section writes its own fields; a subsystem adds its fields with a section and a line here.
 constexpr Section kSections[] = {
-    RunSection,         MapSection,        StartupSection,   CentreSection,
-    ProgressionSection, UITemplateSection, FrameworkSection, CenterEnergySection,
-    ScriptSection,      GatchaSection,     BoosterSection,   OffersSection,
+    RunSection,        MapSection,       StartupSection,          CentreSection, ProgressionSection,
+    UITemplateSection, FrameworkSection, CenterEnergySection,     ScriptSection, GatchaSection,
+    BoosterSection,    OffersSection,    TemplateSettingsSection,
 };
 
 }  // namespace

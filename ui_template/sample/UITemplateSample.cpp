@@ -23,6 +23,7 @@
 #include "ui_template/sample/SampleAudioScreen.h"
 #include "ui_template/sample/SampleListScreen.h"
 #include "ui_template/sample/SampleSettingsScreen.h"
+#include "ui_template/settings/SettingsScreen.h"
 #include "ui_template/ui/IScreen.h"
 #include "ui_template/ui/UISystem.h"
 
@@ -202,6 +203,9 @@ Engine::Task<void> UITemplateSample::ShowAsync(std::string screen) {
         co_await Engine::Owned(this, system->ShowScreen<SampleAudioScreen>(nullptr));
     } else if (screen == "SampleAccountScreen") {
         co_await Engine::Owned(this, system->ShowScreen<SampleAccountScreen>(nullptr));
+    } else if (screen == "SettingsScreen") {
+        // The template's own settings, beside the sample's screens.
+        co_await Engine::Owned(this, system->ShowScreen<Template::SettingsScreen>(nullptr));
     } else {
         Engine::Debug::LogWarning(fmt::format("The UI template sample has no screen {0}.", screen));
     }
