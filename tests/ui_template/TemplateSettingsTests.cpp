@@ -306,6 +306,11 @@ TEST_F(SettingsTest, ARenameToTheSessionNameSendsNothingAndAnotherNameRenamesThe
     EXPECT_EQ(writes, 1);
     const auto stored = MetaKit::Json::ParseObject(Engine::PlayerPrefs::GetString(kKey));
     EXPECT_EQ(std::any_cast<std::string>(stored.At("Username")), name);
+
+    // Back to the name the session signed in with: the account has another name now, so it is sent.
+    TestSupport::Await(manager->ValidateNewUsername(SessionName()));
+    EXPECT_EQ(AccountName(), SessionName());
+    EXPECT_EQ(AbstractSettingsManager::SavedSettings().At("Username"), SessionName());
 }
 
 TEST_F(SettingsTest, ANameTheBackendRefusesIsLoggedAndTheSavedNameStays) {

@@ -72,8 +72,9 @@ public:
     // the player's id.
     void LoadSavedSettings() override;
 
-    // Renames the backend account to `username` unless it is the session's name; on success the
-    // saved name follows and the map is written. A refused name is logged and changes nothing.
+    // Renames the backend account to `username` unless the account already has it (the saved
+    // name); on success the saved name follows and the map is written. A refused name is logged
+    // and changes nothing.
     Engine::Task<void> ValidateNewUsername(std::string username);
 
     // The "mailto:" address the support button opens (the support address, the escaped subject
