@@ -91,61 +91,13 @@ std::vector<std::unique_ptr<FSMState>> BadCustomer::GenerateStates() {
     FSMState* const playing = states[3].get();
     FSMState* const leaving = states[4].get();
 
-    arrival->AddActionOnEnter([this]() { SetAnimatorInteger(RunToIdle, 1); });
-    arrival->AddActionOnExit([this]() {
-        if (Queue::DeviceQueue* const queue = DeviceQueue()) {
-            InPlayQueuePos = queue->LastCustomerPos();
-        }
-    });
     walking->AddActionOnEnter([this]() { StartWalking(); });
     walking->AddActionOnExit([this]() { StopWalking(); });
     queueing->AddActionOnEnter([this]() { StartPlayQueue(); });
     playing->AddActionOnEnter([this]() { EnterPlaying(); });
     leaving->AddActionOnEnter([this]() { Leave(); });
 
-    const auto goHome = [this]() { AssignDestination(HomePoint()); };
-
-    arrival->AddTransition(FSMTransition(walking)
-                               .SetCondition([this]() { return CanReturnHome; })
-                               .AddTransitionUpdateAction(goHome));
-    arrival->AddTransition(FSMTransition(walking)
-                               .SetCondition([this]() { return CheckTransitionCondition(CanWalk); })
-                               .AddTransitionUpdateAction([this]() { AssignDestination(InPlayQueuePos); }));
-
-    walking->AddTransition(
-        FSMTransition(leaving).SetCondition([this]() { return Arrived() && CanReturnHomeForWalk; }));
-    walking->AddTransition(FSMTransition(walking)
-                               .SetCondition([this]() { return CheckTransitionCondition(CanReturnHome); })
-                               .AddTransitionUpdateAction([this]() {
-                                   CanReturnHomeForWalk = true;
-                                   AssignDestination(HomePoint());
-                               }));
-    walking->AddTransition(FSMTransition(queueing).SetCondition(
-        [this]() { return Arrived() && CheckTransitionCondition(CanWaitPlayQueue); }));
-    walking->AddTransition(FSMTransition(playing).SetCondition(
-        [this]() { return Arrived() && CheckTransitionCondition(CanPlay); }));
-
-    queueing->AddTransition(FSMTransition(walking)
-                                .SetCondition([this]() { return CanReturnHome; })
-                                .AddTransitionUpdateAction(goHome));
-    queueing->AddTransition(FSMTransition(walking)
-                                .SetCondition([this]() { return CanWaitPlayQueue; })
-                                .AddTransitionUpdateAction([this]() { AssignDestination(InPlayQueuePos); }));
-    queueing->AddTransition(
-        FSMTransition(walking).SetCondition([this]() { return CanPlay; }).AddTransitionUpdateAction([this]() {
-            ExitPlayQueue();
-            QuorVella::Machines* const     machine = assignedMachines.Get();
-            const Engine::Transform* const seat = machine != nullptr ? machine->SeatPosition() : nullptr;
-            if (seat != nullptr) {
-                AssignDestination(seat->position());
-            } else if (machine != nullptr) {
-                AssignDestination(machine->transform()->position());
-            }
-        }));
-
-    playing->AddTransition(FSMTransition(walking)
-                               .SetCondition([this]() { return CanReturnHome; })
-                               .AddTransitionUpdateAction(goHome));
+    AddSharedTransitions({arrival, walking, queueing, playing, leaving});
     return states;
 }
 

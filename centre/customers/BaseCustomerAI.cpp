@@ -1,5 +1,8 @@
 #include "centre/customers/BaseCustomerAI.h"
 
+#include "centre/characters/FSMState.h"
+#include "centre/characters/FSMTransition.h"
+
 #include "centre/devices/DeviceMeshData.h"
 #include "centre/devices/Machines.h"
 #include "centre/queue/DeviceQueue.h"
@@ -24,6 +27,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 namespace Customers {
+
+using FSM::FSMTransition;
 
 void BaseCustomerAI::Reflect(Engine::Fields& fields) {
     AI::HumanAI::Reflect(fields);
@@ -267,6 +272,67 @@ void BaseCustomerAI::ResetData() {
     CanWaitPlayQueue = false;
     IsInPlayQueue = false;
     CanPlay = false;
+}
+
+void BaseCustomerAI::AddSharedTransitions(const CustomerStates& states) {
+    states.arrival->AddActionOnEnter([this]() { SetAnimatorInteger(RunToIdle, 1); });
+    states.arrival->AddActionOnExit([this]() {
+        if (Queue::DeviceQueue* const queue = DeviceQueue()) {
+            InPlayQueuePos = queue->LastCustomerPos();
+        }
+    });
+
+    const auto goHome = [this]() { AssignDestination(HomePoint()); };
+
+    states.arrival->AddTransition(FSMTransition(states.walking)
+                                      .SetCondition([this]() { return CanReturnHome; })
+                                      .AddTransitionUpdateAction(goHome));
+    states.arrival->AddTransition(
+        FSMTransition(states.walking)
+            .SetCondition([this]() { return CheckTransitionCondition(CanWalk); })
+            .AddTransitionUpdateAction([this]() { AssignDestination(InPlayQueuePos); }));
+
+    states.walking->AddTransition(FSMTransition(states.leaving).SetCondition([this]() {
+        return IsDestinationReached() && CanReturnHomeForWalk;
+    }));
+    states.walking->AddTransition(
+        FSMTransition(states.walking)
+            .SetCondition([this]() { return CheckTransitionCondition(CanReturnHome); })
+            .AddTransitionUpdateAction([this]() {
+                CanReturnHomeForWalk = true;
+                AssignDestination(HomePoint());
+            }));
+    states.walking->AddTransition(FSMTransition(states.queueing).SetCondition([this]() {
+        return IsDestinationReached() && CheckTransitionCondition(CanWaitPlayQueue);
+    }));
+    states.walking->AddTransition(FSMTransition(states.playing).SetCondition([this]() {
+        return IsDestinationReached() && CheckTransitionCondition(CanPlay);
+    }));
+
+    states.queueing->AddTransition(FSMTransition(states.walking)
+                                       .SetCondition([this]() { return CanReturnHome; })
+                                       .AddTransitionUpdateAction(goHome));
+    states.queueing->AddTransition(
+        FSMTransition(states.walking)
+            .SetCondition([this]() { return CanWaitPlayQueue; })
+            .AddTransitionUpdateAction([this]() { AssignDestination(InPlayQueuePos); }));
+    states.queueing->AddTransition(FSMTransition(states.walking)
+                                       .SetCondition([this]() { return CanPlay; })
+                                       .AddTransitionUpdateAction([this]() {
+                                           ExitPlayQueue();
+                                           QuorVella::Machines* const     machine = assignedMachines.Get();
+                                           const Engine::Transform* const seat =
+                                               machine != nullptr ? machine->SeatPosition() : nullptr;
+                                           if (seat != nullptr) {
+                                               AssignDestination(seat->position());
+                                           } else if (machine != nullptr) {
+                                               AssignDestination(machine->transform()->position());
+                                           }
+                                       }));
+
+    states.playing->AddTransition(FSMTransition(states.walking)
+                                      .SetCondition([this]() { return CanReturnHome; })
+                                      .AddTransitionUpdateAction(goHome));
 }
 
 }  // namespace Customers

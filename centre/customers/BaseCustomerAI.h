@@ -30,6 +30,10 @@ namespace Queue {
 class DeviceQueue;
 }  // namespace Queue
 
+namespace FSM {
+class FSMState;
+}  // namespace FSM
+
 namespace Customers {
 
 // What every customer shares: the queue and play flags its state machine reads, the anger that
@@ -94,9 +98,22 @@ public:
     std::vector<Engine::Ref<Engine::GameObject>> emojis;  // entry 4 is the angry face
 
 protected:
+    // The five states every customer's list holds.
+    struct CustomerStates {
+        FSM::FSMState* arrival;
+        FSM::FSMState* walking;
+        FSM::FSMState* queueing;
+        FSM::FSMState* playing;
+        FSM::FSMState* leaving;
+    };
+
     void StartWalkingAnimation() override;
     void StopWalkingAnimation() override;
 
+    // What every customer's states share: the arrival's idle pose and queue place, and the moves
+    // between arriving, walking, queueing, playing and leaving, with the way home at night from
+    // each. A kind adds its own states' actions and moves after these (an earlier move wins).
+    void AddSharedTransitions(const CustomerStates& states);
     void ExitPlayQueue();
     void UpdateAngerBar();
     void CreateAngryEmoji();

@@ -44,12 +44,6 @@ std::vector<std::unique_ptr<FSMState>> CenterCustomer::GenerateStates() {
     FSMState* const vending = states[4].get();
     FSMState* const leaving = states[5].get();
 
-    arrival->AddActionOnEnter([this]() { SetAnimatorInteger(RunToIdle, 1); });
-    arrival->AddActionOnExit([this]() {
-        if (Queue::DeviceQueue* const queue = DeviceQueue()) {
-            InPlayQueuePos = queue->LastCustomerPos();
-        }
-    });
     walking->AddActionOnEnter([this]() { StartWalking(); });
     walking->AddActionOnExit([this]() { StopWalking(); });
     queueing->AddActionOnEnter([this]() { StartPlayQueue(); });
@@ -61,51 +55,11 @@ std::vector<std::unique_ptr<FSMState>> CenterCustomer::GenerateStates() {
     });
     leaving->AddActionOnEnter([this]() { Leave(); });
 
+    AddSharedTransitions({arrival, walking, queueing, playing, leaving});
     const auto goHome = [this]() { AssignDestination(HomePoint()); };
 
-    arrival->AddTransition(FSMTransition(walking)
-                               .SetCondition([this]() { return CanReturnHome; })
-                               .AddTransitionUpdateAction(goHome));
-    arrival->AddTransition(FSMTransition(walking)
-                               .SetCondition([this]() { return CheckTransitionCondition(CanWalk); })
-                               .AddTransitionUpdateAction([this]() { AssignDestination(InPlayQueuePos); }));
-
-    walking->AddTransition(
-        FSMTransition(leaving).SetCondition([this]() { return Arrived() && CanReturnHomeForWalk; }));
-    walking->AddTransition(FSMTransition(walking)
-                               .SetCondition([this]() { return CheckTransitionCondition(CanReturnHome); })
-                               .AddTransitionUpdateAction([this]() {
-                                   CanReturnHomeForWalk = true;
-                                   AssignDestination(HomePoint());
-                               }));
-    walking->AddTransition(FSMTransition(queueing).SetCondition(
-        [this]() { return Arrived() && CheckTransitionCondition(CanWaitPlayQueue); }));
-    walking->AddTransition(FSMTransition(playing).SetCondition(
-        [this]() { return Arrived() && CheckTransitionCondition(CanPlay); }));
     walking->AddTransition(FSMTransition(vending).SetCondition(
         [this]() { return Arrived() && CheckTransitionCondition(_canVending); }));
-
-    queueing->AddTransition(FSMTransition(walking)
-                                .SetCondition([this]() { return CanReturnHome; })
-                                .AddTransitionUpdateAction(goHome));
-    queueing->AddTransition(FSMTransition(walking)
-                                .SetCondition([this]() { return CanWaitPlayQueue; })
-                                .AddTransitionUpdateAction([this]() { AssignDestination(InPlayQueuePos); }));
-    queueing->AddTransition(
-        FSMTransition(walking).SetCondition([this]() { return CanPlay; }).AddTransitionUpdateAction([this]() {
-            ExitPlayQueue();
-            QuorVella::Machines* const     machine = assignedMachines.Get();
-            const Engine::Transform* const seat = machine != nullptr ? machine->SeatPosition() : nullptr;
-            if (seat != nullptr) {
-                AssignDestination(seat->position());
-            } else if (machine != nullptr) {
-                AssignDestination(machine->transform()->position());
-            }
-        }));
-
-    playing->AddTransition(FSMTransition(walking)
-                               .SetCondition([this]() { return CanReturnHome; })
-                               .AddTransitionUpdateAction(goHome));
     playing->AddTransition(
         FSMTransition(walking)
             .SetCondition([this]() { return !IsPlaying && _statesFromPlay == StatesFromMachines::Home; })

@@ -509,13 +509,13 @@ glm::vec3 ArcadeMachines::DropTarget(std::string_view entityId, const Engine::Tr
     return machine.position() - DropDistance * machine.forward();
 }
 
-void ArcadeMachines::DropOneToken(PoolType pool) {
+void ArcadeMachines::DropTokenFromPool(PoolType pool, std::string_view dropper, glm::vec3 start,
+                                       glm::vec3 target) {
     General::GameManager* const host = General::GameManager::Instance();
     auto* const pools = host != nullptr ? host->GetSystem<Quorvella::Systems::Pool::PoolManager>() : nullptr;
     if (pools == nullptr) {
         throw Engine::InvalidOperationException(
-            "The machine " + GetEntityId() +
-            " found no PoolManager among the scene's systems to take tokens from.");
+            std::string(dropper) + " found no PoolManager among the scene's systems to take tokens from.");
     }
     auto* const holder = pools->AccessPoolWithType<Collectables::Token>(pool);
     if (holder == nullptr || holder->Pool == nullptr) {
@@ -524,16 +524,20 @@ void ArcadeMachines::DropOneToken(PoolType pool) {
     }
     Collectables::Token* const token = holder->Pool->Get();
     token->SetGravity(false);
-    token->transform()->set_position(transform()->position() + glm::vec3(0, 1, 0));
+    token->transform()->set_position(start);
     const Engine::Ref<Collectables::Token> dropped(token);
-    Quorvella::Core::ItemDropper::Drop(token->transform(),
-                                       DropTarget(GetEntityId(), *transform(), SeatPosition()), 0.5f, true,
-                                       Tweening::Ease::InQuad, 1, 1, [dropped]() {
+    Quorvella::Core::ItemDropper::Drop(token->transform(), target, 0.5f, true, Tweening::Ease::InQuad, 1, 1,
+                                       [dropped]() {
                                            if (Collectables::Token* const landed = dropped.Get()) {
                                                landed->SetGravity(true);
                                            }
                                        });
     ++CentreRunCounters::Current().tokensDropped;
+}
+
+void ArcadeMachines::DropOneToken(PoolType pool) {
+    DropTokenFromPool(pool, "The machine " + GetEntityId(), transform()->position() + glm::vec3(0, 1, 0),
+                      DropTarget(GetEntityId(), *transform(), SeatPosition()));
 }
 
 Engine::Task<void> ArcadeMachines::DropToken(bool isRichCustomer) {

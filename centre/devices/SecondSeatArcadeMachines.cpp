@@ -1,10 +1,7 @@
 #include "centre/devices/SecondSeatArcadeMachines.h"
 
-#include "centre/core/ItemDropper.h"
 #include "centre/devices/ArcadeMachines.h"
-#include "centre/tokens/Token.h"
 #include "foundation/events_and_popups/EventManager.h"
-#include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/services/PoolManager.h"
 #include "ledger/core/PavroConfig.h"
 #include "ledger/core/PavroEntityData.h"
@@ -187,18 +184,6 @@ Engine::Task<void> SecondSeatArcadeMachines::DropToken(bool isRichCustomer) {
 }
 
 void SecondSeatArcadeMachines::DropOneToken(PoolType pool, bool airHockey) {
-    General::GameManager* const host = General::GameManager::Instance();
-    auto* const pools = host != nullptr ? host->GetSystem<Quorvella::Systems::Pool::PoolManager>() : nullptr;
-    if (pools == nullptr) {
-        throw Engine::InvalidOperationException(
-            "The second seat " + GetEntityId() +
-            " found no PoolManager among the scene's systems to take tokens from.");
-    }
-    auto* const holder = pools->AccessPoolWithType<Collectables::Token>(pool);
-    if (holder == nullptr || holder->Pool == nullptr) {
-        throw Engine::InvalidOperationException("The pool of " + Quorvella::Systems::Pool::ToString(pool) +
-                                                " does not hand out tokens.");
-    }
     const Engine::Transform* const seat = SeatPosition();
     const Engine::Transform&       own = *transform();
     glm::vec3                      start = own.position() + glm::vec3(0, 1, 0);
@@ -208,17 +193,7 @@ void SecondSeatArcadeMachines::DropOneToken(PoolType pool, bool airHockey) {
         start = seat->position() + glm::vec3(0, 1, 0);
         target = seat->position() + ArcadeMachines::DropDistance * seat->right();
     }
-    Collectables::Token* const token = holder->Pool->Get();
-    token->SetGravity(false);
-    token->transform()->set_position(start);
-    const Engine::Ref<Collectables::Token> dropped(token);
-    Quorvella::Core::ItemDropper::Drop(token->transform(), target, 0.5f, true, Tweening::Ease::InQuad, 1, 1,
-                                       [dropped]() {
-                                           if (Collectables::Token* const landed = dropped.Get()) {
-                                               landed->SetGravity(true);
-                                           }
-                                       });
-    ++CentreRunCounters::Current().tokensDropped;
+    ArcadeMachines::DropTokenFromPool(pool, "The second seat " + GetEntityId(), start, target);
 }
 
 }  // namespace QuorVella

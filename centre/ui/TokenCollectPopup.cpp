@@ -8,6 +8,7 @@
 #include "foundation/save_and_scenes/GameAssets.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/services/SoundManager.h"
+#include "foundation/utils/SceneRefs.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/Fields.h"
@@ -41,29 +42,15 @@ ENGINE_REGISTER_COMPONENT(TokenCollectPopup);
 
 namespace {
 
+using QuorVella::Utils::SetActive;
+using QuorVella::Utils::SetText;
+
 constexpr TokenCollectPopupType kTypes[] = {TokenCollectPopupType::LostEarnings,
                                             TokenCollectPopupType::LeaveBehind};
 
 constexpr uint64_t kKindShift = 62;
 constexpr uint64_t kTicksMask = (uint64_t{1} << kKindShift) - 1;
 constexpr uint64_t kUtcKind = 1;
-
-void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
-    if (Engine::GameObject* const target = object.Get()) {
-        target->SetActive(active);
-    }
-}
-
-void SetText(const Engine::Ref<Engine::TextLabel>& label, std::string_view text) {
-    if (Engine::TextLabel* const target = label.Get()) {
-        target->SetText(text);
-    }
-}
-
-void PlaySceneSound(std::string_view name) {
-    Quorvella::Systems::Sound::SoundManager::PlayInScene(
-        name, QuorVella::Scripts::Core::UI::AbstractPopup::ButtonClickCooldown);
-}
 
 }  // namespace
 
@@ -451,7 +438,7 @@ void TokenCollectPopup::Animate() {
 
 Engine::Task<void> TokenCollectPopup::AnimateAsync() {
     const uint64_t showing = _showCount;
-    PlaySceneSound(SpecialOffersSound);
+    PlayPopupSound(SpecialOffersSound);
     const Engine::CancellationToken lifetime = destroyCancellationToken();
     for (size_t i = 0; i < animationObjects.size(); ++i) {
         if (i > 0) {

@@ -54,6 +54,10 @@ void AbstractPopup::ButtonSoundPlay() {
     sound->PlaySound(ButtonClickSound, ButtonClickCooldown);
 }
 
+void AbstractPopup::PlayPopupSound(std::string_view name) {
+    Quorvella::Systems::Sound::SoundManager::PlayInScene(name, ButtonClickCooldown);
+}
+
 void AbstractPopup::Raise(const char* eventType, bool asDisplayItem) {
     EventManager* const bus = EventManager::Instance();
     if (bus == nullptr) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Engine {
 class GameObject;
@@ -28,6 +29,10 @@ class AbstractPopup : public Engine::Behaviour, public IDisplayItem {
 public:
     static constexpr const char* ButtonClickSound = "ButtonClick";
     static constexpr float       ButtonClickCooldown = 0.05f;  // seconds
+
+    // Plays one of a popup's sounds through the scene's sound manager, with the button click's
+    // cooldown.
+    static void PlayPopupSound(std::string_view name);
 
     void Reflect(Engine::Fields& fields) override;
 

@@ -5,6 +5,7 @@
 #include "foundation/services/HapticSystem.h"
 #include "foundation/services/HapticType.h"
 #include "foundation/startup/CheckNetworkSystem.h"
+#include "foundation/utils/SceneRefs.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/Fields.h"
@@ -24,11 +25,7 @@
 namespace QuorVella {
 namespace {
 
-void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
-    if (Engine::GameObject* const live = object.Get()) {
-        live->SetActive(active);
-    }
-}
+using QuorVella::Utils::SetActive;
 
 // A map without the failure haptic still shows the dialog: the vibration is only a cue.
 void PlayFailureHaptic(const General::GameManager& host) {

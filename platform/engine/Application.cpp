@@ -172,6 +172,8 @@ std::string_view ToString(SystemLanguage language) {
         return "ChineseSimplified";
     case SystemLanguage::ChineseTraditional:
         return "ChineseTraditional";
+    case SystemLanguage::Hindi:
+        return "Hindi";
     case SystemLanguage::Unknown:
         return "Unknown";
     }

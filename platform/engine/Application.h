@@ -64,6 +64,7 @@ enum class SystemLanguage {
     Vietnamese,
     ChineseSimplified,
     ChineseTraditional,
+    Hindi,
     Unknown,
 };
 

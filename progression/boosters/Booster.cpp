@@ -5,6 +5,7 @@
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/services/HapticSystem.h"
 #include "foundation/services/SoundManager.h"
+#include "foundation/utils/SceneRefs.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
@@ -33,6 +34,8 @@ namespace Boosters {
 
 namespace {
 
+using QuorVella::Utils::SetActive;
+
 using QuorVella::Systems::Haptic::HapticType;
 
 void PlaySound(const char* name) {
@@ -44,12 +47,6 @@ void PlayHaptic(HapticType type) {
         if (auto* const haptics = host->GetSystem<QuorVella::Systems::Haptic::HapticSystem>()) {
             haptics->Play(type);
         }
-    }
-}
-
-void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
-    if (Engine::GameObject* const target = object.Get()) {
-        target->SetActive(active);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "centre/player/PlayerController.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/save_and_scenes/SceneSystem.h"
+#include "foundation/utils/SceneRefs.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
@@ -30,11 +31,7 @@ using Player = QuorVella::Scripts::PlayerMovement::PlayerController;
 
 namespace {
 
-void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
-    if (Engine::GameObject* const target = object.Get()) {
-        target->SetActive(active);
-    }
-}
+using QuorVella::Utils::SetActive;
 
 void ResetLocal(Engine::Transform* transform) {
     if (transform == nullptr) {

@@ -1,6 +1,7 @@
 #include "progression/gacha/GatchaMachinePopup.h"
 
 #include "foundation/animation/GrowInAnimation.h"
+#include "foundation/utils/SceneRefs.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
@@ -25,11 +26,7 @@ ENGINE_REGISTER_COMPONENT(GatchaMachinePopup);
 
 namespace {
 
-void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
-    if (Engine::GameObject* const target = object.Get()) {
-        target->SetActive(active);
-    }
-}
+using QuorVella::Utils::SetActive;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "foundation/save_and_scenes/GameAssets.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/services/SoundManager.h"
+#include "foundation/utils/SceneRefs.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Errors.h"
@@ -34,22 +35,8 @@ ENGINE_REGISTER_COMPONENT(EnergyOfferPopup);
 
 namespace {
 
-void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
-    if (Engine::GameObject* const target = object.Get()) {
-        target->SetActive(active);
-    }
-}
-
-void SetText(const Engine::Ref<Engine::TextLabel>& label, std::string_view text) {
-    if (Engine::TextLabel* const target = label.Get()) {
-        target->SetText(text);
-    }
-}
-
-void PlaySceneSound(std::string_view name) {
-    Quorvella::Systems::Sound::SoundManager::PlayInScene(
-        name, Scripts::Core::UI::AbstractPopup::ButtonClickCooldown);
-}
+using QuorVella::Utils::SetActive;
+using QuorVella::Utils::SetText;
 
 std::string LeftToday(int32_t usage) {
     return fmt::format("Left Today : {}", usage);
@@ -266,12 +253,12 @@ void EnergyOfferPopup::OpenInfo() {
 }
 
 void EnergyOfferPopup::CloseInfo() {
-    PlaySceneSound(CancelSound);
+    PlayPopupSound(CancelSound);
     SetActive(infoPopup, false);
 }
 
 void EnergyOfferPopup::Hide() {
-    PlaySceneSound(CancelSound);
+    PlayPopupSound(CancelSound);
     AbstractPopup::Hide();
 }
 

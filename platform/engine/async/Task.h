@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Errors.h"
+#include "platform/engine/async/FramePool.h"
 
 #include <coroutine>
 #include <cstddef>
@@ -43,6 +44,10 @@ bool IsCancellation(std::exception_ptr error) noexcept;
 // and whether the Task object has let go of the frame.
 class TaskPromiseBase {
 public:
+    // Frames come from the frame pool, which hands freed ones out again.
+    static void* operator new(std::size_t size) { return AllocateFrame(size); }
+    static void  operator delete(void* frame, std::size_t size) noexcept { FreeFrame(frame, size); }
+
     // Hot: the body runs at once, up to its first suspension, as a C# task does.
     std::suspend_never initial_suspend() const noexcept { return {}; }
 

@@ -73,7 +73,8 @@ TEST(ApplicationEnums, PrintUnderTheirEnumeratorNames) {
               "ReachableViaCarrierDataNetwork");
     EXPECT_EQ(static_cast<int>(Engine::RuntimePlatform::Android), 11);
     EXPECT_EQ(static_cast<int>(Engine::SystemLanguage::English), 10);
-    EXPECT_EQ(static_cast<int>(Engine::SystemLanguage::Unknown), 42);
+    EXPECT_EQ(static_cast<int>(Engine::SystemLanguage::Hindi), 42);
+    EXPECT_EQ(static_cast<int>(Engine::SystemLanguage::Unknown), 43);
 }
 
 }  // namespace

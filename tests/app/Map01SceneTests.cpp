@@ -1,0 +1,83 @@
+// The first centre as a new game finds it: every component of the centre's gameplay and
+// progression that a map scene carries is live in map01 once it is ready, and every scene system
+// of the map's host has initialised.
+#include "foundation/save_and_scenes/GameManager.h"
+#include "foundation/save_and_scenes/ISceneSystem.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Runtime.h"
+#include "tests/support/BootedMap01.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Not in the list, as no map scene carries them: the layered map's hooks (CameraPlayerAssigner,
+// CameraRigSwitcher, PavroObjectModifier; every map is a grid map), the plain `Countdown` (the
+// shop's and offers' timers use it; the HUD's badges are EnergyCountdown), PlayerMovement (the
+// player controller moves the player), NewMapPopUp (nothing opens it; the saga map's card is the
+// prestige popup) and PrestigeController (it only holds the reset the scene system runs).
+const std::vector<std::string> kMapComponents = {
+    "ArcadeMachines", "BadCustomer", "BadCustomerPopUp", "BoosterManager", "BoosterPopUp",
+    "BoosterSpawnPoint", "BoosterUIController", "CellCollectArea", "CellProducer", "CellProducerUI",
+    "CellTransferButton", "CenterCustomer", "CenterLevelManager", "ChipRain", "CurrencyManager",
+    "CustomerPool", "CustomerSpawn", "DayNightCycle", "DayNightSwitch", "DeviceQueue", "EndOfDayPopUp",
+    "EnergyBattery", "EnergyBatteryUI", "EnergyCellBooster", "EnergyCountdown", "EnergyManager",
+    "EnergyOfferPopup", "EnergyOffers", "EnergySystemManager", "EnergySystemUIHandler", "FreeArea",
+    "GatchaInteractableArea", "GatchaMachine", "GatchaMachinePopup", "GatchaRewardManager",
+    "GatchaRewardPopup", "HelperTrigger", "InteractableArea", "JetonPool", "LevelRequirement", "LikeSystem",
+    "Magnet", "MaxTextController", "MoneyPool", "MoneyTakeArea", "MultiplierController", "NewMapArea",
+    "NotEnoghEnergyPopup", "PermanentHelperDisabler", "PermanentTokenHelperNpc", "Player", "PlayerController",
+    "PrestigeConfirmPopup", "PrestigePopup", "RayCastUIButton", "ReachedMaxMapData", "RichCustomer",
+    "RichCustomerOfferPoint", "RichCustomerPopUp", "RichCustomerSystem", "RichCustomerTrigger", "SagaMapCity",
+    "SagaMapInfoBar", "SagaMapPopup", "SecondSeatArcadeMachines", "ServiceStatus", "SpeedBooster",
+    "TemporaryTokenHelperBoost", "TemporaryTokenHelperNpc", "TimerUI", "Token", "TokenCollectPopup",
+    "TokenCollector", "TokenExchange", "TokenLimitChecker", "TokenManager", "TokensBeginningOfMaps",
+    "VendingMachines", "ZoneOpener",
+    // the walkable floor that joins the entrance, the queue, the seats and the exchange
+    "NavMeshSurface"};
+
+// The five scene systems of the centre, besides the foundation's.
+const std::vector<std::string> kCentreSystems = {"QuorVella::TokenManager", "QuorVella::EnergySystemManager",
+                                                 "Managers::BoosterManager", "Boosters::BoosterUIController",
+                                                 "QuorVella::CenterLevelManager"};
+
+// The component types alive in the loaded scenes, active or not (popups wait hidden).
+std::set<std::string> LiveComponentTypes() {
+    std::set<std::string> types;
+    Engine::Runtime::ForEachObject([&types](Engine::GameObject* object) {
+        for (const auto& component : object->components()) {
+            if (component->IsAlive()) {
+                types.emplace(component->TypeName());
+            }
+        }
+        return true;
+    });
+    return types;
+}
+
+TEST(Map01SceneTest, ANewGameFindsEveryCentreComponentLiveAndEverySceneSystemInitialised) {
+    TestSupport::BootedMap01 world;
+
+    const std::set<std::string> live = LiveComponentTypes();
+    for (const std::string& type : kMapComponents) {
+        EXPECT_TRUE(live.count(type) == 1) << type << " has no live instance in map01";
+    }
+
+    const General::GameManager* const host = General::GameManager::Instance();
+    ASSERT_NE(host, nullptr);
+    std::set<std::string> systems;
+    for (const auto& system : host->Systems()) {
+        ASSERT_TRUE(system) << "a scene system of the host is gone";
+        systems.insert(system->SystemName());
+        EXPECT_TRUE(system->IsInitialized()) << system->SystemName() << " did not initialise";
+    }
+    for (const std::string& name : kCentreSystems) {
+        EXPECT_TRUE(systems.count(name) == 1) << name << " is not a scene system of map01's host";
+    }
+}
+
+}  // namespace

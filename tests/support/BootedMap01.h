@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace MetaKit {
+class EmbeddedServices;
+}  // namespace MetaKit
+
+namespace TestSupport {
+
+// The game booted on a fresh device into map01 from the shipped content, as the headless runner
+// boots it: embedded services, sign-in, global systems, loading screen, the saved map loaded and
+// bound to the ledger; then stepped until the backend has answered what the map's start sent and
+// the start-up tweens and timers have ended. Preferences and the servers' databases are in memory.
+// Throws when the game does not reach a ready map01.
+class BootedMap01 {
+public:
+    static constexpr float FrameSeconds = 1.0f / 60.0f;
+
+    BootedMap01();
+    ~BootedMap01();
+    BootedMap01(const BootedMap01&) = delete;
+    BootedMap01& operator=(const BootedMap01&) = delete;
+
+    // Steps `frames` frames of FrameSeconds.
+    static void Step(int frames);
+    // Requests still travelling to the embedded backend or live-ops.
+    size_t InFlight() const;
+
+private:
+    std::unique_ptr<MetaKit::EmbeddedServices> _services;
+};
+
+}  // namespace TestSupport
