@@ -1,12 +1,17 @@
 // Cost of the arcade framework's building blocks: an interaction area's physics step as more
-// interactors stand in it, and filling and emptying a stacking grid.
+// interactors stand in it, filling and emptying a stacking grid, and generators cycling.
+#include "arcade_components/devices/ResourceGenerator.h"
 #include "arcade_components/grid/Grid3D.h"
 #include "arcade_components/interaction/IInteractionHandler.h"
 #include "arcade_components/interaction/InteractionArea.h"
 #include "arcade_components/interaction/Interactor.h"
 #include "bench/AllocationCounter.h"
+#include "ledger/core/PavroConfig.h"
+#include "ledger/core/PavroEntityData.h"
+#include "ledger/entities/PavroEntity.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/physics/BoxCollider.h"
@@ -14,6 +19,7 @@
 #include "platform/engine/physics/SphereCollider.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,5 +103,58 @@ void BM_GridInsertPop(benchmark::State& state) {
     Engine::Runtime::Reset();
 }
 BENCHMARK(BM_GridInsertPop)->Arg(3)->Arg(5)->Arg(10);
+
+// A frame of N generators cycling from nothing: each runs a cycle of 0.5 s (25 frames of 0.02 s)
+// and never fills up, so a frame is N progress steps and about N / 25 completions, each writing
+// its output and input to the device preferences.
+void BM_GeneratorsCycling(benchmark::State& state) {
+    Engine::Runtime::Reset();
+    Engine::PlayerPrefs::UseStore(nullptr);
+    auto definition = std::make_shared<TembuPavro::Core::PavroEntityConfigDefinition>();
+    definition->Id = "bench_generator";
+    definition->Config = R"({"output_id": "unit", "levels": [
+        {"output_amount": 1, "process_time": 0.5, "output_capacity": 1000000000}]})";
+    definition->MaxLevels = 1;
+    const auto                      count = state.range(0);
+    std::vector<ResourceGenerator*> generators;
+    for (int64_t i = 0; i < count; ++i) {
+        auto record = std::make_shared<TembuPavro::Core::PavroEntityData>();
+        record->EntityId = "generator_" + std::to_string(i);
+        record->EntityType = definition->Id;
+        record->Level = 1;
+        record->Definition = definition;
+        Engine::GameObject* const object = Engine::GameObject::Create(record->EntityId);
+        auto* const               entity = object->AddComponent<TembuPavro::Core::PavroEntity>();
+        entity->SetData(record);
+        auto* const generator = object->AddComponent<ResourceGenerator>();
+        entity->EntityComponents.emplace_back(generator);
+        generator->Init(*entity);
+        generators.push_back(generator);
+    }
+    // Spread the cycles over the frames, as generators built at different times would be: a
+    // disabled generator gets no frame step, so each starts its first cycle in its own frame.
+    for (ResourceGenerator* const generator : generators) {
+        generator->set_enabled(false);
+    }
+    for (int64_t frame = 0; frame < 50; ++frame) {
+        for (int64_t i = frame; i < count; i += 25) {
+            generators[static_cast<size_t>(i)]->set_enabled(true);
+        }
+        Engine::Runtime::Step(0.02f);
+    }
+    const uint64_t allocationsBefore = Bench::AllocationCount();
+    for (auto _ : state) {
+        Engine::Runtime::Step(0.02f);
+    }
+    Bench::ReportAllocationsPerIteration(state, "allocs_per_frame", allocationsBefore);
+    int64_t cycles = 0;
+    for (const ResourceGenerator* const generator : generators) {
+        cycles += generator->CyclesCompleted();
+    }
+    state.counters["cycles_per_frame"] =
+        benchmark::Counter(static_cast<double>(cycles), benchmark::Counter::kAvgIterations);
+    Engine::Runtime::Reset();
+}
+BENCHMARK(BM_GeneratorsCycling)->Arg(16)->Arg(128)->Arg(512)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

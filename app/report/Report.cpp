@@ -3,8 +3,10 @@
 #include "app/report/BoosterSection.h"
 #include "app/report/CenterEnergySection.h"
 #include "app/report/CentreSection.h"
+#include "app/report/FrameworkDevicesSection.h"
 #include "app/report/FrameworkSection.h"
 #include "app/report/GatchaSection.h"
+#include "app/report/LeaderboardSection.h"
 #include "app/report/MapSection.h"
 #include "app/report/OffersSection.h"
 #include "app/report/ProgressionSection.h"
@@ -29,11 +31,26 @@ namespace {
 using Section = void (*)(const ReportContext&, nlohmann::json&);
 
 // Each section writes its own fields; a subsystem adds its fields with a section and a line here.
+// One section a line, so that each subsystem adds a line of its own.
+// clang-format off
 constexpr Section kSections[] = {
-    RunSection,        MapSection,       StartupSection,          CentreSection, ProgressionSection,
-    UITemplateSection, FrameworkSection, CenterEnergySection,     ScriptSection, GatchaSection,
-    BoosterSection,    OffersSection,    TemplateSettingsSection,
+    RunSection,
+    MapSection,
+    StartupSection,
+    CentreSection,
+    ProgressionSection,
+    UITemplateSection,
+    FrameworkSection,
+    CenterEnergySection,
+    ScriptSection,
+    GatchaSection,
+    BoosterSection,
+    OffersSection,
+    FrameworkDevicesSection,
+    LeaderboardSection,
+    TemplateSettingsSection,
 };
+// clang-format on
 
 }  // namespace
 

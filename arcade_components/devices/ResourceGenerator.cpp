@@ -119,7 +119,9 @@ int64_t ResourceGenerator::Generate() {
         _currentOutputCount += level->OutputAmount;
         ++_cyclesCompleted;
         SaveOutput();
-        SaveInput();
+        if (!level->Ingredients.IsEmpty()) {
+            SaveInput();  // a level without ingredients leaves the input as it was: nothing to write
+        }
         if (OnGenerationCompleted) {
             OnGenerationCompleted();
         }

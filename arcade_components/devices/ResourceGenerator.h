@@ -29,9 +29,10 @@ namespace TembuPavro::Arcade {
 // completes only while the inputs still cover the ingredients of the level in force then (an
 // upgrade may have changed them), so an input never goes below 0; else it waits for them.
 //
-// Not built (level 0, or a level the configuration has no record for): inert. The output count and
-// the input storage are written to the device preferences when a cycle completes, when units are
-// collected and when inputs arrive; the running cycle is not saved, so a restart begins a new one.
+// Not built (level 0, or a level the configuration has no record for): inert. The output count is
+// written to the device preferences when a cycle completes and when units are collected, the input
+// storage when a cycle takes ingredients and when inputs arrive; the running cycle is not saved, so
+// a restart begins a new one.
 class ResourceGenerator : public Engine::Behaviour, public Core::IEntityComponent {
     ENGINE_COMPONENT("ResourceGenerator")
 

@@ -225,8 +225,16 @@ void ArcadeMachines::SaveDurability() const {
     Engine::PlayerPrefs::SetFloat(Key(DeviceDurabilityKey), _currentDurability);
 }
 
+const std::string& ArcadeMachines::EnergyKey() const {
+    if (_energyKey.empty() || _energyKeyOwner != GetEntityId()) {
+        _energyKeyOwner = GetEntityId();
+        _energyKey = Key(DeviceEnergyKey);
+    }
+    return _energyKey;
+}
+
 void ArcadeMachines::SaveEnergy() const {
-    Engine::PlayerPrefs::SetFloat(Key(DeviceEnergyKey), _currentEnergyAmount);
+    Engine::PlayerPrefs::SetFloat(EnergyKey(), _currentEnergyAmount);
 }
 
 void ArcadeMachines::ResetDurability() {

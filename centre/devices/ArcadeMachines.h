@@ -181,12 +181,16 @@ private:
     void        RegisterEnergyUser(bool isNewUser);
     void        SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) const;
     std::string Key(const char* prefix) const { return prefix + GetEntityId(); }
+    // The energy is saved at every spend, a few times a second: its key is kept once built.
+    const std::string& EnergyKey() const;
 
     ::Stat              _stat;
     ArcadeMachineStatus _currentStatus = ArcadeMachineStatus::None;
     std::unique_ptr<Quorvella::InteractionSystems::RepairInteraction> _repairInteraction;
     int32_t                                                           _lastBrokenTime = 0;  // Unix seconds
     float                                                             _currentEnergyAmount = 0;
+    mutable std::string                                               _energyKey;  // of _energyKeyOwner
+    mutable std::string                                               _energyKeyOwner;
     bool                                                              _canUseEnergy = false;
     bool                                                              _listening = false;
     EnergySystemConfig                                                _energySystemConfig;

@@ -15,6 +15,38 @@
 namespace Engine {
 namespace {
 
+// A list borrowed for one call and given back cleared, so that the calls that walk a hierarchy
+// each frame (showing and hiding objects) keep their capacity instead of allocating. Calls nest
+// (an OnEnable shows another object), so each nesting level borrows its own list.
+template <class T>
+class ScratchList {
+public:
+    ScratchList() {
+        std::vector<std::vector<T>>& spare = Spare();
+        if (!spare.empty()) {
+            _list = std::move(spare.back());
+            spare.pop_back();
+        }
+    }
+    ~ScratchList() {
+        _list.clear();
+        Spare().push_back(std::move(_list));
+    }
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+
+    std::vector<T>& operator*() { return _list; }
+    std::vector<T>* operator->() { return &_list; }
+
+private:
+    static std::vector<std::vector<T>>& Spare() {
+        thread_local std::vector<std::vector<T>> spare;
+        return spare;
+    }
+
+    std::vector<T> _list;
+};
+
 struct Tracked {
     Component* component;
     uint32_t   slot;
@@ -419,15 +451,15 @@ void Runtime::Activate(GameObject* root) {
         return;
     }
     ++State().structureVersion;
-    std::vector<GameObject*> objects;
-    Internal::CollectPreorder(root, objects, true);
-    std::vector<std::pair<std::shared_ptr<Component>, GameObject*>> components;
-    for (GameObject* object : objects) {
+    ScratchList<GameObject*> objects;
+    Internal::CollectPreorder(root, *objects, true);
+    ScratchList<std::pair<std::shared_ptr<Component>, GameObject*>> components;
+    for (GameObject* object : *objects) {
         for (const auto& component : object->components()) {
-            components.emplace_back(component, object);
+            components->emplace_back(component, object);
         }
     }
-    for (auto& [component, object] : components) {
+    for (auto& [component, object] : *components) {
         if (!component->IsAlive() || component->_destroying || !object->activeInHierarchy()) {
             continue;
         }
@@ -440,15 +472,15 @@ void Runtime::Deactivate(GameObject* root) {
         return;
     }
     ++State().structureVersion;
-    std::vector<GameObject*> objects;
-    Internal::CollectPreorder(root, objects, false);
-    std::vector<std::shared_ptr<Component>> components;
-    for (GameObject* object : objects) {
+    ScratchList<GameObject*> objects;
+    Internal::CollectPreorder(root, *objects, false);
+    ScratchList<std::shared_ptr<Component>> components;
+    for (GameObject* object : *objects) {
         for (const auto& component : object->components()) {
-            components.push_back(component);
+            components->push_back(component);
         }
     }
-    for (auto& component : components) {
+    for (auto& component : *components) {
         if (component->IsAlive()) {
             Internal::DisableComponent(component.get());
         }

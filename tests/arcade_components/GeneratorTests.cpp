@@ -1,9 +1,11 @@
 #include "arcade_components/devices/DeviceSavedState.h"
 #include "arcade_components/devices/ResourceGenerator.h"
+#include "arcade_components/devices/ResourceGeneratorConfig.h"
 #include "ledger/core/Constants.h"
 #include "ledger/entities/PavroEntity.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/kit/backend/Json.h"
 #include "tests/arcade_components/DeviceFixture.h"
 
 #include <string>
@@ -17,6 +19,7 @@ using TembuPavro::Constants;
 using TembuPavro::Arcade::DeviceSavedState;
 using TembuPavro::Arcade::ResourceAmounts;
 using TembuPavro::Arcade::ResourceGenerator;
+using TembuPavro::Arcade::ResourceGeneratorConfig;
 
 // Process times are a few steps of 0.03 s; a cycle of 0.1 s completes on the fourth step after the
 // one it started in.
@@ -229,6 +232,17 @@ TEST_F(GeneratorTest, UnbuiltOrUnconfiguredLevelsStayInert) {
     SetLevel(unbuilt, 1);
     EXPECT_TRUE(unbuilt->IsGenerating());
     EXPECT_EQ(unbuilt->CurrentOutputCount(), 10);
+}
+
+TEST_F(GeneratorTest, TheConfigurationCarriesItsMembersUnderTheirWireNames) {
+    const auto config = MetaKit::Json::Parse<ResourceGeneratorConfig>(R"({"output_type": "item",
+        "equipment_id": " axe, saw ", "levels": [{"workers_count": 3}, {}]})");
+    EXPECT_EQ(config.OutputType, "item");
+    EXPECT_EQ(config.Equipments(), (std::vector<std::string>{"axe", "saw"}));
+    ASSERT_EQ(config.Levels.size(), 2u);
+    EXPECT_EQ(config.Levels[0].WorkerCount, 3);
+    EXPECT_FALSE(config.Levels[1].WorkerCount.has_value());
+    EXPECT_TRUE(config.Levels[1].Ingredients.IsEmpty());
 }
 
 }  // namespace

@@ -317,6 +317,38 @@ TEST_F(RecyclingListTest, AHorizontalListRecyclesAlongX) {
     EXPECT_EQ(list->PinnedCell(), nullptr);
 }
 
+TEST_F(RecyclingListTest, AHorizontalGridMovesWholeColumnsBothWays) {
+    // Two rows of 100 × 200 in a 400 high content: 18 cells cover 900.
+    MakeList({600, 400}, {100, 200});
+    list->Direction = RecyclableScrollRect::DirectionType::Horizontal;
+    list->IsGrid = true;
+    Load(100);
+    auto* const grid = dynamic_cast<Lirra::UI::HorizontalRecyclingSystem*>(list->Recycling());
+    ASSERT_EQ(Pool().size(), 18u);
+    EXPECT_EQ(grid->RightMostCellRow(), 1);
+    EXPECT_EQ(Pool()[17].Get()->anchoredPosition(), glm::vec2(800, -200));
+
+    content->set_anchoredPosition({-250, 0});
+    StepFrames(1);
+    EXPECT_EQ(IdOf(0), "18");
+    EXPECT_EQ(IdOf(1), "19");
+    EXPECT_EQ(Pool()[0].Get()->anchoredPosition(), glm::vec2(800, 0));
+    EXPECT_EQ(Pool()[1].Get()->anchoredPosition(), glm::vec2(800, -200));
+    EXPECT_EQ(grid->LeftMostCellRow(), 0);
+    EXPECT_EQ(grid->RightMostCellRow(), 1);
+    EXPECT_EQ(content->anchoredPosition().x, -150.0f);
+
+    content->set_anchoredPosition({-50, 0});
+    StepFrames(1);
+    EXPECT_EQ(IdOf(0), "0");
+    EXPECT_EQ(IdOf(1), "1");
+    EXPECT_EQ(Pool()[0].Get()->anchoredPosition(), glm::vec2(0, 0));
+    EXPECT_EQ(Pool()[1].Get()->anchoredPosition(), glm::vec2(0, -200));
+    EXPECT_EQ(grid->LeftMostCellIndex(), 0);
+    EXPECT_EQ(grid->RightMostCellIndex(), 17);
+    EXPECT_EQ(content->anchoredPosition().x, -150.0f);
+}
+
 TEST_F(RecyclingListTest, AFlatPrototypeFailsTheInitialisation) {
     const glm::vec2 sizes[] = {{0, 100}, {400, 0}};
     for (const glm::vec2 size : sizes) {

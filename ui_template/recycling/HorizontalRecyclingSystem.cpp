@@ -120,11 +120,11 @@ glm::vec2 HorizontalRecyclingSystem::OnValueChangedListener(glm::vec2 direction)
 }
 
 glm::vec2 HorizontalRecyclingSystem::RecycleLeftToRight() {
-    _recycling = true;
-    int32_t       n = 0;
-    int32_t       additionalColumns = 0;
-    float         x = IsGrid ? Cell(rightMostCellIndex)->anchoredPosition().x : 0;
-    const int32_t itemCount = ItemCount();
+    const RecyclingScope scope(_recycling);
+    int32_t              n = 0;
+    int32_t              additionalColumns = 0;
+    float                x = IsGrid ? Cell(rightMostCellIndex)->anchoredPosition().x : 0;
+    const int32_t        itemCount = ItemCount();
     while (MaxX(Cell(leftMostCellIndex)) < _recyclableViewBounds.min.x && currentItemCount < itemCount) {
         Engine::RectTransform* const left = Cell(leftMostCellIndex);
         if (IsGrid) {
@@ -164,15 +164,14 @@ glm::vec2 HorizontalRecyclingSystem::RecycleLeftToRight() {
     ShiftCells(glm::vec2(-shift, 0));
     Engine::RectTransform* const content = Content.Get();
     content->set_anchoredPosition(content->anchoredPosition() + glm::vec2(shift, 0));
-    _recycling = false;
     return glm::vec2(shift, 0);
 }
 
 glm::vec2 HorizontalRecyclingSystem::RecycleRightToLeft() {
-    _recycling = true;
-    int32_t n = 0;
-    int32_t additionalColumns = 0;
-    float   x = IsGrid ? Cell(leftMostCellIndex)->anchoredPosition().x : 0;
+    const RecyclingScope scope(_recycling);
+    int32_t              n = 0;
+    int32_t              additionalColumns = 0;
+    float                x = IsGrid ? Cell(leftMostCellIndex)->anchoredPosition().x : 0;
     while (MinX(Cell(rightMostCellIndex)) > _recyclableViewBounds.max.x && currentItemCount > PoolSize()) {
         Engine::RectTransform* const right = Cell(rightMostCellIndex);
         if (IsGrid) {
@@ -210,7 +209,6 @@ glm::vec2 HorizontalRecyclingSystem::RecycleRightToLeft() {
     ShiftCells(glm::vec2(shift, 0));
     Engine::RectTransform* const content = Content.Get();
     content->set_anchoredPosition(content->anchoredPosition() - glm::vec2(shift, 0));
-    _recycling = false;
     return glm::vec2(-shift, 0);
 }
 

@@ -70,6 +70,19 @@ public:
     RecycledSignal OnRecycledBottomToTop;
 
 protected:
+    // Marks a recycle as running until the scope ends, also when a binding throws, so that the
+    // list keeps recycling after a failed step.
+    class RecyclingScope {
+    public:
+        explicit RecyclingScope(bool& flag) : _flag(flag) { _flag = true; }
+        ~RecyclingScope() { _flag = false; }
+        RecyclingScope(const RecyclingScope&) = delete;
+        RecyclingScope& operator=(const RecyclingScope&) = delete;
+
+    private:
+        bool& _flag;
+    };
+
     // The world-space edges of a rectangle.
     static float MinX(Engine::RectTransform* rect);
     static float MaxX(Engine::RectTransform* rect);

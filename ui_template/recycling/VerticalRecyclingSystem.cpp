@@ -123,11 +123,11 @@ glm::vec2 VerticalRecyclingSystem::OnValueChangedListener(glm::vec2 direction) {
 }
 
 glm::vec2 VerticalRecyclingSystem::RecycleTopToBottom() {
-    _recycling = true;
-    int32_t       n = 0;
-    int32_t       additionalRows = 0;
-    float         y = IsGrid ? Cell(bottomMostCellIndex)->anchoredPosition().y : 0;
-    const int32_t itemCount = ItemCount();
+    const RecyclingScope scope(_recycling);
+    int32_t              n = 0;
+    int32_t              additionalRows = 0;
+    float                y = IsGrid ? Cell(bottomMostCellIndex)->anchoredPosition().y : 0;
+    const int32_t        itemCount = ItemCount();
     while (MinY(Cell(topMostCellIndex)) > _recyclableViewBounds.max.y && currentItemCount < itemCount) {
         Engine::RectTransform* const top = Cell(topMostCellIndex);
         if (IsGrid) {
@@ -167,15 +167,14 @@ glm::vec2 VerticalRecyclingSystem::RecycleTopToBottom() {
     ShiftCells(glm::vec2(0, shift));
     Engine::RectTransform* const content = Content.Get();
     content->set_anchoredPosition(content->anchoredPosition() - glm::vec2(0, shift));
-    _recycling = false;
     return glm::vec2(0, -shift);
 }
 
 glm::vec2 VerticalRecyclingSystem::RecycleBottomToTop() {
-    _recycling = true;
-    int32_t n = 0;
-    int32_t additionalRows = 0;
-    float   y = IsGrid ? Cell(topMostCellIndex)->anchoredPosition().y : 0;
+    const RecyclingScope scope(_recycling);
+    int32_t              n = 0;
+    int32_t              additionalRows = 0;
+    float                y = IsGrid ? Cell(topMostCellIndex)->anchoredPosition().y : 0;
     while (MaxY(Cell(bottomMostCellIndex)) < _recyclableViewBounds.min.y && currentItemCount > PoolSize()) {
         Engine::RectTransform* const bottom = Cell(bottomMostCellIndex);
         if (IsGrid) {
@@ -214,7 +213,6 @@ glm::vec2 VerticalRecyclingSystem::RecycleBottomToTop() {
     ShiftCells(glm::vec2(0, -shift));
     Engine::RectTransform* const content = Content.Get();
     content->set_anchoredPosition(content->anchoredPosition() + glm::vec2(0, shift));
-    _recycling = false;
     return glm::vec2(0, shift);
 }
 

@@ -8,9 +8,13 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/async/Delay.h"
 #include "platform/engine/async/Owned.h"
+#include "platform/kit/backend/BackendSystem.h"
 #include "platform/kit/core/ILogger.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/kit/core/SystemsContainer.h"
+#include "platform/kit/systems/LeaderboardsSystem.h"
+#include "ui_template/leaderboards/GlobalBackendLeaderboardProvider.h"
+#include "ui_template/leaderboards/LocalLeaderboardProvider.h"
 #include "ui_template/main_menu/BottomBarButton.h"
 #include "ui_template/main_menu/ChallengesScreen.h"
 #include "ui_template/main_menu/HomeScreen.h"
@@ -19,6 +23,7 @@
 #include "ui_template/popups/ChangeUsernamePopup.h"
 #include "ui_template/popups/GeneralPopup.h"
 #include "ui_template/popups/LoadingPopup.h"
+#include "ui_template/recycling/RecyclableScrollRect.h"
 #include "ui_template/sample/SampleAccountScreen.h"
 #include "ui_template/sample/SampleAudioScreen.h"
 #include "ui_template/sample/SampleListScreen.h"
@@ -74,6 +79,8 @@ void UITemplateSample::Reflect(Engine::Fields& fields) {
     fields.Field("generalPopup", generalPopup);
     fields.Field("loadingPopup", loadingPopup);
     fields.Field("changeUsernamePopup", changeUsernamePopup);
+    fields.Field("globalLeaderboard", globalLeaderboard);
+    fields.Field("localLeaderboard", localLeaderboard);
 }
 
 void UITemplateSample::Awake() {
@@ -134,6 +141,7 @@ Engine::Task<void> UITemplateSample::StartAsync() {
     _started = true;
     // The menu's home page first: the menu is shown on the way, and its bottom bar sets up its tabs.
     co_await Engine::Owned(this, initialised->ShowScreen<Template::HomeScreen>(nullptr));
+    co_await Engine::Owned(this, StartLeaderboardAsync(container));
 }
 
 std::string UITemplateSample::SelectedTab() const {
@@ -178,10 +186,12 @@ void UITemplateSample::OnUIEvent(std::string_view method, std::string_view argum
         LoadingPopupAsync().Forget();
     } else if (method == "OpenChangeUsernamePopup") {
         ChangeUsernamePopupAsync().Forget();
+    } else if (method == "LocalBoard") {
+        ShowLeaderboardAsync(localLeaderboard).Forget();
     } else {
         Engine::Debug::LogWarning(
             fmt::format("The UI template sample has no method {0}: bind ShowScreen, "
-                        "OpenGeneralPopup, OpenLoadingPopup or OpenChangeUsernamePopup.",
+                        "OpenGeneralPopup, OpenLoadingPopup, OpenChangeUsernamePopup or LocalBoard.",
                         method));
     }
 }
@@ -282,6 +292,91 @@ Engine::Task<void> UITemplateSample::ChangeUsernamePopupAsync() {
     if (ChangeUsernamePopup* const closed = popup.Get()) {
         Engine::Destroy(closed->gameObject());
     }
+}
+
+Engine::Task<void>
+UITemplateSample::StartLeaderboardAsync(std::shared_ptr<MetaKit::SystemsContainer> container) {
+    const std::shared_ptr<MetaKit::BackendSystem> backend = container->GetSystem<MetaKit::BackendSystem>();
+    if (backend == nullptr || !backend->IsInitialized()) {
+        container->Logger().Warning(
+            "The UI template sample has no signed-in BackendSystem: its leaderboard list "
+            "shows the local rows only.");
+        co_return;
+    }
+    std::shared_ptr<MetaKit::LeaderboardsSystem> leaderboards =
+        container->GetSystem<MetaKit::LeaderboardsSystem>();
+    try {
+        if (leaderboards == nullptr) {
+            leaderboards = std::make_shared<MetaKit::LeaderboardsSystem>(container->SharedLogger(), backend);
+            container->Add(leaderboards);
+            co_await Engine::Owned(this, leaderboards->InitializeAsync());
+        }
+        co_await Engine::Owned(
+            this, leaderboards->WriteLeaderboardRecordAsync(SampleLeaderboardId, SampleLeaderboardScore));
+    } catch (const Engine::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& error) {
+        container->Logger().Warning("The UI template sample could not submit its leaderboard score: {0}",
+                                    Engine::Debug::Describe(error));
+        co_return;
+    }
+    co_await Engine::Owned(this, ShowLeaderboardAsync(globalLeaderboard));
+}
+
+Engine::Task<void>
+UITemplateSample::ShowLeaderboardAsync(std::shared_ptr<Leaderboards::LeaderboardProvider> provider) {
+    if (provider == nullptr || LeaderboardList() == nullptr) {
+        Engine::Debug::LogWarning(
+            fmt::format("The UI template sample on {0} has no leaderboard list or provider to show: set "
+                        "globalLeaderboard and localLeaderboard, and give the Challenges page a "
+                        "RecyclableScrollRect.",
+                        gameObject()->name()));
+        co_return;
+    }
+    try {
+        co_await Engine::Owned(this, provider->Initialize());
+        RecyclableScrollRect* const list = LeaderboardList();
+        if (list == nullptr) {
+            co_return;
+        }
+        // As the leaderboard screen does: the provider's row is the prototype, and the list is
+        // reloaded when it already shows a board.
+        list->UsePrototypeCell(provider->LeaderboardItem);
+        if (list->DataSource != nullptr) {
+            list->LoadData(provider);
+        } else {
+            list->Initialize(provider);
+        }
+    } catch (const Engine::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& error) {
+        // The list keeps the rows it had.
+        Engine::Debug::LogWarning(
+            fmt::format("The UI template sample could not show the leaderboard {0}: {1}",
+                        provider->LeaderboardId(), Engine::Debug::Describe(error)));
+    }
+}
+
+RecyclableScrollRect* UITemplateSample::LeaderboardList() const {
+    const UISystem* const system = uiSystem.Get();
+    if (system == nullptr || !system->IsInitialized()) {
+        return nullptr;
+    }
+    const auto* const page =
+        dynamic_cast<const Engine::Component*>(system->GetScreen<Template::ChallengesScreen>());
+    return page != nullptr ? page->gameObject()->GetComponentInChildren<RecyclableScrollRect>(true) : nullptr;
+}
+
+std::vector<std::string> UITemplateSample::LeaderboardRows() const {
+    const RecyclableScrollRect* const list = LeaderboardList();
+    return list != nullptr ? list->VisibleCellIds() : std::vector<std::string>();
+}
+
+std::optional<std::string> UITemplateSample::LeaderboardPinned() const {
+    if (globalLeaderboard == nullptr || globalLeaderboard->PinnedRecordId().empty()) {
+        return std::nullopt;
+    }
+    return globalLeaderboard->PinnedRecordId();
 }
 
 }  // namespace Lirra::UI::Sample

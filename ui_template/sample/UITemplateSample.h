@@ -8,6 +8,7 @@
 #include "platform/engine/ui/UIEvent.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,13 @@ namespace MetaKit::Tembu::UI::Popups {
 class Popups;
 }
 
+namespace Lirra::Leaderboards {
+class GlobalBackendLeaderboardProvider;
+class LeaderboardProvider;
+class LocalLeaderboardProvider;
+}  // namespace Lirra::Leaderboards
 namespace Lirra::UI {
+class RecyclableScrollRect;
 class UISystem;
 namespace Template {
 class ChangeUsernamePopup;
@@ -81,6 +88,28 @@ private:
     void               Unregister();
     // The scene's popup service while the system lives.
     MetaKit::Tembu::UI::Popups::Popups* Service() const;
+
+    // The leaderboard list on the menu's Challenges page: once the system is up, the player's
+    // score goes to the sample leaderboard once (through a LeaderboardsSystem the sample adds to
+    // the container when it has none), and the global board, the player's row pinned, fills the
+    // list; the "LocalBoard" button switches it to the local dummy rows. Without a signed-in
+    // backend only the local rows can be shown.
+    static constexpr const char* SampleLeaderboardId = "ui_template_sample";
+    static constexpr int64_t     SampleLeaderboardScore = 100;
+
+public:
+    std::shared_ptr<Leaderboards::GlobalBackendLeaderboardProvider> globalLeaderboard;
+    std::shared_ptr<Leaderboards::LocalLeaderboardProvider>         localLeaderboard;
+
+    // The ids of the leaderboard list's rows inside its viewport, top first.
+    std::vector<std::string> LeaderboardRows() const;
+    // The global board's pinned row (the player's), none when the player has no row there.
+    std::optional<std::string> LeaderboardPinned() const;
+
+private:
+    Engine::Task<void>    StartLeaderboardAsync(std::shared_ptr<MetaKit::SystemsContainer> container);
+    Engine::Task<void>    ShowLeaderboardAsync(std::shared_ptr<Leaderboards::LeaderboardProvider> provider);
+    RecyclableScrollRect* LeaderboardList() const;
 
     std::weak_ptr<MetaKit::SystemsContainer> _container;
     const UISystem*                          _registered = nullptr;  // what was added to the container

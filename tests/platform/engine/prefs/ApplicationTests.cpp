@@ -69,6 +69,7 @@ TEST_F(ApplicationTest, StreamingAssetsPathIsTheContentFolder) {
 TEST(ApplicationEnums, PrintUnderTheirEnumeratorNames) {
     EXPECT_EQ(Engine::ToString(Engine::RuntimePlatform::IPhonePlayer), "IPhonePlayer");
     EXPECT_EQ(Engine::ToString(Engine::SystemLanguage::ChineseSimplified), "ChineseSimplified");
+    EXPECT_EQ(Engine::ToString(Engine::SystemLanguage::Hindi), "Hindi");
     EXPECT_EQ(Engine::ToString(Engine::NetworkReachability::ReachableViaCarrierDataNetwork),
               "ReachableViaCarrierDataNetwork");
     EXPECT_EQ(static_cast<int>(Engine::RuntimePlatform::Android), 11);
