@@ -2,12 +2,11 @@
 
 #include "platform/engine/Ref.h"
 #include "ui_template/leaderboards/screen/LeaderboardSelectionButton.h"
+#include "ui_template/leaderboards/screen/LeaderboardSubCategoryButton.h"
 
 #include <string>
 
 namespace Lirra::Leaderboards {
-
-class LeaderboardSubCategoryButton;
 
 // A button of the category bar. It remembers the sub-category chosen under it, by name, while
 // the sub-category buttons themselves are shared by every category: coming back to a category
