@@ -29,6 +29,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SqlitePreferencesStore.h"
+#include "platform/engine/SystemInfo.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/TimeSpan.h"
 #include "platform/engine/Transform.h"
@@ -585,6 +586,9 @@ bool HeadlessRunner::Boot() {
     }
 
     Engine::Application::SetContentPath(_options.contentDir);
+    // A fixed description, not the host's: texts that quote it (a support mail) stay the same
+    // from machine to machine.
+    Engine::SystemInfo::SetOperatingSystem("Linux 64bit (headless runner)");
     const fs::path data(_options.dataDir);
     Engine::PlayerPrefs::UseStore(
         std::make_shared<Engine::SqlitePreferencesStore>((data / "preferences.db").string()));

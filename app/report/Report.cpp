@@ -16,7 +16,8 @@
 #include "app/report/RunSection.h"
 #include "app/report/ScriptSection.h"
 #include "app/report/StartupSection.h"
-#include "app/report/TemplateSystemsSection.h"
+    TemplateSystemsSection,
+    TemplateSettingsSection,
 #include "app/report/UITemplateSection.h"
 
 #include "centre/CentreRunCounters.h"
@@ -55,6 +56,7 @@ constexpr Section kSections[] = {
     FrameworkLevelsSection,
     FrameworkCharactersSection,
     FrameworkStockSection,
+    TemplateSettingsSection,
 };
 // clang-format on
 

@@ -9,6 +9,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/SystemInfo.h"
 #include "platform/engine/TextResources.h"
 #include "platform/engine/WallClock.h"
 #include "platform/engine/input/Input.h"
@@ -35,6 +36,7 @@
 #include "ledger/entities/PavroHub.h"
 #include "progression/DayNightCycle.h"
 #include "progression/ProgressionReport.h"
+#include "ui_template/settings/AbstractSettingsManager.h"
 #endif
 
 namespace TestSupport {
@@ -62,6 +64,7 @@ void RestartProcess() {
     QuorVella::DayNightCycle::ResetStaticsForTests();
     QuorVella::ResetEndedDays();
     QuorVella::CentreRunCounters::Reset();
+    Lirra::UI::Template::AbstractSettingsManager::ResetSavedSettings();
 #endif
 }
 
@@ -89,6 +92,7 @@ void ResetGlobals() {
     Engine::TextResources::ClearCache();
     Engine::AudioHistory::Clear();
     Engine::Application::ResetForTests();
+    Engine::SystemInfo::ResetForTests();
     Engine::PlayerPrefs::UseStore(nullptr);
     Engine::CredentialStore::UseStore(nullptr);
     Engine::WallClock::Reset();

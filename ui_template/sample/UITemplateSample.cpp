@@ -17,7 +17,8 @@
 #include "platform/kit/core/SystemsContainer.h"
 #include "platform/kit/systems/LeaderboardsSystem.h"
 #include "ui_template/leaderboards/GlobalBackendLeaderboardProvider.h"
-#include "ui_template/leaderboards/LocalLeaderboardProvider.h"
+#include "ui_template/leaderboards/screen/LeaderboardCategoryButton.h"
+#include "ui_template/leaderboards/screen/LeaderboardScreen.h"
 #include "ui_template/main_menu/BottomBarButton.h"
 #include "ui_template/main_menu/ChallengesScreen.h"
 #include "ui_template/main_menu/HomeScreen.h"
@@ -35,7 +36,9 @@
 #include "ui_template/scenes/SceneSystem.h"
 #include "ui_template/screens/SplashScreen.h"
 #include "ui_template/screens/TeamsScreen.h"
+#include "ui_template/settings/SettingsScreen.h"
 #include "ui_template/store/ShopScreen.h"
+#include "ui_template/ui/AbstractNavigator.h"
 #include "ui_template/ui/IScreen.h"
 #include "ui_template/ui/UISystem.h"
 
@@ -87,7 +90,6 @@ void UITemplateSample::Reflect(Engine::Fields& fields) {
     fields.Field("loadingPopup", loadingPopup);
     fields.Field("changeUsernamePopup", changeUsernamePopup);
     fields.Field("globalLeaderboard", globalLeaderboard);
-    fields.Field("localLeaderboard", localLeaderboard);
     fields.Field("splashScreen", splashScreen);
     fields.Field("countdownLabel", countdownLabel);
 }
@@ -225,7 +227,7 @@ void UITemplateSample::OnUIEvent(std::string_view method, std::string_view argum
     } else if (method == "OpenChangeUsernamePopup") {
         ChangeUsernamePopupAsync().Forget();
     } else if (method == "LocalBoard") {
-        ShowLeaderboardAsync(localLeaderboard).Forget();
+        ChooseLocalBoard();
     } else if (method == "RateApp") {
         if (_reviewSystem != nullptr) {
             _reviewSystem->TriggerNativeInAppReview().Forget();
@@ -260,6 +262,9 @@ Engine::Task<void> UITemplateSample::ShowAsync(std::string screen) {
         co_await Engine::Owned(this, system->ShowScreen<Template::ShopScreen>(nullptr));
     } else if (screen == "TeamsScreen") {
         co_await Engine::Owned(this, system->ShowScreen<Template::TeamsScreen>(nullptr));
+    } else if (screen == "SettingsScreen") {
+        // The template's own settings, beside the sample's screens.
+        co_await Engine::Owned(this, system->ShowScreen<Template::SettingsScreen>(nullptr));
     } else {
         Engine::Debug::LogWarning(fmt::format("The UI template sample has no screen {0}.", screen));
     }
@@ -364,41 +369,45 @@ UITemplateSample::StartLeaderboardAsync(std::shared_ptr<MetaKit::SystemsContaine
                                     Engine::Debug::Describe(error));
         co_return;
     }
-    co_await Engine::Owned(this, ShowLeaderboardAsync(globalLeaderboard));
+    ShowLeaderboardPage();
 }
 
-Engine::Task<void>
-UITemplateSample::ShowLeaderboardAsync(std::shared_ptr<Leaderboards::LeaderboardProvider> provider) {
-    if (provider == nullptr || LeaderboardList() == nullptr) {
-        Engine::Debug::LogWarning(
-            fmt::format("The UI template sample on {0} has no leaderboard list or provider to show: set "
-                        "globalLeaderboard and localLeaderboard, and give the Challenges page a "
-                        "RecyclableScrollRect.",
-                        gameObject()->name()));
-        co_return;
+Leaderboards::LeaderboardScreen* UITemplateSample::LeaderboardPage() const {
+    const UISystem* const system = uiSystem.Get();
+    if (system == nullptr || !system->IsInitialized()) {
+        return nullptr;
     }
-    try {
-        co_await Engine::Owned(this, provider->Initialize());
-        RecyclableScrollRect* const list = LeaderboardList();
-        if (list == nullptr) {
-            co_return;
-        }
-        // As the leaderboard screen does: the provider's row is the prototype, and the list is
-        // reloaded when it already shows a board.
-        list->UsePrototypeCell(provider->LeaderboardItem);
-        if (list->DataSource != nullptr) {
-            list->LoadData(provider);
-        } else {
-            list->Initialize(provider);
-        }
-    } catch (const Engine::OperationCanceledException&) {
-        throw;
-    } catch (const std::exception& error) {
-        // The list keeps the rows it had.
+    return dynamic_cast<Leaderboards::LeaderboardScreen*>(
+        system->GetScreen<Leaderboards::LeaderboardScreen>());
+}
+
+void UITemplateSample::ShowLeaderboardPage() {
+    Leaderboards::LeaderboardScreen* const page = LeaderboardPage();
+    const UISystem* const                  system = uiSystem.Get();
+    const IScreen* const                   challenges =
+        system != nullptr ? system->GetScreen<Template::ChallengesScreen>() : nullptr;
+    AbstractNavigator* const navigator = challenges != nullptr ? challenges->ChildNavigator() : nullptr;
+    if (page == nullptr || navigator == nullptr) {
         Engine::Debug::LogWarning(
-            fmt::format("The UI template sample could not show the leaderboard {0}: {1}",
-                        provider->LeaderboardId(), Engine::Debug::Describe(error)));
+            "The UI template sample has no leaderboard screen inside its Challenges page.");
+        return;
     }
+    // The page's own navigator shows it, as its page would: the menu stays where it is.
+    if (navigator->CurrentActiveScreen() != page) {
+        navigator->ShowScreen(page, nullptr).Forget();
+    }
+}
+
+void UITemplateSample::ChooseLocalBoard() {
+    Leaderboards::LeaderboardScreen* const page = LeaderboardPage();
+    if (page == nullptr || page->Categories().size() < 2) {
+        Engine::Debug::LogWarning(
+            "The UI template sample's leaderboard screen has no second category to choose.");
+        return;
+    }
+    page->OnCategoryButtonClicked(page->Categories()[1].Get());
+    // Shown after the choice, so showing it keeps the choice instead of loading the first board.
+    ShowLeaderboardPage();
 }
 
 RecyclableScrollRect* UITemplateSample::LeaderboardList() const {

@@ -24,7 +24,7 @@ class Popups;
 namespace Lirra::Leaderboards {
 class GlobalBackendLeaderboardProvider;
 class LeaderboardProvider;
-class LocalLeaderboardProvider;
+class LeaderboardScreen;
 }  // namespace Lirra::Leaderboards
 namespace Lirra::UI {
 class RecyclableScrollRect;
@@ -122,17 +122,18 @@ private:
     // The scene's popup service while the system lives.
     MetaKit::Tembu::UI::Popups::Popups* Service() const;
 
-    // The leaderboard list on the menu's Challenges page: once the system is up, the player's
-    // score goes to the sample leaderboard once (through a LeaderboardsSystem the sample adds to
-    // the container when it has none), and the global board, the player's row pinned, fills the
-    // list; the "LocalBoard" button switches it to the local dummy rows. Without a signed-in
-    // backend only the local rows can be shown.
+    // The leaderboard screen inside the menu's Challenges page: once the system is up, the
+    // player's score goes to the sample leaderboard once (through a LeaderboardsSystem the sample
+    // adds to the container when it has none), and the screen is shown, which loads its first
+    // category's first board, the global one with the player's row pinned; the "LocalBoard"
+    // button chooses its second category, the local dummy rows. Without a signed-in backend only
+    // the local rows can be shown.
     static constexpr const char* SampleLeaderboardId = "ui_template_sample";
     static constexpr int64_t     SampleLeaderboardScore = 100;
 
 public:
+    // The board whose pinned row the report gives; the screen's data asset holds the same asset.
     std::shared_ptr<Leaderboards::GlobalBackendLeaderboardProvider> globalLeaderboard;
-    std::shared_ptr<Leaderboards::LocalLeaderboardProvider>         localLeaderboard;
 
     // The ids of the leaderboard list's rows inside its viewport, top first.
     std::vector<std::string> LeaderboardRows() const;
@@ -140,9 +141,12 @@ public:
     std::optional<std::string> LeaderboardPinned() const;
 
 private:
-    Engine::Task<void>    StartLeaderboardAsync(std::shared_ptr<MetaKit::SystemsContainer> container);
-    Engine::Task<void>    ShowLeaderboardAsync(std::shared_ptr<Leaderboards::LeaderboardProvider> provider);
-    RecyclableScrollRect* LeaderboardList() const;
+    Engine::Task<void> StartLeaderboardAsync(std::shared_ptr<MetaKit::SystemsContainer> container);
+    // The leaderboard screen, shown in its navigator without being announced as a screen change.
+    Leaderboards::LeaderboardScreen* LeaderboardPage() const;
+    void                             ShowLeaderboardPage();
+    void                             ChooseLocalBoard();
+    RecyclableScrollRect*            LeaderboardList() const;
 
     std::weak_ptr<MetaKit::SystemsContainer> _container;
     const UISystem*                          _registered = nullptr;  // what was added to the container

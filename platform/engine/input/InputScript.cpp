@@ -140,6 +140,31 @@ void ReadDrag(const Json& value, std::string_view source, size_t entry, InputAct
     action.seconds = ReadSeconds(value, "seconds", true, source, entry);
 }
 
+// {"field": "Name", "text": "..."}: a text field's name (or path) and the text typed into it.
+void ReadType(const Json& value, std::string_view source, size_t entry, InputAction& action) {
+    if (!value.is_object()) {
+        Fail(
+            source, entry,
+            fmt::format("\"type\" must be {{\"field\": \"Name\", \"text\": \"...\"}}, got {}", Quote(value)));
+    }
+    for (const auto& [key, member] : value.items()) {
+        if (key != "field" && key != "text") {
+            Fail(source, entry, fmt::format("a text entry takes no \"{}\"", QuoteText(key)));
+        }
+    }
+    const auto field = value.find("field");
+    if (field == value.end() || !field->is_string() || field->get_ref<const std::string&>().empty()) {
+        Fail(source, entry, "a text entry needs \"field\", the name of a text field");
+    }
+    const auto text = value.find("text");
+    if (text == value.end() || !text->is_string()) {
+        Fail(source, entry, "a text entry needs \"text\", the text to type (\"\" clears the field)");
+    }
+    action.kind = InputAction::Kind::Type;
+    action.name = field->get<std::string>();
+    action.text = text->get<std::string>();
+}
+
 void ReadAction(const Json& item, size_t i, std::string_view source, InputAction& action) {
     action.at = ReadSeconds(item, "at", false, source, i);
     int kinds = 0;
@@ -156,6 +181,8 @@ void ReadAction(const Json& item, size_t i, std::string_view source, InputAction
             action.vector = ReadScreenPoint(value, source, i);
         } else if (key == "drag") {
             ReadDrag(value, source, i, action);
+        } else if (key == "type") {
+            ReadType(value, source, i, action);
         } else if (key == "tap") {
             if (!value.is_string() || value.get<std::string>().empty()) {
                 Fail(source, i, "\"tap\" must name a control");
@@ -173,12 +200,12 @@ void ReadAction(const Json& item, size_t i, std::string_view source, InputAction
             action.key = *keyCode;
         } else {
             Fail(source, i,
-                 fmt::format("unknown action \"{}\" (expected joystick, tap, tap_screen, drag or key)",
+                 fmt::format("unknown action \"{}\" (expected joystick, tap, tap_screen, drag, type or key)",
                              QuoteText(key)));
         }
     }
     if (kinds != 1) {
-        Fail(source, i, "an action needs exactly one of joystick, tap, tap_screen, drag or key");
+        Fail(source, i, "an action needs exactly one of joystick, tap, tap_screen, drag, type or key");
     }
 }
 
@@ -324,7 +351,7 @@ void ReadStep(const Json& item, size_t i, int inner, std::string_view source, st
         step.kind = InputStep::Kind::End;
     } else {
         // An entry that names an action but no time was most likely meant as an action.
-        for (const char* const action : {"joystick", "tap", "tap_screen", "drag", "key"}) {
+        for (const char* const action : {"joystick", "tap", "tap_screen", "drag", "type", "key"}) {
             if (item.contains(action)) {
                 ReadSeconds(item, "at", false, source, i);
             }

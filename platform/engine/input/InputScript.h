@@ -19,6 +19,7 @@ struct InputAction {
         TapScreen,  // tap the screen at `vector` (pixels): the UI, or the world when no UI is there
         Key,        // press and release `key`
         Drag,       // press at `vector`, move to `to` over `seconds`, release there (pixels)
+        Type,       // focus the text field named `name`, clear it and type `text`
     };
 
     double      at = 0;  // seconds of real time after the script starts
@@ -28,6 +29,7 @@ struct InputAction {
     KeyCode     key = KeyCode::None;
     glm::vec2   to{0, 0};     // Drag: where the pointer is released
     double      seconds = 0;  // Drag: how long the move takes
+    std::string text;         // Type: what is typed
     int         entry = 0;    // its position in the script, from 0, for messages
 };
 
@@ -77,7 +79,9 @@ struct InputRule {
 //   {"joystick": [x, y]} (each in -1 .. 1), {"tap": "ControlName"},
 //   {"tap_screen": [x, y]} (a point on the screen, pixels), {"key": "Space"},
 //   {"drag": {"from": [x, y], "to": [x, y], "seconds": 0.2}} (points on the screen, pixels; the
-//   pointer is pressed at "from", moved each frame along the way and released at "to");
+//   pointer is pressed at "from", moved each frame along the way and released at "to"),
+//   {"type": {"field": "NameInput", "text": "Ada"}} (the text field named so is focused, emptied
+//   and given the text, as a keyboard types it);
 // an entry without "at" is a step, run after the step before it ends, with exactly one of
 //   {"walk_to": "ObjectName", "within": 1.5, "limit": 20}, {"wait": 2},
 //   {"wait_for": "field", "value": 100, "limit": 30} (or "at_most": 0 in place of "value"),

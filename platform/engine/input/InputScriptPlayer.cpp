@@ -8,6 +8,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/input/Joystick.h"
+#include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/UIInput.h"
 
 #include <algorithm>
@@ -201,6 +202,16 @@ void InputScriptPlayer::Apply(const InputAction& action) {
     case InputAction::Kind::Key:
         Input::SimulateKeyPress(action.key);
         break;
+    case InputAction::Kind::Type: {
+        std::string failure;
+        if (!TypeInto(action.name, action.text, failure)) {
+            std::string missed = fmt::format("{} s: {}", action.at, failure);
+            Debug::LogWarning(fmt::format("Input script entry {}: typing into '{}' at {}", action.entry,
+                                          action.name, missed));
+            _missedTaps.push_back(std::move(missed));
+        }
+        break;
+    }
     case InputAction::Kind::Drag: {
         // One drag at a time: a new one releases the one under way where it stands.
         if (_drag) {
@@ -219,6 +230,44 @@ void InputScriptPlayer::Apply(const InputAction& action) {
         break;
     }
     }
+}
+
+bool InputScriptPlayer::TypeInto(const std::string& nameOrPath, const std::string& text,
+                                 std::string& failure) {
+    InputField* field = nullptr;
+    bool        named = false;
+    for (GameObject* object : AllGameObjects()) {
+        if (!object->activeInHierarchy() || !Matches(object, nameOrPath)) {
+            continue;
+        }
+        named = true;
+        InputField* const candidate = object->GetComponent<InputField>();
+        if (candidate != nullptr && candidate->isActiveAndEnabled()) {
+            field = candidate;
+            break;
+        }
+    }
+    if (field == nullptr) {
+        failure = named ? fmt::format("'{}' has no enabled text field", nameOrPath)
+                        : fmt::format("no active object named '{}'", nameOrPath);
+        return false;
+    }
+    field->ActivateInputField();
+    if (!field->isFocused() || field->readOnly()) {
+        failure =
+            fmt::format("the text field '{}' takes no typing (not interactable or read-only)", nameOrPath);
+        return false;
+    }
+    // As a player empties the box before typing: one backspace per character.
+    while (!field->text().empty()) {
+        const size_t before = field->text().size();
+        field->Backspace();
+        if (field->text().size() >= before) {
+            break;
+        }
+    }
+    field->Type(text);
+    return true;
 }
 
 void InputScriptPlayer::AdvanceDrag(double elapsed) {

@@ -22,7 +22,8 @@ class Transform;
 // active, enabled Joystick gets the last joystick vector (SetInput) each frame until the next
 // joystick action or step changes it, so a joystick shown again after a popup takes the held
 // vector at once. Without any joystick action or step yet it leaves joysticks alone. A tap that
-// finds no clickable control is logged as a warning and the script goes on.
+// finds no clickable control, and a text entry that finds no field taking typing, is logged as a
+// warning and the script goes on.
 //
 // Steps run one after another from Start, beside the timed actions:
 // - walk to: the objects are found when the step begins (the target by name or path, the player
@@ -111,6 +112,9 @@ private:
     void ApplyRules(const std::string& popup);
     void Miss(const InputStep& step, std::string reason);
 
+    // Focuses the active text field named (or at the path) `nameOrPath`, empties it and types
+    // `text`; false, with the reason in `failure`, when there is no such field or it takes no typing.
+    static bool TypeInto(const std::string& nameOrPath, const std::string& text, std::string& failure);
     // Moves the drag under way along its line, and releases it at its end.
     void AdvanceDrag(double elapsed);
 

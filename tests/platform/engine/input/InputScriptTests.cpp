@@ -11,6 +11,7 @@
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/input/InputScriptPlayer.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/Toggle.h"
 #include "tests/platform/engine/ui/UIFixture.h"
 
@@ -131,10 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "walk.json: entry 0: \"key\" must name a key such as \"Space\", got \"Jump\""},
         MalformedCase{
             "UnknownAction", R"([{"at": 0, "swipe": [1, 2]}])",
-            "walk.json: entry 0: unknown action \"swipe\" (expected joystick, tap, tap_screen, drag or key)"},
-        MalformedCase{
-            "TwoActions", R"([{"at": 0, "tap": "A", "key": "Space"}])",
-            "walk.json: entry 0: an action needs exactly one of joystick, tap, tap_screen, drag or key"},
+            "walk.json: entry 0: unknown action \"swipe\" (expected joystick, tap, tap_screen, drag, type "
+            "or key)"},
+        MalformedCase{"TwoActions", R"([{"at": 0, "tap": "A", "key": "Space"}])",
+                      "walk.json: entry 0: an action needs exactly one of joystick, tap, tap_screen, drag, "
+                      "type or key"},
         MalformedCase{"DragNotAnObject", R"([{"at": 0, "drag": [1, 2]}])",
                       "walk.json: entry 0: \"drag\" must be {\"from\": [x, y], \"to\": [x, y], \"seconds\": "
                       "s}, got [1,2]"},
@@ -197,13 +199,24 @@ INSTANTIATE_TEST_SUITE_P(
                       "{\"at\":1,\"key\":\"Space\"}"},
         MalformedCase{"RepeatedEnd", R"([{"repeat": [{"end": true}], "until": "b", "value": 1, "limit": 5}])",
                       "walk.json: entry 0: an \"end\" step cannot be repeated"},
+        MalformedCase{
+            "TypeNotAnObject", R"([{"at": 0, "type": "Ada"}])",
+            "walk.json: entry 0: \"type\" must be {\"field\": \"Name\", \"text\": \"...\"}, got \"Ada\""},
+        MalformedCase{"TypeWithoutField", R"([{"at": 0, "type": {"text": "Ada"}}])",
+                      "walk.json: entry 0: a text entry needs \"field\", the name of a text field"},
+        MalformedCase{
+            "TypeWithoutText", R"([{"at": 0, "type": {"field": "NameInput", "text": 7}}])",
+            "walk.json: entry 0: a text entry needs \"text\", the text to type (\"\" clears the field)"},
+        MalformedCase{"TypeUnknownMember",
+                      R"([{"at": 0, "type": {"field": "F", "text": "", "submit": true}}])",
+                      "walk.json: entry 0: a text entry takes no \"submit\""},
         MalformedCase{"EndNotTrue", R"([{"end": 1}])", "walk.json: entry 0: \"end\" must be true"},
         MalformedCase{"RuleWithoutTap", R"([{"when_popup": "EndOfDayPopUp"}])",
                       "walk.json: entry 0: a \"when_popup\" rule needs \"tap\", a control"},
         MalformedCase{
             "RuleWithATime", R"([{"when_popup": "EndOfDayPopUp", "tap": "No", "at": 1}])",
             "walk.json: entry 0: unknown action \"when_popup\" (expected joystick, tap, tap_screen, "
-            "drag or key)"},
+            "drag, type or key)"},
         MalformedCase{"NotJson", R"([{"at": 0,)", nullptr}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
@@ -399,6 +412,37 @@ TEST_F(InputScriptPlayerTest, ADragPressesMovesTheWholeWayFrameByFrameAndRelease
     StepFrames(20);
     ASSERT_EQ(player.missedTaps().size(), 1u);
     EXPECT_NE(player.missedTaps()[0].find("the drag from (5, 5) hit no control"), std::string::npos);
+}
+
+TEST_F(InputScriptPlayerTest, ATextEntryEmptiesTheNamedFieldAndTypesAsAKeyboardDoes) {
+    auto* const name =
+        MakeImage("NameInput", canvas->transform(), {0, 300})->gameObject()->AddComponent<InputField>();
+    name->set_text("Player");
+    std::vector<std::string> changes;
+    name->onValueChanged().AddListener([&](const std::string& text) { changes.push_back(text); });
+    auto* const locked =
+        MakeImage("Locked", canvas->transform(), {0, 0})->gameObject()->AddComponent<InputField>();
+    locked->set_text("kept");
+    locked->set_readOnly(true);
+    LogCapture        log;
+    InputScriptPlayer player(InputScript::Parse(R"([
+        {"at": 0.1, "type": {"field": "Canvas/NameInput", "text": "Åda \"A\""}},
+        {"at": 0.2, "type": {"field": "Locked", "text": "x"}},
+        {"at": 0.3, "type": {"field": "Missing", "text": "x"}}])"));
+    player.Start();
+    StepFrames(20);
+
+    EXPECT_EQ(name->text(), "Åda \"A\"");
+    EXPECT_TRUE(name->isFocused());
+    // Six backspaces, then the typed text in one go.
+    ASSERT_EQ(changes.size(), 7u);
+    EXPECT_EQ(changes[5], "");
+    EXPECT_EQ(locked->text(), "kept");
+    ASSERT_EQ(player.missedTaps().size(), 2u);
+    EXPECT_EQ(player.missedTaps()[0],
+              "0.2 s: the text field 'Locked' takes no typing (not interactable or read-only)");
+    EXPECT_EQ(player.missedTaps()[1], "0.3 s: no active object named 'Missing'");
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Input script entry 2: typing into 'Missing'"));
 }
 
 TEST_F(InputScriptPlayerTest, StoppingOrDestroyingThePlayerStopsTheScript) {

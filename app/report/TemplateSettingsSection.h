@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/report/Report.h"
+
+namespace ArcadeCentre {
+
+// The UI template's saved settings ("template_settings"): the switches, the player's name and id
+// as the settings screen keeps them; empty until a scene's settings manager has initialised.
+void TemplateSettingsSection(const ReportContext& context, nlohmann::json& report);
+
+}  // namespace ArcadeCentre
