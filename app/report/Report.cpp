@@ -16,8 +16,8 @@
 #include "app/report/RunSection.h"
 #include "app/report/ScriptSection.h"
 #include "app/report/StartupSection.h"
-    TemplateSystemsSection,
-    TemplateSettingsSection,
+#include "app/report/TemplateSettingsSection.h"
+#include "app/report/TemplateSystemsSection.h"
 #include "app/report/UITemplateSection.h"
 
 #include "centre/CentreRunCounters.h"
