@@ -44,9 +44,7 @@ void RecyclableScrollRect::Reflect(Engine::Fields& fields) {
 void RecyclableScrollRect::Start() {
     set_vertical(true);
     set_horizontal(false);
-    Utils::ScrollSnapRect* const snap = GetComponentInParent<Utils::ScrollSnapRect>();
-    parentScrollSnapRect.Reset(snap);
-    parentScrollRect.Reset(snap != nullptr ? snap->GetComponent<Engine::ScrollRect>() : nullptr);
+    FindParentSwipe();
     if (SelfInitialize) {
         Initialize();
     }
@@ -340,54 +338,6 @@ std::vector<std::string> RecyclableScrollRect::VisibleCellIds() const {
         ids.push_back(cell->Id());
     }
     return ids;
-}
-
-void RecyclableScrollRect::OnInitializePotentialDrag(const Engine::PointerEventData& eventData) {
-    if (Engine::ScrollRect* const parent = parentScrollRect.Get()) {
-        parent->OnInitializePotentialDrag(eventData);
-    }
-    ScrollRect::OnInitializePotentialDrag(eventData);
-}
-
-void RecyclableScrollRect::OnBeginDrag(const Engine::PointerEventData& eventData) {
-    const float across = std::fabs(eventData.delta.x);
-    const float along = std::fabs(eventData.delta.y);
-    routeToParent = (!horizontal() && across > along) || (!vertical() && across < along);
-    if (!routeToParent) {
-        ScrollRect::OnBeginDrag(eventData);
-        return;
-    }
-    if (Engine::ScrollRect* const parent = parentScrollRect.Get()) {
-        parent->OnBeginDrag(eventData);
-        if (Utils::ScrollSnapRect* const snap = parentScrollSnapRect.Get()) {
-            snap->OnBeginDrag(eventData);
-        }
-    }
-}
-
-void RecyclableScrollRect::OnDrag(const Engine::PointerEventData& eventData) {
-    if (!routeToParent) {
-        ScrollRect::OnDrag(eventData);
-        return;
-    }
-    if (Engine::ScrollRect* const parent = parentScrollRect.Get()) {
-        parent->OnDrag(eventData);
-        if (Utils::ScrollSnapRect* const snap = parentScrollSnapRect.Get()) {
-            snap->OnDrag(eventData);
-        }
-    }
-}
-
-void RecyclableScrollRect::OnEndDrag(const Engine::PointerEventData& eventData) {
-    if (!routeToParent) {
-        ScrollRect::OnEndDrag(eventData);
-    } else if (Engine::ScrollRect* const parent = parentScrollRect.Get()) {
-        parent->OnEndDrag(eventData);
-        if (Utils::ScrollSnapRect* const snap = parentScrollSnapRect.Get()) {
-            snap->OnEndDrag(eventData);
-        }
-    }
-    routeToParent = false;
 }
 
 }  // namespace Lirra::UI

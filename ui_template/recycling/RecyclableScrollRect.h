@@ -5,6 +5,7 @@
 #include "platform/engine/Signal.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollRect.h"
+#include "ui_template/utils/NestedScrollRect.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,7 +37,7 @@ class RecyclingSystem;
 //
 // Inside a swipe page, a drag the list cannot scroll goes to the swipe view above it, as the
 // nested scroll view does.
-class RecyclableScrollRect final : public Engine::ScrollRect {
+class RecyclableScrollRect final : public Utils::NestedScrollRect {
     ENGINE_COMPONENT("RecyclableScrollRect")
 
 public:
@@ -72,11 +73,6 @@ public:
     // The list's reaction to every scroll change: recycling, then the pinned copy's edge.
     void OnValueChangedListener(glm::vec2 normalizedPos);
 
-    void OnInitializePotentialDrag(const Engine::PointerEventData& eventData) override;
-    void OnBeginDrag(const Engine::PointerEventData& eventData) override;
-    void OnDrag(const Engine::PointerEventData& eventData) override;
-    void OnEndDrag(const Engine::PointerEventData& eventData) override;
-
     // What the list is showing, for tests, the report and the screen that drives it.
     RecyclingSystem*       Recycling() const { return _recyclingSystem.get(); }
     Engine::RectTransform* PinnedCell() const { return _independentPinnedCell.Get(); }
@@ -90,10 +86,6 @@ public:
     Engine::Ref<Engine::RectTransform>               PrototypeCell;
     bool                                             SelfInitialize = true;
     DirectionType                                    Direction = DirectionType::Vertical;
-
-    Engine::Ref<Engine::ScrollRect>    parentScrollRect;
-    Engine::Ref<Utils::ScrollSnapRect> parentScrollSnapRect;
-    bool                               routeToParent = false;
 
 private:
     void StartInitialization();

@@ -1,33 +1,17 @@
 #pragma once
 
-#include "platform/engine/Ref.h"
-#include "platform/engine/ui/ScrollRect.h"
+#include "ui_template/utils/NestedScrollRect.h"
 
 namespace Lirra::Utils {
 
-class ScrollSnapRect;
-
-// A scroll view inside a swipe page (a vertical list): a drag in a direction it cannot scroll
-// itself goes to the swipe view and its snap component above it, so the player can swipe pages
-// from inside the list. A drag of equal horizontal and vertical movement stays with the list.
-class ScrollRectNested final : public Engine::ScrollRect {
+// A scroll view inside a swipe page (a vertical list) that hands the drags it cannot scroll
+// itself to the swipe view above it.
+class ScrollRectNested final : public NestedScrollRect {
     ENGINE_COMPONENT("ScrollRectNested")
 
 public:
-    // Finds the nearest ScrollSnapRect on its object or above it, and the scroll view beside it.
+    // Finds the swipe view above it.
     void Start() override;
-
-    void OnInitializePotentialDrag(const Engine::PointerEventData& eventData) override;
-    void OnBeginDrag(const Engine::PointerEventData& eventData) override;
-    void OnDrag(const Engine::PointerEventData& eventData) override;
-    void OnEndDrag(const Engine::PointerEventData& eventData) override;
-
-    // Whether the drag under way belongs to the parents.
-    bool RoutesToParent() const { return routeToParent; }
-
-    Engine::Ref<Engine::ScrollRect> parentScrollRect;
-    Engine::Ref<ScrollSnapRect>     parentScrollSnapRect;
-    bool                            routeToParent = false;
 };
 
 }  // namespace Lirra::Utils
