@@ -31,7 +31,7 @@ TEST(FramePoolTest, AFreedFrameIsHandedOutAgainForASizeOfItsClassOnly) {
 }
 
 TEST(FramePoolTest, ABurstBeyondWhatAClassKeepsGoesBackToTheHeap) {
-    const std::size_t   before = PooledFrames();
+    const std::size_t  before = PooledFrames();
     std::vector<void*> frames;
     for (int i = 0; i < 1500; ++i) {
         frames.push_back(AllocateFrame(2000));
