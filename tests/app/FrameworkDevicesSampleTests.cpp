@@ -24,9 +24,10 @@ TEST(FrameworkDevicesSampleTest, TheSampleFactoryCyclesByItselfAtItsFirstLevel) 
     const auto report = nlohmann::json::parse(std::ifstream(options.reportPath));
     EXPECT_TRUE(report["failures"].empty()) << report["failures"];
     EXPECT_EQ(report["scene"], "arcade_framework_sample");
-    // The scene is entered some seconds into the run; each cycle takes two.
-    EXPECT_GE(report["framework_cycles"].get<int>(), 2);
-    EXPECT_LE(report["framework_cycles"].get<int>(), 6);
+    // The scene is entered some seconds into the run; each cycle takes two. The sample's character
+    // generator is a generator too: its three cycles (one a second, up to its capacity) count.
+    EXPECT_GE(report["framework_cycles"].get<int>(), 2 + 3);
+    EXPECT_LE(report["framework_cycles"].get<int>(), 6 + 3);
 }
 
 }  // namespace
