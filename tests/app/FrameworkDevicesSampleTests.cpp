@@ -24,10 +24,9 @@ TEST(FrameworkDevicesSampleTest, TheSampleFactoryCyclesByItselfAtItsFirstLevel) 
     const auto report = nlohmann::json::parse(std::ifstream(options.reportPath));
     EXPECT_TRUE(report["failures"].empty()) << report["failures"];
     EXPECT_EQ(report["scene"], "arcade_framework_sample");
-    // The scene is entered some seconds into the run; each of the factory's cycles takes two. The
-    // count is every generator's: the character generator's three characters (a cycle a second, up
-    // to its capacity) come on top.
-    EXPECT_GE(report["framework_cycles"].get<int>(), 2);
+    // The scene is entered some seconds into the run; each cycle takes two. The sample's character
+    // generator is a generator too: its three cycles (one a second, up to its capacity) count.
+    EXPECT_GE(report["framework_cycles"].get<int>(), 2 + 3);
     EXPECT_LE(report["framework_cycles"].get<int>(), 6 + 3);
 }
 
