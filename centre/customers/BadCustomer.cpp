@@ -101,28 +101,6 @@ std::vector<std::unique_ptr<FSMState>> BadCustomer::GenerateStates() {
     return states;
 }
 
-void BadCustomer::StartPlayQueue() {
-    SetAnimatorInteger(RunToIdle, Engine::Random::Range(1, 4));
-    if (IsInPlayQueue) {
-        return;  // moved up in the queue: already counted, and his anger goes on
-    }
-    IsInPlayQueue = true;
-    Raise(OnCustomerAvailableEvent, static_cast<BaseCustomerAI*>(this));
-    StartAnger(0, glm::vec3(1.2f), QueueingStateIndex, [this]() { ExitPlayQueue(); }).Forget();
-}
-
-void BadCustomer::EnterPlaying() {
-    QuorVella::Machines* const machine = assignedMachines.Get();
-    if (machine == nullptr || !machine->IsAvailable()) {
-        ImmediatelyReturnHome();
-        return;
-    }
-    machine->StartWorking(this, true).Forget();
-    if (const auto& meshes = machine->DeviceMeshes()) {
-        SetAnimatorBool(meshes->AnimationName, true);
-    }
-}
-
 void BadCustomer::Leave() {
     PoolManager* const                           pools = Pools();
     ObjectPools::Poolable<BaseCustomerAI>* const pool =

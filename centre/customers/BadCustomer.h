@@ -58,8 +58,6 @@ protected:
     std::vector<std::unique_ptr<FSM::FSMState>> GenerateStates() override;
 
 private:
-    void               StartPlayQueue();
-    void               EnterPlaying();
     void               Leave();
     void               ShowWarningSign(bool show);
     void               DropToken();

@@ -274,6 +274,28 @@ void BaseCustomerAI::ResetData() {
     CanPlay = false;
 }
 
+void BaseCustomerAI::StartPlayQueue() {
+    SetAnimatorInteger(RunToIdle, Engine::Random::Range(1, 4));
+    if (IsInPlayQueue) {
+        return;  // moved up in the queue: already counted, and its anger goes on
+    }
+    IsInPlayQueue = true;
+    Raise(OnCustomerAvailableEvent, static_cast<BaseCustomerAI*>(this));
+    StartAnger(0, glm::vec3(1.2f), QueueingStateIndex, [this]() { ExitPlayQueue(); }).Forget();
+}
+
+void BaseCustomerAI::EnterPlaying() {
+    QuorVella::Machines* const machine = assignedMachines.Get();
+    if (machine == nullptr || !machine->IsAvailable()) {
+        ImmediatelyReturnHome();
+        return;
+    }
+    machine->StartWorking(this, true).Forget();
+    if (const auto& meshes = machine->DeviceMeshes()) {
+        SetAnimatorBool(meshes->AnimationName, true);
+    }
+}
+
 void BaseCustomerAI::AddSharedTransitions(const CustomerStates& states) {
     states.arrival->AddActionOnEnter([this]() { SetAnimatorInteger(RunToIdle, 1); });
     states.arrival->AddActionOnExit([this]() {

@@ -114,6 +114,11 @@ protected:
     // between arriving, walking, queueing, playing and leaving, with the way home at night from
     // each. A kind adds its own states' actions and moves after these (an earlier move wins).
     void AddSharedTransitions(const CustomerStates& states);
+    // Entering the queue: a random idle pose, and the first time the customer is counted as
+    // waiting and its anger starts.
+    void StartPlayQueue();
+    // Sitting down at the assigned machine, which must still be free; else home at once.
+    void EnterPlaying();
     void ExitPlayQueue();
     void UpdateAngerBar();
     void CreateAngryEmoji();

@@ -88,28 +88,6 @@ std::vector<std::unique_ptr<FSMState>> CenterCustomer::GenerateStates() {
     return states;
 }
 
-void CenterCustomer::StartPlayQueue() {
-    SetAnimatorInteger(RunToIdle, Engine::Random::Range(1, 4));
-    if (IsInPlayQueue) {
-        return;  // moved up in the queue: already counted, and its anger goes on
-    }
-    IsInPlayQueue = true;
-    Raise(OnCustomerAvailableEvent, static_cast<BaseCustomerAI*>(this));
-    StartAnger(0, glm::vec3(1.2f), QueueingStateIndex, [this]() { ExitPlayQueue(); }).Forget();
-}
-
-void CenterCustomer::EnterPlaying() {
-    QuorVella::Machines* const machine = assignedMachines.Get();
-    if (machine == nullptr || !machine->IsAvailable()) {
-        ImmediatelyReturnHome();
-        return;
-    }
-    machine->StartWorking(this, true).Forget();
-    if (const auto& meshes = machine->DeviceMeshes()) {
-        SetAnimatorBool(meshes->AnimationName, true);
-    }
-}
-
 void CenterCustomer::EnterVending() {
     _isVending = true;
     QuorVella::Machines* const machine = assignedMachines.Get();

@@ -31,8 +31,6 @@ protected:
     std::vector<std::unique_ptr<FSM::FSMState>> GenerateStates() override;
 
 private:
-    void StartPlayQueue();
-    void EnterPlaying();
     void EnterVending();
     void Leave();
     // Where to go after playing: to the vending machine free longest, when the scene's list has
