@@ -1,4 +1,5 @@
 #include "app/HeadlessRunner.h"
+#include "tests/app/ShippedRun.h"
 #include "tests/support/TempFolder.h"
 
 #include <fstream>
@@ -13,15 +14,7 @@ namespace {
 class FrameworkCharactersSampleTest : public ::testing::Test {
 protected:
     nlohmann::json Play(double seconds) {
-        ArcadeCentre::PlayOptions options;
-        options.dataDir = (folder.Path() / "data").string();
-        options.contentDir = ARCADE_CONTENT_DIR;
-        options.reportPath = (folder.Path() / "report.json").string();
-        options.scene = "arcade_framework_sample";
-        options.seconds = seconds;
-        options.seed = 11;
-        EXPECT_EQ(ArcadeCentre::HeadlessRunner(options).Play(), 0);
-        return nlohmann::json::parse(std::ifstream(options.reportPath));
+        return AppTests::PlayAndReadReport(AppTests::FrameworkSampleRun(folder, seconds));
     }
 
     TestSupport::TempFolder folder{"arcade-framework-characters"};

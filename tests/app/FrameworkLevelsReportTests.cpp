@@ -1,4 +1,5 @@
 #include "app/HeadlessRunner.h"
+#include "tests/app/ShippedRun.h"
 #include "tests/support/TempFolder.h"
 
 #include <fstream>
@@ -12,16 +13,8 @@ namespace {
 // The framework's sample scene, reached after the usual boot on the real content: its grid map
 // places the upgradable entity and the label that sells its next level.
 TEST(FrameworkLevelsReportTest, TheGridPlacedLabelIsInitialisedAndTheEntitiesReportTheirLevels) {
-    TestSupport::TempFolder   folder{"arcade-framework-levels"};
-    ArcadeCentre::PlayOptions options;
-    options.dataDir = (folder.Path() / "data").string();
-    options.contentDir = ARCADE_CONTENT_DIR;
-    options.reportPath = (folder.Path() / "report.json").string();
-    options.scene = "arcade_framework_sample";
-    options.seconds = 12;
-    options.seed = 11;
-    ASSERT_EQ(ArcadeCentre::HeadlessRunner(options).Play(), 0);
-    const auto report = nlohmann::json::parse(std::ifstream(options.reportPath));
+    TestSupport::TempFolder folder{"arcade-framework-levels"};
+    const auto              report = AppTests::PlayAndReadReport(AppTests::FrameworkSampleRun(folder, 12));
 
     EXPECT_TRUE(report["failures"].empty()) << report["failures"];
     const nlohmann::json& levels = report["framework_levels"];

@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 #include "ledger/core/Constants.h"
 #include "platform/engine/SqlitePreferencesStore.h"
+#include "tests/app/ShippedRun.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstdint>
@@ -16,15 +17,7 @@ namespace {
 class FrameworkStockTest : public ::testing::Test {
 protected:
     nlohmann::json Play(double seconds) {
-        ArcadeCentre::PlayOptions options;
-        options.dataDir = Data();
-        options.contentDir = ARCADE_CONTENT_DIR;
-        options.reportPath = (folder.Path() / "report.json").string();
-        options.scene = "arcade_framework_sample";
-        options.seconds = seconds;
-        options.seed = 11;
-        EXPECT_EQ(ArcadeCentre::HeadlessRunner(options).Play(), 0);
-        return nlohmann::json::parse(std::ifstream(options.reportPath));
+        return AppTests::PlayAndReadReport(AppTests::FrameworkSampleRun(folder, seconds));
     }
     std::string Data() const { return (folder.Path() / "data").string(); }
 

@@ -28,6 +28,15 @@ inline ArcadeCentre::PlayOptions ShippedRun(const TestSupport::TempFolder& folde
     return options;
 }
 
+// A run of the arcade framework's sample scene, after the usual boot, for `seconds` of simulated
+// time, its data folder and report in `folder` (a new game unless an earlier run used the folder).
+inline ArcadeCentre::PlayOptions FrameworkSampleRun(const TestSupport::TempFolder& folder, double seconds) {
+    ArcadeCentre::PlayOptions options = ShippedRun(folder, "", seconds);
+    options.scene = "arcade_framework_sample";
+    options.seed = 11;
+    return options;
+}
+
 // Plays the run, which must exit 0, and reads its report.
 inline nlohmann::json PlayAndReadReport(const ArcadeCentre::PlayOptions& options) {
     EXPECT_EQ(ArcadeCentre::HeadlessRunner(options).Play(), 0);
