@@ -16,6 +16,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/async/Delay.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/engine/media/rendering/MeshFilter.h"
 #include "platform/engine/media/rendering/MeshRenderer.h"
 #include "platform/engine/navigation/NavMeshObstacle.h"
@@ -503,6 +505,13 @@ Scripts::Core::UI::NewDevicePopUp* Machines::NewLevelBanner(std::shared_ptr<Engi
     icon =
         index < deviceMeshes->DeviceIconsByLevel.size() ? deviceMeshes->DeviceIconsByLevel[index] : nullptr;
     return banner;
+}
+
+Engine::Task<const TembuPavro::Core::PavroEntity*> Machines::InitializedEntityAsync() {
+    while (!_isInitialized) {
+        co_await Engine::Owned(this, Engine::Delay(100, destroyCancellationToken()));
+    }
+    co_return pavroEntity.Get();
 }
 
 }  // namespace QuorVella

@@ -153,6 +153,9 @@ protected:
     virtual void MachineMeshRefresh();
     // The ledger's upgrade; subclasses await it and add their own steps after it.
     virtual Engine::Task<void> UpgradeAsync();
+    // Waits, a tenth of a second at a time, until the device is bound and initialised; then its
+    // entity, or none when it has lost it.
+    Engine::Task<const TembuPavro::Core::PavroEntity*> InitializedEntityAsync();
     // The day clock's state (tests of a device may set their own).
     virtual bool IsOnDay() const;
     // Stars for the centre level (and, once it exists, the gamer road) of the level reached.

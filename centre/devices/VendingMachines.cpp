@@ -71,10 +71,8 @@ void VendingMachines::CheckMachineStatus() {
 
 Engine::Task<void> VendingMachines::CheckMachineStatusAsync() {
     ShowInteractionArea(false);
-    while (!_isInitialized) {
-        co_await Engine::Owned(this, Engine::Delay(100, destroyCancellationToken()));
-    }
-    const TembuPavro::Core::PavroEntity* const entity = pavroEntity.Get();
+    const TembuPavro::Core::PavroEntity* const entity =
+        co_await Engine::Owned(this, InitializedEntityAsync());
     if (entity == nullptr) {
         co_return;
     }

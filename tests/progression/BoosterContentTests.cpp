@@ -33,12 +33,9 @@ TEST(BoosterContentTest, EveryMapHostsTheBoostersTheirTemplatesPopupAndHudRefere
         const Json        scene = ReadContent(file);
         const Json*       host = FindObject(scene["objects"], "GameManager");
         ASSERT_NE(host, nullptr) << file;
-        std::vector<std::string> systems;
-        for (const Json& ref : host->at("components").at(0).at("fields").at("systemRefs")) {
-            systems.push_back(ref.at("component"));
-        }
-        const auto manager = std::find(systems.begin(), systems.end(), "BoosterManager");
-        const auto hud = std::find(systems.begin(), systems.end(), "BoosterUIController");
+        const std::vector<std::string> systems = TestSupport::HostSystemNames(*host);
+        const auto                     manager = std::find(systems.begin(), systems.end(), "BoosterManager");
+        const auto                     hud = std::find(systems.begin(), systems.end(), "BoosterUIController");
         ASSERT_NE(manager, systems.end()) << file;
         ASSERT_NE(hud, systems.end()) << file;
         EXPECT_LT(manager, hud) << file;

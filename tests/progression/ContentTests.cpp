@@ -29,10 +29,7 @@ TEST(ProgressionContentTest, EveryMapSetsUpTheCentreLevelBeforeTheEnergyWithTheH
         const Json        scene = ReadContent(file);
         const Json*       host = FindObject(scene["objects"], "GameManager");
         ASSERT_NE(host, nullptr) << file;
-        std::vector<std::string> systems;
-        for (const Json& ref : host->at("components").at(0).at("fields").at("systemRefs")) {
-            systems.push_back(ref.at("component"));
-        }
+        const std::vector<std::string> systems = TestSupport::HostSystemNames(*host);
         const auto level = std::find(systems.begin(), systems.end(), "CenterLevelManager");
         const auto energy = std::find(systems.begin(), systems.end(), "EnergySystemManager");
         ASSERT_NE(level, systems.end()) << file;

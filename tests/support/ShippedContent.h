@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +26,16 @@ inline const nlohmann::json* FindNamedObject(const nlohmann::json& objects, cons
         }
     }
     return nullptr;
+}
+
+// The components a map's scene-systems host lists in its "systemRefs", in the order it initialises
+// them.
+inline std::vector<std::string> HostSystemNames(const nlohmann::json& host) {
+    std::vector<std::string> systems;
+    for (const nlohmann::json& ref : host.at("components").at(0).at("fields").at("systemRefs")) {
+        systems.push_back(ref.at("component"));
+    }
+    return systems;
 }
 
 }  // namespace TestSupport
