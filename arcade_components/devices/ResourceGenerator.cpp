@@ -189,10 +189,13 @@ void ResourceGenerator::FillInput(const ResourceAmounts& resources) {
 }
 
 void ResourceGenerator::SaveOutput() const {
-    DeviceSavedState::SaveCount(_outputKey.empty()
-                                    ? GetPersistenceId(Constants::GENERATOR_SAVED_OUTPUT_RESOURCES_PREFIX)
-                                    : _outputKey,
-                                _currentOutputCount);
+    // Written at every completed cycle: the key made at Init is passed on as it is, not copied.
+    if (_outputKey.empty()) {
+        DeviceSavedState::SaveCount(GetPersistenceId(Constants::GENERATOR_SAVED_OUTPUT_RESOURCES_PREFIX),
+                                    _currentOutputCount);
+        return;
+    }
+    DeviceSavedState::SaveCount(_outputKey, _currentOutputCount);
 }
 
 void ResourceGenerator::SaveInput() const {
