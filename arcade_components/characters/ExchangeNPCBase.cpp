@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <type_traits>
 
 #include <glm/geometric.hpp>
 
