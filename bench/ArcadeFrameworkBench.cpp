@@ -1,7 +1,11 @@
 // Cost of the arcade framework's building blocks: an interaction area's physics step as more
 // interactors stand in it, filling and emptying a stacking grid, generators cycling, line queues
 // serving their heads, and farmables regrowing with drops in flight.
+#include "arcade_components/characters/CustomerNPC.h"
+#include "arcade_components/characters/ResourceExchangeNPC.h"
 #include "arcade_components/devices/ResourceGenerator.h"
+#include "arcade_components/exchange/ResourceExchanger.h"
+#include "arcade_components/exchange/ResourceExchangerCheckoutCounter.h"
 #include "arcade_components/farming/FarmableResourceGenerator.h"
 #include "arcade_components/grid/Grid3D.h"
 #include "arcade_components/interaction/IInteractionHandler.h"
@@ -10,10 +14,14 @@
 #include "arcade_components/queues/ILineQueueCharacter.h"
 #include "arcade_components/queues/LineQueues.h"
 #include "arcade_components/resources/GroundResource.h"
+#include "arcade_components/storage/ResourceStand.h"
 #include "bench/AllocationCounter.h"
+#include "bench/SignedInLedger.h"
 #include "ledger/core/PavroConfig.h"
 #include "ledger/core/PavroEntityData.h"
 #include "ledger/entities/PavroEntity.h"
+#include "ledger/entities/PavroManager.h"
+#include "platform/backend/ledger/LedgerSeed.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
@@ -24,6 +32,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/navigation/NavMeshSurface.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/physics/SphereCollider.h"
@@ -35,6 +44,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 namespace {
 
@@ -316,5 +326,145 @@ void BM_FarmablesRegrowingWithDrops(benchmark::State& state) {
     Engine::Runtime::Reset();
 }
 BENCHMARK(BM_FarmablesRegrowingWithDrops)->Arg(16)->Arg(128)->Arg(512)->Unit(benchmark::kMicrosecond);
+
+// A frame of a shop floor of N characters: three in four are customers shopping at four stands
+// and paying at two counters, the others exchange characters buying at two exchangers, all walking
+// on one floor at 4 units a second. Stands and exchangers never run dry, so after a warm-up of
+// twenty seconds the characters are spread over the states of their loops.
+void BM_ShopFloorCharacters(benchmark::State& state) {
+    Bench::SignedInLedger world{[](Backend::BackendServer& server) {
+        return Backend::LedgerServer::Install(server, Backend::LedgerSeed::Parse(R"({
+            "resources": {"framework_sample_crate": {"resource_type": "item"}},
+            "definitions": {}, "instances": {}})"));
+    }};
+    Engine::Debug::SetLevel(Engine::LogLevel::Error);
+    Engine::PlayerPrefs::UseStore(nullptr);
+    Engine::Application::SetContentPath(ARCADE_CONTENT_DIR);  // the crate's template
+    Engine::Time::set_fixedDeltaTime(0.02f);
+    auto* const floor = Engine::GameObject::Create("Floor")->AddComponent<Engine::NavMeshSurface>();
+    floor->AddRectangle({0, 0, 0}, {120, 120});
+    floor->BuildNavMesh();
+    auto* const manager =
+        Engine::GameObject::Create("Manager")->AddComponent<TembuPavro::Core::PavroManager>();
+
+    const auto bind = [&](const std::string& prefab, const std::string& id, const std::string& config,
+                          const glm::vec3& position, const std::string& parentId = "") {
+        Engine::GameObject* const object = Engine::Instantiate(*Engine::Prefab::FromText("Object", prefab));
+        object->transform()->set_position(position);
+        auto definition = std::make_shared<TembuPavro::Core::PavroEntityConfigDefinition>();
+        definition->Id = "bench_" + id;
+        definition->Config = config;
+        definition->MaxLevels = 1;
+        auto record = std::make_shared<TembuPavro::Core::PavroEntityData>();
+        record->EntityId = id;
+        record->EntityType = definition->Id;
+        record->Level = 1;
+        record->Definition = definition;
+        if (!parentId.empty()) {
+            record->AdditionalProperties.Set("parent_id", parentId);
+        }
+        auto* const entity = object->GetComponent<TembuPavro::Core::PavroEntity>();
+        entity->SetData(record);
+        manager->PavroEntities.emplace_back(entity);
+        entity->Initialize(manager, world.ledger);
+        return object;
+    };
+    const std::string           lines = R"("_linePositions": [{"ref": "L0", "component": "Transform"},
+        {"ref": "L1", "component": "Transform"}, {"ref": "L2", "component": "Transform"},
+        {"ref": "L3", "component": "Transform"}], "_lineDirection": [0, 0, -1])";
+    const std::string           heads = R"({"name": "L0", "transform": {"position": [-3, 0, -1]}},
+        {"name": "L1", "transform": {"position": [-1, 0, -1]}}, {"name": "L2", "transform": {"position": [1, 0, -1]}},
+        {"name": "L3", "transform": {"position": [3, 0, -1]}})";
+    std::vector<ResourceStand*> stands;
+    for (int i = 0; i < 4; ++i) {
+        std::string points;
+        std::string children;
+        for (int p = 0; p < 8; ++p) {
+            points += fmt::format(R"({0}{{"ref": "P{1}", "component": "Transform"}})", p == 0 ? "" : ",", p);
+            children += fmt::format(R"({0}{{"name": "P{1}", "transform": {{"position": [{2}, 0, -1.5]}}}})",
+                                    p == 0 ? "" : ",", p, p - 4);
+        }
+        Engine::GameObject* const object = bind(
+            fmt::format(R"({{"name": "Stand", "components": [
+                {{"type": "PavroEntity", "fields": {{"EntityComponents": [{{"ref": "", "component": "ResourceStand"}}]}}}},
+                {{"type": "ResourceStand", "fields": {{"_standingPoints": [{0}]}}}}], "children": [{1}]}})",
+                        points, children),
+            "stand_" + std::to_string(i),
+            R"({"resource_id": "framework_sample_crate", "levels": [{"max_capacity": 1000000000, "process_time": 1}]})",
+            {static_cast<float>(i) * 12.0f - 18.0f, 0, 14});
+        stands.push_back(object->GetComponent<ResourceStand>());
+        stands.back()->AddResources({{"framework_sample_crate", 100000000}});
+    }
+    for (int i = 0; i < 2; ++i) {
+        bind(fmt::format(R"({{"name": "Counter", "components": [
+                {{"type": "PavroEntity", "fields": {{"EntityComponents": [
+                  {{"ref": "", "component": "ResourceExchangerCheckoutCounter"}}]}}}},
+                {{"type": "ResourceExchangerCheckoutCounter", "fields": {{{0}}}}}], "children": [{1}]}})",
+                         lines, heads),
+             "counter_" + std::to_string(i),
+             R"({"output_id": "framework_sample_coin", "levels": [{"output_capacity": 1000000000,
+                 "rate": {"framework_sample_crate": 2.5}, "process_time": 1}]})",
+             {static_cast<float>(i) * 20.0f - 10.0f, 0, 6});
+        Engine::GameObject* const exchanger =
+            bind(fmt::format(R"({{"name": "Exchanger", "components": [
+                {{"type": "PavroEntity", "fields": {{"EntityComponents": [{{"ref": "", "component": "ResourceExchanger"}}]}}}},
+                {{"type": "ResourceExchanger", "fields": {{{0}}}}}], "children": [{1}]}})",
+                             lines, heads),
+                 "exchanger_" + std::to_string(i),
+                 R"({"output_id": "framework_sample_coin", "levels": [{"output_capacity": 1000000000,
+                     "input_capacity": {"framework_sample_crate": 1000000000},
+                     "rate": {"framework_sample_crate": 1.5}, "process_time": 1}]})",
+                 {static_cast<float>(i) * 20.0f - 10.0f, 0, -2});
+        world.ledger->GrantResources({{"framework_sample_crate", 100000000}});
+        exchanger->GetComponent<ResourceExchanger>()->AddResources({{"framework_sample_crate", 100000000}});
+    }
+
+    const std::string levels = R"("levels": [{"speed": 4, "idle_time_min": 1, "idle_time_max": 3,
+        "exchange_requirement": {"min": 1, "max": 4}}])";
+    const std::string customerConfig = R"({"target_exchanger_ids": "counter_0, counter_1",
+        "target_stands_ids": "stand_0, stand_1, stand_2, stand_3", )" +
+                                       levels + "}";
+    const std::string buyerConfig = R"({"target_exchanger_ids": "exchanger_0, exchanger_1", )" + levels + "}";
+    const auto        character = [](const std::string& component, bool carrying) {
+        return fmt::format(R"({{"name": "Character", "components": [
+            {{"type": "PavroEntity", "fields": {{"EntityComponents": [{{"ref": "", "component": "{0}"}}]}}}},
+            {{"type": "NavMeshAgent"}},
+            {{"type": "GenericCharacterMotor", "fields": {{"_movementMode": 1,
+              "_characterTransform": {{"ref": "Model", "component": "Transform"}}}}}},
+            {{"type": "{0}", "fields": {{"_lineGap": 1{1}}}}}],
+            "children": [{{"name": "Model"}},
+              {{"name": "Stack", "components": [{{"type": "Grid3D", "fields": {{"_width": 1, "_length": 1,
+                "_height": 4}}}}]}}]}})",
+                                  component,
+                           carrying ? R"(, "_stackingGrid": {"ref": "Stack", "component": "Grid3D"})" : "");
+    };
+    const std::string customerPrefab = character("CustomerNPC", true);
+    const std::string buyerPrefab = character("ResourceExchangeNPC", false);
+    const auto        count = state.range(0);
+    for (int64_t i = 0; i < count; ++i) {
+        const glm::vec3 home(static_cast<float>(i % 32) - 16.0f, 0, -6.0f - static_cast<float>(i / 32));
+        if (i % 4 == 3) {
+            bind(buyerPrefab, "buyer_" + std::to_string(i), buyerConfig, home);
+        } else {
+            bind(customerPrefab, "customer_" + std::to_string(i), customerConfig, home, "generator_01");
+        }
+    }
+    for (int frame = 0; frame < 1000; ++frame) {
+        Engine::Runtime::Step(0.02f);
+    }
+    const uint64_t allocationsBefore = Bench::AllocationCount();
+    for (auto _ : state) {
+        Engine::Runtime::Step(0.02f);
+    }
+    Bench::ReportAllocationsPerIteration(state, "allocs_per_frame", allocationsBefore);
+    // Over the warm-up and the measured frames.
+    int64_t served = 0;
+    for (const CustomerNPC* const customer : Engine::FindObjectsOfType<CustomerNPC>()) {
+        served += customer->ExchangesCompleted();
+    }
+    state.counters["customers_served"] = static_cast<double>(served);
+    Engine::Runtime::Reset();
+}
+BENCHMARK(BM_ShopFloorCharacters)->Arg(16)->Arg(128)->Arg(512)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/report/CenterEnergySection.h"
 #include "app/report/CentreSection.h"
 #include "app/report/FrameworkCharactersSection.h"
+#include "app/report/FrameworkCustomersSection.h"
 #include "app/report/FrameworkDevicesSection.h"
 #include "app/report/FrameworkLevelsSection.h"
 #include "app/report/FrameworkSection.h"
@@ -57,6 +58,7 @@ constexpr Section kSections[] = {
     FrameworkCharactersSection,
     FrameworkStockSection,
     TemplateSettingsSection,
+    FrameworkCustomersSection,
 };
 // clang-format on
 

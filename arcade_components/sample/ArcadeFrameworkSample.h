@@ -17,11 +17,13 @@ class Joystick;
 
 namespace TembuPavro::Arcade {
 
+class FactoryResourceGenerator;
 class GroundResource;
 class InteractionArea;
 class Interactor;
 class Player;
 class ResourceBubble;
+class ResourceStand;
 
 // The start-up of the framework's sample scene. No device of the framework exists yet, so the
 // sample owns its demonstration areas itself: on its first frame it starts the framework player
@@ -36,6 +38,8 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // Feeds the stand when it is time.
+    void Update() override;
 
     void Interaction(Interactor* interactor, const std::string& interactionType) override;
 
@@ -47,6 +51,12 @@ public:
     // Interactions the player's own interactor received for the sample's type.
     int64_t            InteractionsReceived() const { return _interactionsReceived; }
     const std::string& InteractionType() const { return _interactionType; }
+
+    // The stand feed, until workers carry the factory's output: every _standFeedInterval seconds of
+    // game time the factory's output, as much as the stand has room for, is taken from the factory
+    // (its items destroyed) and added to the stand. Returns the units moved.
+    int64_t FeedStand();
+    int64_t UnitsFed() const { return _unitsFed; }
 
 private:
     void ShowTally();
@@ -68,6 +78,12 @@ private:
     Engine::SignalToken     _receivedToken;
     int64_t                 _interactionsFired = 0;
     int64_t                 _interactionsReceived = 0;
+
+    Engine::Ref<FactoryResourceGenerator> _standFeedSource;
+    Engine::Ref<ResourceStand>            _standFeedTarget;
+    float                                 _standFeedInterval = 0;  // seconds; 0 or less: no feed
+    float                                 _standFeedElapsed = 0;   // game seconds since the last feed
+    int64_t                               _unitsFed = 0;
 };
 
 }  // namespace TembuPavro::Arcade

@@ -20,18 +20,19 @@ protected:
     TestSupport::TempFolder folder{"arcade-framework-characters"};
 };
 
-// The generator makes its three characters, one a second, as new ledger entities; the second run
-// finds them in the ledger and spawns them again without creating any.
+// The customers' generator makes its three characters, one a second, and the exchange characters'
+// generator its two at once, as new ledger entities; the second run finds them in the ledger and
+// spawns them again without creating any.
 TEST_F(FrameworkCharactersSampleTest, TheGeneratorFillsItsOutputOnceAndRespawnsItAfterARestart) {
     const auto first = Play(12);
     EXPECT_TRUE(first["failures"].empty()) << first["failures"];
-    EXPECT_EQ(first["framework_characters"]["fresh"], 3);
+    EXPECT_EQ(first["framework_characters"]["fresh"], 3 + 2);
     EXPECT_EQ(first["framework_characters"]["respawned"], 0);
 
     const auto second = Play(12);
     EXPECT_TRUE(second["failures"].empty()) << second["failures"];
     EXPECT_EQ(second["framework_characters"]["fresh"], 0);
-    EXPECT_EQ(second["framework_characters"]["respawned"], 3);
+    EXPECT_EQ(second["framework_characters"]["respawned"], 3 + 2);
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#include "app/report/FrameworkCustomersSection.h"
+
+#include "arcade_components/characters/CustomerNPC.h"
+#include "arcade_components/exchange/ResourceExchangerBase.h"
+#include "platform/engine/GameObject.h"
+
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
+namespace ArcadeCentre {
+
+void FrameworkCustomersSection(const ReportContext& /*context*/, nlohmann::json& report) {
+    // Built once in a while, not per frame: one walk over the scenes is fine.
+    int64_t served = 0;
+    for (const TembuPavro::Arcade::CustomerNPC* const customer :
+         Engine::FindObjectsOfType<TembuPavro::Arcade::CustomerNPC>(true)) {
+        served += customer->ExchangesCompleted();
+    }
+    int64_t exchanges = 0;
+    for (const TembuPavro::Arcade::ResourceExchangerBase* const device :
+         Engine::FindObjectsOfType<TembuPavro::Arcade::ResourceExchangerBase>(true)) {
+        exchanges += device->ExchangesCompleted();
+    }
+    report["framework_customers_served"] = served;
+    report["framework_exchanges"] = exchanges;
+}
+
+}  // namespace ArcadeCentre

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/report/Report.h"
+
+namespace ArcadeCentre {
+
+// The arcade framework's characters at the devices of the loaded scene:
+// "framework_customers_served" (exchanges the customers completed at checkout counters) and
+// "framework_exchanges" (exchanges completed at the exchangers and the counters), both 0 without
+// any.
+void FrameworkCustomersSection(const ReportContext& context, nlohmann::json& report);
+
+}  // namespace ArcadeCentre

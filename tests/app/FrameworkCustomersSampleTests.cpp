@@ -1,0 +1,31 @@
+#include "app/HeadlessRunner.h"
+#include "tests/app/ShippedRun.h"
+#include "tests/support/TempFolder.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// The framework sample's floor without input: customers take the crates that reach the stand,
+// queue and pay at the checkout counter, and walk home, again and again; the exchange characters
+// wait at the exchanger, whose crates only the player pays in.
+TEST(FrameworkCustomersSampleTest, CustomersShopAndPayMoreTheLongerTheFloorRuns) {
+    TestSupport::TempFolder shorter{"arcade-framework-customers-short"};
+    TestSupport::TempFolder longer{"arcade-framework-customers-long"};
+    const auto              first = AppTests::PlayAndReadReport(AppTests::FrameworkSampleRun(shorter, 120));
+    const auto              second = AppTests::PlayAndReadReport(AppTests::FrameworkSampleRun(longer, 300));
+    ASSERT_TRUE(first["failures"].empty()) << first["failures"];
+    ASSERT_TRUE(second["failures"].empty()) << second["failures"];
+
+    const int served = first["framework_customers_served"].get<int>();
+    EXPECT_GT(served, 0);
+    EXPECT_GT(second["framework_customers_served"].get<int>(), served);
+    // Every exchange was a customer's payment: the exchanger received no crates.
+    EXPECT_EQ(first["framework_exchanges"], first["framework_customers_served"]);
+    EXPECT_EQ(second["framework_exchanges"], second["framework_customers_served"]);
+}
+
+}  // namespace
