@@ -8,6 +8,7 @@
 #include "app/report/FrameworkLevelsSection.h"
 #include "app/report/FrameworkSection.h"
 #include "app/report/FrameworkStockSection.h"
+#include "app/report/FrameworkWorkersSection.h"
 #include "app/report/GatchaSection.h"
 #include "app/report/LeaderboardSection.h"
 #include "app/report/MapSection.h"
@@ -57,6 +58,7 @@ constexpr Section kSections[] = {
     FrameworkCharactersSection,
     FrameworkStockSection,
     TemplateSettingsSection,
+    FrameworkWorkersSection,
 };
 // clang-format on
 

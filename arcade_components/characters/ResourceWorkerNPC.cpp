@@ -244,8 +244,7 @@ const ResourceWorkerNPCLevel* ResourceWorkerNPC::CurrentLevelConfig() const {
         return nullptr;
     }
     return DeviceConfig::LevelInForce(_config->Levels, DeviceConfig::EntityLevel(_pavroEntity.Get()),
-                                      const_cast<int32_t&>(_reportedLevel), "ResourceWorkerNPC",
-                                      WorkerIdText());
+                                      _reportedLevel, "ResourceWorkerNPC", WorkerIdText());
 }
 
 GenericCharacterMotor* ResourceWorkerNPC::CharacterMotor() const {
@@ -530,6 +529,12 @@ void ResourceWorkerNPC::CollectedItemArrived(size_t slot) {
 }
 
 Engine::Routine ResourceWorkerNPC::FarmResources(Engine::Ref<Engine::Component> farmable) {
+    // The tool hides itself on its own upgrade reports (its entity may initialise after the
+    // worker's): the worker that swings it shows it.
+    if (FarmingEquipment* const equipment = _farmingEquipment.Get();
+        equipment != nullptr && !equipment->gameObject()->activeSelf()) {
+        equipment->gameObject()->SetActive(true);
+    }
     for (;;) {
         auto* const                         target = dynamic_cast<IFarmable*>(farmable.Get());
         const ResourceWorkerNPCLevel* const level = CurrentLevelConfig();

@@ -214,7 +214,7 @@ private:
     int64_t                                  _takenCount = 0;
     int64_t                                  _deliveredCount = 0;
     bool                                     _templateErrorLogged = false;
-    int32_t                                  _reportedLevel = 0;
+    mutable int32_t                          _reportedLevel = 0;  // the last level found without a record
 };
 
 }  // namespace TembuPavro::Arcade

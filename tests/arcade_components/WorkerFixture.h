@@ -200,7 +200,7 @@ protected:
         Engine::GameObject* const object = LoadEntity(
             fmt::format(R"({{"name": "{0}", "active": {5}, "transform": {{"position": [{1}, {2}, {3}]}},
                 "components": [
-                {{"type": "NavMeshAgent", "fields": {{"stoppingDistance": 0.1}}}},
+                {{"type": "NavMeshAgent"}},
                 {{"type": "Animator", "fields": {{"runtimeAnimatorController": "WorkerAnimator"}}}},
                 {{"type": "GenericAnimationEventReceiver"}},
                 {{"type": "GenericCharacterMotor", "fields": {{"_movementMode": 1,
