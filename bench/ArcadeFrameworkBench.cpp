@@ -3,6 +3,9 @@
 // serving their heads, and farmables regrowing with drops in flight.
 #include "arcade_components/characters/CustomerNPC.h"
 #include "arcade_components/characters/ResourceExchangeNPC.h"
+#include "arcade_components/characters/ResourceWorkerNPC.h"
+#include "arcade_components/devices/IResourceSink.h"
+#include "arcade_components/devices/IResourceSource.h"
 #include "arcade_components/devices/ResourceGenerator.h"
 #include "arcade_components/exchange/ResourceExchanger.h"
 #include "arcade_components/exchange/ResourceExchangerCheckoutCounter.h"
@@ -24,6 +27,7 @@
 #include "platform/backend/ledger/LedgerSeed.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/ComponentFactory.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -39,8 +43,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -466,5 +472,168 @@ void BM_ShopFloorCharacters(benchmark::State& state) {
     Engine::Runtime::Reset();
 }
 BENCHMARK(BM_ShopFloorCharacters)->Arg(16)->Arg(128)->Arg(512)->Unit(benchmark::kMicrosecond);
+
+// --- workers -----------------------------------------------------------------------------------------
+
+// A source that always offers its units, handing each over as one item, and a sink that always
+// wants more: the light devices of the workers' benchmark, so that the frame measures the workers.
+class BenchWorkerSource final : public Engine::Behaviour, public IResourceSource {
+    ENGINE_COMPONENT("BenchWorkerSource")
+
+public:
+    ResourceAmounts AvailableResources() const override {
+        ResourceAmounts available;
+        available.Set("framework_sample_crate", 100);
+        return available;
+    }
+    std::vector<Engine::Ref<GroundResource>> TakeResources(const ResourceAmounts& resources) override {
+        std::vector<Engine::Ref<GroundResource>> items;
+        const int64_t taken = resources.GetValueOrDefault("framework_sample_crate", 0);
+        for (int64_t i = 0; i < taken; ++i) {
+            Engine::GameObject* const object = Engine::GameObject::Create("Crate");
+            object->transform()->set_position(transform()->position());
+            auto* const item = object->AddComponent<GroundResource>();
+            item->Configure("framework_sample_crate", 1, true, 0);
+            items.emplace_back(item);
+        }
+        return items;
+    }
+    Engine::Transform*           SourceTransform() const override { return transform(); }
+    const std::function<void()>& OnSourceResourcesChange() const override { return _onChange; }
+    void                         set_OnSourceResourcesChange(std::function<void()> callback) override {
+        _onChange = std::move(callback);
+    }
+    bool IsFull() const override { return false; }
+
+private:
+    std::function<void()> _onChange;
+};
+ENGINE_REGISTER_COMPONENT(BenchWorkerSource);
+
+class BenchWorkerSink final : public Engine::Behaviour, public IResourceSink {
+    ENGINE_COMPONENT("BenchWorkerSink")
+
+public:
+    ResourceAmounts RequestedResources() const override {
+        ResourceAmounts requested;
+        requested.Set("framework_sample_crate", 1000000);
+        return requested;
+    }
+    void AddResources(const ResourceAmounts& resources) override {
+        Received += resources.GetValueOrDefault("framework_sample_crate", 0);
+    }
+    Engine::Transform*           SinkTransform() const override { return transform(); }
+    const std::function<void()>& OnSinkResourcesChange() const override { return _onChange; }
+    void                         set_OnSinkResourcesChange(std::function<void()> callback) override {
+        _onChange = std::move(callback);
+    }
+    bool ConsumptionResponsibility() const override { return true; }
+
+    int64_t Received = 0;
+
+private:
+    std::function<void()> _onChange;
+};
+ENGINE_REGISTER_COMPONENT(BenchWorkerSink);
+
+// A frame of N workers on one floor, each between its own source and sink 3 units either side:
+// capacity 8 at speed 6, so each walks, collects 8 items flying to it one by one, walks back and
+// unloads them in growing steps, every flight 0.5 s; about half the workers have items in the air
+// at any frame. Frames are 0.02 s.
+void BM_WorkersWithItemsInFlight(benchmark::State& state) {
+    Bench::SignedInLedger world([](Backend::BackendServer& server) {
+        return Backend::LedgerServer::Install(server, Backend::LedgerSeed::Parse(R"({
+            "resources": {"framework_sample_crate": {"resource_type": "item"}}, "definitions": {}, "instances": {}})"));
+    });
+    Engine::Debug::SetLevel(Engine::LogLevel::Warning);
+    Engine::PlayerPrefs::UseStore(nullptr);
+    Engine::Application::SetContentPath(ARCADE_CONTENT_DIR);  // the crate's template
+    Engine::Time::set_fixedDeltaTime(0.02f);
+    const auto                    count = state.range(0);
+    const int                     columns = 16;
+    Engine::NavMeshSurface* const floor =
+        Engine::GameObject::Create("Floor")->AddComponent<Engine::NavMeshSurface>();
+    floor->AddRectangle({columns * 2.0f, 0, static_cast<float>(count / columns + 1) * 5.0f},
+                        {columns * 4.0f + 10, static_cast<float>(count / columns + 1) * 10.0f + 10});
+    floor->BuildNavMesh();
+    Engine::GameObject* const managerObject = Engine::GameObject::Create("PavroManager");
+    managerObject->SetActive(false);
+    auto* const manager = managerObject->AddComponent<TembuPavro::Core::PavroManager>();
+
+    const auto record = [](const std::string& id, const std::string& config) {
+        auto definition = std::make_shared<TembuPavro::Core::PavroEntityConfigDefinition>();
+        definition->Id = "bench_device";
+        definition->Config = config;
+        definition->MaxLevels = 1;
+        auto data = std::make_shared<TembuPavro::Core::PavroEntityData>();
+        data->EntityId = id;
+        data->EntityType = definition->Id;
+        data->Level = 1;
+        data->Definition = definition;
+        return data;
+    };
+    const auto load = [manager](const std::string&                                        text,
+                                const std::shared_ptr<TembuPavro::Core::PavroEntityData>& data) {
+        Engine::GameObject* const object = Engine::SceneLoader::LoadSceneText(
+            R"({"objects": [)" + text + "]}", "bench", Engine::SceneManager::GetActiveScene().handle())[0];
+        auto* const entity = object->GetComponent<TembuPavro::Core::PavroEntity>();
+        entity->SetData(data);
+        manager->PavroEntities.emplace_back(entity);
+        return object;
+    };
+    std::vector<BenchWorkerSink*>               sinks;
+    std::vector<TembuPavro::Core::PavroEntity*> workers;
+    for (int64_t i = 0; i < count; ++i) {
+        const float       x = static_cast<float>(i % columns) * 4.0f;
+        const float       z = static_cast<float>(i / columns) * 10.0f + 5.0f;
+        const std::string id = std::to_string(i);
+        load(fmt::format(R"({{"name": "Source{0}", "transform": {{"position": [{1}, 0, {2}]}},
+            "components": [{{"type": "PavroEntity"}}, {{"type": "BenchWorkerSource"}}]}})",
+                         id, x, z + 3),
+             record("source_" + id, "{}"));
+        sinks.push_back(load(fmt::format(R"({{"name": "Sink{0}", "transform": {{"position": [{1}, 0, {2}]}},
+            "components": [{{"type": "PavroEntity"}}, {{"type": "BenchWorkerSink"}}]}})",
+                                         id, x, z - 3),
+                             record("sink_" + id, "{}"))
+                            ->GetComponent<BenchWorkerSink>());
+        Engine::GameObject* const worker = load(
+            fmt::format(R"({{"name": "Worker{0}", "transform": {{"position": [{1}, 0, {2}]}}, "components": [
+                {{"type": "NavMeshAgent"}},
+                {{"type": "GenericCharacterMotor", "fields": {{"_movementMode": 1}}}},
+                {{"type": "ResourceWorkerNPC", "fields": {{"_idleTimeBetweenTransitions": 0.2}}}},
+                {{"type": "PavroEntity", "fields": {{"EntityComponents": [{{"ref": "Worker{0}", "component": "ResourceWorkerNPC"}}]}}}}]}})",
+                        id, x, z),
+            record(
+                "worker_" + id,
+                fmt::format(R"({{"resource_id": "framework_sample_crate", "start_objects_ids": "source_{0}",
+                            "end_objects_ids": "sink_{0}", "levels": [{{"max_capacity": 8, "speed": 6}}]}})",
+                            id)));
+        workers.push_back(worker->GetComponent<TembuPavro::Core::PavroEntity>());
+    }
+    for (TembuPavro::Core::PavroEntity* const worker : workers) {
+        worker->Initialize(manager, world.ledger);
+    }
+    // Past the first trips, so every worker is somewhere in its round.
+    for (int frame = 0; frame < 300; ++frame) {
+        Engine::Runtime::Step(0.02f);
+    }
+    const auto delivered = [&sinks]() {
+        int64_t total = 0;
+        for (const BenchWorkerSink* const sink : sinks) {
+            total += sink->Received;
+        }
+        return total;
+    };
+    const int64_t  deliveredBefore = delivered();
+    const uint64_t allocationsBefore = Bench::AllocationCount();
+    for (auto _ : state) {
+        Engine::Runtime::Step(0.02f);
+    }
+    Bench::ReportAllocationsPerIteration(state, "allocs_per_frame", allocationsBefore);
+    state.counters["delivered_per_frame"] = benchmark::Counter(
+        static_cast<double>(delivered() - deliveredBefore), benchmark::Counter::kAvgIterations);
+    Engine::Runtime::Reset();
+}
+BENCHMARK(BM_WorkersWithItemsInFlight)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

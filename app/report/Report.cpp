@@ -9,6 +9,7 @@
 #include "app/report/FrameworkLevelsSection.h"
 #include "app/report/FrameworkSection.h"
 #include "app/report/FrameworkStockSection.h"
+#include "app/report/FrameworkWorkersSection.h"
 #include "app/report/GatchaSection.h"
 #include "app/report/LeaderboardSection.h"
 #include "app/report/MapSection.h"
@@ -59,6 +60,7 @@ constexpr Section kSections[] = {
     FrameworkStockSection,
     TemplateSettingsSection,
     FrameworkCustomersSection,
+    FrameworkWorkersSection,
 };
 // clang-format on
 
