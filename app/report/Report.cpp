@@ -6,6 +6,7 @@
 #include "app/report/FrameworkCharactersSection.h"
 #include "app/report/FrameworkDevicesSection.h"
 #include "app/report/FrameworkLevelsSection.h"
+#include "app/report/FrameworkPlayerSection.h"
 #include "app/report/FrameworkSection.h"
 #include "app/report/FrameworkStockSection.h"
 #include "app/report/GatchaSection.h"
@@ -57,6 +58,7 @@ constexpr Section kSections[] = {
     FrameworkCharactersSection,
     FrameworkStockSection,
     TemplateSettingsSection,
+    FrameworkPlayerSection,
 };
 // clang-format on
 

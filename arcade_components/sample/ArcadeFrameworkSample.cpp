@@ -2,16 +2,22 @@
 
 #include "arcade_components/interaction/InteractionArea.h"
 #include "arcade_components/interaction/Interactor.h"
+#include "arcade_components/labels/StandaloneEntityUpgradeLabel.h"
 #include "arcade_components/player/Player.h"
+#include "arcade_components/player/PlayerFarmingController.h"
+#include "arcade_components/player/PlayerResourceController.h"
 #include "arcade_components/resources/GroundResource.h"
 #include "arcade_components/resources/ResourceBubble.h"
 #include "arcade_components/sample/EngineJoystickAdapter.h"
 #include "ledger/core/Constants.h"
+#include "ledger/core/PavroEvents.h"
+#include "ledger/entities/PavroManager.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/input/Joystick.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace TembuPavro::Arcade {
@@ -38,12 +44,15 @@ void ArcadeFrameworkSample::Awake() {
     if (_interactionType.empty()) {
         _interactionType = Constants::INTERACTION_COLLECT_RESOURCES_FROM_RESOURCES_SOURCE;
     }
+    _managerReady = Core::PavroEvents::OnPavroManagerInitialized.SubscribeScoped(
+        [this](Core::PavroManager& manager) { FollowLabels(manager); });
 }
 
 void ArcadeFrameworkSample::Start() {
     if (Player* const player = _player.Get()) {
         player->Initialize(_movementConfig.MovementSpeed, _cameraConfig,
                            std::make_shared<EngineJoystickAdapter>(_joystick.Get()));
+        InitializePlayerHands(*player);
         if (Interactor* const interactor = player->GetComponent<Interactor>()) {
             _playerInteractor.Reset(interactor);
             _receivedToken = interactor->SubscribeToInteractions(
@@ -71,6 +80,12 @@ void ArcadeFrameworkSample::OnDestroy() {
     if (s_live.Get() == this) {
         s_live.Reset(nullptr);
     }
+    for (const auto& [entry, token] : _followedLabels) {
+        if (StandaloneEntityUpgradeLabel* const label = entry.Get()) {
+            label->PaymentComplete.Unsubscribe(token);
+        }
+    }
+    _followedLabels.clear();
 }
 
 void ArcadeFrameworkSample::Interaction(Interactor* /*interactor*/, const std::string& interactionType) {
@@ -90,6 +105,40 @@ void ArcadeFrameworkSample::ShowTally() {
     AbstractResourceBubble::ResourceLines lines;
     lines.Add(_bubbleResourceId, std::to_string(_interactionsFired));
     bubble->SetResources(lines, static_cast<float>(_interactionsFired % perBar) / static_cast<float>(perBar));
+}
+
+// --- the player's hands ------------------------------------------------------------------------------
+
+void ArcadeFrameworkSample::InitializePlayerHands(Player& player) {
+    if (PlayerFarmingController* const farming = player.GetComponent<PlayerFarmingController>()) {
+        _farmingController.Reset(farming);
+        farming->Initialize();
+    }
+    if (PlayerResourceController* const resources = player.GetComponent<PlayerResourceController>()) {
+        _resourceController.Reset(resources);
+        resources->Initialize();
+    }
+}
+
+int64_t ArcadeFrameworkSample::UnitsFarmed() const {
+    const PlayerFarmingController* const farming = _farmingController.Get();
+    return farming != nullptr ? farming->FarmedUnits() : 0;
+}
+
+void ArcadeFrameworkSample::FollowLabels(const Core::PavroManager& manager) {
+    if (manager.gameObject()->scene() != gameObject()->scene()) {
+        return;
+    }
+    for (const Engine::Ref<Engine::Component>& entry : manager.ObjectsToInitialize) {
+        auto* const label = dynamic_cast<StandaloneEntityUpgradeLabel*>(entry.Get());
+        const bool  followed = std::any_of(_followedLabels.begin(), _followedLabels.end(),
+                                           [label](const auto& each) { return each.first.Get() == label; });
+        if (label == nullptr || followed) {
+            continue;
+        }
+        const Engine::SignalToken token = label->PaymentComplete.Subscribe([this] { ++_labelsCompleted; });
+        _followedLabels.emplace_back(Engine::Ref<StandaloneEntityUpgradeLabel>(label), token);
+    }
 }
 
 }  // namespace TembuPavro::Arcade

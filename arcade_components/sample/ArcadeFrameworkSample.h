@@ -9,11 +9,16 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine {
 class Joystick;
 }  // namespace Engine
+
+namespace TembuPavro::Core {
+class PavroManager;
+}  // namespace TembuPavro::Core
 
 namespace TembuPavro::Arcade {
 
@@ -21,7 +26,10 @@ class GroundResource;
 class InteractionArea;
 class Interactor;
 class Player;
+class PlayerFarmingController;
+class PlayerResourceController;
 class ResourceBubble;
+class StandaloneEntityUpgradeLabel;
 
 // The start-up of the framework's sample scene. No device of the framework exists yet, so the
 // sample owns its demonstration areas itself: on its first frame it starts the framework player
@@ -48,8 +56,17 @@ public:
     int64_t            InteractionsReceived() const { return _interactionsReceived; }
     const std::string& InteractionType() const { return _interactionType; }
 
+    // Units the player's farming made the farmables drop.
+    int64_t UnitsFarmed() const;
+    // Upgrade labels of the sample's scene whose payment completed.
+    int64_t LabelsCompleted() const { return _labelsCompleted; }
+
 private:
     void ShowTally();
+    // The player's farming and resource handling, started once the player is.
+    void InitializePlayerHands(Player& player);
+    // Counts the completions of the upgrade labels the scene's entity manager initialised.
+    void FollowLabels(const Core::PavroManager& manager);
 
     static Engine::Ref<ArcadeFrameworkSample> s_live;
 
@@ -68,6 +85,12 @@ private:
     Engine::SignalToken     _receivedToken;
     int64_t                 _interactionsFired = 0;
     int64_t                 _interactionsReceived = 0;
+
+    Engine::Ref<PlayerFarmingController>  _farmingController;
+    Engine::Ref<PlayerResourceController> _resourceController;
+    Engine::ScopedSignalConnection        _managerReady;
+    std::vector<std::pair<Engine::Ref<StandaloneEntityUpgradeLabel>, Engine::SignalToken>> _followedLabels;
+    int64_t _labelsCompleted = 0;
 };
 
 }  // namespace TembuPavro::Arcade
