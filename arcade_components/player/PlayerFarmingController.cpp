@@ -255,21 +255,22 @@ void PlayerFarmingController::GetFarmablesInRange(std::vector<FarmableRef>& farm
     }
 }
 
-FarmingEquipment* PlayerFarmingController::GetFarmablesToFarm(const std::vector<FarmableRef>& candidates,
-                                                              std::vector<FarmableRef>&       targets) {
+FarmingEquipment*
+PlayerFarmingController::GetFarmablesToFarm(const std::vector<const FarmableRef*>& candidates,
+                                            std::vector<const FarmableRef*>&       targets) {
     targets.clear();
     int tool = -1;
-    for (const FarmableRef& candidate : candidates) {
-        const IFarmable* const farmable = candidate.Get();
+    for (const FarmableRef* const candidate : candidates) {
+        const IFarmable* const farmable = candidate != nullptr ? candidate->Get() : nullptr;
         if (farmable == nullptr || farmable->ResourceAmount() <= 0) {
             continue;
         }
         if (tool < 0) {
-            tool = EquipmentFor(candidate.equipmentTypes);
+            tool = EquipmentFor(candidate->equipmentTypes);
             if (tool >= 0) {
                 targets.push_back(candidate);
             }
-        } else if (Contains(candidate.equipmentTypes, _equipmentTypes[static_cast<size_t>(tool)])) {
+        } else if (Contains(candidate->equipmentTypes, _equipmentTypes[static_cast<size_t>(tool)])) {
             targets.push_back(candidate);
         }
     }
@@ -314,8 +315,11 @@ Engine::Routine PlayerFarmingController::Farming() {
         _candidates.clear();
         for (const FarmableRef& entry : _farmablesInRange) {
             const IFarmable* const farmable = entry.Get();
-            if (farmable != nullptr && !IsExcluded(farmable) && !Holds(_candidates, farmable)) {
-                _candidates.push_back(entry);
+            const bool             listed =
+                std::any_of(_candidates.begin(), _candidates.end(),
+                            [farmable](const FarmableRef* each) { return each->Get() == farmable; });
+            if (farmable != nullptr && !IsExcluded(farmable) && !listed) {
+                _candidates.push_back(&entry);
             }
         }
         FarmingEquipment* const equipment = GetFarmablesToFarm(_candidates, _targets);
@@ -335,14 +339,14 @@ Engine::Routine PlayerFarmingController::Farming() {
     }
 }
 
-void PlayerFarmingController::StartOrContinueFarming(FarmingEquipment*               equipment,
-                                                     const std::vector<FarmableRef>& targets) {
+void PlayerFarmingController::StartOrContinueFarming(FarmingEquipment*                      equipment,
+                                                     const std::vector<const FarmableRef*>& targets) {
     if (equipment == nullptr || targets.empty()) {
         return;
     }
     ActivateEquipment(equipment);
     GenericCharacterMotor* const motor = _characterMotor.Get();
-    const FarmableRef&           first = targets.front();
+    const FarmableRef&           first = *targets.front();
     // A turn restarted every pass towards the same point would look the same; it is started once per target.
     if (motor != nullptr && first.Get() != nullptr && _facedTarget.Get() != first.component.Get()) {
         if (const Engine::Transform* const where = first.farmable->FarmableTransform()) {
@@ -355,7 +359,10 @@ void PlayerFarmingController::StartOrContinueFarming(FarmingEquipment*          
         _runEquipment.Reset(equipment);
         _runEquipmentType = TypeOf(equipment);
         _runTriggerName = equipment->AnimationTriggerName();
-        _runTargets = targets;
+        _runTargets.clear();
+        for (const FarmableRef* const target : targets) {
+            _runTargets.push_back(*target);
+        }
         _runReceiver = _animationEventReceiver;
         if (GenericAnimationEventReceiver* const receiver = _runReceiver.Get()) {
             _hitToken = receiver->OnAnimationEvent.Subscribe(

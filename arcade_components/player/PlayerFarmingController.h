@@ -75,9 +75,10 @@ public:
     virtual void GetFarmablesInRange(std::vector<FarmableRef>& farmables);
     // The tool and targets of a run over `candidates`: the first candidate with something to farm
     // and a tool fixes the tool; every later one with something that the tool's type can farm
-    // joins. nullptr and no targets when there is none.
-    virtual FarmingEquipment* GetFarmablesToFarm(const std::vector<FarmableRef>& candidates,
-                                                 std::vector<FarmableRef>&       targets);
+    // joins. nullptr and no targets when there is none. The lists point into the controller's own,
+    // so a pass of the loop copies nothing.
+    virtual FarmingEquipment* GetFarmablesToFarm(const std::vector<const FarmableRef*>& candidates,
+                                                 std::vector<const FarmableRef*>&       targets);
 
     const std::vector<Engine::Ref<FarmingEquipment>>& Equipments() const { return _equipments; }
     void set_Equipments(std::vector<Engine::Ref<FarmingEquipment>> equipments);
@@ -103,8 +104,9 @@ protected:
     virtual void    OnStoppedMoving();
     virtual void    OnStartedMoving();
     Engine::Routine Farming();
-    virtual void StartOrContinueFarming(FarmingEquipment* equipment, const std::vector<FarmableRef>& targets);
-    virtual void SetFarmAnimatorSpeed(FarmingEquipment* equipment);
+    virtual void    StartOrContinueFarming(FarmingEquipment*                      equipment,
+                                           const std::vector<const FarmableRef*>& targets);
+    virtual void    SetFarmAnimatorSpeed(FarmingEquipment* equipment);
 
 private:
     // Index in _equipments of the first usable tool for the types, or -1.
@@ -133,10 +135,10 @@ private:
     bool                                                                 _isAnimationEventRegistered = false;
     bool                                                                 _isFarmingCycleCompleted = false;
     Engine::Coroutine                                                    _farmingLoop;
-    std::vector<std::string> _equipmentTypes;  // Type of each tool, read at every stop
-    std::vector<FarmableRef> _candidates;      // in range, not excluded, each once
-    std::vector<FarmableRef> _targets;         // of the loop's current pass
-    std::vector<size_t>      _hitTargets;      // of one critical moment, indices into _runTargets
+    std::vector<std::string>        _equipmentTypes;  // Type of each tool, read at every stop
+    std::vector<const FarmableRef*> _candidates;      // in range, not excluded, each once
+    std::vector<const FarmableRef*> _targets;         // of the loop's current pass
+    std::vector<size_t>             _hitTargets;      // of one critical moment, indices into _runTargets
 
     // The run in progress: its tool, targets and listeners.
     Engine::Ref<FarmingEquipment>              _runEquipment;

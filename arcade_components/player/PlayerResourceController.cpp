@@ -23,6 +23,7 @@
 #include "platform/kit/core/MetaKitCoordinator.h"
 
 #include <algorithm>
+#include <exception>
 #include <span>
 
 namespace TembuPavro::Arcade {
@@ -131,7 +132,13 @@ Engine::Routine PlayerResourceController::GroundResourceLoop() {
             }
         }
         if (!_pickedUp.empty()) {
-            AnimateAndCollectGroundResources(_pickedUp);
+            // A batch the ledger refuses (an item of a resource it does not know) is logged; the
+            // pickups go on for the items that come later.
+            try {
+                AnimateAndCollectGroundResources(_pickedUp);
+            } catch (const std::exception& error) {
+                Engine::Debug::LogException(error);
+            }
         }
         co_await Engine::WaitForSeconds(_groundResourceLoopInterval);
     }

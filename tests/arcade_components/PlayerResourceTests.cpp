@@ -395,6 +395,19 @@ TEST_F(PlayerResourceTest, GroundItemsAroundThePlayerAreCreditedOnceAtPickupAndA
     EXPECT_EQ(Net(kCash), cash + 7);
 }
 
+// An item of a resource the ledger does not know makes its batch fail; the pickups go on.
+TEST_F(PlayerResourceTest, APickupTheLedgerRefusesDoesNotEndThePickups) {
+    PlayerResourceController* const controller = MakePlayer();
+    MakeItem({0.5f, 0, 0}, 1, true, "not_a_resource");
+    const int64_t cash = Net(kCash);
+    controller->Initialize();
+    EXPECT_TRUE(controller->IsGroundLoopRunning());
+    MakeItem({-0.5f, 0, 0}, 2, true);
+    Steps(6);
+    EXPECT_TRUE(controller->IsGroundLoopRunning());
+    EXPECT_EQ(Net(kCash), cash + 2);
+}
+
 TEST_F(PlayerResourceTest, OnePickupTakesAtMostTwentyFourItemsAndTheNextPassTheRest) {
     PlayerResourceController* const controller = MakePlayer();
     for (int i = 0; i < 25; ++i) {
