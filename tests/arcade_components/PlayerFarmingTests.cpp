@@ -18,6 +18,7 @@
 #include "platform/engine/media/animation/Animator.h"
 #include "platform/engine/media/animation/RuntimeAnimatorController.h"
 #include "platform/engine/physics/SphereCollider.h"
+#include "platform/kit/backend/Json.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -352,6 +353,20 @@ TEST_F(PlayerFarmingTest, ABoostAddsWholeSwingsPerSecondAndItsUnitsPerSwing) {
     EXPECT_FLOAT_EQ(animator->GetFloat("FarmSpeed"), 3.0f);  // 1 s × (1 + 2)
     ASSERT_EQ(tree->hits, 3);                                // at about 1/6, 1/2 and 5/6 s
     EXPECT_FLOAT_EQ(tree->amounts.front(), 1.5f);
+}
+
+// Boost records come as JSON under the members the boost tables use.
+TEST_F(PlayerFarmingTest, BoostRecordsReadTheirLevelsByTheirMemberNames) {
+    const auto config = MetaKit::Json::Parse<TembuPavro::Arcade::FarmingEquipmentBoostConfig>(R"({"levels": [
+        {"num_of_resources_per_action_boost": 0.5, "num_of_actions_per_sec_boost": 1.9,
+         "interaction_range_boost": 0.75, "skill_power_percentage": 20},
+        {}]})");
+    ASSERT_EQ(config.Levels.size(), 2u);
+    EXPECT_FLOAT_EQ(config.Levels[0].NumOfResourcesPerAction, 0.5f);
+    EXPECT_FLOAT_EQ(config.Levels[0].NumOfActionsPerSec, 1.9f);
+    EXPECT_FLOAT_EQ(config.Levels[0].InteractionRange, 0.75f);
+    EXPECT_EQ(config.Levels[0].SkillPowerPercentage, 20);
+    EXPECT_FLOAT_EQ(config.Levels[1].NumOfActionsPerSec, 0.0f);  // an absent member stays 0
 }
 
 // A run keeps the targets of its start. Once they are used up while another farmable in reach has
