@@ -637,3 +637,123 @@ void BM_WorkersWithItemsInFlight(benchmark::State& state) {
 BENCHMARK(BM_WorkersWithItemsInFlight)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// --- the framework player's farming and pickups ---------------------------------------------------
+
+#include "arcade_components/characters/GenericCharacterMotor.h"
+#include "arcade_components/farming/FarmingEquipment.h"
+#include "arcade_components/player/PlayerFarmingController.h"
+#include "arcade_components/player/PlayerResourceController.h"
+#include "bench/SignedInLedger.h"
+#include "platform/backend/ledger/LedgerServer.h"
+
+#include <filesystem>
+
+namespace {
+
+// A frame of N framework players, each standing at its own tree with its own axe: the axe swings
+// twice a second, every swing drops a unit that flies off and lands, and each player's pickup (a
+// reach of 3, so every drop is found) credits the ledger every quarter second and flies the items in.
+// The swing's animation, the farming loop, the drops' flights and the pickups all run in the frame.
+void BM_PlayersFarmingAndPickingUp(benchmark::State& state) {
+    Bench::SignedInLedger world([](Backend::BackendServer& server) {
+        const auto content = std::filesystem::path(ARCADE_CONTENT_DIR) / "backend" / "ledger";
+        return Backend::LedgerServer::InstallFrom(server, content.string());
+    });
+    Engine::Debug::SetLevel(Engine::LogLevel::Warning);
+    Engine::Application::SetContentPath(ARCADE_CONTENT_DIR);  // the swing, the animator, the wood
+    Engine::Time::set_fixedDeltaTime(0.02f);
+
+    auto tree = std::make_shared<TembuPavro::Core::PavroEntityConfigDefinition>();
+    tree->Id = "bench_tree";
+    tree->Config =
+        R"({"output_id": "framework_sample_wood", "start_with_full_output": true, "equipment_id": "bench_axe",
+        "levels": [{"output_amount": 1, "process_time": 1, "output_capacity": 1000000000}]})";
+    tree->MaxLevels = 1;
+    auto axe = std::make_shared<TembuPavro::Core::PavroEntityConfigDefinition>();
+    axe->Id = "bench_axe";
+    axe->Config =
+        R"({"levels": [{"num_of_resources_per_action": 1, "num_of_actions_per_sec": 2, "interaction_range": 1.5}]})";
+    axe->MaxLevels = 1;
+    const auto bind = [](Engine::GameObject* object, const std::string& id,
+                         const std::shared_ptr<TembuPavro::Core::PavroEntityConfigDefinition>& definition,
+                         TembuPavro::Core::IEntityComponent*                                   component) {
+        auto record = std::make_shared<TembuPavro::Core::PavroEntityData>();
+        record->EntityId = id;
+        record->EntityType = definition->Id;
+        record->Level = 1;
+        record->Definition = definition;
+        auto* const entity = object->AddComponent<TembuPavro::Core::PavroEntity>();
+        entity->SetData(record);
+        component->Init(*entity);
+    };
+
+    const auto                            count = state.range(0);
+    std::vector<GenericCharacterMotor*>   motors;
+    std::vector<PlayerFarmingController*> farmers;
+    for (int64_t i = 0; i < count; ++i) {
+        const std::string name = "player_" + std::to_string(i);
+        const glm::vec3   spot(static_cast<float>(i % 16) * 8.0f, 0, static_cast<float>(i / 16) * 8.0f);
+        const std::string text = R"({"objects": [{"name": ")" + name + R"(", "components": [
+            {"type": "Rigidbody", "fields": {"useGravity": false}}, {"type": "Interactor"},
+            {"type": "GenericCharacterMotor", "fields": {"_animator": {"ref": ")" +
+                                 name + R"(/Model", "component": "Animator"}}},
+            {"type": "PlayerFarmingController", "fields": {"_equipments": [{"ref": ")" +
+                                 name + R"(_axe", "component": "FarmingEquipment"}],
+                "_animationEventReceiver": {"ref": ")" +
+                                 name + R"(/Model", "component": "GenericAnimationEventReceiver"}}},
+            {"type": "PlayerResourceController", "fields": {"_groundResourceCollectionRange": 3}}],
+          "children": [{"name": "Model", "components": [
+            {"type": "Animator", "fields": {"runtimeAnimatorController": "Animations/FrameworkPlayer/FrameworkPlayerAnimator"}},
+            {"type": "GenericAnimationEventReceiver"}]}]},
+          {"name": ")" + name + R"(_axe", "components": [{"type": "FarmingEquipment", "fields": {
+            "_animationClip": "Animations/FrameworkPlayer/AxeSwing", "_animationTriggerName": "Farm",
+            "_animationSpeedMultiplierParameterName": "FarmSpeed"}}]},
+          {"name": ")" + name + R"(_tree", "layer": 11, "components": [
+            {"type": "SphereCollider", "fields": {"radius": 0.5}}, {"type": "FarmableResourceGenerator"}]}]})";
+        const std::vector<Engine::GameObject*> roots = Engine::SceneLoader::LoadSceneText(
+            text, "bench", Engine::SceneManager::GetActiveScene().handle());
+        roots[0]->transform()->set_position(spot);
+        roots[2]->transform()->set_position(spot + glm::vec3(1, 0, 0));
+        bind(roots[1], name + "_axe", axe, roots[1]->GetComponent<FarmingEquipment>());
+        bind(roots[2], name + "_tree", tree, roots[2]->GetComponent<FarmableResourceGenerator>());
+        auto* const motor = roots[0]->GetComponent<GenericCharacterMotor>();
+        motor->Initialize(5);
+        auto* const resources = roots[0]->GetComponent<PlayerResourceController>();
+        resources->set_PavroSystem(world.ledger);
+        farmers.push_back(roots[0]->GetComponent<PlayerFarmingController>());
+        farmers.back()->Initialize();
+        resources->Initialize();
+        motors.push_back(motor);
+    }
+    for (GenericCharacterMotor* const motor : motors) {
+        motor->Move({1, 0, 0});  // a step and a stop: each player looks for its tree
+        motor->Move({0, 0, 0});
+    }
+    for (int frame = 0; frame < 150; ++frame) {
+        Engine::Runtime::Step(0.02f);
+    }
+    const auto farmedSoFar = [&farmers]() {
+        int64_t units = 0;
+        for (const PlayerFarmingController* const farmer : farmers) {
+            units += farmer->FarmedUnits();
+        }
+        return units;
+    };
+    const int64_t  farmedBefore = farmedSoFar();
+    const int64_t  woodBefore = world.ledger->Resources().GetValueOrDefault("framework_sample_wood", 0);
+    const uint64_t allocationsBefore = Bench::AllocationCount();
+    for (auto _ : state) {
+        Engine::Runtime::Step(0.02f);
+    }
+    Bench::ReportAllocationsPerIteration(state, "allocs_per_frame", allocationsBefore);
+    const int64_t wood = world.ledger->Resources().GetValueOrDefault("framework_sample_wood", 0) - woodBefore;
+    state.counters["farmed_per_frame"] = benchmark::Counter(static_cast<double>(farmedSoFar() - farmedBefore),
+                                                            benchmark::Counter::kAvgIterations);
+    state.counters["credited_per_frame"] =
+        benchmark::Counter(static_cast<double>(wood), benchmark::Counter::kAvgIterations);
+    Engine::Runtime::Reset();
+}
+BENCHMARK(BM_PlayersFarmingAndPickingUp)->Arg(1)->Arg(16)->Arg(128)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

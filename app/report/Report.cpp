@@ -7,6 +7,7 @@
 #include "app/report/FrameworkCustomersSection.h"
 #include "app/report/FrameworkDevicesSection.h"
 #include "app/report/FrameworkLevelsSection.h"
+#include "app/report/FrameworkPlayerSection.h"
 #include "app/report/FrameworkSection.h"
 #include "app/report/FrameworkStockSection.h"
 #include "app/report/FrameworkWorkersSection.h"
@@ -61,6 +62,7 @@ constexpr Section kSections[] = {
     TemplateSettingsSection,
     FrameworkCustomersSection,
     FrameworkWorkersSection,
+    FrameworkPlayerSection,
 };
 // clang-format on
 

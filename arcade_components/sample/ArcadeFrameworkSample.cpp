@@ -1,18 +1,20 @@
 #include "arcade_components/sample/ArcadeFrameworkSample.h"
 
-#include "arcade_components/devices/FactoryResourceGenerator.h"
 #include "arcade_components/interaction/InteractionArea.h"
 #include "arcade_components/interaction/Interactor.h"
+#include "arcade_components/labels/StandaloneEntityUpgradeLabel.h"
 #include "arcade_components/player/Player.h"
+#include "arcade_components/player/PlayerFarmingController.h"
+#include "arcade_components/player/PlayerResourceController.h"
 #include "arcade_components/resources/GroundResource.h"
 #include "arcade_components/resources/ResourceBubble.h"
 #include "arcade_components/sample/EngineJoystickAdapter.h"
-#include "arcade_components/storage/ResourceStand.h"
 #include "ledger/core/Constants.h"
+#include "ledger/core/PavroEvents.h"
+#include "ledger/entities/PavroManager.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Time.h"
 #include "platform/engine/input/Joystick.h"
 
 #include <algorithm>
@@ -36,9 +38,6 @@ void ArcadeFrameworkSample::Reflect(Engine::Fields& fields) {
     fields.Field("_bubbleResourceId", _bubbleResourceId);
     fields.Field("_interactionType", _interactionType);
     fields.Field("_interactionsPerBar", _interactionsPerBar);
-    fields.Field("_standFeedSource", _standFeedSource);
-    fields.Field("_standFeedTarget", _standFeedTarget);
-    fields.Field("_standFeedInterval", _standFeedInterval);
 }
 
 void ArcadeFrameworkSample::Awake() {
@@ -46,12 +45,15 @@ void ArcadeFrameworkSample::Awake() {
     if (_interactionType.empty()) {
         _interactionType = Constants::INTERACTION_COLLECT_RESOURCES_FROM_RESOURCES_SOURCE;
     }
+    _managerReady = Core::PavroEvents::OnPavroManagerInitialized.SubscribeScoped(
+        [this](Core::PavroManager& manager) { FollowLabels(manager); });
 }
 
 void ArcadeFrameworkSample::Start() {
     if (Player* const player = _player.Get()) {
         player->Initialize(_movementConfig.MovementSpeed, _cameraConfig,
                            std::make_shared<EngineJoystickAdapter>(_joystick.Get()));
+        InitializePlayerHands(*player);
         if (Interactor* const interactor = player->GetComponent<Interactor>()) {
             _playerInteractor.Reset(interactor);
             _receivedToken = interactor->SubscribeToInteractions(
@@ -79,6 +81,12 @@ void ArcadeFrameworkSample::OnDestroy() {
     if (s_live.Get() == this) {
         s_live.Reset(nullptr);
     }
+    for (const auto& [entry, token] : _followedLabels) {
+        if (StandaloneEntityUpgradeLabel* const label = entry.Get()) {
+            label->PaymentComplete.Unsubscribe(token);
+        }
+    }
+    _followedLabels.clear();
 }
 
 void ArcadeFrameworkSample::Interaction(Interactor* /*interactor*/, const std::string& interactionType) {
@@ -100,43 +108,38 @@ void ArcadeFrameworkSample::ShowTally() {
     bubble->SetResources(lines, static_cast<float>(_interactionsFired % perBar) / static_cast<float>(perBar));
 }
 
-void ArcadeFrameworkSample::Update() {
-    if (_standFeedInterval <= 0) {
-        return;
+// --- the player's hands ------------------------------------------------------------------------------
+
+void ArcadeFrameworkSample::InitializePlayerHands(Player& player) {
+    if (PlayerFarmingController* const farming = player.GetComponent<PlayerFarmingController>()) {
+        _farmingController.Reset(farming);
+        farming->Initialize();
     }
-    _standFeedElapsed += Engine::Time::deltaTime();
-    if (_standFeedElapsed >= _standFeedInterval) {
-        _standFeedElapsed = 0;
-        FeedStand();
+    if (PlayerResourceController* const resources = player.GetComponent<PlayerResourceController>()) {
+        _resourceController.Reset(resources);
+        resources->Initialize();
     }
 }
 
-int64_t ArcadeFrameworkSample::FeedStand() {
-    FactoryResourceGenerator* const source = _standFeedSource.Get();
-    ResourceStand* const            stand = _standFeedTarget.Get();
-    if (source == nullptr || stand == nullptr) {
-        return 0;
+int64_t ArcadeFrameworkSample::UnitsFarmed() const {
+    const PlayerFarmingController* const farming = _farmingController.Get();
+    return farming != nullptr ? farming->FarmedUnits() : 0;
+}
+
+void ArcadeFrameworkSample::FollowLabels(const Core::PavroManager& manager) {
+    if (manager.gameObject()->scene() != gameObject()->scene()) {
+        return;
     }
-    const std::string& resourceId = stand->ResourceId();
-    const int64_t      held = source->AvailableResources().GetValueOrDefault(resourceId, 0);
-    const int64_t      room = stand->RequestedResources().GetValueOrDefault(resourceId, 0);
-    const int64_t      amount = std::min(held, room);
-    if (amount <= 0) {
-        return 0;
-    }
-    // The factory hands its units over as ground items; the stand counts them instead.
-    const std::vector<Engine::Ref<GroundResource>> items = source->TakeResources({{resourceId, amount}});
-    for (const Engine::Ref<GroundResource>& item : items) {
-        if (GroundResource* const unit = item.Get()) {
-            Engine::Destroy(unit->gameObject());
+    for (const Engine::Ref<Engine::Component>& entry : manager.ObjectsToInitialize) {
+        auto* const label = dynamic_cast<StandaloneEntityUpgradeLabel*>(entry.Get());
+        const bool  followed = std::any_of(_followedLabels.begin(), _followedLabels.end(),
+                                           [label](const auto& each) { return each.first.Get() == label; });
+        if (label == nullptr || followed) {
+            continue;
         }
+        const Engine::SignalToken token = label->PaymentComplete.Subscribe([this] { ++_labelsCompleted; });
+        _followedLabels.emplace_back(Engine::Ref<StandaloneEntityUpgradeLabel>(label), token);
     }
-    const auto moved = static_cast<int64_t>(items.size());
-    if (moved > 0) {
-        stand->AddResources({{resourceId, moved}});
-        _unitsFed += moved;
-    }
-    return moved;
 }
 
 }  // namespace TembuPavro::Arcade

@@ -9,21 +9,27 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine {
 class Joystick;
 }  // namespace Engine
 
+namespace TembuPavro::Core {
+class PavroManager;
+}  // namespace TembuPavro::Core
+
 namespace TembuPavro::Arcade {
 
-class FactoryResourceGenerator;
 class GroundResource;
 class InteractionArea;
 class Interactor;
 class Player;
+class PlayerFarmingController;
+class PlayerResourceController;
 class ResourceBubble;
-class ResourceStand;
+class StandaloneEntityUpgradeLabel;
 
 // The start-up of the framework's sample scene. No device of the framework exists yet, so the
 // sample owns its demonstration areas itself: on its first frame it starts the framework player
@@ -38,8 +44,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    // Feeds the stand when it is time.
-    void Update() override;
 
     void Interaction(Interactor* interactor, const std::string& interactionType) override;
 
@@ -52,14 +56,17 @@ public:
     int64_t            InteractionsReceived() const { return _interactionsReceived; }
     const std::string& InteractionType() const { return _interactionType; }
 
-    // The stand feed, until workers carry the factory's output: every _standFeedInterval seconds of
-    // game time the factory's output, as much as the stand has room for, is taken from the factory
-    // (its items destroyed) and added to the stand. Returns the units moved.
-    int64_t FeedStand();
-    int64_t UnitsFed() const { return _unitsFed; }
+    // Units the player's farming made the farmables drop.
+    int64_t UnitsFarmed() const;
+    // Upgrade labels of the sample's scene whose payment completed.
+    int64_t LabelsCompleted() const { return _labelsCompleted; }
 
 private:
     void ShowTally();
+    // The player's farming and resource handling, started once the player is.
+    void InitializePlayerHands(Player& player);
+    // Counts the completions of the upgrade labels the scene's entity manager initialised.
+    void FollowLabels(const Core::PavroManager& manager);
 
     static Engine::Ref<ArcadeFrameworkSample> s_live;
 
@@ -79,11 +86,11 @@ private:
     int64_t                 _interactionsFired = 0;
     int64_t                 _interactionsReceived = 0;
 
-    Engine::Ref<FactoryResourceGenerator> _standFeedSource;
-    Engine::Ref<ResourceStand>            _standFeedTarget;
-    float                                 _standFeedInterval = 0;  // seconds; 0 or less: no feed
-    float                                 _standFeedElapsed = 0;   // game seconds since the last feed
-    int64_t                               _unitsFed = 0;
+    Engine::Ref<PlayerFarmingController>  _farmingController;
+    Engine::Ref<PlayerResourceController> _resourceController;
+    Engine::ScopedSignalConnection        _managerReady;
+    std::vector<std::pair<Engine::Ref<StandaloneEntityUpgradeLabel>, Engine::SignalToken>> _followedLabels;
+    int64_t _labelsCompleted = 0;
 };
 
 }  // namespace TembuPavro::Arcade

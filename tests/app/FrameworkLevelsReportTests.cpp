@@ -21,8 +21,8 @@ TEST(FrameworkLevelsReportTest, TheGridPlacedLabelIsInitialisedAndTheEntitiesRep
     EXPECT_EQ(levels["framework_sample_stand_01"], 1);
     EXPECT_EQ(levels["framework_sample_upgradable_01"], 1);
     // Nobody pays in this run: the label asks for the whole price of level 2.
-    EXPECT_EQ(report["framework_labels"],
-              nlohmann::json::parse(R"({"framework_sample_upgradable_01": {"framework_sample_token": 10}})"));
+    EXPECT_EQ(report["framework_labels"], nlohmann::json::parse(R"({"framework_sample_upgradable_01":
+                                              {"framework_sample_wood": 3, "framework_sample_crate": 6}})"));
 }
 
 }  // namespace
