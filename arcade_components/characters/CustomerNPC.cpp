@@ -276,12 +276,15 @@ Engine::Routine CustomerNPC::NPCLoop() {
                                       level != nullptr ? level->ProcessTime : 0.0f);
             _transactionStarted = false;
             // The stand may call back after this customer is gone: the callback checks first.
-            _pendingTask = stand->TakeResource(count, [self = Engine::Ref<CustomerNPC>(this)] {
-                if (CustomerNPC* const customer = self.Get()) {
-                    customer->_transactionStarted = true;
-                    customer->TransactionStarted.Invoke();
-                }
-            });
+            _pendingTask = stand->TakeResource(
+                count,
+                [self = Engine::Ref<CustomerNPC>(this)] {
+                    if (CustomerNPC* const customer = self.Get()) {
+                        customer->_transactionStarted = true;
+                        customer->TransactionStarted.Invoke();
+                    }
+                },
+                destroyCancellationToken());
             co_await Engine::WaitUntil([this] { return _pendingTask.IsCompleted(); });
             const bool taken = PendingTaskSucceeded() && _transactionStarted;
             _pendingTask = {};

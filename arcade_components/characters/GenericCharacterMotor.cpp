@@ -117,7 +117,7 @@ bool GenericCharacterMotor::ReachedDestination() const {
     if (agent == nullptr) {
         return false;
     }
-    return agent->remainingDistance() <= agent->stoppingDistance() &&
+    return agent->remainingDistance() <= agent->stoppingDistance() + StoppingDistanceSlack &&
            glm::distance(agent->destination(), transform()->position()) <= DestinationTolerance;
 }
 

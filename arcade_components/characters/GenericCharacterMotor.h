@@ -41,6 +41,9 @@ public:
     static constexpr float NavmeshVelocityCap = 2.0f;
     // How close to its destination the character must stand to have reached it.
     static constexpr float DestinationTolerance = 0.25f;
+    // The agent halts when what is left of its path is within a hair of its stopping distance (the
+    // float sum of its legs); that hair still counts as arrived.
+    static constexpr float StoppingDistanceSlack = 1e-4f;
     static constexpr float LookAtSeconds = 0.2f;
 
     void Reflect(Engine::Fields& fields) override;

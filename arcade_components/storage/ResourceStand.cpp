@@ -89,7 +89,8 @@ void ResourceStand::ReleaseStandingPoint(const Engine::Transform* standingPoint)
     }
 }
 
-Engine::Task<void> ResourceStand::TakeResource(int64_t amount, std::function<void()> onInteractionStarted) {
+Engine::Task<void> ResourceStand::TakeResource(int64_t amount, std::function<void()> onInteractionStarted,
+                                               Engine::CancellationToken takerGone) {
     const ResourceStandLevel* const level = CurrentLevelConfig();
     if (level == nullptr || amount > level->MaxCapacity) {
         // Nothing could ever cover it: the customer would stand here for ever.
@@ -98,8 +99,11 @@ Engine::Task<void> ResourceStand::TakeResource(int64_t amount, std::function<voi
             amount, level != nullptr ? level->MaxCapacity : 0);
         co_return;
     }
-    while (_currentStorageCount < amount) {
+    while (_currentStorageCount < amount && !takerGone.IsCancellationRequested()) {
         co_await Engine::Owned(this, Engine::NextFrame(destroyCancellationToken()));
+    }
+    if (takerGone.IsCancellationRequested()) {
+        co_return;
     }
     if (onInteractionStarted) {
         onInteractionStarted();

@@ -2,6 +2,7 @@
 
 #include "arcade_components/storage/ResourceStandConfig.h"
 #include "arcade_components/storage/ResourceStorage.h"
+#include "platform/engine/async/Cancellation.h"
 #include "platform/engine/async/Task.h"
 
 #include <cstdint>
@@ -34,8 +35,11 @@ public:
     // One customer's take: waits, checking once a frame, until the stand holds `amount`; then
     // calls `onInteractionStarted`, takes the units, waits the level's process time and removes
     // as many items from the grid. An amount the stand can never hold (above its capacity, or
-    // any amount while it is not built) is refused at once with a warning.
-    Engine::Task<void> TakeResource(int64_t amount, std::function<void()> onInteractionStarted);
+    // any amount while it is not built) is refused at once with a warning. A take whose
+    // `takerGone` is cancelled while it waits (the customer was destroyed) ends without taking, so
+    // no units leave the stand for nobody.
+    Engine::Task<void> TakeResource(int64_t amount, std::function<void()> onInteractionStarted,
+                                    Engine::CancellationToken takerGone = {});
 
     // The stand's level record in force; none when not built.
     const ResourceStandLevel* CurrentLevelConfig() const;

@@ -156,6 +156,30 @@ TEST_F(MotorTest, NavmeshCharactersWalkToTheirDestinationWithTheAnimationCapped)
     EXPECT_EQ(motor->State(), GenericCharacterMotor::CurrentState::Idle);
 }
 
+// The agent halts within a hair of its stopping distance (float sums of its path legs): a
+// character that stopped short by that hair has still reached its destination.
+TEST_F(MotorTest, ACharacterStoppedAtItsStoppingDistanceHasReachedItsDestination) {
+    Engine::NavMeshSurface* const floor =
+        Engine::GameObject::Create("Floor")->AddComponent<Engine::NavMeshSurface>();
+    floor->AddRectangle({0, 0, 0}, {40, 40});
+    floor->BuildNavMesh();
+    GenericCharacterMotor* const motor = MakeCharacter(Mode::Navmesh);
+    motor->Initialize(2.5f);
+    Engine::NavMeshAgent* const agent = motor->NavMeshAgent();
+    agent->set_stoppingDistance(0.1f);
+    const glm::vec3 destinations[] = {{7.3f, 0, 3.1f},   {-4.7f, 0, 9.9f},  {11.1f, 0, -6.3f},
+                                      {0.3f, 0, -13.7f}, {-9.1f, 0, -2.9f}, {5.5f, 0, 5.5f},
+                                      {-6.6f, 0, 1.7f},  {2.2f, 0, 12.9f}};
+    for (const glm::vec3& destination : destinations) {
+        motor->SetDestination(destination);
+        for (int i = 0; i < 600 && !motor->ReachedDestination(); ++i) {
+            Steps(1);
+        }
+        EXPECT_TRUE(motor->ReachedDestination()) << destination.x << ", " << destination.z << ": "
+                                                 << agent->remainingDistance() - agent->stoppingDistance();
+    }
+}
+
 TEST_F(MotorTest, AnUninitialisedMotorIsInertAndAMissingPartIsNamed) {
     GenericCharacterMotor* const motor = MakeCharacter(Mode::Physics, 0);
     Engine::Rigidbody* const     body = motor->GetComponent<Engine::Rigidbody>();

@@ -277,6 +277,21 @@ TEST_F(StandTest, OfTwoWaitingCustomersTheFirstToCheckTakesAndTheItemsGoAfterThe
     EXPECT_EQ(stand->LifetimeFilledAmount(), 5);
 }
 
+TEST_F(StandTest, ATakeWhoseTakerIsGoneEndsWithoutTakingWhenTheUnitsArrive) {
+    ResourceStand* const            stand = MakeStand("st1", 1);
+    Engine::CancellationTokenSource taker;
+    bool                            started = false;
+    Engine::Task<void>              take = stand->TakeResource(
+                     2, [&started] { started = true; }, taker.Token());
+    Steps(2);
+    taker.Cancel();
+    stand->AddResources({{"unit", 3}});
+    Steps(2);
+    EXPECT_TRUE(take.IsCompleted());
+    EXPECT_FALSE(started);
+    EXPECT_EQ(stand->CurrentStorageCount(), 3);
+}
+
 TEST_F(StandTest, ATakeAboveTheCapacityIsRefusedAtOnce) {
     ResourceStand* const stand = MakeStand("st1", 1);
     Engine::LogCapture   log;
