@@ -2,13 +2,13 @@
 
 #include "arcade_components/characters/GenericAnimationEventReceiver.h"
 #include "arcade_components/characters/GenericCharacterMotor.h"
-#include "arcade_components/characters/WorkerItemFlight.h"
 #include "arcade_components/devices/DeviceConfig.h"
 #include "arcade_components/devices/IResourceSink.h"
 #include "arcade_components/devices/IResourceSource.h"
 #include "arcade_components/farming/FarmingEquipment.h"
 #include "arcade_components/farming/IFarmable.h"
 #include "arcade_components/resources/GroundResource.h"
+#include "arcade_components/resources/ItemFlight.h"
 #include "ledger/core/Constants.h"
 #include "ledger/core/PavroEntityData.h"
 #include "ledger/core/PavroSystem.h"
@@ -495,15 +495,15 @@ Engine::Routine ResourceWorkerNPC::CollectResourcesFromSource(Engine::Ref<Engine
         item->OnCollectionBegin.Invoke();
         item->IsCollectable = false;
         const glm::vec3 start = item->transform()->position();
-        const glm::vec3 middle = (start + sourcePosition) * 0.5f + glm::vec3(0, _throwHeight * 0.5f, 0);
+        const glm::vec3 middle = ItemFlight::ArcMiddle(start, sourcePosition, _throwHeight * 0.5f);
         const size_t    slot = _collectItems.size();
         _collectItems.push_back(items[k]);
-        WorkerItemFlight::Fly(item->transform(), middle, landing, _totalDuration,
-                              _resourceFillingInterval * static_cast<float>(k), [self, slot] {
-                                  if (ResourceWorkerNPC* const worker = self.Get()) {
-                                      worker->CollectedItemArrived(slot);
-                                  }
-                              });
+        ItemFlight::Throw(item->transform(), middle, landing, _totalDuration,
+                          _resourceFillingInterval * static_cast<float>(k), [self, slot] {
+                              if (ResourceWorkerNPC* const worker = self.Get()) {
+                                  worker->CollectedItemArrived(slot);
+                              }
+                          });
     }
     co_await Engine::WaitUntil([this] {
         for (const Engine::Ref<GroundResource>& item : _collectItems) {
@@ -703,11 +703,11 @@ bool ResourceWorkerNPC::DropGroundResource(int64_t amount, IResourceSink* resour
         resourceSink->SinkTransform() != nullptr ? resourceSink->SinkTransform() : sink->transform();
     const glm::vec3                      start = copy->transform()->position();
     const glm::vec3                      target = sinkAt->position();
-    const glm::vec3                      middle = (start + target) * 0.5f + glm::vec3(0, _throwHeight, 0);
-    const glm::vec3                      landing = target - glm::vec3(0, SinkItemLowering, 0);
+    const glm::vec3                      middle = ItemFlight::ArcMiddle(start, target, _throwHeight);
+    const glm::vec3                      landing = target - glm::vec3(0, ItemFlight::LandingDrop, 0);
     const uint64_t                       flightId = AddFlight(copy, sink, amount);
     const Engine::Ref<ResourceWorkerNPC> self(this);
-    WorkerItemFlight::Fly(copy->transform(), middle, landing, _totalDuration, 0.0f, [self, flightId] {
+    ItemFlight::Throw(copy->transform(), middle, landing, _totalDuration, 0.0f, [self, flightId] {
         if (ResourceWorkerNPC* const worker = self.Get()) {
             worker->LandDelivery(flightId);
         }

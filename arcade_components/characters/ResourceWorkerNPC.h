@@ -61,7 +61,6 @@ public:
     };
 
     static constexpr float WorkerItemRaise = 0.35f;      // collected items land this far above the worker
-    static constexpr float SinkItemLowering = 0.35f;     // delivered items land this far below the sink
     static constexpr float HarvestedItemSeconds = 0.5f;  // a landed harvest item's move to the worker
     static constexpr float StillLength = 0.00001f;       // shorter offsets count as none
 

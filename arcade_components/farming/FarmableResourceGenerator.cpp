@@ -1,6 +1,7 @@
 #include "arcade_components/farming/FarmableResourceGenerator.h"
 
 #include "arcade_components/resources/GroundResource.h"
+#include "arcade_components/resources/ItemFlight.h"
 #include "ledger/entities/PavroHub.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Errors.h"
@@ -11,9 +12,6 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
-#include "platform/tween/Ease.h"
-#include "platform/tween/TransformShortcuts.h"
-#include "platform/tween/Tweens.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,25 +188,11 @@ void FarmableResourceGenerator::DefaultDropAction(GroundResource* groundResource
     Engine::Transform* const item = groundResourceObject->transform();
     item->set_localScale(glm::vec3(DropScale));
 
-    const float     spinX = Engine::Random::Range(DropMinSpin, DropMaxSpin);
-    const float     spinY = Engine::Random::Range(DropMinSpin, DropMaxSpin);
-    const float     spinZ = Engine::Random::Range(DropMinSpin, DropMaxSpin);
-    const glm::vec3 start = item->position();
     const glm::vec3 middle =
-        (start + transform()->position()) * 0.5f + Engine::Vector3::up * _groundResourceThrowHeight;
-    const glm::vec3 landing = target - glm::vec3(0.0f, DropLowering, 0.0f);
-
-    const Tweening::Tweener spin =
-        Tweening::DOLocalRotate(item, glm::vec3(spinX, spinY, spinZ), _groundResourceeTravelDuration,
-                                Tweening::RotateMode::FastBeyond360)
-            .SetEase(Tweening::Ease::OutQuad);
-    const Tweening::Tweener flight =
-        Tweening::DOPath(item, {start, middle, landing}, _groundResourceeTravelDuration,
-                         Tweening::PathType::CatmullRom, Tweening::PathMode::Full3D, DropPathResolution)
-            .SetEase(Tweening::Ease::OutQuad);
+        ItemFlight::ArcMiddle(item->position(), transform()->position(), _groundResourceThrowHeight);
+    const glm::vec3                   landing = target - glm::vec3(0.0f, ItemFlight::LandingDrop, 0.0f);
     const Engine::Ref<GroundResource> dropped(groundResourceObject);
-    // The spin ends with the flight: both last the travel time and end with their sequence.
-    Tweening::Tweens::Sequence().Join(spin).Join(flight).OnComplete([dropped]() {
+    ItemFlight::Throw(item, middle, landing, _groundResourceeTravelDuration, 0.0f, [dropped]() {
         if (GroundResource* const landed = dropped.Get()) {
             landed->IsCollectable = true;
             landed->OnDropped.Invoke();

@@ -44,11 +44,7 @@ class FarmableResourceGenerator : public ResourceGenerator, public IFarmable {
 public:
     static constexpr float RegrowthStepSeconds = 0.2f;
     static constexpr float DropScale = 0.7f;
-    static constexpr float DropLowering = 0.35f;     // the landing point lies this far below the target
     static constexpr float DropTargetHeight = 0.5f;  // the target's height above the farmable
-    static constexpr float DropMinSpin = 50.0f;      // degrees, per axis
-    static constexpr float DropMaxSpin = 360.0f;
-    static constexpr int   DropPathResolution = 10;  // path points per segment
 
     void Reflect(Engine::Fields& fields) override;
     // A farmable switched off during its final regrowth steps runs them again when it comes back.

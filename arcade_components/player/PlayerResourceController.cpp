@@ -5,8 +5,8 @@
 #include "arcade_components/interaction/IInteractionHandler.h"
 #include "arcade_components/interaction/InteractionArea.h"
 #include "arcade_components/interaction/Interactor.h"
-#include "arcade_components/player/PlayerItemFlight.h"
 #include "arcade_components/resources/GroundResource.h"
+#include "arcade_components/resources/ItemFlight.h"
 #include "ledger/core/Constants.h"
 #include "ledger/core/PavroSystem.h"
 #include "ledger/entities/PavroHub.h"
@@ -165,13 +165,13 @@ void PlayerResourceController::AnimateAndCollectGroundResources(
         }
         item->OnCollectionBegin.Invoke();
         const Engine::Ref<GroundResource> flying(item);
-        PlayerItemFlight::Straight(item->transform(), destination, _groundResourceeTravelDuration,
-                                   static_cast<float>(index) * PickupStagger, [flying] {
-                                       if (GroundResource* const arrived = flying.Get()) {
-                                           arrived->OnCollectionEnd.Invoke();
-                                           Engine::Destroy(arrived->gameObject());
-                                       }
-                                   });
+        ItemFlight::Straight(item->transform(), destination, _groundResourceeTravelDuration,
+                             static_cast<float>(index) * PickupStagger, [flying] {
+                                 if (GroundResource* const arrived = flying.Get()) {
+                                     arrived->OnCollectionEnd.Invoke();
+                                     Engine::Destroy(arrived->gameObject());
+                                 }
+                             });
         ++index;
     }
     if (_collectedSums.Count() == 0) {
@@ -276,12 +276,14 @@ void PlayerResourceController::PayResource(const std::string& resourceId, int64_
     Engine::GameObject* const copy =
         Engine::Instantiate(*data->Template, transform()->position(), Engine::Quaternion::identity);
     const Engine::Ref<Engine::GameObject> shown(copy);
-    PlayerItemFlight::Thrown(copy->transform(), target->position(), _throwHeight, _totalDuration, delay,
-                             [shown] {
-                                 if (shown.Get() != nullptr) {
-                                     Engine::Destroy(shown.Get());
-                                 }
-                             });
+    const glm::vec3                       start = copy->transform()->position();
+    const glm::vec3 landing = target->position() - glm::vec3(0.0f, ItemFlight::LandingDrop, 0.0f);
+    ItemFlight::Throw(copy->transform(), ItemFlight::ArcMiddle(start, target->position(), _throwHeight),
+                      landing, _totalDuration, delay, [shown] {
+                          if (shown.Get() != nullptr) {
+                              Engine::Destroy(shown.Get());
+                          }
+                      });
 }
 
 }  // namespace TembuPavro::Arcade

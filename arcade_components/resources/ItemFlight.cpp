@@ -1,5 +1,6 @@
-#include "arcade_components/characters/WorkerItemFlight.h"
+#include "arcade_components/resources/ItemFlight.h"
 
+#include "platform/engine/MathUtil.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/Ease.h"
@@ -10,9 +11,13 @@
 
 namespace TembuPavro::Arcade {
 
-Tweening::Sequence WorkerItemFlight::Fly(Engine::Transform* item, const glm::vec3& middle,
-                                         const glm::vec3& landing, float duration, float delay,
-                                         std::function<void()> onLanded) {
+glm::vec3 ItemFlight::ArcMiddle(const glm::vec3& start, const glm::vec3& end, float height) {
+    return (start + end) * 0.5f + Engine::Vector3::up * height;
+}
+
+Tweening::Sequence ItemFlight::Throw(Engine::Transform* item, const glm::vec3& middle,
+                                     const glm::vec3& landing, float duration, float delay,
+                                     std::function<void()> onLanded) {
     const float spinX = Engine::Random::Range(MinSpin, MaxSpin);
     const float spinY = Engine::Random::Range(MinSpin, MaxSpin);
     const float spinZ = Engine::Random::Range(MinSpin, MaxSpin);
@@ -25,11 +30,16 @@ Tweening::Sequence WorkerItemFlight::Fly(Engine::Transform* item, const glm::vec
                          Tweening::PathMode::Full3D, PathResolution)
             .SetEase(Tweening::Ease::OutQuad);
     // Both last the flight's time, so the spin ends with the sequence.
-    Tweening::Sequence sequence = Tweening::Tweens::Sequence().Join(spin).Join(flight);
-    if (delay > 0.0f) {
-        sequence.PrependInterval(delay);
-    }
-    return sequence.OnComplete(std::move(onLanded));
+    return Tweening::Tweens::Sequence().Join(spin).Join(flight).SetDelay(delay).OnComplete(
+        std::move(onLanded));
+}
+
+void ItemFlight::Straight(Engine::Transform* item, const glm::vec3& target, float duration, float delay,
+                          std::function<void()> onArrived) {
+    Tweening::DOMove(item, target, duration)
+        .SetEase(Tweening::Ease::Linear)
+        .SetDelay(delay)
+        .OnComplete(std::move(onArrived));
 }
 
 }  // namespace TembuPavro::Arcade
