@@ -309,21 +309,10 @@ Engine::Routine CustomerNPC::NPCLoop() {
                 break;
             }
             _currenResourceExchangerTarget.Reset(counter);
-            bool requested = false;
-            try {
-                const LineQueues::Position place = counter->RequestLinePosition(this);
-                _currentLineQueueIndex = place.first;
-                _currentTurnIndex = place.second;
-                requested = true;
-            } catch (const std::exception& error) {
-                Engine::Debug::LogErrorFormat("ResourceExchangeNPC [{0}]: cannot queue at the counter: {1}",
-                                              EntityIdText(), error.what());
-            }
-            if (!requested) {
+            if (!RequestLinePlace(*counter, "counter")) {
                 co_await Engine::WaitForSeconds(_idleTimeBetweenTransitions);
                 break;
             }
-            GoToLinePlace();
             co_await Engine::WaitForNextFrame{};
             _currentState = NPCState::Travelling;
             _nextState = NPCState::WaitingInLine;
@@ -353,35 +342,19 @@ Engine::Routine CustomerNPC::NPCLoop() {
             const int32_t                           amount = _currentResourceAmount;
             if (counter != nullptr) {
                 LogExchange(true, resourceId, amount);
-                _transactionStarted = false;
-                // The counter may call back after this customer is gone: the callback checks first.
-                _pendingTask = counter->Exchange(
-                    resourceId, amount,
-                    [self = Engine::Ref<CustomerNPC>(this),
-                     device = Engine::Ref<ResourceExchangerCheckoutCounter>(counter), resourceId, amount] {
-                        CustomerNPC* const customer = self.Get();
-                        if (customer == nullptr) {
-                            return;
-                        }
-                        customer->_transactionStarted = true;
-                        customer->SetCurrentResourceAmount(0);
-                        const ResourceExchangerCheckoutCounter* const served = device.Get();
-                        const ResourceExchangerLevel* const           level =
-                            served != nullptr ? served->CurrentLevelConfig() : nullptr;
-                        customer->TransactionWaiting.Invoke(resourceId, amount,
-                                                            level != nullptr ? level->ProcessTime : 0.0f);
-                        customer->TransactionStarted.Invoke();
-                    });
+                StartExchange(*counter, resourceId, amount,
+                              [device = Engine::Ref<ResourceExchangerCheckoutCounter>(counter), resourceId,
+                               amount](ExchangeNPCBase& character) {
+                                  auto& customer = static_cast<CustomerNPC&>(character);
+                                  customer.SetCurrentResourceAmount(0);
+                                  const ResourceExchangerCheckoutCounter* const served = device.Get();
+                                  const ResourceExchangerLevel* const           level =
+                                      served != nullptr ? served->CurrentLevelConfig() : nullptr;
+                                  customer.TransactionWaiting.Invoke(
+                                      resourceId, amount, level != nullptr ? level->ProcessTime : 0.0f);
+                              });
                 co_await Engine::WaitUntil([this] { return _pendingTask.IsCompleted(); });
-                if (PendingTaskSucceeded() && _transactionStarted) {
-                    ++_exchangesCompleted;
-                }
-                _pendingTask = {};
-                TransactionEnded.Invoke();
-                if (ResourceExchangerCheckoutCounter* const served = _currenResourceExchangerTarget.Get()) {
-                    served->ReleaseLinePosition(this);
-                }
-                LogExchange(false, resourceId, amount);
+                EndExchange(resourceId, amount);
             }
             // Goods the counter refused go with the customer no further.
             SetCurrentResourceAmount(0);

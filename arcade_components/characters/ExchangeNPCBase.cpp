@@ -238,6 +238,50 @@ bool ExchangeNPCBase::JoinLineOnArrival(ResourceExchangerBase& device) {
     return true;
 }
 
+bool ExchangeNPCBase::RequestLinePlace(ResourceExchangerBase& device, const char* kind) {
+    try {
+        const LineQueues::Position place = device.RequestLinePosition(this);
+        _currentLineQueueIndex = place.first;
+        _currentTurnIndex = place.second;
+    } catch (const std::exception& error) {
+        Engine::Debug::LogErrorFormat("ResourceExchangeNPC [{0}]: cannot queue at the {1}: {2}",
+                                      EntityIdText(), kind, error.what());
+        return false;
+    }
+    GoToLinePlace();
+    return true;
+}
+
+void ExchangeNPCBase::StartExchange(ResourceExchangerBase& device, const std::string& resourceId,
+                                    int64_t amount, std::function<void(ExchangeNPCBase&)> onStarted) {
+    _transactionStarted = false;
+    // The device may call back after this character is gone: the callback checks first.
+    _pendingTask = device.Exchange(
+        resourceId, amount, [self = Engine::Ref<ExchangeNPCBase>(this), onStarted = std::move(onStarted)] {
+            ExchangeNPCBase* const character = self.Get();
+            if (character == nullptr) {
+                return;
+            }
+            character->_transactionStarted = true;
+            if (onStarted) {
+                onStarted(*character);
+            }
+            character->TransactionStarted.Invoke();
+        });
+}
+
+void ExchangeNPCBase::EndExchange(const std::string& resourceId, int64_t amount) {
+    if (PendingTaskSucceeded() && _transactionStarted) {
+        ++_exchangesCompleted;
+    }
+    _pendingTask = {};
+    TransactionEnded.Invoke();
+    if (ResourceExchangerBase* const served = CurrentExchanger()) {
+        served->ReleaseLinePosition(this);
+    }
+    LogExchange(false, resourceId, amount);
+}
+
 void ExchangeNPCBase::LogExchange(bool starting, const std::string& resourceId, int64_t amount) const {
     if (starting) {
         Core::PavroManager::CoordinatorLogger()->Info(

@@ -10,6 +10,7 @@
 #include "platform/engine/async/Task.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,16 @@ protected:
     // On arrival at a line place: joins the line and faces along it, towards the device. False
     // when the device is gone or refused the join.
     bool JoinLineOnArrival(ResourceExchangerBase& device);
+    // Queues at `device` (its `kind`, "counter" or "exchanger", names it in the log): asks for a
+    // place and walks to it. False, logged, when the device refuses.
+    bool RequestLinePlace(ResourceExchangerBase& device, const char* kind);
+    // Starts the device's exchange into _pendingTask. When the device starts serving (and the
+    // character still lives), `onStarted` runs and then TransactionStarted is raised.
+    void StartExchange(ResourceExchangerBase& device, const std::string& resourceId, int64_t amount,
+                       std::function<void(ExchangeNPCBase&)> onStarted);
+    // Once _pendingTask completed: counts a served exchange, raises TransactionEnded, leaves the
+    // line and logs the end.
+    void EndExchange(const std::string& resourceId, int64_t amount);
     // The "Starting" and "Finished" info lines of an exchange.
     void LogExchange(bool starting, const std::string& resourceId, int64_t amount) const;
     // Whether the device task in _pendingTask completed without failure; a failure other than a

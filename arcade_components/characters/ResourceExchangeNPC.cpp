@@ -56,21 +56,10 @@ Engine::Routine ResourceExchangeNPC::NPCLoop() {
                 break;
             }
             _currenResourceExchangerTarget.Reset(exchanger);
-            bool requested = false;
-            try {
-                const LineQueues::Position place = exchanger->RequestLinePosition(this);
-                _currentLineQueueIndex = place.first;
-                _currentTurnIndex = place.second;
-                requested = true;
-            } catch (const std::exception& error) {
-                Engine::Debug::LogErrorFormat("ResourceExchangeNPC [{0}]: cannot queue at the exchanger: {1}",
-                                              EntityIdText(), error.what());
-            }
-            if (!requested) {
+            if (!RequestLinePlace(*exchanger, "exchanger")) {
                 co_await Engine::WaitForSeconds(_idleTimeBetweenTransitions);
                 break;
             }
-            GoToLinePlace();
             co_await Engine::WaitForNextFrame{};
             _currentState = NPCState::Travelling;
             _nextState = NPCState::WaitingInLine;
@@ -143,25 +132,9 @@ Engine::Routine ResourceExchangeNPC::NPCLoop() {
             LogExchange(true, resourceId, amount);
             const ResourceExchangerLevel* const level = exchanger->CurrentLevelConfig();
             TransactionWaiting.Invoke(resourceId, amount, level != nullptr ? level->ProcessTime : 0.0f);
-            _transactionStarted = false;
-            // The exchanger may call back after this character is gone: the callback checks first.
-            _pendingTask =
-                exchanger->Exchange(resourceId, amount, [self = Engine::Ref<ResourceExchangeNPC>(this)] {
-                    if (ResourceExchangeNPC* const character = self.Get()) {
-                        character->_transactionStarted = true;
-                        character->TransactionStarted.Invoke();
-                    }
-                });
+            StartExchange(*exchanger, resourceId, amount, nullptr);
             co_await Engine::WaitUntil([this] { return _pendingTask.IsCompleted(); });
-            if (PendingTaskSucceeded() && _transactionStarted) {
-                ++_exchangesCompleted;
-            }
-            _pendingTask = {};
-            TransactionEnded.Invoke();
-            if (ResourceExchanger* const served = _currenResourceExchangerTarget.Get()) {
-                served->ReleaseLinePosition(this);
-            }
-            LogExchange(false, resourceId, amount);
+            EndExchange(resourceId, amount);
             GoHome();
             co_await Engine::WaitForNextFrame{};
             _currentState = NPCState::Travelling;
