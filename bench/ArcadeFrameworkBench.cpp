@@ -2,6 +2,7 @@
 // interactors stand in it, filling and emptying a stacking grid, generators cycling, line queues
 // serving their heads, and farmables regrowing with drops in flight.
 #include "arcade_components/characters/CustomerNPC.h"
+#include "arcade_components/characters/GenericCharacterMotor.h"
 #include "arcade_components/characters/ResourceExchangeNPC.h"
 #include "arcade_components/characters/ResourceWorkerNPC.h"
 #include "arcade_components/devices/IResourceSink.h"
@@ -10,10 +11,13 @@
 #include "arcade_components/exchange/ResourceExchanger.h"
 #include "arcade_components/exchange/ResourceExchangerCheckoutCounter.h"
 #include "arcade_components/farming/FarmableResourceGenerator.h"
+#include "arcade_components/farming/FarmingEquipment.h"
 #include "arcade_components/grid/Grid3D.h"
 #include "arcade_components/interaction/IInteractionHandler.h"
 #include "arcade_components/interaction/InteractionArea.h"
 #include "arcade_components/interaction/Interactor.h"
+#include "arcade_components/player/PlayerFarmingController.h"
+#include "arcade_components/player/PlayerResourceController.h"
 #include "arcade_components/queues/ILineQueueCharacter.h"
 #include "arcade_components/queues/LineQueues.h"
 #include "arcade_components/resources/GroundResource.h"
@@ -25,6 +29,7 @@
 #include "ledger/entities/PavroEntity.h"
 #include "ledger/entities/PavroManager.h"
 #include "platform/backend/ledger/LedgerSeed.h"
+#include "platform/backend/ledger/LedgerServer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ComponentFactory.h"
@@ -40,9 +45,11 @@
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/physics/SphereCollider.h"
+#include "tests/support/EntityRecords.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -357,15 +364,7 @@ void BM_ShopFloorCharacters(benchmark::State& state) {
                           const glm::vec3& position, const std::string& parentId = "") {
         Engine::GameObject* const object = Engine::Instantiate(*Engine::Prefab::FromText("Object", prefab));
         object->transform()->set_position(position);
-        auto definition = std::make_shared<TembuPavro::Core::PavroEntityConfigDefinition>();
-        definition->Id = "bench_" + id;
-        definition->Config = config;
-        definition->MaxLevels = 1;
-        auto record = std::make_shared<TembuPavro::Core::PavroEntityData>();
-        record->EntityId = id;
-        record->EntityType = definition->Id;
-        record->Level = 1;
-        record->Definition = definition;
+        const auto record = TestSupport::EntityRecord(id, config, 1, "bench_" + id, 1);
         if (!parentId.empty()) {
             record->AdditionalProperties.Set("parent_id", parentId);
         }
@@ -561,16 +560,7 @@ void BM_WorkersWithItemsInFlight(benchmark::State& state) {
     auto* const manager = managerObject->AddComponent<TembuPavro::Core::PavroManager>();
 
     const auto record = [](const std::string& id, const std::string& config) {
-        auto definition = std::make_shared<TembuPavro::Core::PavroEntityConfigDefinition>();
-        definition->Id = "bench_device";
-        definition->Config = config;
-        definition->MaxLevels = 1;
-        auto data = std::make_shared<TembuPavro::Core::PavroEntityData>();
-        data->EntityId = id;
-        data->EntityType = definition->Id;
-        data->Level = 1;
-        data->Definition = definition;
-        return data;
+        return TestSupport::EntityRecord(id, config, 1, "bench_device", 1);
     };
     const auto load = [manager](const std::string&                                        text,
                                 const std::shared_ptr<TembuPavro::Core::PavroEntityData>& data) {
@@ -639,15 +629,6 @@ BENCHMARK(BM_WorkersWithItemsInFlight)->Arg(16)->Arg(64)->Arg(256)->Unit(benchma
 }  // namespace
 
 // --- the framework player's farming and pickups ---------------------------------------------------
-
-#include "arcade_components/characters/GenericCharacterMotor.h"
-#include "arcade_components/farming/FarmingEquipment.h"
-#include "arcade_components/player/PlayerFarmingController.h"
-#include "arcade_components/player/PlayerResourceController.h"
-#include "bench/SignedInLedger.h"
-#include "platform/backend/ledger/LedgerServer.h"
-
-#include <filesystem>
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Transform.h"
 
-#include <exception>
 #include <string>
 
 namespace TembuPavro::Arcade {

@@ -5,6 +5,7 @@
 #include "ledger/entities/PavroEntity.h"
 #include "platform/engine/GameObject.h"
 #include "tests/arcade_components/FrameworkFixture.h"
+#include "tests/support/EntityRecords.h"
 
 #include <memory>
 #include <string>
@@ -26,15 +27,7 @@ protected:
     // An entity of a type whose configuration is `config`, at `level`, bound to its record.
     TembuPavro::Core::PavroEntity* MakeEntity(const std::string& entityId, const std::string& config,
                                               int32_t level, const std::string& name = "Device") {
-        auto definition = std::make_shared<TembuPavro::Core::PavroEntityConfigDefinition>();
-        definition->Id = "device_type";
-        definition->Config = config;
-        definition->MaxLevels = 5;
-        auto record = std::make_shared<TembuPavro::Core::PavroEntityData>();
-        record->EntityId = entityId;
-        record->EntityType = definition->Id;
-        record->Level = level;
-        record->Definition = definition;
+        const auto  record = TestSupport::EntityRecord(entityId, config, level);
         auto* const entity = Engine::GameObject::Create(name)->AddComponent<TembuPavro::Core::PavroEntity>();
         entity->SetData(record);
         return entity;

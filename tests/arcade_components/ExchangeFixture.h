@@ -11,6 +11,7 @@
 #include "platform/engine/TextResources.h"
 #include "platform/engine/Time.h"
 #include "tests/ledger/LedgerFixture.h"
+#include "tests/support/EntityRecords.h"
 
 #include <memory>
 #include <string>
@@ -60,16 +61,7 @@ protected:
     // A record of a type configured by `config`, at `level`.
     static std::shared_ptr<TembuPavro::Core::PavroEntityData>
     Record(const std::string& entityId, const std::string& config, int32_t level, int32_t maxLevels = 5) {
-        auto definition = std::make_shared<TembuPavro::Core::PavroEntityConfigDefinition>();
-        definition->Id = "device_type";
-        definition->Config = config;
-        definition->MaxLevels = maxLevels;
-        auto record = std::make_shared<TembuPavro::Core::PavroEntityData>();
-        record->EntityId = entityId;
-        record->EntityType = definition->Id;
-        record->Level = level;
-        record->Definition = definition;
-        return record;
+        return TestSupport::EntityRecord(entityId, config, level, "device_type", maxLevels);
     }
 
     // Builds the object of `prefabText`, binds its entity to the record and initialises it with

@@ -19,6 +19,7 @@
 #include "platform/engine/media/animation/RuntimeAnimatorController.h"
 #include "platform/engine/physics/SphereCollider.h"
 #include "platform/kit/backend/Json.h"
+#include "tests/support/EntityRecords.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -137,15 +138,7 @@ protected:
               "_animationSpeedMultiplierParameterName": "FarmSpeed"}}}}],
             "children": [{{"name": "Model"}}]}})",
                                                                             type)));
-        auto definition = std::make_shared<TembuPavro::Core::PavroEntityConfigDefinition>();
-        definition->Id = type;
-        definition->Config = kToolConfig;
-        definition->MaxLevels = 2;
-        auto record = std::make_shared<TembuPavro::Core::PavroEntityData>();
-        record->EntityId = type + "_01";
-        record->EntityType = type;
-        record->Level = level;
-        record->Definition = definition;
+        const auto  record = TestSupport::EntityRecord(type + "_01", kToolConfig, level, type, 2);
         auto* const entity =
             Engine::GameObject::Create(type + "Entity")->AddComponent<TembuPavro::Core::PavroEntity>();
         entity->SetData(record);

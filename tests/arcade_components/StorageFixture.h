@@ -7,6 +7,7 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneManager.h"
 #include "tests/arcade_components/FrameworkFixture.h"
+#include "tests/support/EntityRecords.h"
 
 #include <memory>
 #include <string>
@@ -29,16 +30,7 @@ protected:
     // A record of entity `entityId` at `level`, of a type whose configuration is `config`.
     static std::shared_ptr<TembuPavro::Core::PavroEntityData>
     Record(const std::string& entityId, const std::string& config, int32_t level) {
-        auto definition = std::make_shared<TembuPavro::Core::PavroEntityConfigDefinition>();
-        definition->Id = "device_type";
-        definition->Config = config;
-        definition->MaxLevels = 5;
-        auto record = std::make_shared<TembuPavro::Core::PavroEntityData>();
-        record->EntityId = entityId;
-        record->EntityType = definition->Id;
-        record->Level = level;
-        record->Definition = definition;
-        return record;
+        return TestSupport::EntityRecord(entityId, config, level);
     }
 
     // Loads one root object from its JSON text, binds its PavroEntity to `record` and returns the

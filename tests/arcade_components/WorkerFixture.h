@@ -19,6 +19,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/navigation/NavMeshSurface.h"
 #include "tests/ledger/LedgerFixture.h"
+#include "tests/support/EntityRecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,16 +150,7 @@ protected:
     static std::shared_ptr<TembuPavro::Core::PavroEntityData>
     Record(const std::string& entityId, const std::string& config, int32_t level,
            const std::string& type = "device_type") {
-        auto definition = std::make_shared<TembuPavro::Core::PavroEntityConfigDefinition>();
-        definition->Id = type;
-        definition->Config = config;
-        definition->MaxLevels = 5;
-        auto record = std::make_shared<TembuPavro::Core::PavroEntityData>();
-        record->EntityId = entityId;
-        record->EntityType = definition->Id;
-        record->Level = level;
-        record->Definition = definition;
-        return record;
+        return TestSupport::EntityRecord(entityId, config, level, type);
     }
 
     // Loads one root object from its JSON text, binds its entity to `record` and lists it with the
