@@ -177,14 +177,23 @@ void PlayerResourceController::AnimateAndCollectGroundResources(
     if (_collectedSums.Count() == 0) {
         return;
     }
-    if (const std::shared_ptr<Core::PavroSystem>& ledger = Ledger()) {
-        ledger->GrantResources(_collectedSums);
-    } else {
+    const std::shared_ptr<Core::PavroSystem>& ledger = Ledger();
+    if (ledger == nullptr) {
         Engine::Debug::LogError("PlayerResourceController: no PavroSystem is registered with the kit; the "
                                 "collected resources are not credited.");
         return;
     }
+    // One grant per resource: the ledger refuses a whole grant that names a resource it does not
+    // know, and the known ones of the same batch must not be lost with it.
     for (const auto& [resourceId, amount] : _collectedSums) {
+        _singleGrant.Clear();
+        _singleGrant[resourceId] = amount;
+        try {
+            ledger->GrantResources(_singleGrant);
+        } catch (const std::exception& error) {
+            Engine::Debug::LogException(error);
+            continue;
+        }
         OnResourceCollected.Invoke(resourceId, amount);
     }
 }

@@ -103,6 +103,7 @@ private:
     Engine::Coroutine                  _groundLoop;
     std::vector<GroundResource*>       _pickedUp;       // of one pickup, used within the call
     ResourceAmounts                    _collectedSums;  // of one collection
+    ResourceAmounts                    _singleGrant;    // one resource of it, handed to the ledger
     ResourceAmounts                    _payments;       // of one payment
     std::vector<GroundResource*>       _takenItems;     // of one collection from a source
 

@@ -408,6 +408,17 @@ TEST_F(PlayerResourceTest, APickupTheLedgerRefusesDoesNotEndThePickups) {
     EXPECT_EQ(Net(kCash), cash + 2);
 }
 
+// In one pass with an item the ledger does not know, the known items are still credited.
+TEST_F(PlayerResourceTest, AnUnknownItemInAPickupLosesNotTheKnownOnesBesideIt) {
+    PlayerResourceController* const controller = MakePlayer();
+    MakeItem({0.5f, 0, 0}, 1, true, "not_a_resource");
+    MakeItem({-0.5f, 0, 0}, 3, true);
+    const int64_t cash = Net(kCash);
+    controller->Initialize();
+    EXPECT_EQ(Net(kCash), cash + 3);
+    EXPECT_EQ(collected, (std::vector<std::pair<std::string, int64_t>>{{kCash, 3}}));
+}
+
 TEST_F(PlayerResourceTest, OnePickupTakesAtMostTwentyFourItemsAndTheNextPassTheRest) {
     PlayerResourceController* const controller = MakePlayer();
     for (int i = 0; i < 25; ++i) {
