@@ -497,15 +497,8 @@ public:
         }
         return items;
     }
-    Engine::Transform*           SourceTransform() const override { return transform(); }
-    const std::function<void()>& OnSourceResourcesChange() const override { return _onChange; }
-    void                         set_OnSourceResourcesChange(std::function<void()> callback) override {
-        _onChange = std::move(callback);
-    }
-    bool IsFull() const override { return false; }
-
-private:
-    std::function<void()> _onChange;
+    Engine::Transform* SourceTransform() const override { return transform(); }
+    bool               IsFull() const override { return false; }
 };
 ENGINE_REGISTER_COMPONENT(BenchWorkerSource);
 
@@ -521,17 +514,10 @@ public:
     void AddResources(const ResourceAmounts& resources) override {
         Received += resources.GetValueOrDefault("framework_sample_crate", 0);
     }
-    Engine::Transform*           SinkTransform() const override { return transform(); }
-    const std::function<void()>& OnSinkResourcesChange() const override { return _onChange; }
-    void                         set_OnSinkResourcesChange(std::function<void()> callback) override {
-        _onChange = std::move(callback);
-    }
-    bool ConsumptionResponsibility() const override { return true; }
+    Engine::Transform* SinkTransform() const override { return transform(); }
+    bool               ConsumptionResponsibility() const override { return true; }
 
     int64_t Received = 0;
-
-private:
-    std::function<void()> _onChange;
 };
 ENGINE_REGISTER_COMPONENT(BenchWorkerSink);
 

@@ -46,11 +46,7 @@ public:
     // request of 0 or less takes nothing but still writes the output and raises the callback.
     std::vector<Engine::Ref<GroundResource>> TakeResources(const ResourceAmounts& resources) override;
     // The output area's transform.
-    Engine::Transform*           SourceTransform() const override;
-    const std::function<void()>& OnSourceResourcesChange() const override { return _onSourceResourcesChange; }
-    void                         set_OnSourceResourcesChange(std::function<void()> callback) override {
-        _onSourceResourcesChange = std::move(callback);
-    }
+    Engine::Transform* SourceTransform() const override;
     // False when not built, else whether the output holds the level's capacity or more.
     bool IsFull() const override;
 
@@ -80,7 +76,6 @@ private:
     void            RaiseSourceResourcesChange() const;
     void            RaisePadResourcesChange() const;
 
-    std::function<void()>                _onSourceResourcesChange;
     Engine::Ref<Utils::Grid3D>           _outputGrid;
     Engine::Ref<InteractionArea>         _outputInteractionArea;
     Engine::Ref<GroundResourceInputArea> _groundResourceInputArea;

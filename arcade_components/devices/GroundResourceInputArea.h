@@ -31,21 +31,16 @@ public:
     ResourceAmounts RequestedResources() const override;
     // Hands the whole payment on, after raising OnSinkResourcesChange, when at least one of its ids
     // is still wanted (a positive amount); else does nothing.
-    void                         AddResources(const ResourceAmounts& resources) override;
-    Engine::Transform*           SinkTransform() const override;
-    const std::function<void()>& OnSinkResourcesChange() const override { return _onSinkResourcesChange; }
-    void                         set_OnSinkResourcesChange(std::function<void()> callback) override {
-        _onSinkResourcesChange = std::move(callback);
-    }
-    bool ConsumptionResponsibility() const override { return false; }
+    void               AddResources(const ResourceAmounts& resources) override;
+    Engine::Transform* SinkTransform() const override;
+    bool               ConsumptionResponsibility() const override { return false; }
 
     // Raises OnSinkResourcesChange when one is assigned.
     void RaiseSinkResourcesChange() const;
 
 private:
-    std::function<void()> _onSinkResourcesChange;
-    UnpaidFunction        _getUnpaidResourcesFn;
-    ReceivedAction        _onResourceReceived;
+    UnpaidFunction _getUnpaidResourcesFn;
+    ReceivedAction _onResourceReceived;
 };
 
 }  // namespace TembuPavro::Arcade

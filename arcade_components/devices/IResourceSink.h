@@ -3,6 +3,7 @@
 #include "arcade_components/devices/ResourceAmounts.h"
 
 #include <functional>
+#include <utility>
 
 namespace Engine {
 class Transform;
@@ -26,10 +27,16 @@ public:
     // Where payers deliver to: the target of their flying items.
     virtual Engine::Transform* SinkTransform() const = 0;
     // Raised after what the sink holds changed. A single slot, as the source's callback.
-    virtual const std::function<void()>& OnSinkResourcesChange() const = 0;
-    virtual void                         set_OnSinkResourcesChange(std::function<void()> callback) = 0;
+    virtual const std::function<void()>& OnSinkResourcesChange() const { return _onSinkResourcesChange; }
+    // Replaces the callback.
+    virtual void set_OnSinkResourcesChange(std::function<void()> callback) {
+        _onSinkResourcesChange = std::move(callback);
+    }
     // True: the sink takes the delivered amounts out of the ledger itself; false: the payer does.
     virtual bool ConsumptionResponsibility() const = 0;
+
+protected:
+    std::function<void()> _onSinkResourcesChange;
 };
 
 }  // namespace TembuPavro::Arcade

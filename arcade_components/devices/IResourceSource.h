@@ -4,6 +4,7 @@
 #include "platform/engine/Ref.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -30,10 +31,16 @@ public:
     virtual Engine::Transform* SourceTransform() const = 0;
     // Raised after the amount the source offers changed. A single slot: assigning replaces the
     // previous callback; the framework assigns none itself, it is a hook for scene-side listeners.
-    virtual const std::function<void()>& OnSourceResourcesChange() const = 0;
-    virtual void                         set_OnSourceResourcesChange(std::function<void()> callback) = 0;
+    virtual const std::function<void()>& OnSourceResourcesChange() const { return _onSourceResourcesChange; }
+    // Replaces the callback.
+    virtual void set_OnSourceResourcesChange(std::function<void()> callback) {
+        _onSourceResourcesChange = std::move(callback);
+    }
     // The source holds at least its output capacity.
     virtual bool IsFull() const = 0;
+
+protected:
+    std::function<void()> _onSourceResourcesChange;
 };
 
 }  // namespace TembuPavro::Arcade

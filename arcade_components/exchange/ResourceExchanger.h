@@ -37,14 +37,10 @@ public:
     void Initialize() override;
 
     // Sink contract. For every held good, its capacity at this level minus what is held.
-    ResourceAmounts              RequestedResources() const override;
-    void                         AddResources(const ResourceAmounts& resources) override;
-    Engine::Transform*           SinkTransform() const override;
-    const std::function<void()>& OnSinkResourcesChange() const override { return _onSinkResourcesChange; }
-    void                         set_OnSinkResourcesChange(std::function<void()> callback) override {
-        _onSinkResourcesChange = std::move(callback);
-    }
-    bool ConsumptionResponsibility() const override { return true; }
+    ResourceAmounts    RequestedResources() const override;
+    void               AddResources(const ResourceAmounts& resources) override;
+    Engine::Transform* SinkTransform() const override;
+    bool               ConsumptionResponsibility() const override { return true; }
 
     // False when not built, else whether the output holds the level's capacity or more.
     bool IsFull() const override;
@@ -75,7 +71,6 @@ private:
     // Spends the delivery from the ledger; whether the ledger took it.
     bool Spend(const std::string& resourceId, int64_t amount) const;
 
-    std::function<void()>                 _onSinkResourcesChange;
     Engine::Ref<InteractionArea>          _sinkInteractionArea;
     Engine::Ref<AbstractResourceBubble>   _storageResourceBubble;  // the scene's ResourceBubble
     std::vector<DisplayGrid>              _displayStorageGrids;

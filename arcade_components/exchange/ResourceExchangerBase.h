@@ -95,11 +95,7 @@ public:
     // every case the device then raises OnSourceResourcesChange and writes the output.
     std::vector<Engine::Ref<GroundResource>> TakeResources(const ResourceAmounts& resources) override;
     // The source area's transform.
-    Engine::Transform*           SourceTransform() const override;
-    const std::function<void()>& OnSourceResourcesChange() const override { return _onSourceResourcesChange; }
-    void                         set_OnSourceResourcesChange(std::function<void()> callback) override {
-        _onSourceResourcesChange = std::move(callback);
-    }
+    Engine::Transform* SourceTransform() const override;
 
     // Writes the output to its key, then brings the output grid up to the output.
     void SetResourcesInOutputGrid();
@@ -146,7 +142,6 @@ protected:
     int64_t                            _outputStorageCount = 0;
     int64_t                            _exchangesCompleted = 0;
     mutable int32_t                    _reportedLevel = 0;  // the last level without a record logged
-    std::function<void()>              _onSourceResourcesChange;
     Engine::Ref<InteractionArea>       _sourceInteractionArea;
     Engine::Ref<Utils::Grid3D>         _outputStorageGrid;
     LineQueues                         _lines;

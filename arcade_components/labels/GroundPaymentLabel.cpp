@@ -159,10 +159,6 @@ void GroundPaymentLabel::Complete() {
 
 void GroundPaymentLabel::Interaction(Interactor* /*interactor*/, const std::string& /*interactionType*/) {}
 
-void GroundPaymentLabel::set_OnSinkResourcesChange(std::function<void()> callback) {
-    _onSinkResourcesChange = std::move(callback);
-}
-
 Engine::Transform* GroundPaymentLabel::SinkTransform() const {
     return gameObject()->transform();
 }

@@ -60,8 +60,6 @@ public:
     // The label, not the payer, accounts for the amounts in the ledger.
     bool ConsumptionResponsibility() const override { return true; }
     // Raised after every payment handed to the label; may be none.
-    const std::function<void()>& OnSinkResourcesChange() const override { return _onSinkResourcesChange; }
-    void                         set_OnSinkResourcesChange(std::function<void()> callback) override;
 
     const std::optional<Resources>& Cost() const { return _cost; }
     const std::string&              UniqueId() const { return _uniqueId; }
@@ -84,7 +82,6 @@ private:
     bool Reserve(const std::string& resourceId, int64_t amount);
     void Complete();
 
-    std::function<void()>    _onSinkResourcesChange;
     std::string              _uniqueId;
     std::string              _transactionId;
     std::optional<Resources> _cost;

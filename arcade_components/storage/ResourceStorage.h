@@ -45,11 +45,7 @@ public:
     // request without the resource gives nothing.
     std::vector<Engine::Ref<GroundResource>> TakeResources(const ResourceAmounts& resources) override;
     Engine::Transform*                       SourceTransform() const override;
-    const std::function<void()>& OnSourceResourcesChange() const override { return _onSourceResourcesChange; }
-    void                         set_OnSourceResourcesChange(std::function<void()> callback) override {
-        _onSourceResourcesChange = std::move(callback);
-    }
-    bool IsFull() const override;
+    bool                                     IsFull() const override;
 
     // --- IInteractionHandler ---
     void Interaction(Interactor* interactor, const std::string& interactionType) override;
@@ -59,12 +55,8 @@ public:
     ResourceAmounts RequestedResources() const override;
     // Keeps what fits (at most the free room), counts it as held and as ever filled, and writes
     // both counts. The rest is dropped: a payer delivers at most the room it was offered.
-    void                         AddResources(const ResourceAmounts& resources) override;
-    Engine::Transform*           SinkTransform() const override;
-    const std::function<void()>& OnSinkResourcesChange() const override { return _onSinkResourcesChange; }
-    void                         set_OnSinkResourcesChange(std::function<void()> callback) override {
-        _onSinkResourcesChange = std::move(callback);
-    }
+    void               AddResources(const ResourceAmounts& resources) override;
+    Engine::Transform* SinkTransform() const override;
     // A paying player spends what it delivered from the ledger itself.
     bool ConsumptionResponsibility() const override { return false; }
 
@@ -108,10 +100,6 @@ protected:
     int64_t                              _currentStorageCount = 0;
     int64_t                              _lifeTimeFilledAmount = 0;
     mutable int32_t                      _reportedLevel = 0;  // the last level found without a record
-
-private:
-    std::function<void()> _onSourceResourcesChange;
-    std::function<void()> _onSinkResourcesChange;
 };
 
 }  // namespace TembuPavro::Arcade

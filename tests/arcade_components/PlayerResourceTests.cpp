@@ -63,19 +63,12 @@ public:
 
     ResourceAmounts RequestedResources() const override { return requested; }
     void AddResources(const ResourceAmounts& resources) override { deliveries.push_back(resources); }
-    Engine::Transform*           SinkTransform() const override { return transform(); }
-    const std::function<void()>& OnSinkResourcesChange() const override { return _callback; }
-    void                         set_OnSinkResourcesChange(std::function<void()> callback) override {
-        _callback = std::move(callback);
-    }
-    bool ConsumptionResponsibility() const override { return responsible; }
+    Engine::Transform* SinkTransform() const override { return transform(); }
+    bool               ConsumptionResponsibility() const override { return responsible; }
 
     ResourceAmounts              requested;
     bool                         responsible = false;
     std::vector<ResourceAmounts> deliveries;
-
-private:
-    std::function<void()> _callback;
 };
 
 ENGINE_REGISTER_COMPONENT(RecordingSink);
@@ -102,18 +95,11 @@ public:
         offered -= taken;
         return items;
     }
-    Engine::Transform*           SourceTransform() const override { return transform(); }
-    const std::function<void()>& OnSourceResourcesChange() const override { return _callback; }
-    void                         set_OnSourceResourcesChange(std::function<void()> callback) override {
-        _callback = std::move(callback);
-    }
-    bool IsFull() const override { return false; }
+    Engine::Transform* SourceTransform() const override { return transform(); }
+    bool               IsFull() const override { return false; }
 
     std::string resourceId = kCash;
     int64_t     offered = 0;
-
-private:
-    std::function<void()> _callback;
 };
 
 ENGINE_REGISTER_COMPONENT(OfferingSource);

@@ -57,17 +57,10 @@ public:
         }
         return items;
     }
-    Engine::Transform*           SourceTransform() const override { return transform(); }
-    const std::function<void()>& OnSourceResourcesChange() const override { return _onChange; }
-    void                         set_OnSourceResourcesChange(std::function<void()> callback) override {
-        _onChange = std::move(callback);
-    }
-    bool IsFull() const override { return false; }
+    Engine::Transform* SourceTransform() const override { return transform(); }
+    bool               IsFull() const override { return false; }
 
     int64_t Available = 0;
-
-private:
-    std::function<void()> _onChange;
 };
 
 // A sink with room for `Capacity` units that keeps everything it is given, so an overshoot shows as
@@ -86,21 +79,14 @@ public:
         Deliveries.push_back(amount);
         Held += amount;
     }
-    Engine::Transform*           SinkTransform() const override { return transform(); }
-    const std::function<void()>& OnSinkResourcesChange() const override { return _onChange; }
-    void                         set_OnSinkResourcesChange(std::function<void()> callback) override {
-        _onChange = std::move(callback);
-    }
-    bool ConsumptionResponsibility() const override { return true; }
+    Engine::Transform* SinkTransform() const override { return transform(); }
+    bool               ConsumptionResponsibility() const override { return true; }
 
     int64_t Total() const { return std::accumulate(Deliveries.begin(), Deliveries.end(), int64_t{0}); }
 
     int64_t              Capacity = 1000;
     int64_t              Held = 0;
     std::vector<int64_t> Deliveries;
-
-private:
-    std::function<void()> _onChange;
 };
 
 // Workers on a walkable floor over a signed-in ledger, with the scene's entity manager (kept
