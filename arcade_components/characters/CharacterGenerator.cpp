@@ -28,9 +28,7 @@ namespace TembuPavro::Arcade {
 
 ENGINE_REGISTER_COMPONENT(CharacterGenerator);
 
-namespace {
-constexpr const char* kParentIdProperty = "parent_id";
-}  // namespace
+namespace {}  // namespace
 
 void CharacterGenerator::Reflect(Engine::Fields& fields) {
     ResourceGenerator::Reflect(fields);
@@ -122,7 +120,7 @@ Engine::Task<void> CharacterGenerator::GenerateCharacters(int64_t amount) {
         record.EntityId = characterType + "_" + parentId + "_" + Engine::Guid::NewGuidText();
         record.EntityType = characterType;
         record.InitialLevel = level;
-        record.AdditionalProperties.Set(kParentIdProperty, parentId);
+        record.AdditionalProperties.Set(ParentIdProperty, parentId);
         records.push_back(std::move(record));
     }
     co_await ledger->CreateEntitiesAsync(std::move(records));
@@ -141,7 +139,7 @@ void CharacterGenerator::GetCharacterEntities() {
             if (record == nullptr || record->EntityType != _config.OutputId) {
                 continue;
             }
-            const std::string* const parent = record->AdditionalProperties.Find(kParentIdProperty);
+            const std::string* const parent = record->AdditionalProperties.Find(ParentIdProperty);
             if (parent != nullptr && *parent == parentId) {
                 _generatedCharactersEntityData.push_back(record);
             }

@@ -39,6 +39,8 @@ class CharacterGenerator : public ResourceGenerator {
 
 public:
     using CharacterRecord = std::shared_ptr<Core::PavroEntityData>;
+    // The property of a character's record that names the generator which made it.
+    static constexpr const char* ParentIdProperty = "parent_id";
 
     void Reflect(Engine::Fields& fields) override;
 

@@ -1,5 +1,7 @@
 #include "arcade_components/characters/CustomerNPC.h"
 
+#include "arcade_components/characters/CharacterGenerator.h"
+
 #include "arcade_components/devices/DeviceConfig.h"
 #include "arcade_components/devices/ResourceStock.h"
 #include "arcade_components/exchange/ResourceExchangerCheckoutCounter.h"
@@ -24,7 +26,6 @@ namespace TembuPavro::Arcade {
 ENGINE_REGISTER_COMPONENT(CustomerNPC);
 
 namespace {
-constexpr const char* kParentIdProperty = "parent_id";
 // Where a customer home again faces: this far along the world's forward axis.
 constexpr float kHomeLookDistance = 10.0f;
 
@@ -99,7 +100,8 @@ void CustomerNPC::AfterTargetsFound() {
     if (entity == nullptr || entity->PavroEntityData() == nullptr) {
         return;
     }
-    const std::string* const parent = entity->PavroEntityData()->AdditionalProperties.Find(kParentIdProperty);
+    const std::string* const parent =
+        entity->PavroEntityData()->AdditionalProperties.Find(CharacterGenerator::ParentIdProperty);
     _parentEntityId = parent != nullptr ? *parent : std::string();
     const std::shared_ptr<Core::PavroSystem>& ledger = entity->PavroSystem();
     if (_parentEntityId.empty() || ledger == nullptr) {

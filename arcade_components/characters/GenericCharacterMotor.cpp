@@ -117,8 +117,10 @@ bool GenericCharacterMotor::ReachedDestination() const {
     if (agent == nullptr) {
         return false;
     }
-    return agent->remainingDistance() <= agent->stoppingDistance() + StoppingDistanceSlack &&
-           glm::distance(agent->destination(), transform()->position()) <= DestinationTolerance;
+    // The straight distance first: it is false for nearly the whole walk and cheaper than summing
+    // the path's legs.
+    return glm::distance(agent->destination(), transform()->position()) <= DestinationTolerance &&
+           agent->remainingDistance() <= agent->stoppingDistance() + StoppingDistanceSlack;
 }
 
 void GenericCharacterMotor::LookAt(const glm::vec3& target) {

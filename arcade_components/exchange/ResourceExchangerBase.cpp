@@ -94,9 +94,13 @@ ResourceAmounts ResourceExchangerBase::AvailableResources() const {
 
 std::vector<Engine::Ref<GroundResource>>
 ResourceExchangerBase::TakeResources(const ResourceAmounts& resources) {
-    const std::string missing = fmt::format("[{0}] [{1}] Tried to take resources but the resource id was not "
-                                            "found in the dictionary",
-                                            DeviceName(), EntityIdText());
+    // The error text is built only for a request that needs it: takes come several times a second.
+    const std::string missing =
+        resources.ContainsKey(_config.OutputId)
+            ? std::string()
+            : fmt::format(
+                  "[{0}] [{1}] Tried to take resources but the resource id was not found in the dictionary",
+                  DeviceName(), EntityIdText());
     return ResourceStock::TakeResources(
         resources, _config.OutputId, _outputStorageCount, _outputStorageGrid.Get(),
         ResourceStock::MissingId::LogErrorAndConfirm, missing, [this](int64_t taken) {

@@ -7,7 +7,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/kit/core/ILogger.h"
-#include "platform/kit/core/MetaKitCoordinator.h"
 
 #include <algorithm>
 #include <utility>
@@ -18,11 +17,6 @@ ENGINE_REGISTER_COMPONENT(GroundPaymentLabel);
 
 namespace {
 
-std::shared_ptr<Core::PavroSystem> FindLedger() {
-    MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance();
-    return coordinator != nullptr ? coordinator->GetSystem<Core::PavroSystem>() : nullptr;
-}
-
 int64_t ReservedOf(const Core::PavroSystem& ledger, const std::string& transactionId,
                    const std::string& resourceId) {
     const Core::CostTable* const reservation = ledger.GetPartialConsumption(transactionId);
@@ -32,12 +26,12 @@ int64_t ReservedOf(const Core::PavroSystem& ledger, const std::string& transacti
 }  // namespace
 
 void GroundPaymentLabel::Awake() {
-    _pavroSystem = FindLedger();
+    _pavroSystem = Core::PavroManager::FindLedger();
 }
 
 const std::shared_ptr<Core::PavroSystem>& GroundPaymentLabel::Ledger() {
     if (_pavroSystem == nullptr) {
-        _pavroSystem = FindLedger();
+        _pavroSystem = Core::PavroManager::FindLedger();
     }
     return _pavroSystem;
 }

@@ -313,12 +313,10 @@ Engine::Routine PlayerFarmingController::Farming() {
             continue;
         }
         _candidates.clear();
+        // The reach query lists each farmable once.
         for (const FarmableRef& entry : _farmablesInRange) {
             const IFarmable* const farmable = entry.Get();
-            const bool             listed =
-                std::any_of(_candidates.begin(), _candidates.end(),
-                            [farmable](const FarmableRef* each) { return each->Get() == farmable; });
-            if (farmable != nullptr && !IsExcluded(farmable) && !listed) {
+            if (farmable != nullptr && !IsExcluded(farmable)) {
                 _candidates.push_back(&entry);
             }
         }

@@ -10,6 +10,7 @@
 #include "ledger/core/Constants.h"
 #include "ledger/core/PavroSystem.h"
 #include "ledger/entities/PavroHub.h"
+#include "ledger/entities/PavroManager.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
@@ -20,7 +21,6 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
-#include "platform/kit/core/MetaKitCoordinator.h"
 
 #include <algorithm>
 #include <exception>
@@ -29,15 +29,6 @@
 namespace TembuPavro::Arcade {
 
 ENGINE_REGISTER_COMPONENT(PlayerResourceController);
-
-namespace {
-
-std::shared_ptr<Core::PavroSystem> FindLedger() {
-    MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance();
-    return coordinator != nullptr ? coordinator->GetSystem<Core::PavroSystem>() : nullptr;
-}
-
-}  // namespace
 
 void PlayerResourceController::Reflect(Engine::Fields& fields) {
     fields.Field("_interactor", _interactor);
@@ -56,7 +47,7 @@ void PlayerResourceController::Awake() {
     if (_interactor.Get() == nullptr) {
         _interactor.Reset(GetComponent<Interactor>());
     }
-    _pavroSystem = FindLedger();
+    _pavroSystem = Core::PavroManager::FindLedger();
     _currentPaymentRate = static_cast<float>(_initialPaymentRate);
 }
 
@@ -73,7 +64,7 @@ void PlayerResourceController::set_Interactor(Interactor* interactor) {
 const std::shared_ptr<Core::PavroSystem>& PlayerResourceController::Ledger() {
     // The kit may register the ledger after the player was created.
     if (_pavroSystem == nullptr) {
-        _pavroSystem = FindLedger();
+        _pavroSystem = Core::PavroManager::FindLedger();
     }
     return _pavroSystem;
 }

@@ -116,7 +116,6 @@ void ArcadeFrameworkSample::InitializePlayerHands(Player& player) {
         farming->Initialize();
     }
     if (PlayerResourceController* const resources = player.GetComponent<PlayerResourceController>()) {
-        _resourceController.Reset(resources);
         resources->Initialize();
     }
 }

@@ -86,9 +86,8 @@ private:
     int64_t                 _interactionsFired = 0;
     int64_t                 _interactionsReceived = 0;
 
-    Engine::Ref<PlayerFarmingController>  _farmingController;
-    Engine::Ref<PlayerResourceController> _resourceController;
-    Engine::ScopedSignalConnection        _managerReady;
+    Engine::Ref<PlayerFarmingController>                                                   _farmingController;
+    Engine::ScopedSignalConnection                                                         _managerReady;
     std::vector<std::pair<Engine::Ref<StandaloneEntityUpgradeLabel>, Engine::SignalToken>> _followedLabels;
     int64_t _labelsCompleted = 0;
 };

@@ -64,7 +64,6 @@ private:
     void               ShowTextEffect();
     void               ShowCryEffect();
     Engine::Task<void> SlapAnimationAsync();
-    bool               Arrived() const { return IsDestinationReached(); }
 
     bool _isSlapped = false;
     bool _sentHome = false;  // sent home before his play ended: the machine is spared

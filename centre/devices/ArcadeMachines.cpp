@@ -249,8 +249,8 @@ void ArcadeMachines::Init() {
     }
     _lastBrokenTime = Engine::PlayerPrefs::GetInt(Key(DeviceBrokenTimeKey), 0);
     _currentDurability = Engine::PlayerPrefs::GetFloat(Key(DeviceDurabilityKey), MaxDurability());
-    if (Engine::PlayerPrefs::HasKey(Key(DeviceEnergyKey))) {
-        _currentEnergyAmount = Engine::PlayerPrefs::GetFloat(Key(DeviceEnergyKey), 0.0f);
+    if (Engine::PlayerPrefs::HasKey(EnergyKey())) {
+        _currentEnergyAmount = Engine::PlayerPrefs::GetFloat(EnergyKey(), 0.0f);
     }
     _repairInteraction = std::make_unique<Quorvella::InteractionSystems::RepairInteraction>(*this);
     MachineMeshRefresh();
@@ -515,13 +515,14 @@ glm::vec3 ArcadeMachines::DropTarget(std::string_view entityId, const Engine::Tr
     return machine.position() - DropDistance * machine.forward();
 }
 
-void ArcadeMachines::DropTokenFromPool(PoolType pool, std::string_view dropper, glm::vec3 start,
-                                       glm::vec3 target) {
+void ArcadeMachines::DropTokenFromPool(PoolType pool, std::string_view dropper, std::string_view entityId,
+                                       glm::vec3 start, glm::vec3 target) {
     General::GameManager* const host = General::GameManager::Instance();
     auto* const pools = host != nullptr ? host->GetSystem<Quorvella::Systems::Pool::PoolManager>() : nullptr;
     if (pools == nullptr) {
         throw Engine::InvalidOperationException(
-            std::string(dropper) + " found no PoolManager among the scene's systems to take tokens from.");
+            std::string(dropper) + " " + std::string(entityId) +
+            " found no PoolManager among the scene's systems to take tokens from.");
     }
     auto* const holder = pools->AccessPoolWithType<Collectables::Token>(pool);
     if (holder == nullptr || holder->Pool == nullptr) {
@@ -542,7 +543,7 @@ void ArcadeMachines::DropTokenFromPool(PoolType pool, std::string_view dropper, 
 }
 
 void ArcadeMachines::DropOneToken(PoolType pool) {
-    DropTokenFromPool(pool, "The machine " + GetEntityId(), transform()->position() + glm::vec3(0, 1, 0),
+    DropTokenFromPool(pool, "The machine", GetEntityId(), transform()->position() + glm::vec3(0, 1, 0),
                       DropTarget(GetEntityId(), *transform(), SeatPosition()));
 }
 

@@ -120,10 +120,10 @@ public:
     ArcadeMachineStatus CurrentStatus() const { return _currentStatus; }
     int32_t             LastBrokenTime() const { return _lastBrokenTime; }
     // Takes one token of the scene's `pool` and drops it from `start` onto `target`, where it falls
-    // on by gravity; counts it as dropped. `dropper` names the device in the errors (no pool
-    // manager among the scene's systems, or a pool that hands out no tokens).
+    // on by gravity; counts it as dropped. `dropper` and `entityId` name the device in the errors
+    // (no pool manager among the scene's systems, or a pool that hands out no tokens).
     static void DropTokenFromPool(Quorvella::Systems::Pool::PoolType pool, std::string_view dropper,
-                                  glm::vec3 start, glm::vec3 target);
+                                  std::string_view entityId, glm::vec3 start, glm::vec3 target);
 
     // The pool a machine's tokens come from: purple for a rich customer; green, blue or orange for
     // "<colour>_token_01" to "_07"; red for any other id.

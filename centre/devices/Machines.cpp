@@ -106,9 +106,10 @@ TembuPavro::Core::CostTable Machines::UpgradeTotalCost() const {
     return *entity->PavroEntityData()->NextLevelCost;
 }
 
-std::string Machines::GetEntityId() const {
+const std::string& Machines::GetEntityId() const {
+    static const std::string                   none;
     const TembuPavro::Core::PavroEntity* const entity = pavroEntity.Get();
-    return entity != nullptr ? entity->EntityId() : std::string();
+    return entity != nullptr ? entity->EntityId() : none;
 }
 
 Engine::Transform* Machines::SeatPosition() const {

@@ -113,10 +113,10 @@ public:
     Customers::BaseCustomerAI* GetActiveCustomer() const;
     void                       CancelCts();
 
-    std::string GetEntityId() const;
-    bool        IsInitialized() const { return _isInitialized; }
-    bool        IsUpgraded() const { return isUpgraded; }
-    bool        IsWorking() const { return _isWorking; }
+    const std::string& GetEntityId() const;
+    bool               IsInitialized() const { return _isInitialized; }
+    bool               IsUpgraded() const { return isUpgraded; }
+    bool               IsWorking() const { return _isWorking; }
     // The configuration of the current level (entry CurrentLevel - 1). Throws
     // InvalidOperationException, naming the entity and the level, while not bought or for a level
     // the configuration does not describe.

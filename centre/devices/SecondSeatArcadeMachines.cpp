@@ -193,7 +193,7 @@ void SecondSeatArcadeMachines::DropOneToken(PoolType pool, bool airHockey) {
         start = seat->position() + glm::vec3(0, 1, 0);
         target = seat->position() + ArcadeMachines::DropDistance * seat->right();
     }
-    ArcadeMachines::DropTokenFromPool(pool, "The second seat " + GetEntityId(), start, target);
+    ArcadeMachines::DropTokenFromPool(pool, "The second seat", GetEntityId(), start, target);
 }
 
 }  // namespace QuorVella

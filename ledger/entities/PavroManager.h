@@ -80,13 +80,14 @@ public:
     // are logged and skipped.
     std::vector<Engine::Ref<Engine::Component>> ObjectsToInitialize;
 
+    // The ledger registered with the kit, or none.
+    static std::shared_ptr<PavroSystem> FindLedger();
+
 private:
     struct UnloadWatch;
 
     // The first-frame preparation; runs once, from Start or from Initialize, whichever is first.
-    void Prepare();
-    // The ledger registered with the kit, or none.
-    static std::shared_ptr<PavroSystem> FindLedger();
+    void                                Prepare();
     const std::shared_ptr<PavroSystem>& RequireLedger();
     void                                InitializeObjects();
     // Takes the destroy token by value and checks it after every await, so a manager destroyed

@@ -52,11 +52,7 @@ protected:
         Engine::TextResources::ClearCache();
     }
 
-    static void Steps(int count) {
-        for (int i = 0; i < count; ++i) {
-            Engine::Runtime::Step(kStep);
-        }
-    }
+    static void Steps(int count) { StepFrames(count, kStep); }
 
     // A record of a type configured by `config`, at `level`.
     static std::shared_ptr<TembuPavro::Core::PavroEntityData>

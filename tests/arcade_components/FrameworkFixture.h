@@ -20,11 +20,7 @@ protected:
         Engine::Time::set_fixedDeltaTime(kStep);
     }
 
-    static void Steps(int count) {
-        for (int i = 0; i < count; ++i) {
-            Engine::Runtime::Step(kStep);
-        }
-    }
+    static void Steps(int count) { StepFrames(count, kStep); }
     // Steps until at least `seconds` more of game time have passed.
     static void StepFor(float seconds) { Steps(static_cast<int>(std::ceil(seconds / kStep - 1e-4f))); }
 };

@@ -172,11 +172,7 @@ protected:
         return item;
     }
 
-    static void Steps(int count) {
-        for (int i = 0; i < count; ++i) {
-            Engine::Runtime::Step(kStep);
-        }
-    }
+    static void Steps(int count) { StepFrames(count, kStep); }
 
     // What one payment handed to the sink, per resource id (0 when nothing).
     static int64_t Delivered(const RecordingSink& sink, size_t before, const std::string& id) {

@@ -119,11 +119,7 @@ protected:
         WriteWorkerAnimator();
     }
 
-    static void Steps(int count) {
-        for (int i = 0; i < count; ++i) {
-            Engine::Runtime::Step(kStep);
-        }
-    }
+    static void Steps(int count) { StepFrames(count, kStep); }
     static void StepFor(float seconds) { Steps(static_cast<int>(std::ceil(seconds / kStep - 1e-4f))); }
     // Steps until `done` holds, at most `seconds` of game time; returns whether it held.
     static bool StepUntil(const std::function<bool()>& done, float seconds = 30) {

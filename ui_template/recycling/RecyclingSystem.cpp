@@ -106,12 +106,15 @@ void RecyclingSystem::HidePrototype() const {
 }
 
 void RecyclingSystem::Rebind(size_t poolIndex, int32_t index, const RecycledSignal* recycled) {
-    ICell* const      cell = _cachedCells[poolIndex];
+    ICell* const cell = _cachedCells[poolIndex];
+    // The ids are copied only for listeners: a scroll rebinds cells every few frames.
+    if (recycled == nullptr || recycled->Count() == 0) {
+        DataSource->InitializeCellWithRecordAtIndex(*cell, index);
+        return;
+    }
     const std::string before = cell->Id();
     DataSource->InitializeCellWithRecordAtIndex(*cell, index);
-    if (recycled != nullptr && recycled->Count() > 0) {
-        recycled->Invoke(Cell(poolIndex), before, cell->Id());
-    }
+    recycled->Invoke(Cell(poolIndex), before, cell->Id());
 }
 
 bool RecyclingSystem::PoolIsAlive() const {
