@@ -149,11 +149,21 @@ Engine::Task<void> ResourceExchangerBase::Exchange(std::string resourceId, int64
     const Engine::CancellationToken token = destroyCancellationToken();
     int64_t                         gain = 0;
     float                           processTime = 0;
+    const ResourceExchangerLevel*   checked = nullptr;  // the level the refusals were last checked at
     while (true) {
-        // Checked with the level in force at each frame; what can never fit at that level is
-        // refused rather than waited on for ever.
+        // Checked with the level in force; what can never fit at that level is refused rather
+        // than waited on for ever. The answer depends on the level only, so a head waiting for
+        // output room is checked again only when the level changes.
         const ResourceExchangerLevel* const level = CurrentLevelConfig();
-        std::string                         refusal;
+        if (level != nullptr && level == checked) {
+            if (_outputStorageCount + gain <= level->OutputCapacity && HoldsGoods(resourceId, amount)) {
+                break;
+            }
+            co_await Engine::NextFrame(token);
+            continue;
+        }
+        checked = level;
+        std::string refusal;
         if (level == nullptr) {
             refusal = "the device is not built";
         } else if (amount < 0) {

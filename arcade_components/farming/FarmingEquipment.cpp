@@ -71,10 +71,11 @@ void FarmingEquipment::OnSkillEntityChange(const std::shared_ptr<Core::PavroEnti
     _equipmentSkillLevel = entityData->Level;
 }
 
-std::string FarmingEquipment::Type() const {
+const std::string& FarmingEquipment::Type() const {
+    static const std::string               none;
     const Core::AbstractPavroEntity* const entity = _pavroEntity.Get();
     if (entity == nullptr || entity->PavroEntityData() == nullptr) {
-        return {};
+        return none;
     }
     const auto& definition = entity->PavroEntityData()->Definition;
     return definition != nullptr ? definition->Id : entity->EntityType();

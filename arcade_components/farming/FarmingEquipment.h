@@ -52,7 +52,7 @@ public:
                              Core::EntityChangeType                        changeType);
 
     // The entity's type (its definition's id); empty while unbound.
-    std::string Type() const;
+    const std::string& Type() const;
     // The entity has a record and is built.
     bool Usable() const;
     // The level record in force while usable, else none.

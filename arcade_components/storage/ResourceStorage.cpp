@@ -36,9 +36,10 @@ std::string ResourceStorage::LifetimeFilledKey(const std::string& entityId) {
     return DeviceSavedState::EntityKey(Constants::STORAGE_LIFETIME_FILLED_PREFIX, entityId);
 }
 
-std::string ResourceStorage::EntityId() const {
+const std::string& ResourceStorage::EntityId() const {
+    static const std::string       none;
     const Core::PavroEntity* const entity = _pavroEntity.Get();
-    return entity != nullptr ? entity->EntityId() : std::string();
+    return entity != nullptr ? entity->EntityId() : none;
 }
 
 const std::string& ResourceStorage::StoredResourceId() const {

@@ -90,8 +90,8 @@ protected:
     void RaiseSourceChange() const;
     void RaiseSinkChange() const;
     // Writes the held count.
-    void        SaveStorageCount() const;
-    std::string EntityId() const;
+    void               SaveStorageCount() const;
+    const std::string& EntityId() const;
 
     Engine::Ref<Core::PavroEntity>       _pavroEntity;
     std::optional<ResourceStorageConfig> _storageConfig;  // none until first initialised
