@@ -45,9 +45,7 @@ void ExchangeNPCBase::Start() {
 }
 
 const std::string& ExchangeNPCBase::EntityIdText() const {
-    static const std::string       none;
-    const Core::PavroEntity* const entity = _pavroEntity.Get();
-    return entity != nullptr ? entity->EntityId() : none;
+    return DeviceConfig::EntityIdOf(_pavroEntity.Get());
 }
 
 const ExchangeNPCLevel* ExchangeNPCBase::CurrentLevelConfig() const {

@@ -256,9 +256,7 @@ Core::PavroEntity* ResourceWorkerNPC::PavroEntity() const {
 }
 
 const std::string& ResourceWorkerNPC::WorkerIdText() const {
-    static const std::string       none;
-    const Core::PavroEntity* const entity = _pavroEntity.Get();
-    return entity != nullptr ? entity->EntityId() : none;
+    return DeviceConfig::EntityIdOf(_pavroEntity.Get());
 }
 
 // --- target choice ---------------------------------------------------------------------------------

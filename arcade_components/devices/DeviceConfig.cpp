@@ -37,6 +37,11 @@ const std::string& DeviceConfig::ConfigText(const Core::PavroEntity& entity) {
     return record->Definition->Config;
 }
 
+const std::string& DeviceConfig::EntityIdOf(const Core::PavroEntity* entity) {
+    static const std::string none;
+    return entity != nullptr ? entity->EntityId() : none;
+}
+
 int32_t DeviceConfig::EntityLevel(const Core::PavroEntity* entity) {
     if (entity == nullptr || entity->PavroEntityData() == nullptr) {
         return 0;

@@ -30,6 +30,8 @@ public:
 
     // The entity's current level, read from its live record now (0 without one).
     static int32_t EntityLevel(const Core::PavroEntity* entity);
+    // The entity's id; empty without an entity.
+    static const std::string& EntityIdOf(const Core::PavroEntity* entity);
 
     // The level record in force: levels[level - 1]. Level 0 or below means not built: nullptr. A
     // level the records do not reach (a short "levels", or none at all) is treated as not built

@@ -47,9 +47,7 @@ void ResourceGenerator::OnEntityUpgraded() {
 }
 
 const std::string& ResourceGenerator::EntityIdText() const {
-    static const std::string       none;
-    const Core::PavroEntity* const entity = _pavroEntity.Get();
-    return entity != nullptr ? entity->EntityId() : none;
+    return DeviceConfig::EntityIdOf(_pavroEntity.Get());
 }
 
 std::string ResourceGenerator::GetPersistenceId(std::string_view prefix) const {

@@ -58,9 +58,7 @@ void ResourceExchangerBase::OnEntityUpgraded() {
 }
 
 const std::string& ResourceExchangerBase::EntityIdText() const {
-    static const std::string       none;
-    const Core::PavroEntity* const entity = _pavroEntity.Get();
-    return entity != nullptr ? entity->EntityId() : none;
+    return DeviceConfig::EntityIdOf(_pavroEntity.Get());
 }
 
 std::string ResourceExchangerBase::OutputKey() const {

@@ -37,9 +37,7 @@ std::string ResourceStorage::LifetimeFilledKey(const std::string& entityId) {
 }
 
 const std::string& ResourceStorage::EntityId() const {
-    static const std::string       none;
-    const Core::PavroEntity* const entity = _pavroEntity.Get();
-    return entity != nullptr ? entity->EntityId() : none;
+    return DeviceConfig::EntityIdOf(_pavroEntity.Get());
 }
 
 const std::string& ResourceStorage::StoredResourceId() const {
