@@ -345,7 +345,7 @@ bool ResourceWorkerNPC::CanFarm(IFarmable* farmable) {
     } else if (_animationEventReceiver.Get() == nullptr) {
         problem = "has no animation event receiver (_animationEventReceiver) to follow its swings";
     } else {
-        const std::vector<std::string> types = farmable->EquipmentTypes();
+        const std::vector<std::string>& types = farmable->EquipmentTypes();
         if (!types.empty() && !Contains(types, equipment->Type())) {
             problem = "carries an equipment the farmable does not take";
         }

@@ -51,6 +51,7 @@ void FarmableResourceGenerator::OnEnable() {
 
 void FarmableResourceGenerator::Initialize() {
     ResourceGenerator::Initialize();
+    _equipmentTypes = Config().Equipments();
     if (CurrentLevelConfig() == nullptr) {
         return;
     }
@@ -105,10 +106,6 @@ std::string FarmableResourceGenerator::ResourceId() const {
 
 int64_t FarmableResourceGenerator::ResourceAmount() const {
     return _isRegenerating && _onlyRegenerateWhenEmptyAtOnce ? 0 : _currentOutputCount;
-}
-
-std::vector<std::string> FarmableResourceGenerator::EquipmentTypes() const {
-    return Config().Equipments();
 }
 
 void FarmableResourceGenerator::RaiseHit(Engine::Transform* farmer) {

@@ -57,11 +57,12 @@ public:
     void    FillInput(const ResourceAmounts& resources) override;
 
     // --- IFarmable ---
-    Engine::Transform*       FarmableTransform() override;
-    std::string              ResourceId() const override;
-    int64_t                  ResourceAmount() const override;
-    std::vector<std::string> EquipmentTypes() const override;
-    int32_t                  RequiredSkillLevel() const override { return RequiredSkillLevelField; }
+    Engine::Transform* FarmableTransform() override;
+    std::string        ResourceId() const override;
+    int64_t            ResourceAmount() const override;
+    // Decoded once from the configuration, when the generator initialises.
+    const std::vector<std::string>& EquipmentTypes() const override { return _equipmentTypes; }
+    int32_t                         RequiredSkillLevel() const override { return RequiredSkillLevelField; }
     // Nothing (an empty list) for an amount of 0 or less, and for an action that completes no
     // whole unit; else the one item the whole units fell as.
     std::vector<Engine::Ref<GroundResource>> Farm(float amount, Engine::Transform* farmer) override;
@@ -103,6 +104,8 @@ protected:
     std::string_view DeviceName() const override { return "FarmableResourceGenerator"; }
 
 private:
+    std::vector<std::string> _equipmentTypes;
+
     void StartRegrowing() { _isRegenerating = true; }
     void RaiseHit(Engine::Transform* farmer);
     // Addition mode: switches randomly chosen models on or off until `target` are on.

@@ -26,7 +26,7 @@ public:
     // What can be farmed now.
     virtual int64_t ResourceAmount() const = 0;
     // The equipment types that can farm it.
-    virtual std::vector<std::string> EquipmentTypes() const = 0;
+    virtual const std::vector<std::string>& EquipmentTypes() const = 0;
     // The equipment skill level it takes to farm it.
     virtual int32_t RequiredSkillLevel() const = 0;
     // One farm action of `amount` units: the items it drops, or an empty list when it drops none.

@@ -165,11 +165,11 @@ class CountingFarmable final : public Engine::Behaviour, public TembuPavro::Arca
     ENGINE_COMPONENT("CountingFarmable")
 
 public:
-    Engine::Transform*       FarmableTransform() override { return transform(); }
-    std::string              ResourceId() const override { return "wood"; }
-    int64_t                  ResourceAmount() const override { return 1; }
-    std::vector<std::string> EquipmentTypes() const override { return {}; }
-    int32_t                  RequiredSkillLevel() const override { return 0; }
+    Engine::Transform*              FarmableTransform() override { return transform(); }
+    std::string                     ResourceId() const override { return "wood"; }
+    int64_t                         ResourceAmount() const override { return 1; }
+    const std::vector<std::string>& EquipmentTypes() const override { return types; }
+    int32_t                         RequiredSkillLevel() const override { return 0; }
     std::vector<Engine::Ref<TembuPavro::Arcade::GroundResource>> Farm(float, Engine::Transform*) override {
         _onFarmed.Invoke();
         return {};
@@ -177,6 +177,8 @@ public:
     void                   DryRunFarm(float, Engine::Transform*) override {}
     Engine::Signal<>&      OnFarmed() override { return _onFarmed; }
     std::function<void()>& OnZeroResourcesLeft() override { return _onZero; }
+
+    std::vector<std::string> types;  // none
 
 private:
     Engine::Signal<>      _onFarmed;

@@ -47,11 +47,11 @@ class FakeFarmable final : public Engine::Behaviour, public IFarmable {
     ENGINE_COMPONENT("FrameworkTests.FakeFarmable")
 
 public:
-    Engine::Transform*       FarmableTransform() override { return transform(); }
-    std::string              ResourceId() const override { return "wood"; }
-    int64_t                  ResourceAmount() const override { return amount; }
-    std::vector<std::string> EquipmentTypes() const override { return types; }
-    int32_t                  RequiredSkillLevel() const override { return requiredSkill; }
+    Engine::Transform*              FarmableTransform() override { return transform(); }
+    std::string                     ResourceId() const override { return "wood"; }
+    int64_t                         ResourceAmount() const override { return amount; }
+    const std::vector<std::string>& EquipmentTypes() const override { return types; }
+    int32_t                         RequiredSkillLevel() const override { return requiredSkill; }
 
     std::vector<Engine::Ref<GroundResource>> Farm(float hit, Engine::Transform* /*farmer*/) override {
         ++hits;
