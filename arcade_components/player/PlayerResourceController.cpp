@@ -135,6 +135,12 @@ Engine::Routine PlayerResourceController::GroundResourceLoop() {
     }
 }
 
+const ResourceAmounts& PlayerResourceController::OneResource(const std::string& resourceId, int64_t amount) {
+    _singleResource.Clear();
+    _singleResource[resourceId] = amount;
+    return _singleResource;
+}
+
 void PlayerResourceController::AnimateAndCollectGroundResources(
     const std::vector<GroundResource*>& resources) {
     _collectedSums.Clear();
@@ -177,10 +183,8 @@ void PlayerResourceController::AnimateAndCollectGroundResources(
     // One grant per resource: the ledger refuses a whole grant that names a resource it does not
     // know, and the known ones of the same batch must not be lost with it.
     for (const auto& [resourceId, amount] : _collectedSums) {
-        _singleGrant.Clear();
-        _singleGrant[resourceId] = amount;
         try {
-            ledger->GrantResources(_singleGrant);
+            ledger->GrantResources(OneResource(resourceId, amount));
         } catch (const std::exception& error) {
             Engine::Debug::LogException(error);
             continue;
@@ -253,7 +257,7 @@ void PlayerResourceController::ResourcePaymentHandler(InteractionArea* interacti
     for (const auto& [resourceId, amount] : _payments) {
         PayResource(resourceId, amount, *sink, _totalDuration / count * static_cast<float>(index));
         if (!sink->ConsumptionResponsibility()) {
-            ledger->ConsumeResources(Core::CostTable{{resourceId, amount}});
+            ledger->ConsumeResources(OneResource(resourceId, amount));
         }
         ++index;
     }
@@ -264,7 +268,7 @@ void PlayerResourceController::ResourcePaymentHandler(InteractionArea* interacti
 void PlayerResourceController::PayResource(const std::string& resourceId, int64_t amount, IResourceSink& sink,
                                            float delay) {
     OnResourceFilled.Invoke(resourceId);
-    sink.AddResources(ResourceAmounts{{resourceId, amount}});
+    sink.AddResources(OneResource(resourceId, amount));
 
     // The flying copy is only for show: a resource without a template in the registry is paid all the same.
     const std::shared_ptr<Core::PavroHub> hub = Core::PavroHub::Instance();

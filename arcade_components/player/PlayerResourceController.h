@@ -79,6 +79,8 @@ protected:
     Engine::Routine GroundResourceLoop();
 
 private:
+    // The one-entry table of `amount` of `resourceId`, reused: valid until the next call.
+    const ResourceAmounts&                    OneResource(const std::string& resourceId, int64_t amount);
     const std::shared_ptr<Core::PavroSystem>& Ledger();
     void                                      Leave();
 
@@ -94,18 +96,18 @@ private:
     int32_t                 _paymentRateLimit = 16;               // largest cap
     int32_t                 _skipMultiplerForRounds = 2;          // payments at the first cap
 
-    // Run-time state. The lists are reused: a pickup or payment allocates nothing once warm.
+    // Run-time state. The lists and tables are reused from one pickup or payment to the next.
     std::vector<Engine::Collider*>     _groundResourcesBuffer;
     std::shared_ptr<Core::PavroSystem> _pavroSystem;
     float                              _lastPaymentTime = 0;  // game-clock seconds
     float                              _currentPaymentRate = 2;
     int                                _currentPaymentCounter = 0;
     Engine::Coroutine                  _groundLoop;
-    std::vector<GroundResource*>       _pickedUp;       // of one pickup, used within the call
-    ResourceAmounts                    _collectedSums;  // of one collection
-    ResourceAmounts                    _singleGrant;    // one resource of it, handed to the ledger
-    ResourceAmounts                    _payments;       // of one payment
-    std::vector<GroundResource*>       _takenItems;     // of one collection from a source
+    std::vector<GroundResource*>       _pickedUp;        // of one pickup, used within the call
+    ResourceAmounts                    _collectedSums;   // of one collection
+    ResourceAmounts                    _singleResource;  // one resource, handed to the ledger or a sink
+    ResourceAmounts                    _payments;        // of one payment
+    std::vector<GroundResource*>       _takenItems;      // of one collection from a source
 
     Engine::Ref<Interactor> _subscribedInteractor;
     Engine::SignalToken     _collectToken{};
