@@ -410,7 +410,7 @@ Engine::Task<void> EnergySystemManager::GrantEnergyAsync(float amountOfEnergy) {
 }
 
 Engine::Task<void> EnergySystemManager::MaximizeEnergyAsync() {
-    co_await GrantEnergyAsync(_maxEnergy - _currentEnergyAmount);
+    co_await Engine::Owned(this, GrantEnergyAsync(_maxEnergy - _currentEnergyAmount));
 }
 
 Engine::Task<void> EnergySystemManager::SpendEnergyAsync(float spendAmount) {
@@ -422,7 +422,7 @@ Engine::Task<void> EnergySystemManager::SpendEnergyAsync(float spendAmount) {
     _currentEnergyAmount = std::max(_currentEnergyAmount - spendAmount, 0.0f);
     _unsavedSpend += before - _currentEnergyAmount;
     _dailyConsumption += spendAmount;
-    co_await SaveEnergyAsync();
+    co_await Engine::Owned(this, SaveEnergyAsync());
 }
 
 Engine::Task<void> EnergySystemManager::SaveEnergyAsync() {
@@ -449,7 +449,8 @@ void EnergySystemManager::ExhangeCell(int32_t cellAmount) {
 }
 
 Engine::Task<void> EnergySystemManager::ExhangeCellAsync(int32_t cellAmount) {
-    co_await GrantEnergyAsync(static_cast<float>(cellAmount) * static_cast<float>(_cellPower));
+    co_await Engine::Owned(this,
+                           GrantEnergyAsync(static_cast<float>(cellAmount) * static_cast<float>(_cellPower)));
 }
 
 bool EnergySystemManager::CanShowNotEnoughEnergy() {
@@ -513,7 +514,7 @@ void EnergySystemManager::OnCenterLevelManagerInitialize() {
 
 Engine::Task<void> EnergySystemManager::CenterLevelManagerInitializeAsync() {
     const float lastMax = _maxEnergy;
-    co_await SetModifiersAsync(CenterLevelManager::CenterLevel);
+    co_await Engine::Owned(this, SetModifiersAsync(CenterLevelManager::CenterLevel));
     if (lastMax > _maxEnergy && _currentEnergyAmount > lastMax - _maxEnergy) {
         SpendEnergy(lastMax - _maxEnergy);
     } else if (lastMax < _maxEnergy) {
@@ -530,8 +531,8 @@ void EnergySystemManager::OnEvent(std::string_view eventType, const std::any& /*
 Engine::Task<void> EnergySystemManager::CenterLevelUpAsync() {
     // What the pool holds above its maximum is kept on top of the new one.
     const float overflow = _currentEnergyAmount >= _maxEnergy ? _currentEnergyAmount - _maxEnergy : 0.0f;
-    co_await SetModifiersAsync(CenterLevelManager::CenterLevel);
-    co_await GrantEnergyAsync(_maxEnergy + overflow - _currentEnergyAmount);
+    co_await Engine::Owned(this, SetModifiersAsync(CenterLevelManager::CenterLevel));
+    co_await Engine::Owned(this, GrantEnergyAsync(_maxEnergy + overflow - _currentEnergyAmount));
 }
 
 // --- Battery and binding -------------------------------------------------------------------------
