@@ -2,7 +2,12 @@
 
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/TransformShortcuts.h"
 #include "progression/CellProducer.h"
+
+#include <glm/vec3.hpp>
 
 namespace QuorVella {
 
@@ -55,13 +60,48 @@ void CellCollectArea::OnProducerUpgrade() {
     gameObject()->SetActive(true);
 }
 
+void CellCollectArea::OnDisable() {
+    // A hidden area holds no tween: the next opening starts from nothing again.
+    _scaleTween.Kill();
+    _isClosing = false;
+    Base::OnDisable();
+}
+
 void CellCollectArea::OnCellAmountUpdate(int32_t amount) {
-    const bool shown = gameObject()->activeSelf();
+    // An area scaling out counts as hidden already, so cells that come meanwhile open it again.
+    const bool shown = gameObject()->activeSelf() && !_isClosing;
     if (amount > 0 && !shown) {
-        gameObject()->SetActive(true);
+        Open();
     } else if (amount == 0 && shown) {
-        gameObject()->SetActive(false);
+        Close();
     }
+}
+
+void CellCollectArea::Open() {
+    Engine::Transform* const area = transform();
+    const bool               wasHidden = !gameObject()->activeSelf();
+    _scaleTween.Kill();
+    _isClosing = false;
+    if (wasHidden) {
+        area->set_localScale(glm::vec3(0.0f));
+        gameObject()->SetActive(true);
+    }
+    _scaleTween = Tweening::DOScale(area, 1.0f, ScaleSeconds).SetEase(Tweening::Ease::OutBack);
+}
+
+void CellCollectArea::Close() {
+    _scaleTween.Kill();
+    _isClosing = true;
+    const Engine::Ref<CellCollectArea> self(this);
+    _scaleTween =
+        Tweening::DOScale(transform(), 0.0f, ScaleSeconds).SetEase(Tweening::Ease::InBack).OnComplete([self] {
+            CellCollectArea* const area = self.Get();
+            if (area != nullptr && area->_isClosing) {
+                area->_scaleTween = {};
+                area->_isClosing = false;
+                area->gameObject()->SetActive(false);
+            }
+        });
 }
 
 void CellCollectArea::ResetData() {

@@ -5,6 +5,7 @@
 #include "foundation/events_and_popups/EventManager.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/services/HapticSystem.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/TextLabel.h"
@@ -85,8 +86,18 @@ void CenterLevelUI::StarAnimationStart(const CenterExp& star) {
     PlayHaptic(_hapticSystem.Get(), HapticType::Soft);
     const Engine::Transform* const target = _centerLevelStarTransform.Get();
     if (target == nullptr) {
-        throw Engine::InvalidOperationException("CenterLevelUI: the HUD star is missing; set "
-                                                "centerLevelStarTransform on the CenterLevelManager.");
+        // The stars are saved already: without a HUD star to fly to they land at once, so the
+        // level they complete is reached in this session as well.
+        if (!_missingStarLogged) {
+            _missingStarLogged = true;
+            Engine::Debug::LogWarning(
+                "CenterLevelUI: the HUD star is missing, so awarded stars land without "
+                "their flight; set centerLevelStarTransform on the CenterLevelManager.");
+        }
+        for (int32_t i = 0; i < star.starAmount; ++i) {
+            SendEvent(_hapticSystem);
+        }
+        return;
     }
     // The arrival step holds only a weak handle: stars may still land after this UI is gone.
     const Engine::Ref<HapticSystem> haptics = _hapticSystem;

@@ -48,7 +48,8 @@ public:
     void UpdateLevel(int32_t level, bool isLevelMax);
     // Moves the slider in 0.25 s to 1 at the cap, else to the share of the level's stars reached.
     void UpdateSlider(int32_t targetValue, int32_t lastTarget, int32_t currentExp, bool isLevelMax);
-    // Flies star.starAmount stars from the world point star.starPos to the HUD star.
+    // Flies star.starAmount stars from the world point star.starPos to the HUD star. Without a
+    // HUD star the stars arrive at once (logged the first time).
     void StarAnimationStart(const CenterExp& star);
     // One star has arrived: a medium haptic and "OnStarReach".
     static void SendEvent(const Engine::Ref<Systems::Haptic::HapticSystem>& haptics);
@@ -61,6 +62,7 @@ private:
     Tweening::Tween                            _sliderTween;
     std::unique_ptr<UIFlyAnimation>            _flyAnimation;
     Engine::Ref<Systems::Haptic::HapticSystem> _hapticSystem;
+    bool                                       _missingStarLogged = false;
 };
 
 }  // namespace QuorVella

@@ -293,27 +293,39 @@ float EnergySystemManager::GetDailyEnergyConsumption() const {
     return tick <= 0 ? 0 : perSecond * tick * DayNightCycle::DayDuration / tick;
 }
 
+int64_t EnergySystemManager::Hundredths(float amount) {
+    return std::llround(static_cast<double>(amount) * MULTIPLY_VALUE);
+}
+
+float EnergySystemManager::FromHundredths(int64_t hundredths) {
+    return static_cast<float>(static_cast<double>(hundredths) / MULTIPLY_VALUE);
+}
+
 void EnergySystemManager::FillTheUsers(bool isNewDay) {
-    float budget = _currentEnergyAmount;
+    // Needs, holdings and the budget are compared and summed in the kit's hundredths: a float need
+    // that exceeds what a machine holds by a rounding crumb is covered, so a day that draws
+    // nothing spends nothing, and what a fill hands out is exactly what leaves the pool.
+    const int64_t pool = Hundredths(_currentEnergyAmount);
+    int64_t       budget = pool;
     // By index: a user's grant may set off a state change that spends, never a registration.
     for (size_t i = 0; i < _allUsers.size(); ++i) {
         IEnergyUser* const user = _allUsers[i].user.Get();
         if (user == nullptr) {
             continue;
         }
-        const float need = GetDailyConsumptionOfUser(*user, !isNewDay);
+        const int64_t need = Hundredths(GetDailyConsumptionOfUser(*user, !isNewDay));
         if (budget <= 0) {
             break;
         }
-        const float held = user->CurrentEnergyAmount();
+        const int64_t held = Hundredths(user->CurrentEnergyAmount());
         if (user->CanUseEnergy() && need > held) {
-            const float give = std::min(need - held, budget);
+            const int64_t give = std::min(need - held, budget);
             budget -= give;
-            user->GrantEnergy(give);
+            user->GrantEnergy(FromHundredths(give));
         }
     }
-    if (budget != _currentEnergyAmount) {
-        SpendEnergy(std::fabs(budget - _currentEnergyAmount));
+    if (budget != pool) {
+        SpendEnergy(FromHundredths(pool - budget));
     }
 }
 
@@ -321,11 +333,12 @@ void EnergySystemManager::OnUserStateChange(IEnergyUser* user) {
     if (user == nullptr || _currentEnergyAmount <= 0 || !DayNightCycle::IsOnDay()) {
         return;
     }
-    const float need = GetDailyConsumptionOfUser(*user, true);
-    const float held = user->CurrentEnergyAmount();
+    const int64_t need = Hundredths(GetDailyConsumptionOfUser(*user, true));
+    const int64_t held = Hundredths(user->CurrentEnergyAmount());
     if (user->CanUseEnergy() && need > held) {
-        SpendEnergy(need - held);
-        user->GrantEnergy(need - held);
+        const float shortfall = FromHundredths(need - held);
+        SpendEnergy(shortfall);
+        user->GrantEnergy(shortfall);
     }
 }
 
@@ -397,7 +410,7 @@ Engine::Task<void> EnergySystemManager::GrantEnergyAsync(float amountOfEnergy) {
 }
 
 Engine::Task<void> EnergySystemManager::MaximizeEnergyAsync() {
-    co_await GrantEnergyAsync(_maxEnergy - _currentEnergyAmount);
+    co_await Engine::Owned(this, GrantEnergyAsync(_maxEnergy - _currentEnergyAmount));
 }
 
 Engine::Task<void> EnergySystemManager::SpendEnergyAsync(float spendAmount) {
@@ -409,7 +422,7 @@ Engine::Task<void> EnergySystemManager::SpendEnergyAsync(float spendAmount) {
     _currentEnergyAmount = std::max(_currentEnergyAmount - spendAmount, 0.0f);
     _unsavedSpend += before - _currentEnergyAmount;
     _dailyConsumption += spendAmount;
-    co_await SaveEnergyAsync();
+    co_await Engine::Owned(this, SaveEnergyAsync());
 }
 
 Engine::Task<void> EnergySystemManager::SaveEnergyAsync() {
@@ -436,7 +449,8 @@ void EnergySystemManager::ExhangeCell(int32_t cellAmount) {
 }
 
 Engine::Task<void> EnergySystemManager::ExhangeCellAsync(int32_t cellAmount) {
-    co_await GrantEnergyAsync(static_cast<float>(cellAmount) * static_cast<float>(_cellPower));
+    co_await Engine::Owned(this,
+                           GrantEnergyAsync(static_cast<float>(cellAmount) * static_cast<float>(_cellPower)));
 }
 
 bool EnergySystemManager::CanShowNotEnoughEnergy() {
@@ -500,7 +514,7 @@ void EnergySystemManager::OnCenterLevelManagerInitialize() {
 
 Engine::Task<void> EnergySystemManager::CenterLevelManagerInitializeAsync() {
     const float lastMax = _maxEnergy;
-    co_await SetModifiersAsync(CenterLevelManager::CenterLevel);
+    co_await Engine::Owned(this, SetModifiersAsync(CenterLevelManager::CenterLevel));
     if (lastMax > _maxEnergy && _currentEnergyAmount > lastMax - _maxEnergy) {
         SpendEnergy(lastMax - _maxEnergy);
     } else if (lastMax < _maxEnergy) {
@@ -517,8 +531,8 @@ void EnergySystemManager::OnEvent(std::string_view eventType, const std::any& /*
 Engine::Task<void> EnergySystemManager::CenterLevelUpAsync() {
     // What the pool holds above its maximum is kept on top of the new one.
     const float overflow = _currentEnergyAmount >= _maxEnergy ? _currentEnergyAmount - _maxEnergy : 0.0f;
-    co_await SetModifiersAsync(CenterLevelManager::CenterLevel);
-    co_await GrantEnergyAsync(_maxEnergy + overflow - _currentEnergyAmount);
+    co_await Engine::Owned(this, SetModifiersAsync(CenterLevelManager::CenterLevel));
+    co_await Engine::Owned(this, GrantEnergyAsync(_maxEnergy + overflow - _currentEnergyAmount));
 }
 
 // --- Battery and binding -------------------------------------------------------------------------

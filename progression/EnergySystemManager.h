@@ -129,6 +129,11 @@ private:
     void SetId();
     void OnEnergySystemUpdate(MetaKit::EnergiesSystem& energies);
     void SetVariables();
+    // An amount in the kit's whole hundredths, rounded, and back: the unit in which fills compare
+    // needs and holdings, so that float crumbs never draw energy.
+    static int64_t Hundredths(float amount);
+    static float   FromHundredths(int64_t hundredths);
+
     void FillTheUsers(bool isNewDay);
     void OnUserStateChange(IEnergyUser* user);
     void OnDayStart();

@@ -7,6 +7,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/TextLabel.h"
+#include "platform/tween/TransformShortcuts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,8 +108,10 @@ void MultiplierController::Highlight(const SliderValues* current) {
             continue;
         }
         band.isAnimationPlayed = isCurrent;
+        band.labelTween.Kill();
         if (Engine::TextLabel* const label = band.multiplierText.Get()) {
-            label->transform()->set_localScale(glm::vec3(isCurrent ? LabelScale : 1.0f));
+            band.labelTween =
+                Tweening::DOScale(label->transform(), isCurrent ? LabelScale : 1.0f, LabelScaleSeconds);
         }
     }
 }

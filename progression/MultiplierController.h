@@ -22,6 +22,7 @@ class MultiplierController final : public Engine::Behaviour {
 public:
     static constexpr float SweepSeconds = 1.2f;
     static constexpr float LabelScale = 1.4f;
+    static constexpr float LabelScaleSeconds = 0.1f;  // to and from the highlight
 
     void Reflect(Engine::Fields& fields) override;
     void Awake() override;
@@ -44,6 +45,8 @@ public:
     SliderValues*               lastClaimedSliderValues = nullptr;
 
 private:
+    // The band under the slider scales its label up to LabelScale, and the band it left back to 1,
+    // each over LabelScaleSeconds.
     void Highlight(const SliderValues* current);
 
     bool    _canMoving = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Ref.h"
+#include "platform/tween/Tween.h"
 
 namespace Engine {
 class Fields;
@@ -17,6 +18,7 @@ struct SliderValues {
     float                          multiplierValue = 1;
     Engine::Ref<Engine::TextLabel> multiplierText;
     bool                           isAnimationPlayed = false;  // the label is highlighted
+    Tweening::Tween                labelTween;  // the label's running scale to or from the highlight
 
     bool Contains(float value) const { return value >= minSliderValue && value <= maxSliderValue; }
     void Reflect(Engine::Fields& fields);

@@ -14,6 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/async/Delay.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "progression/DayNightCycle.h"
 #include "progression/boosters/Booster.h"
@@ -598,11 +599,13 @@ Engine::Task<void> BoosterManager::DirectlyBoosterRelocationAsync(BoosterType bo
         }
         const Engine::Ref<BoosterSpawnPoint> oldPoint = booster->currentSpawnPoint;
         booster->currentSpawnPoint.Reset(point);
-        const Engine::Ref<Boosters::Booster> moving(booster);
-        co_await booster->Relocation(true);
+        // The booster's own flow: the manager waits for it only while both live.
+        co_await Engine::Owned(this, booster->Relocation(true));
         if (BoosterSpawnPoint* const old = oldPoint.Get(); old != nullptr && old != point) {
             old->isAvailable = true;
         }
+    } catch (const Engine::OperationCanceledException&) {
+        // The manager went with its scene while the booster moved.
     } catch (const std::exception& error) {
         Engine::Debug::LogWarning(fmt::format("BoosterManager: a direct relocation ended: {}", error.what()));
     }

@@ -79,6 +79,9 @@ void BoosterPopUp::SetBoosterPopUp(Boosters::Booster* booster, Engine::Transform
     if (booster == nullptr) {
         return;
     }
+    // The popup holds one offer: a helper offer (or another booster) waiting for it is forgotten,
+    // so that the payment goes to the booster on show.
+    ForgetOffer(true);
     _activeBoosterInPopUp.Reset(booster);
     _boosterName = booster->boosterName();
     _targetTransform.Reset(targetTransform);

@@ -77,8 +77,9 @@ public:
     void OnEvent(std::string_view eventType, const std::any& eventData) override;
     void OnUIEvent(std::string_view method, std::string_view argument) override;
 
-    // Fills the popup for a booster on the floor and asks to be shown; a take sends it to
-    // `targetTransform` (none: the booster's own target).
+    // Fills the popup for a booster on the floor (forgetting a helper or another booster on
+    // offer) and asks to be shown; a take sends it to `targetTransform` (none: the booster's own
+    // target).
     void SetBoosterPopUp(Boosters::Booster* booster, Engine::Transform* targetTransform);
 
     // Fills the popup for a helper robot's offer (forgetting a booster on offer) and asks to be shown.

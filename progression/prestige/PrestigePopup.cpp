@@ -81,7 +81,7 @@ Engine::Task<PrestigePopup*> PrestigePopup::SetPopupData(std::string mapId) {
     if (Engine::Button* const control = _goButton.Get()) {
         control->gameObject()->set_name(mapId + GoButtonSuffix);
     }
-    PrestigePopup* const filled = co_await FillAsync(std::move(mapId));
+    PrestigePopup* const filled = co_await Engine::Owned(this, FillAsync(std::move(mapId)));
     co_return filled;
 }
 

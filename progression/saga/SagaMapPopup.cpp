@@ -225,10 +225,12 @@ Engine::Task<void> SagaMapPopup::OpenCardAsync(std::string mapId) {
                                   " has no newMapPopUp: set it to the centre's card.");
         co_return;
     }
-    PrestigePopup* const filled = co_await Engine::Owned(this, card->SetPopupData(std::move(mapId)));
-    // An offline fill leaves the card on another centre: the no-connection dialog shows instead.
-    if (filled != nullptr) {
-        filled->Show();
+    const Engine::Ref<PrestigePopup> shown(card);
+    co_await Engine::Owned(this, card->SetPopupData(std::move(mapId)));
+    // The card opens after its fill either way: offline it keeps the contents of its last fill,
+    // beside the no-connection popup that the network check showed.
+    if (PrestigePopup* const opened = shown.Get()) {
+        opened->Show();
     }
 }
 

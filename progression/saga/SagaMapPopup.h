@@ -98,7 +98,8 @@ public:
     std::shared_ptr<Engine::Sprite>                 completeIcon;
 
 private:
-    // The click of an open city: fills the centre's card and shows it.
+    // The click of an open city: fills the centre's card and shows it, with its last contents when
+    // the fill found no connection.
     Engine::Task<void> OpenCardAsync(std::string mapId);
 
     MetaKit::CachedSystem<SaveSystem>  _saveSystem;

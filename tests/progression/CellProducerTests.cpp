@@ -13,6 +13,7 @@
 #include "platform/engine/media/rendering/SkinnedMeshRenderer.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/TextLabel.h"
+#include "progression/CellCollectArea.h"
 #include "progression/CellProducer.h"
 #include "progression/CellProducerUI.h"
 #include "progression/DayNightCycle.h"
@@ -160,7 +161,37 @@ TEST_F(ProducerTest, ABatchPastTheLimitStopsProductionAndCollectingGrantsTheWhol
     EXPECT_EQ(producer->ProducedCellAmount(), 0);
     EXPECT_EQ(producer->CellModelCount(), 0);
     EXPECT_EQ(CellProducer::CellsCollectedThisRun(), 6);
+    Pass(1);
     EXPECT_FALSE(collectArea->activeSelf());
+}
+
+TEST_F(ProducerTest, TheCollectAreaScalesOutWhenTheStockIsTakenAndInWhenCellsCome) {
+    SetLevel(1);
+    Engine::PlayerPrefs::SetInt(StockKey, 2);
+    Engine::PlayerPrefs::SetString(TimeKey, Now());
+    Engine::GameObject* const collectArea =
+        Engine::GameObject::Find("Holder")->transform()->GetChild(0)->gameObject();
+    auto* const         area = collectArea->GetComponent<QuorVella::CellCollectArea>();
+    CellProducer* const producer = Bind();
+    ASSERT_TRUE(collectArea->activeSelf());
+    Pass(1);
+
+    producer->CollectCells();
+    StepFrames(1);
+    EXPECT_TRUE(collectArea->activeSelf());  // still scaling out
+    EXPECT_FLOAT_EQ(area->ScaleTween().Duration(), QuorVella::CellCollectArea::ScaleSeconds);
+    Pass(1);
+    EXPECT_FALSE(collectArea->activeSelf());
+    EXPECT_FLOAT_EQ(collectArea->transform()->localScale().x, 0.0f);
+
+    Pass(57);  // the running period ends a minute after it began, at the binding
+    ASSERT_EQ(producer->ProducedCellAmount(), 0);
+    ASSERT_TRUE(StepUntil([producer] { return producer->ProducedCellAmount() > 0; }, 240));
+    EXPECT_TRUE(collectArea->activeSelf());
+    EXPECT_FLOAT_EQ(area->ScaleTween().Duration(), QuorVella::CellCollectArea::ScaleSeconds);
+    EXPECT_LT(collectArea->transform()->localScale().x, 1.0f);  // from nothing, not at once
+    Pass(1);
+    EXPECT_FLOAT_EQ(collectArea->transform()->localScale().x, 1.0f);
 }
 
 TEST_F(ProducerTest, TimeAwayGivesOneCellPerWholePeriodAndKeepsThePartOfTheRunningOne) {

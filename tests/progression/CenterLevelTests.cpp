@@ -1,6 +1,8 @@
 #include "foundation/events_and_popups/EventManager.h"
 #include "foundation/events_and_popups/IEventListener.h"
 #include "foundation/events_and_popups/LevelUpPopUp.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/TextLabel.h"
 #include "progression/CenterExp.h"
@@ -161,6 +163,30 @@ TEST_F(TargetsTest, ArrivingStarsFillTheBarAndLevelUpOnceTheTargetIsReached) {
                              ->GetComponent<Engine::Slider>()
                              ->value();
     EXPECT_NEAR(slider, 1.0f / 7.0f, 1e-4f);
+    QuorVella::EventManager::Instance()->RemoveListener(CenterLevelManager::CenterLevelUpEvent, &recorder);
+}
+
+TEST_F(TargetsTest, WithoutTheHudStarTheSavedStarsLandAtOnceAndLevelUpWithOneWarning) {
+    SaveStars(3);
+    LoadMap();
+    LevelUpRecorder recorder;
+    QuorVella::EventManager::Instance()->AddListener(CenterLevelManager::CenterLevelUpEvent, &recorder);
+    Engine::Destroy(Engine::GameObject::Find("GameplayCanvas/CenterLevel/Star"));
+    StepFrames(1);
+
+    Engine::LogCapture log;
+    Award(3);
+    EXPECT_EQ(SavedStars(), 6);
+    EXPECT_EQ(_manager->StarCount(), 6);
+    EXPECT_EQ(CenterLevelManager::CenterLevel, 1);
+    EXPECT_EQ(recorder.levels, std::vector<int32_t>{1});
+    EXPECT_EQ(Text("GameplayCanvas/CenterLevel/StarText"), "6/12");
+    Award(2);
+    StepFrames(2);
+    EXPECT_EQ(SavedStars(), 8);
+    EXPECT_EQ(_manager->StarCount(), 8);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "centerLevelStarTransform"));
     QuorVella::EventManager::Instance()->RemoveListener(CenterLevelManager::CenterLevelUpEvent, &recorder);
 }
 

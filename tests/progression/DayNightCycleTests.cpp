@@ -1,6 +1,9 @@
 #include "foundation/events_and_popups/EventManager.h"
+#include "foundation/save_and_scenes/GameManager.h"
+#include "foundation/services/SoundManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/media/audio/AudioSource.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "progression/ProgressionReport.h"
 #include "tests/progression/DayNightFixture.h"
@@ -236,6 +239,72 @@ TEST_F(DayNightCycleTest, InteractStartsTheNextDayAtOnce) {
     EXPECT_TRUE(DayNightCycle::IsOnDay());
     EXPECT_EQ(DayNightCycle::DayCounter, 1);
     EXPECT_FALSE(SwitchObject()->activeSelf());
+}
+
+// The day music fades in a second after the day begins and rises once more after nine; the
+// night music follows the day music's fade-out; the next day fades the night music out at once.
+TEST_F(DayNightCycleTest, TheDayAndNightMusicFollowTheirSequences) {
+    OpenedMachines(1);
+    ASSERT_NO_FATAL_FAILURE(LoadDayMap(7, true));
+    auto* const sounds =
+        General::GameManager::Instance()->GetSystem<Quorvella::Systems::Sound::SoundManager>();
+    ASSERT_NE(sounds, nullptr);
+    const auto source = [sounds](const char* name) -> const Engine::AudioSource* {
+        for (const auto& entry : sounds->musicList) {
+            if (entry.name == name) {
+                return entry.source.Get();
+            }
+        }
+        return nullptr;
+    };
+    const Engine::AudioSource* const day = source(DayNightCycle::DayMusic);
+    const Engine::AudioSource* const night = source(DayNightCycle::NightMusic);
+    ASSERT_NE(day, nullptr);
+    ASSERT_NE(night, nullptr);
+
+    // The clock's first frame starts the day sequence.
+    Advance(0.9);
+    EXPECT_FALSE(day->isPlaying());
+    Advance(0.3);
+    ASSERT_TRUE(day->isPlaying());
+    EXPECT_LT(day->volume(), 0.2f);  // fading in from 0 over 5 s
+    Advance(5.0);
+    EXPECT_NEAR(day->volume(), 0.2f, 1e-4f);
+    Advance(3.0);  // 9.2 s: the rise to 0.3 over 15 s has begun
+    EXPECT_GT(day->volume(), 0.2f);
+    EXPECT_LT(day->volume(), 0.3f);
+    Advance(15.0);
+    EXPECT_NEAR(day->volume(), 0.3f, 1e-4f);
+    EXPECT_FALSE(night->isPlaying());
+
+    // Night: the day music fades out from 0.3 after 1 s; the night music comes in after 3 s.
+    while (DayNightCycle::IsOnDay()) {
+        Advance(0.05);
+    }
+    Advance(0.9);
+    EXPECT_NEAR(day->volume(), 0.3f, 1e-4f);
+    EXPECT_FALSE(night->isPlaying());
+    Advance(1.0);
+    EXPECT_TRUE(day->isPlaying());
+    EXPECT_LT(day->volume(), 0.3f);
+    Advance(1.3);  // 3.2 s
+    EXPECT_FALSE(day->isPlaying());
+    ASSERT_TRUE(night->isPlaying());
+    EXPECT_LT(night->volume(), 0.6f);
+    Advance(2.0);
+    EXPECT_NEAR(night->volume(), 0.6f, 1e-4f);
+
+    // The next day stops the night music at once, fading from 0.6, and brings the day music back.
+    Switch()->Interact();
+    ASSERT_TRUE(DayNightCycle::IsOnDay());
+    Advance(0.5);
+    EXPECT_TRUE(night->isPlaying());
+    EXPECT_LT(night->volume(), 0.6f);
+    EXPECT_FALSE(day->isPlaying());
+    Advance(0.7);
+    EXPECT_TRUE(day->isPlaying());
+    Advance(1.0);  // 2.2 s
+    EXPECT_FALSE(night->isPlaying());
 }
 
 // The night tint of a 90-second day begins 63 seconds in and takes the last 27 seconds.

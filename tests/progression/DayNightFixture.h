@@ -68,14 +68,15 @@ protected:
         QuorVella::DayNightCycle::OnDayDurationStart.Subscribe([this] { ++timerStarts; });
     }
 
-    // Loads the map scene; `floorEntries` is the number of floor entries of the clock.
-    void LoadDayMap(int floorEntries = 7) {
+    // Loads the map scene; `floorEntries` is the number of floor entries of the clock, and
+    // `withSounds` adds the shipped sound system (with the day and night music) to the host.
+    void LoadDayMap(int floorEntries = 7, bool withSounds = false) {
         std::string floors;
         for (int entry = 0; entry < floorEntries; ++entry) {
             floors += std::string(entry == 0 ? "" : ",") +
                       R"({"material": "Materials/Test/Floor", "daySaturation": 70, "nightSaturation": 25})";
         }
-        LoadMap(R"(
+        const std::string roots = R"(
   {"name": "Hud", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
      {"name": "DayBar", "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"type": 3}}]},
      {"name": "DayLabel", "components": [{"type": "RectTransform"}, {"type": "TextLabel"}]}]},
@@ -83,7 +84,7 @@ protected:
       "dayNightCycleColors": {
          "saturationMaterials": [{"material": "Materials/Test/Wall", "daySaturation": 75, "nightSaturation": 30}],
          "floorSaturationMaterials": [)" +
-                floors + R"(]},
+                                  floors + R"(]},
       "dayNightTimerBar": {"ref": "Hud/DayBar", "component": "Image"},
       "dayTextOnSlider": {"ref": "Hud/DayLabel", "component": "TextLabel"}}}]},
   {"name": "DayNightSwitch", "transform": {"position": [10, 0.02, 0]}, "components": [
@@ -91,7 +92,24 @@ protected:
      {"type": "TriggerHandler"},
      {"type": "DayNightSwitch", "fields": {"time": 2.0, "interactCount": 4,
         "fillImage": {"ref": "DayNightSwitch/Fill", "component": "Image"}}}],
-   "children": [{"name": "Fill", "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"type": 3}}]}]})");
+   "children": [{"name": "Fill", "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"type": 3}}]}]})";
+        if (!withSounds) {
+            LoadMap(roots);
+            return;
+        }
+        std::string scene = MapScene(roots);
+        const auto  insertAfter = [&scene](const std::string& anchor, const std::string& text) {
+            const size_t at = scene.find(anchor);
+            ASSERT_NE(at, std::string::npos) << anchor;
+            scene.insert(at + anchor.size(), text);
+        };
+        insertAfter(R"({"ref": "GameManager/HapticSystem", "component": "HapticSystem"},)",
+                    R"({"ref": "GameManager/SoundManager", "component": "SoundManager"},)");
+        insertAfter(R"({"prefab": "Systems/HapticSystem", "name": "HapticSystem"},)",
+                    R"({"prefab": "Systems/SoundManager", "name": "SoundManager"},)");
+        WriteContent("scenes/centre.json", scene);
+        Engine::SceneManager::LoadSceneNow("centre");
+        StepFrames(1);
     }
 
     // A new process on the same device that opens the same map: the documents stay as the save

@@ -73,10 +73,16 @@ protected:
      {"type": "MultiplierController", "fields": {
         "multiplierSlider": {"ref": "EndOfDayPopUp/Slider", "component": "Slider"},
         "sliderConfigs": [
-          {"minSliderValue": 0, "maxSliderValue": 0.5, "multiplierValue": 2},
-          {"minSliderValue": 0.5, "maxSliderValue": 0.8, "multiplierValue": 3},
-          {"minSliderValue": 0.8, "maxSliderValue": 1, "multiplierValue": 5}]}}],
+          {"minSliderValue": 0, "maxSliderValue": 0.5, "multiplierValue": 2,
+           "multiplierText": {"ref": "EndOfDayPopUp/X2", "component": "TextLabel"}},
+          {"minSliderValue": 0.5, "maxSliderValue": 0.8, "multiplierValue": 3,
+           "multiplierText": {"ref": "EndOfDayPopUp/X3", "component": "TextLabel"}},
+          {"minSliderValue": 0.8, "maxSliderValue": 1, "multiplierValue": 5,
+           "multiplierText": {"ref": "EndOfDayPopUp/X5", "component": "TextLabel"}}]}}],
    "children": [
+     {"name": "X2", "components": [{"type": "RectTransform"}, {"type": "TextLabel"}]},
+     {"name": "X3", "components": [{"type": "RectTransform"}, {"type": "TextLabel"}]},
+     {"name": "X5", "components": [{"type": "RectTransform"}, {"type": "TextLabel"}]},
      {"name": "Earning", "components": [{"type": "RectTransform"}, {"type": "TextLabel"}]},
      {"name": "Header", "components": [{"type": "RectTransform"}, {"type": "TextLabel"}]},
      {"name": "Ad", "components": [{"type": "RectTransform"}, {"type": "TextLabel"}]},
@@ -133,6 +139,28 @@ TEST_F(PopUpTest, ASharedBandBoundBelongsToTheEarlierBand) {
     EXPECT_EQ(_popup->adsButtonText.Get()->text(), "5000");
 }
 
+TEST_F(PopUpTest, TheSweptBandScalesItsLabelUpOverATenthOfASecondAndTheBandItLeftScalesBack) {
+    EndDay(1000);
+    std::vector<QuorVella::SliderValues>& bands = _controller->sliderConfigs;
+    const Engine::Transform* const        first = bands[0].multiplierText.Get()->transform();
+    const Engine::Transform* const        second = bands[1].multiplierText.Get()->transform();
+    ASSERT_TRUE(bands[0].isAnimationPlayed);
+    EXPECT_FLOAT_EQ(bands[0].labelTween.Duration(), MultiplierController::LabelScaleSeconds);
+    EXPECT_LT(first->localScale().x, MultiplierController::LabelScale);  // a tween, not a switch
+    StepFrames(8);
+    EXPECT_FLOAT_EQ(first->localScale().x, MultiplierController::LabelScale);
+
+    ASSERT_TRUE(StepUntil([&bands] { return bands[1].isAnimationPlayed; }));
+    EXPECT_FALSE(bands[0].isAnimationPlayed);
+    EXPECT_FLOAT_EQ(bands[0].labelTween.Duration(), MultiplierController::LabelScaleSeconds);
+    EXPECT_FLOAT_EQ(bands[1].labelTween.Duration(), MultiplierController::LabelScaleSeconds);
+    EXPECT_GT(first->localScale().x, 1.0f);
+    StepFrames(8);
+    EXPECT_FLOAT_EQ(first->localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(second->localScale().x, MultiplierController::LabelScale);
+    EXPECT_FLOAT_EQ(bands[2].multiplierText.Get()->transform()->localScale().x, 1.0f);
+}
+
 TEST_F(PopUpTest, TheFirstDayIsARecordEqualEarningsAreNotAndSmallDaysPayAsHundred) {
     EndDay(40);
     EXPECT_TRUE(_popup->IsRecord());
@@ -170,6 +198,33 @@ TEST_F(PopUpTest, TheGemClaimPaysTheBandsBonusAndClosesTheClosingEventComesTwoSe
     StepFrames(15);
     ASSERT_EQ(_closes.count, 1);
     EXPECT_NEAR(_closes.at - closedAt, 2.0, 0.1);
+}
+
+TEST_F(PopUpTest, AGemClaimWithFewerThanThreeGemsPaysNothingAndLeavesTheSliderStopped) {
+    EndDay(1000);
+    QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance();
+    wallet->GrantGem(2);
+    StepFrames(20);
+    const int64_t before = Cash();
+    _popup->TakeMoneyButton();
+    StepFrames(2);
+    const float   stoppedAt = _controller->multiplierSlider.Get()->value();
+    const int32_t offered = _popup->EarningMoney();
+    StepFrames(60);
+    EXPECT_EQ(wallet->GetGemAmount(), 2);
+    EXPECT_EQ(Cash(), before);
+    EXPECT_TRUE(_popup->gameObject()->activeSelf());
+    EXPECT_FALSE(_controller->IsMoving());
+    EXPECT_EQ(_controller->multiplierSlider.Get()->value(), stoppedAt);
+    EXPECT_EQ(_popup->EarningMoney(), offered);  // the offer stays on the stopped band
+
+    // With the third gem the same claim pays that band's bonus.
+    wallet->GrantGem(1);
+    StepFrames(2);
+    _popup->TakeMoneyButton();
+    StepFrames(2);
+    EXPECT_EQ(wallet->GetGemAmount(), 0);
+    EXPECT_EQ(Cash() - before, offered);
 }
 
 TEST_F(PopUpTest, NoThanksClosesWithoutBonusAndALateVideoRewardPaysNothing) {

@@ -78,7 +78,8 @@ protected:
         "animator": {"ref": "Battery/Model", "component": "Animator"},
         "batteryUI": {"ref": "Battery/Panel", "component": "EnergyBatteryUI"}}}],
    "children": [
-     {"name": "Model", "components": [{"type": "Animator"}, {"type": "BoxCollider"}]},
+     {"name": "Model", "components": [{"type": "Animator", "fields": {
+        "runtimeAnimatorController": "Animations/EnergyDevices/EnergyDeviceAnimator"}}, {"type": "BoxCollider"}]},
      {"prefab": "Areas/FreeArea", "name": "FreeArea"},
      {"name": "Panel", "components": [{"type": "EnergyBatteryUI", "fields": {
         "singleTransferButton": {"ref": "Battery/Panel/Single", "component": "CellTransferButton"},
@@ -127,6 +128,26 @@ TEST_F(BatteryTest, BuyingFillsThePoolAndOffersNothingMore) {
     EXPECT_FALSE(area->gameObject()->activeSelf());
     _battery->OnEntityUpgradabilityChanged();
     EXPECT_FALSE(area->gameObject()->activeSelf());
+}
+
+TEST_F(BatteryTest, TheModelProducesWhileThePoolIsBelowItsMaximum) {
+    const Engine::Animator* const model = _battery->animator.Get();
+    ASSERT_NE(model, nullptr);
+    Buy();
+    ASSERT_FLOAT_EQ(_manager->CurrentEnergyAmount(), _manager->MaxEnergy());
+    EXPECT_FALSE(model->GetBool(EnergyBattery::ProduceParameter));
+
+    _manager->SpendEnergy(15);
+    StepFrames(10);
+    EXPECT_TRUE(model->GetBool(EnergyBattery::ProduceParameter));
+
+    // Cells loaded past the maximum keep it still.
+    Wallet()->GrantEnergyCell(1);
+    StepFrames(5);
+    Single()->OnPress();
+    StepFrames(10);
+    ASSERT_GE(_manager->CurrentEnergyAmount(), _manager->MaxEnergy());
+    EXPECT_FALSE(model->GetBool(EnergyBattery::ProduceParameter));
 }
 
 TEST_F(BatteryTest, ALoadTakesTheCellsFirstAndASecondPressDuringItGrantsNothing) {

@@ -333,6 +333,28 @@ TEST_F(EnergyTest, EachEndedDayReportsWhatItTookFromThePool) {
     QuorVella::ResetDayEnergyConsumptionForTests();
 }
 
+TEST_F(EnergyTest, AFloatNeedThatAHoldingCoversDrawsNothingAndAFillLeavesTheExactRest) {
+    SetUpWith(EnergySeed(10000, 10000), 3);
+    LoadMap(false);
+    DayNightCycle::RemainingDayDuration = 90;
+    // 0.3 a second over 30 ticks of 3 s is 27.0000019 in float: a machine holding 27 has its day.
+    FakeEnergyUser* const full = NewUser(0.3f, 27.0f);
+    FakeEnergyUser* const lacking = NewUser(0.3f, 0.9f);
+    _manager->AddUser(full, false);
+    DayNightCycle::OnDayStart.Invoke();
+    EXPECT_TRUE(full->grants.empty());
+    EXPECT_EQ(_manager->DailyConsumption(), 0.0f);
+    EXPECT_EQ(_manager->CurrentEnergyAmount(), 100.0f);
+
+    _manager->AddUser(lacking, false);
+    DayNightCycle::OnDayStart.Invoke();
+    EXPECT_TRUE(full->grants.empty());
+    EXPECT_EQ(lacking->grants, std::vector<float>{26.1f});
+    EXPECT_EQ(_manager->DailyConsumption(), 26.1f);
+    Settle();
+    EXPECT_EQ(KitEnergy().Current, 7390);  // the 2610 hundredths handed out, not one more
+}
+
 TEST_F(EnergyTest, AMachineBoughtByDayGetsAWholeDayAndARepairedOneTheRestOfIt) {
     SetUpWith(EnergySeed(10000, 10000), 3);
     LoadMap(false);

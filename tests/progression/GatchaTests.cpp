@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/WallClock.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/TextLabel.h"
@@ -233,6 +234,29 @@ TEST_F(GatchaTest, ASpinTappedOnTheFullPanelRevealsTheNextRewardAndItsClaimPaysI
     EXPECT_TRUE(_panel->gatchaInfoButton->activeSelf());
     EXPECT_FALSE(_popup->IsOnShow());
     EXPECT_FALSE(Tap("GatchaClaimButton"));  // closed: nothing more to claim
+}
+
+TEST_F(GatchaTest, AfterASpinFeedingResumesOnceThePlayerHasSteppedOffAndBackOn) {
+    LoadGatcha(10);
+    StepFrames(90);
+    ASSERT_EQ(Progress(), "FULL");
+    StepFrames(60);
+    ASSERT_TRUE(Tap("GatchaSpinButton"));
+    ASSERT_EQ(InMachine(), 0);
+    SetBalance(QuorVella::CurrencyManager::GatchaTokenId, 5);
+    StepFrames(60);
+    ASSERT_EQ(InMachine(), 0);  // the spin stopped feeding
+
+    Engine::Transform* const player = Player()->transform();
+    const glm::vec3          onTheArea = player->position();
+    player->set_position(onTheArea + glm::vec3(0, 0, 12));
+    StepFrames(10);
+    EXPECT_EQ(InMachine(), 0);
+    player->set_position(onTheArea);
+    StepFrames(90);
+    EXPECT_EQ(InMachine(), 5);
+    EXPECT_EQ(Tokens(), 0);
+    EXPECT_EQ(Progress(), "5/10");
 }
 
 TEST_F(GatchaTest, ASpinPastTheRoadsEndStartsItOver) {

@@ -35,11 +35,15 @@ TEST(HelperDurationText, MinutesAndSecondsOrLimitless) {
 // trigger at (0, 0, 3.5), a walkable floor and a market at (4, 0, 6) for it.
 class HelperOfferTest : public BoosterFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override { SetUpWith(1000, {}); }
+
+    // The magnet appears at the first of `points` after `magnetSpawnCooldown` seconds.
+    void SetUpWith(int magnetSpawnCooldown, const std::vector<glm::vec3>& points) {
         _remoteConfigText = RemoteConfigWith(Managers::BoosterManager::BoostersKey,
-                                             BoostersRecord({{"Magnet", 1000, 1000, 30}}));
+                                             BoostersRecord({{"Magnet", magnetSpawnCooldown, 1000, 30}}));
         ProgressionFixture::SetUp();
-        LoadMap({}, "", R"(,
+        SetOpenedZones(3);
+        LoadMap(points, "", R"(,
   {"name": "NavFloor", "components": [{"type": "NavMeshSurface", "fields": {"rectangles": [{"center": [0, 0, 0], "size": [40, 40]}]}}]},
   {"name": "Market", "transform": {"position": [4, 0, 6]}},
   {"prefab": "Maps/TemporaryRobot", "name": "TemporaryRobot", "transform": {"position": [0, 0, 6]}})");
@@ -146,6 +150,65 @@ TEST_F(HelperOfferTest, AVideoRewardForTheHelpersPlacementTakesItAndAnotherPlace
     EXPECT_TRUE(_robot->IsSold());
     EXPECT_EQ(_starts.count, 1);
     EXPECT_EQ(QuorVella::CurrencyManager::Instance()->GetGemAmount(), 0);
+}
+
+// The helper's offer beside a magnet on the floor at (-8, 0, 0): both triggers may fire before
+// the popup shows.
+class HelperBesideBoosterTest : public HelperOfferTest {
+protected:
+    void SetUp() override {
+        SetUpWith(10, {{-8, 0, 0}});
+        StepSeconds(13.5f);
+        _magnet = _manager->GetSpawnedBooster(QuorVella::BoosterType::Magnet);
+        ASSERT_NE(_magnet, nullptr);
+    }
+
+    // The two offers fill the popup in this order, then three gems pay for what it shows.
+    void OfferBothAndPay(bool boosterLast) {
+        Boosters::BoosterUIController* const hud =
+            General::GameManager::Instance()->GetSystem<Boosters::BoosterUIController>();
+        if (boosterLast) {
+            hud->ShowHelperPopup(_trigger->Boost());
+            _popup->SetBoosterPopUp(_magnet, Player()->magnetTakenPos.Get());
+        } else {
+            _popup->SetBoosterPopUp(_magnet, Player()->magnetTakenPos.Get());
+            hud->ShowHelperPopup(_trigger->Boost());
+        }
+        StepFrames(2);
+        ASSERT_TRUE(PopupShown());
+        if (boosterLast) {
+            EXPECT_EQ(_popup->ActiveBooster(), _magnet);
+            EXPECT_EQ(_popup->helperBooster.Get(), nullptr);
+            EXPECT_EQ(_popup->OfferName(), _magnet->boosterName());
+        } else {
+            EXPECT_EQ(_popup->ActiveBooster(), nullptr);
+            EXPECT_EQ(_popup->helperBooster.Get(), _trigger->Boost());
+            EXPECT_EQ(_popup->OfferName(), "TokenHelper");
+        }
+        QuorVella::CurrencyManager::Instance()->GrantGem(3);
+        StepFrames(5);
+        _popup->BoosterTakeButton();
+        StepFrames(5);
+        EXPECT_EQ(QuorVella::CurrencyManager::Instance()->GetGemAmount(), 0);
+        EXPECT_FALSE(PopupShown());
+    }
+
+    Boosters::Booster* _magnet = nullptr;
+};
+
+TEST_F(HelperBesideBoosterTest, ABoosterOfferedAfterTheHelperIsWhatTheGemsBuy) {
+    ASSERT_NO_FATAL_FAILURE(OfferBothAndPay(true));
+    EXPECT_EQ(_magnet->CurrentBoosterState(), Boosters::Booster::BoosterState::Taken);
+    EXPECT_FALSE(_robot->IsSold());
+    EXPECT_EQ(_starts.count, 0);
+}
+
+TEST_F(HelperBesideBoosterTest, AHelperOfferedAfterTheBoosterIsWhatTheGemsBuyAndTheBoosterStaysDown) {
+    ASSERT_NO_FATAL_FAILURE(OfferBothAndPay(false));
+    EXPECT_TRUE(_robot->IsSold());
+    EXPECT_EQ(_starts.count, 1);
+    EXPECT_EQ(_magnet->CurrentBoosterState(), Boosters::Booster::BoosterState::Ground);
+    EXPECT_EQ(_manager->GetSpawnedBooster(QuorVella::BoosterType::Magnet), _magnet);
 }
 
 }  // namespace

@@ -247,19 +247,33 @@ TEST_F(PrestigeCardTest, TheBarFillsToTheLevelAndPopsTheStarsItPasses) {
     EXPECT_FLOAT_EQ(_card->stars[2].Get()->localScale().x, 1.0f);
 }
 
-TEST_F(PrestigeCardTest, AnOfflineTapKeepsTheCardOfTheLastCentreClosed) {
-    SeedMap("map01", StarsForLevel10);
+TEST_F(PrestigeCardTest, AnOfflineTapShowsTheCardWithTheContentsOfItsLastFill) {
+    SeedMap("map01", StarsForLevel7);
     SeedMap("map02", StarsForLevel10);
     ASSERT_NO_FATAL_FAILURE(LoadScene());
     ASSERT_NO_FATAL_FAILURE(OpenSagaMap());
     ASSERT_NO_FATAL_FAILURE(OpenCard("map02"));
     _card->Hide();
+    ASSERT_FALSE(_card->gameObject()->activeSelf());
 
+    // The device loses its connection: the probe and the game backend both fail.
     Engine::Connectivity::SetOnline(false);
+    _world->transport->SetOffline(true);
     ASSERT_NO_FATAL_FAILURE(OpenCard("map01"));
-    EXPECT_FALSE(_card->gameObject()->activeSelf()) << "the card of another centre must not show";
+    EXPECT_TRUE(_card->gameObject()->activeSelf());
     EXPECT_EQ(_card->SelectedMapId(), "map02");
     EXPECT_EQ(_card->_mapName.Get()->text(), "Summer Center");
+    EXPECT_TRUE(_card->_prestigeButton.Get()->interactable());
+    EXPECT_EQ(_card->_requirementText.Get()->text(), "");
+    EXPECT_TRUE(_card->canvasGroup.Get()->interactable());  // its opening animation ran
+
+    // Back online, the next tap fills the card again.
+    _card->Hide();
+    Engine::Connectivity::SetOnline(true);
+    _world->transport->SetOffline(false);
+    ASSERT_NO_FATAL_FAILURE(OpenCard("map01"));
+    EXPECT_EQ(_card->SelectedMapId(), "map01");
+    EXPECT_EQ(_card->_requirementText.Get()->text(), "REACH LEVEL 10 TO UNLOCK");
 }
 
 TEST_F(PrestigeCardTest, ThePrestigeButtonAsksToConfirmTheNextLevel) {
