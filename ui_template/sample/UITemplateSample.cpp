@@ -150,6 +150,8 @@ Engine::Task<void> UITemplateSample::StartAsync() {
         co_return;
     }
     _started = true;
+    _settingsScreen.Reset(
+        dynamic_cast<Template::SettingsScreen*>(initialised->GetScreen<Template::SettingsScreen>()));
     StartTemplateSystems(*container);
     // The menu's home page first: the menu is shown on the way, and its bottom bar sets up its tabs.
     co_await Engine::Owned(this, initialised->ShowScreen<Template::HomeScreen>(nullptr));
@@ -166,6 +168,15 @@ std::string UITemplateSample::SelectedTab() const {
     const Template::MainMenuButtomBar* const bar = menu != nullptr ? menu->_buttomBar.Get() : nullptr;
     const Template::BottomBarButton* const   tab = bar != nullptr ? bar->CurrentActiveButton() : nullptr;
     return tab != nullptr ? tab->Label() : std::string();
+}
+
+std::optional<std::string> UITemplateSample::SettingsShownName() const {
+    const Template::SettingsScreen* const screen = _settingsScreen.Get();
+    const Engine::TextLabel* const        name = screen != nullptr ? screen->_playerNameText.Get() : nullptr;
+    if (name == nullptr) {
+        return std::nullopt;
+    }
+    return name->text();
 }
 
 UISystem::PopupService* UITemplateSample::Service() const {

@@ -33,6 +33,7 @@ namespace Template {
 class ChangeUsernamePopup;
 class GeneralPopup;
 class LoadingPopup;
+class SettingsScreen;
 class SplashScreen;
 }  // namespace Template
 }  // namespace Lirra::UI
@@ -93,6 +94,9 @@ public:
     bool               IsStarted() const { return _started; }
     // The label of the main menu's selected tab; empty before the menu has one.
     std::string SelectedTab() const;
+    // The player's name as the template's settings screen shows it; none before the sample has
+    // started or without that screen.
+    std::optional<std::string> SettingsShownName() const;
 
     // The shop's successful purchases, by store item id in order.
     void RecordPurchase(const std::string& itemId) { _purchases.push_back(itemId); }
@@ -156,6 +160,7 @@ private:
     std::vector<std::string>                 _popupResults;
     std::string                              _username = "Player";
     bool                                     _started = false;
+    Engine::Ref<Template::SettingsScreen>    _settingsScreen;  // found once the system has started
 
     std::shared_ptr<Lirra::IAR::InAppReviewSystem> _reviewSystem;
     std::shared_ptr<Lirra::Core::SceneSystem>      _sceneSystem;
