@@ -103,8 +103,9 @@ TEST_F(FrameworkSampleContentTest, ASampleSceneThatNeverBecomesReadyFailsTheRun)
     const auto     scenePath = Content() / "scenes" / "arcade_framework_sample.json";
     nlohmann::json scene = Read(scenePath);
     for (nlohmann::json& object : scene["objects"]) {
-        if (object["name"] == "PavroManager") {
-            object["active"] = false;  // its entities are never bound
+        if (object["name"] == "GameManager") {
+            // The scene's game manager no longer starts the entity manager: no entity is bound.
+            object["components"][0]["fields"].erase("pavroManager");
         }
     }
     Write(scenePath, scene);
