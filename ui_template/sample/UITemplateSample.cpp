@@ -19,6 +19,7 @@
 #include "ui_template/leaderboards/GlobalBackendLeaderboardProvider.h"
 #include "ui_template/leaderboards/screen/LeaderboardCategoryButton.h"
 #include "ui_template/leaderboards/screen/LeaderboardScreen.h"
+#include "ui_template/leaderboards/screen/LeaderboardSubCategoryButton.h"
 #include "ui_template/main_menu/BottomBarButton.h"
 #include "ui_template/main_menu/ChallengesScreen.h"
 #include "ui_template/main_menu/HomeScreen.h"
@@ -239,6 +240,8 @@ void UITemplateSample::OnUIEvent(std::string_view method, std::string_view argum
         ChangeUsernamePopupAsync().Forget();
     } else if (method == "LocalBoard") {
         ChooseLocalBoard();
+    } else if (method == "WorldBoard") {
+        ChooseWorldBoard(argument);
     } else if (method == "RateApp") {
         if (_reviewSystem != nullptr) {
             _reviewSystem->TriggerNativeInAppReview().Forget();
@@ -246,8 +249,8 @@ void UITemplateSample::OnUIEvent(std::string_view method, std::string_view argum
     } else {
         Engine::Debug::LogWarning(
             fmt::format("The UI template sample has no method {0}: bind ShowScreen, "
-                        "OpenGeneralPopup, OpenLoadingPopup, OpenChangeUsernamePopup, LocalBoard or "
-                        "RateApp.",
+                        "OpenGeneralPopup, OpenLoadingPopup, OpenChangeUsernamePopup, LocalBoard, "
+                        "WorldBoard or RateApp.",
                         method));
     }
 }
@@ -419,6 +422,36 @@ void UITemplateSample::ChooseLocalBoard() {
     page->OnCategoryButtonClicked(page->Categories()[1].Get());
     // Shown after the choice, so showing it keeps the choice instead of loading the first board.
     ShowLeaderboardPage();
+}
+
+void UITemplateSample::ChooseWorldBoard(std::string_view board) {
+    Leaderboards::LeaderboardScreen* const page = LeaderboardPage();
+    if (page == nullptr || page->Categories().empty()) {
+        Engine::Debug::LogWarning("The UI template sample's leaderboard screen has no category to choose.");
+        return;
+    }
+    // The category's choice names the sub-category buttons after its boards.
+    page->OnCategoryButtonClicked(page->Categories().front().Get());
+    for (const Engine::Ref<Leaderboards::LeaderboardSubCategoryButton>& entry : page->SubCategories()) {
+        Leaderboards::LeaderboardSubCategoryButton* const button = entry.Get();
+        if (button != nullptr && button->gameObject()->activeSelf() && button->Name() == board) {
+            page->OnSubCategoryButtonClicked(button);
+            ShowLeaderboardPage();
+            return;
+        }
+    }
+    Engine::Debug::LogWarning(fmt::format(
+        "The UI template sample's leaderboard has no board named {0} in its first category.", board));
+}
+
+std::string UITemplateSample::LeaderboardBoard() const {
+    const Leaderboards::LeaderboardScreen* const         page = LeaderboardPage();
+    const Leaderboards::LeaderboardCategoryButton* const category =
+        page != nullptr ? page->CurrentActiveCategory() : nullptr;
+    if (category == nullptr) {
+        return {};
+    }
+    return category->Name() + "/" + category->CurrentActiveSubCategoryName();
 }
 
 RecyclableScrollRect* UITemplateSample::LeaderboardList() const {
