@@ -475,6 +475,8 @@ struct HeadlessRunner::Run {
     std::string                                firstSceneName;  // the boot scene, or the scene asked for
     std::string                                sampleScene;     // a sample loaded once the map is ready
     std::shared_ptr<Engine::AsyncOperation>    sampleLoad;
+    bool                                       sampleAsked = false;   // the run plays a sample scene
+    bool                                       sampleLoaded = false;  // and it has loaded
     bool                                       startsOffline = false;
     Engine::Ref<QuorVella::UIManager>          popupQueue;  // the ready map's popup queue
     int                                        readiesSeen = 0;
@@ -570,6 +572,7 @@ bool HeadlessRunner::Boot() {
     }
     const bool isSample = std::find(samples.begin(), samples.end(), _options.scene) != samples.end();
     run.sampleScene = isSample ? _options.scene : std::string();
+    run.sampleAsked = isSample;
     run.firstSceneName = isSample ? std::string("boot") : _options.scene;
     // The data folder is the device: it is made owner-only, and it keeps the device's id, its
     // preferences and (sealed, with a key file of their own) its credentials.
@@ -723,6 +726,7 @@ void HeadlessRunner::RunFrames() {
             const bool failed = run.sampleLoad->failed();
             run.sampleLoad.reset();
             run.sampleScene.clear();
+            run.sampleLoaded = !failed;
             if (failed) {
                 Fail(fmt::format("the sample scene '{}' could not be loaded (its error is logged above)",
                                  _options.scene));
@@ -785,6 +789,14 @@ int HeadlessRunner::ShutDown() {
             RunningCoordinator() != nullptr) {
             Fail(fmt::format("no map became ready in {:.2f} simulated seconds",
                              Engine::Time::unscaledTimeAsDouble()));
+        }
+        // So must a sample scene whose entity manager binds its entities (found once, here).
+        if (!quit && run.sampleAsked && run.readiness != nullptr && run.readiness->WasReady() &&
+            (!run.sampleLoaded ||
+             (!run.readiness->IsReady() &&
+              Engine::FindObjectOfType<TembuPavro::Core::PavroManager>(true) != nullptr))) {
+            Fail(fmt::format("the sample scene '{}' never became ready in {:.2f} simulated seconds",
+                             _options.scene, Engine::Time::unscaledTimeAsDouble()));
         }
     }
 

@@ -2,9 +2,11 @@
 
 #include "arcade_components/characters/CustomerNPC.h"
 #include "arcade_components/exchange/ResourceExchangerBase.h"
+#include "ledger/entities/PavroEntity.h"
 #include "platform/engine/GameObject.h"
 
 #include <cstdint>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -17,13 +19,18 @@ void FrameworkCustomersSection(const ReportContext& /*context*/, nlohmann::json&
          Engine::FindObjectsOfType<TembuPavro::Arcade::CustomerNPC>(true)) {
         served += customer->ExchangesCompleted();
     }
-    int64_t exchanges = 0;
+    int64_t        exchanges = 0;
+    nlohmann::json byDevice = nlohmann::json::object();
     for (const TembuPavro::Arcade::ResourceExchangerBase* const device :
          Engine::FindObjectsOfType<TembuPavro::Arcade::ResourceExchangerBase>(true)) {
         exchanges += device->ExchangesCompleted();
+        if (const TembuPavro::Core::PavroEntity* const entity = device->PavroEntity()) {
+            byDevice[entity->EntityId()] = device->ExchangesCompleted();
+        }
     }
     report["framework_customers_served"] = served;
     report["framework_exchanges"] = exchanges;
+    report["framework_exchanges_at"] = std::move(byDevice);
 }
 
 }  // namespace ArcadeCentre

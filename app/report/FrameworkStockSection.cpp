@@ -1,5 +1,6 @@
 #include "app/report/FrameworkStockSection.h"
 
+#include "arcade_components/devices/FactoryResourceGenerator.h"
 #include "arcade_components/farming/FarmableResourceGenerator.h"
 #include "arcade_components/storage/ResourceStorage.h"
 #include "ledger/entities/PavroEntity.h"
@@ -22,6 +23,12 @@ void FrameworkStockSection(const ReportContext& /*context*/, nlohmann::json& rep
          Engine::FindObjectsOfType<TembuPavro::Arcade::FarmableResourceGenerator>(true)) {
         if (const TembuPavro::Core::PavroEntity* const entity = farmable->PavroEntity()) {
             stock[entity->EntityId()] = farmable->CurrentOutputCount();
+        }
+    }
+    for (const TembuPavro::Arcade::FactoryResourceGenerator* const factory :
+         Engine::FindObjectsOfType<TembuPavro::Arcade::FactoryResourceGenerator>(true)) {
+        if (const TembuPavro::Core::PavroEntity* const entity = factory->PavroEntity()) {
+            stock[entity->EntityId()] = factory->CurrentOutputCount();
         }
     }
     report["framework_stock"] = std::move(stock);

@@ -16,6 +16,7 @@ void LeaderboardSection(const ReportContext& /*context*/, nlohmann::json& report
     const std::optional<std::string> pinned =
         sample != nullptr ? sample->LeaderboardPinned() : std::optional<std::string>();
     report["leaderboard_pinned"] = pinned.has_value() ? nlohmann::json(*pinned) : nlohmann::json(nullptr);
+    report["leaderboard_board"] = sample != nullptr ? sample->LeaderboardBoard() : std::string();
 }
 
 }  // namespace ArcadeCentre

@@ -1,6 +1,10 @@
 #include "app/report/TemplateSettingsSection.h"
 
+#include "ui_template/sample/UITemplateSample.h"
 #include "ui_template/settings/AbstractSettingsManager.h"
+
+#include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +16,9 @@ void TemplateSettingsSection(const ReportContext& /*context*/, nlohmann::json& r
         settings[key] = value;
     }
     report["template_settings"] = std::move(settings);
+    const Lirra::UI::Sample::UITemplateSample* const sample = Lirra::UI::Sample::UITemplateSample::Instance();
+    const std::optional<std::string> shown = sample != nullptr ? sample->SettingsShownName() : std::nullopt;
+    report["template_settings_name"] = shown.has_value() ? nlohmann::json(*shown) : nlohmann::json();
 }
 
 }  // namespace ArcadeCentre

@@ -24,6 +24,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/media/animation/AnimationClip.h"
 #include "platform/engine/media/animation/Animator.h"
+#include "platform/kit/backend/JsonFields.h"
 #include "platform/kit/core/ILogger.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TransformShortcuts.h"
@@ -108,7 +109,15 @@ void ResourceWorkerNPC::Init(Core::PavroEntity& entity) {
     _pavroEntity = Engine::Ref<Core::PavroEntity>(&entity);
     _pavroManager = Engine::Ref<Core::PavroManager>(entity.PavroManager());
     _pavroSystem = entity.PavroSystem();
-    _config = DeviceConfig::Read<ResourceWorkerNPCConfig>(entity);
+    try {
+        _config = DeviceConfig::Read<ResourceWorkerNPCConfig>(entity);
+    } catch (const MetaKit::JsonException& error) {
+        _config.reset();
+        Engine::Debug::LogErrorFormat("ResourceWorkerNPC [{0}]: the configuration cannot be read, the worker "
+                                      "stays where it is: {1}",
+                                      entity.EntityId(), error.what());
+        return;
+    }
     if (_characterMotor.Get() == nullptr) {
         _characterMotor.Reset(GetComponent<GenericCharacterMotor>());
     }

@@ -83,33 +83,23 @@ ResourceAmounts ResourceExchanger::RequestedResources() const {
     return requested;
 }
 
-bool ResourceExchanger::Spend(const std::string& resourceId, int64_t amount) const {
+void ResourceExchanger::Spend(const std::string& resourceId, int64_t amount) const {
     Core::PavroSystem* const ledger = _pavroSystem.get();
     if (ledger == nullptr) {
         Engine::Debug::LogErrorFormat(
-            "[ResourceExchanger] [{0}] No ledger to spend {1} {2} from; the delivery is "
-            "refused.",
+            "[ResourceExchanger] [{0}] No ledger to spend {1} {2} from; the delivery is kept all the same.",
             EntityIdText(), amount, resourceId);
-        return false;
+        return;
     }
-    // The ledger refuses a spending it cannot cover with its own message and reports nothing back;
-    // the balance tells whether it went through.
-    const int64_t before = ledger->Resources().GetValueOrDefault(resourceId, 0);
+    // Every accepted delivery is spent, whoever brought it. A worker carries units that never were
+    // in the ledger: the ledger then refuses with its own message, and the delivery stays kept.
     try {
         ledger->ConsumeResources(ResourceAmounts{{resourceId, amount}});
     } catch (const std::exception& error) {
-        Engine::Debug::LogErrorFormat("[ResourceExchanger] [{0}] The ledger refused to spend {1} {2}: {3}",
-                                      EntityIdText(), amount, resourceId, error.what());
-        return false;
+        Engine::Debug::LogErrorFormat(
+            "[ResourceExchanger] [{0}] The ledger could not spend {1} {2}: {3}; the delivery is kept.",
+            EntityIdText(), amount, resourceId, error.what());
     }
-    const int64_t after = ledger->Resources().GetValueOrDefault(resourceId, 0);
-    if (before - after != amount) {
-        Engine::Debug::LogWarningFormat("[ResourceExchanger] [{0}] The ledger refused to spend {1} {2}; the "
-                                        "delivery is not kept.",
-                                        EntityIdText(), amount, resourceId);
-        return false;
-    }
-    return true;
 }
 
 void ResourceExchanger::AddResources(const ResourceAmounts& resources) {
@@ -140,10 +130,8 @@ void ResourceExchanger::AddResources(const ResourceAmounts& resources) {
                 EntityIdText(), amount, id);
             continue;
         }
-        if (Spend(id, amount)) {
-            // Looked up again: the ledger's listeners run inside the spending.
-            _inputStorage[id] += amount;
-        }
+        held += amount;
+        Spend(id, amount);
     }
     SetStorageBubble();
     SetResourcesInDisplayStorageGrids();

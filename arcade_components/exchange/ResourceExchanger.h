@@ -68,8 +68,10 @@ protected:
 private:
     std::string InputKey() const;
     void        RaiseSinkResourcesChange() const;
-    // Spends the delivery from the ledger; whether the ledger took it.
-    bool Spend(const std::string& resourceId, int64_t amount) const;
+    // Spends an accepted delivery from the ledger. The delivery is kept whatever the ledger does:
+    // a worker's units were never in the ledger, and the ledger refuses such a spending with its
+    // own message.
+    void Spend(const std::string& resourceId, int64_t amount) const;
 
     Engine::Ref<InteractionArea>          _sinkInteractionArea;
     Engine::Ref<AbstractResourceBubble>   _storageResourceBubble;  // the scene's ResourceBubble

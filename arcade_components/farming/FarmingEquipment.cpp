@@ -7,6 +7,7 @@
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/media/animation/AnimationClip.h"
 #include "platform/kit/backend/Json.h"
@@ -53,7 +54,15 @@ void FarmingEquipment::OnEntityUpgraded() {
     const std::shared_ptr<Core::PavroEntityData> record =
         entity != nullptr ? entity->PavroEntityData() : nullptr;
     if (record != nullptr && record->Level > 0 && record->Definition != nullptr) {
-        _config = MetaKit::Json::Parse<FarmingEquipmentConfig>(record->Definition->Config);
+        try {
+            _config = MetaKit::Json::Parse<FarmingEquipmentConfig>(record->Definition->Config);
+        } catch (const MetaKit::JsonException& error) {
+            // A tool without a configuration has no level record: no farmer swings it.
+            _config.reset();
+            Engine::Debug::LogErrorFormat(
+                "FarmingEquipment [{0}]: the configuration cannot be read, the tool stays unused: {1}",
+                entity->EntityId(), error.what());
+        }
     }
     gameObject()->SetActive(false);
 }

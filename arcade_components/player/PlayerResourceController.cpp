@@ -209,12 +209,17 @@ void PlayerResourceController::ResourceCollectionHandler(InteractionArea* intera
         return;
     }
     _takenItems.clear();
+    int64_t units = 0;
     for (const Engine::Ref<GroundResource>& taken : source->TakeResources(available)) {
         if (GroundResource* const item = taken.Get()) {
             _takenItems.push_back(item);
+            units += item->ResourceAmount;
         }
     }
     AnimateAndCollectGroundResources(_takenItems);
+    if (auto* const component = dynamic_cast<Engine::Component*>(source); component != nullptr && units > 0) {
+        OnTakenFromSource.Invoke(*component, units);
+    }
 }
 
 // --- sinks -------------------------------------------------------------------------------------------------

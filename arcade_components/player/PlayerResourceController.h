@@ -74,6 +74,8 @@ public:
 
     Engine::Signal<const std::string&, int64_t> OnResourceCollected;  // per resource id after a collection
     Engine::Signal<const std::string&>          OnResourceFilled;     // per resource paid into a sink
+    // After a take at a source's area: the source's component and the units it handed over.
+    Engine::Signal<Engine::Component&, int64_t> OnTakenFromSource;
 
 protected:
     Engine::Routine GroundResourceLoop();

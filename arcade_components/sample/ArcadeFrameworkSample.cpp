@@ -11,6 +11,7 @@
 #include "arcade_components/sample/EngineJoystickAdapter.h"
 #include "ledger/core/Constants.h"
 #include "ledger/core/PavroEvents.h"
+#include "ledger/entities/PavroEntity.h"
 #include "ledger/entities/PavroManager.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Fields.h"
@@ -78,6 +79,9 @@ void ArcadeFrameworkSample::OnDestroy() {
     if (Interactor* const interactor = _playerInteractor.Get()) {
         interactor->UnSubscribeFromInteractions(_receivedToken, _interactionType);
     }
+    if (PlayerResourceController* const resources = _resourceController.Get()) {
+        resources->OnTakenFromSource.Unsubscribe(_takenToken);
+    }
     if (s_live.Get() == this) {
         s_live.Reset(nullptr);
     }
@@ -117,6 +121,13 @@ void ArcadeFrameworkSample::InitializePlayerHands(Player& player) {
     }
     if (PlayerResourceController* const resources = player.GetComponent<PlayerResourceController>()) {
         resources->Initialize();
+        _resourceController.Reset(resources);
+        _takenToken =
+            resources->OnTakenFromSource.Subscribe([this](Engine::Component& source, int64_t units) {
+                if (const Core::PavroEntity* const entity = source.GetComponent<Core::PavroEntity>()) {
+                    _takenBySource[entity->EntityId()] += units;
+                }
+            });
     }
 }
 

@@ -4,6 +4,7 @@
 #include "arcade_components/player/PlayerCameraConfig.h"
 #include "arcade_components/player/PlayerMovementConfig.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Dictionary.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Signal.h"
 
@@ -60,6 +61,8 @@ public:
     int64_t UnitsFarmed() const;
     // Upgrade labels of the sample's scene whose payment completed.
     int64_t LabelsCompleted() const { return _labelsCompleted; }
+    // Units the player took at each source's area, by the source's entity id.
+    const Engine::Dictionary<std::string, int64_t>& TakenBySource() const { return _takenBySource; }
 
 private:
     void ShowTally();
@@ -89,7 +92,10 @@ private:
     Engine::Ref<PlayerFarmingController>                                                   _farmingController;
     Engine::ScopedSignalConnection                                                         _managerReady;
     std::vector<std::pair<Engine::Ref<StandaloneEntityUpgradeLabel>, Engine::SignalToken>> _followedLabels;
-    int64_t _labelsCompleted = 0;
+    int64_t                                  _labelsCompleted = 0;
+    Engine::Ref<PlayerResourceController>    _resourceController;
+    Engine::SignalToken                      _takenToken{};
+    Engine::Dictionary<std::string, int64_t> _takenBySource;
 };
 
 }  // namespace TembuPavro::Arcade

@@ -14,6 +14,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/async/Delay.h"
 #include "platform/engine/async/Owned.h"
+#include "platform/kit/backend/JsonFields.h"
 
 #include <utility>
 
@@ -49,12 +50,27 @@ void ResourceStand::Initialize() {
     if (entity == nullptr) {
         return;
     }
-    _config = DeviceConfig::Read<ResourceStandConfig>(*entity);
-    if (_standingPointsOccupation.size() < _standingPoints.size()) {
-        _standingPointsOccupation.resize(_standingPoints.size(), false);
-    }
+    // Customers take through TakeResource, never at the output area.
     if (InteractionArea* const output = _outputInteractionArea.Get()) {
         output->gameObject()->SetActive(false);
+    }
+    if (!_storageConfig.has_value()) {
+        // The same text failed as the storage's configuration, which logged it: the stand stays
+        // inert, its sink area closed.
+        _config.reset();
+        return;
+    }
+    try {
+        _config = DeviceConfig::Read<ResourceStandConfig>(*entity);
+    } catch (const MetaKit::JsonException& error) {
+        _config.reset();
+        Engine::Debug::LogErrorFormat(
+            "{0} [{1}]: the configuration cannot be read, the device stays inert: {2}", TypeName(),
+            entity->EntityId(), error.what());
+        return;
+    }
+    if (_standingPointsOccupation.size() < _standingPoints.size()) {
+        _standingPointsOccupation.resize(_standingPoints.size(), false);
     }
     if (InteractionArea* const sink = _sinkInteractionArea.Get()) {
         sink->Initialize(nullptr, Constants::INTERACTION_SPEND_RESOURCES, this);

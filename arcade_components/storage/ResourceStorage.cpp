@@ -11,7 +11,9 @@
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
+#include "platform/kit/backend/JsonFields.h"
 
 #include <algorithm>
 
@@ -154,7 +156,16 @@ void ResourceStorage::Initialize() {
     if (entity == nullptr) {
         return;
     }
-    _storageConfig = DeviceConfig::Read<ResourceStorageConfig>(*entity);
+    try {
+        _storageConfig = DeviceConfig::Read<ResourceStorageConfig>(*entity);
+    } catch (const MetaKit::JsonException& error) {
+        // One device's unreadable settings leave that device alone inert, not the scene.
+        _storageConfig.reset();
+        Engine::Debug::LogErrorFormat(
+            "{0} [{1}]: the configuration cannot be read, the device stays inert: {2}", TypeName(),
+            entity->EntityId(), error.what());
+        return;
+    }
     if (CurrentLevelConfig() == nullptr) {
         return;
     }

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <exception>
 #include <set>
 #include <utility>
 
@@ -359,7 +360,14 @@ Engine::Task<void> PavroManager::SetupEntitiesAsync(Engine::CancellationToken to
         if (!seen.insert(entity->EntityId()).second) {
             entity->SetIsMain(false);
         }
-        entity->Initialize(this, ledger);
+        // One entity that fails to set up stays as far as it got; the others, and the scene's
+        // announcement that it is ready, do not wait on it.
+        try {
+            entity->Initialize(this, ledger);
+        } catch (const std::exception& error) {
+            _logger->Error("PavroManager: Object [{0}] (Id = {1}) failed to initialize: {2}",
+                           entity->gameObject()->name(), entity->EntityId(), error.what());
+        }
     }
 
     _logger->Info("PavroManager: Found/Prepared/Initialized {0} Entities in the scene", PavroEntities.size());

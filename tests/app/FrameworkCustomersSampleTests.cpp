@@ -11,7 +11,7 @@ namespace {
 
 // The framework sample's floor without input: customers take the crates that reach the stand,
 // queue and pay at the checkout counter, and walk home, again and again; the exchange characters
-// wait at the exchanger, whose crates only the player pays in.
+// buy at the exchanger the crates its worker brings.
 TEST(FrameworkCustomersSampleTest, CustomersShopAndPayMoreTheLongerTheFloorRuns) {
     TestSupport::TempFolder shorter{"arcade-framework-customers-short"};
     TestSupport::TempFolder longer{"arcade-framework-customers-long"};
@@ -23,9 +23,15 @@ TEST(FrameworkCustomersSampleTest, CustomersShopAndPayMoreTheLongerTheFloorRuns)
     const int served = first["framework_customers_served"].get<int>();
     EXPECT_GT(served, 0);
     EXPECT_GT(second["framework_customers_served"].get<int>(), served);
-    // Every exchange was a customer's payment: the exchanger received no crates.
-    EXPECT_EQ(first["framework_exchanges"], first["framework_customers_served"]);
-    EXPECT_EQ(second["framework_exchanges"], second["framework_customers_served"]);
+    // Every exchange was a customer's payment at the counter or a purchase at the exchanger.
+    for (const nlohmann::json* const report : {&first, &second}) {
+        const nlohmann::json& at = (*report)["framework_exchanges_at"];
+        EXPECT_EQ(at["framework_sample_checkout_counter_01"], (*report)["framework_customers_served"]);
+        EXPECT_GT(at["framework_sample_exchanger_01"].get<int>(), 0);
+        EXPECT_EQ((*report)["framework_exchanges"].get<int>(),
+                  at["framework_sample_checkout_counter_01"].get<int>() +
+                      at["framework_sample_exchanger_01"].get<int>());
+    }
 }
 
 }  // namespace

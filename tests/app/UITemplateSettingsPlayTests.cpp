@@ -3,6 +3,7 @@
 #include "tests/app/ShippedRun.h"
 #include "tests/support/TempFolder.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,39 @@ TEST(UITemplateSettingsPlayTest, TheSettingsScriptTurnsTheMusicOffAndRenamesTheB
     const std::string userId = report["user_id"].get<std::string>();
     EXPECT_EQ(settings["PlayerId"], userId);
 
+    EXPECT_EQ(report["template_settings_name"], "Ada");
+
     SQLite::Database  backend(Backend::BackendServer::DatabaseFileIn(options.dataDir));
     SQLite::Statement account(backend, "SELECT username FROM users WHERE id = ?");
     account.bind(1, userId);
     ASSERT_TRUE(account.executeStep());
     EXPECT_EQ(account.getColumn(0).getString(), "Ada");
+}
+
+// The script played twice on one data folder: the second start restores the session of the first
+// start's tokens, which still carry the generated name, and shows the account's name "Ada" from the
+// start (the second play waits for it before it renames again, and renaming to the same name sends
+// nothing).
+TEST(UITemplateSettingsPlayTest, ARenameSurvivesARestart) {
+    TestSupport::TempFolder   folder("arcade-play-ui-settings-twice");
+    ArcadeCentre::PlayOptions options = AppTests::ShippedRun(folder, "ui_template_sample_settings.json", 17);
+    options.scene = "ui_template_sample";
+    const nlohmann::json first = AppTests::PlayAndReadReport(options);
+    ASSERT_TRUE(first["failures"].empty()) << first["failures"];
+    ASSERT_EQ(first["template_settings_name"], "Ada");
+
+    nlohmann::json script = nlohmann::json::parse(std::ifstream(options.inputPath));
+    ASSERT_EQ(script.at(0).value("wait_for", ""), "scene");
+    script.insert(script.begin() + 1,
+                  nlohmann::json{{"wait_for", "template_settings_name"}, {"value", "Ada"}, {"limit", 3}});
+    options.inputPath = (folder.Path() / "settings_again.json").string();
+    std::ofstream(options.inputPath) << script.dump();
+    const nlohmann::json second = AppTests::PlayAndReadReport(options);
+    EXPECT_TRUE(second["failures"].empty()) << second["failures"];
+    EXPECT_EQ(second["input_actions_missed"], 0) << second["script"];
+    EXPECT_EQ(second["template_settings_name"], "Ada");
+    EXPECT_EQ(second["template_settings"]["Username"], "Ada");
+    EXPECT_EQ(second["user_id"], first["user_id"]);
 }
 
 }  // namespace

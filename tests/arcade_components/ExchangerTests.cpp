@@ -9,6 +9,7 @@
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/kit/core/MemoryLogger.h"
 #include "tests/arcade_components/ExchangeFixture.h"
 
 #include <functional>
@@ -171,7 +172,7 @@ TEST_F(ExchangerTest, TheShelfShrinksAsExchangesTakeGoods) {
     EXPECT_EQ(exchanger->DisplayStorageGrids().front().Grid->ItemsCount, 2);  // 13 held, 5 a shelf item
 }
 
-TEST_F(ExchangerTest, ADeliveryIsKeptWholeOnlyWhenItFitsAndTheLedgerSpendsIt) {
+TEST_F(ExchangerTest, ADeliveryIsKeptWholeWhenItFitsAndSpentFromTheLedger) {
     Engine::LogCapture       log;
     ResourceExchanger* const exchanger = Make(ExchangeConfig(100, 10, 1));
     _ledger->GrantResources(ResourceAmounts{{"gem", 20}});
@@ -188,17 +189,18 @@ TEST_F(ExchangerTest, ADeliveryIsKeptWholeOnlyWhenItFitsAndTheLedgerSpendsIt) {
                              "[ResourceExchanger] [exchanger_01] Tried to add more resources than the input "
                              "capacity: 8 of gem"));
 
-    // The ledger cannot cover a delivery: it refuses, and the exchanger keeps nothing.
+    // The ledger cannot cover a delivery (a worker's units were never in it): the ledger refuses
+    // with its own message and the exchanger keeps the delivery all the same.
     _ledger->ConsumeResources(ResourceAmounts{{"gem", 14}});
     exchanger->AddResources(ResourceAmounts{{"gem", 3}});
-    EXPECT_EQ(exchanger->InputStorage().At("gem"), 5);
+    EXPECT_EQ(exchanger->InputStorage().At("gem"), 8);
     EXPECT_EQ(Net("gem"), 1);
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "The ledger refused to spend 3 gem"));
+    EXPECT_TRUE(_logger->Contains(MetaKit::LogSeverity::Error, "Not enough resources to consume 3 gem"));
 
     // A good the level does not take changes nothing.
     exchanger->AddResources(ResourceAmounts{{"cash_map01", 1}});
     EXPECT_FALSE(exchanger->InputStorage().ContainsKey("cash_map01"));
-    EXPECT_EQ(exchanger->RequestedResources().At("gem"), 5);
+    EXPECT_EQ(exchanger->RequestedResources().At("gem"), 2);
 }
 
 TEST_F(ExchangerTest, AnExchangeWaitsForOutputRoomAndItsGoods) {

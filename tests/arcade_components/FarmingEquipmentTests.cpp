@@ -10,6 +10,7 @@
 #include "platform/backend/ledger/LedgerSeed.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
@@ -38,7 +39,9 @@ constexpr const char* kEquipmentSeed = R"({
                                     {"num_of_resources_per_action": 3, "num_of_actions_per_sec": 4,
                                      "interaction_range": 2}]},
               "max_levels": 2},
-    "skill": {"max_levels": 5}
+    "skill": {"max_levels": 5},
+    "broken_axe": {"config": {"resource_ids": "wood", "levels": [{"num_of_actions_per_sec": "fast"}]},
+                   "max_levels": 1}
   }
 })";
 
@@ -73,8 +76,9 @@ protected:
     }
 
     // An axe entity `axe_01` at `level` carrying the tool (with a model child), following `skill`.
-    FarmingEquipment* MakeTool(int32_t level, const std::string& skill = "") {
-        Create("axe_01", "axe", level);
+    FarmingEquipment* MakeTool(int32_t level, const std::string& skill = "",
+                               const std::string& type = "axe") {
+        Create("axe_01", type, level);
         const std::string text = fmt::format(
             R"({{"objects": [{{"name": "Axe", "components": [
                 {{"type": "FarmingEquipment", "fields": {{"_skillEntity": "{0}",
@@ -124,6 +128,18 @@ TEST_F(FarmingEquipmentTest, AToolAtLevelZeroIsUnusableWithoutConfigurationAndSt
     EXPECT_FALSE(tool->Usable());
     EXPECT_EQ(tool->CurrentLevelConfig(), nullptr);
     EXPECT_FALSE(tool->Config().has_value());
+    EXPECT_TRUE(tool->Resources().empty());
+    EXPECT_FALSE(tool->gameObject()->activeSelf());
+}
+
+TEST_F(FarmingEquipmentTest, AnUnreadableConfigurationIsLoggedAndLeavesTheToolWithoutALevelRecord) {
+    const Engine::LogCapture log;
+    FarmingEquipment* const  tool = MakeTool(1, "", "broken_axe");
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Error, "FarmingEquipment [axe_01]: the configuration cannot be read"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "num_of_actions_per_sec"));
+    EXPECT_FALSE(tool->Config().has_value());
+    EXPECT_EQ(tool->CurrentLevelConfig(), nullptr);
     EXPECT_TRUE(tool->Resources().empty());
     EXPECT_FALSE(tool->gameObject()->activeSelf());
 }

@@ -181,10 +181,29 @@ TEST_F(StorageTest, AStorageNotBuiltIsInert) {
     EXPECT_EQ(storage->CurrentStorageCount(), 0);
 }
 
+// Settings the reader cannot take leave that one storage inert, and the log names the entity and
+// the member.
+TEST_F(StorageTest, AnUnreadableConfigurationIsLoggedWithItsEntityAndMemberAndLeavesTheStorageInert) {
+    Engine::PlayerPrefs::SetInt(StoredKey("s1"), 5);
+    Engine::LogCapture     log;
+    ResourceStorage* const storage =
+        MakeStorage("s1", 1, R"({"resource_id": "unit", "levels": [{"max_capacity": "ten"}]})");
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Error, "ResourceStorage [s1]: the configuration cannot be read"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "max_capacity"));
+    EXPECT_EQ(storage->CurrentLevelConfig(), nullptr);
+    EXPECT_TRUE(storage->AvailableResources().IsEmpty());
+    EXPECT_TRUE(storage->RequestedResources().IsEmpty());
+    EXPECT_EQ(storage->CurrentStorageCount(), 0);
+    EXPECT_TRUE(Area(storage, "Output")->InteractionType().empty());
+    storage->OnEntityUpgraded();  // read again, and refused again
+    EXPECT_EQ(storage->CurrentLevelConfig(), nullptr);
+}
+
 class StandTest : public StorageTest {
 protected:
-    ResourceStand* MakeStand(const std::string& id, int32_t level) {
-        _record = Record(id, kStandConfig, level);
+    ResourceStand* MakeStand(const std::string& id, int32_t level, const std::string& config = kStandConfig) {
+        _record = Record(id, config, level);
         Engine::GameObject* const root = LoadBound(fmt::format(R"({{"name": "{0}", "components": [
             {{"type": "ResourceStand", "fields": {{
                 "_storageGrid": {{"ref": "{0}/Grid", "component": "Grid3D"}},
@@ -244,6 +263,32 @@ TEST_F(StandTest, AStandNotBuiltAsksForNothingButKeepsItsSinkArea) {
     EXPECT_EQ(Area(stand, "Sink")->InteractionType(), "interaction.spend.resources");
     EXPECT_EQ(stand->CurrentLevelConfig(), nullptr);
     EXPECT_TRUE(stand->RequestedResources().IsEmpty());
+}
+
+TEST_F(StandTest, AnUnreadableConfigurationLeavesTheStandInertWithBothAreasClosed) {
+    struct Case {
+        const char* config;
+        const char* member;  // what the log names; empty for text that is no JSON at all
+    };
+    int n = 0;
+    for (const Case& c :
+         {Case{R"({"resource_id": "unit", "levels": [{"max_capacity": 4, "process_time": "slow"}]})",
+               "process_time"},
+          Case{R"({"resource_id": "unit", "levels": [)", ""}}) {
+        SCOPED_TRACE(c.config);
+        Engine::LogCapture   log;
+        const std::string    id = "st" + std::to_string(++n);
+        ResourceStand* const stand = MakeStand(id, 1, c.config);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                                 "ResourceStand [" + id + "]: the configuration cannot be read"));
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, c.member));
+        EXPECT_EQ(stand->CurrentLevelConfig(), nullptr);
+        EXPECT_EQ(stand->GetStandingPoint(), nullptr);
+        EXPECT_TRUE(Area(stand, "Sink")->InteractionType().empty());
+        EXPECT_FALSE(Area(stand, "Output")->gameObject()->activeSelf());
+        Engine::Task<void> take = stand->TakeResource(1, {});
+        EXPECT_TRUE(take.IsCompleted());  // refused at once: no level record
+    }
 }
 
 TEST_F(StandTest, OfTwoWaitingCustomersTheFirstToCheckTakesAndTheItemsGoAfterTheProcessTime) {

@@ -33,26 +33,27 @@
 
 namespace FrameworkTests {
 
-// A source that offers what a test puts in it and hands each unit over as one item at its place.
+// A source that offers what a test puts in it (of ResourceId, "unit" unless set) and hands each unit
+// over as one item at its place.
 class WorkerTestSource : public Engine::Behaviour, public TembuPavro::Arcade::IResourceSource {
     ENGINE_COMPONENT("WorkerTestSource")
 
 public:
     TembuPavro::Arcade::ResourceAmounts AvailableResources() const override {
         TembuPavro::Arcade::ResourceAmounts available;
-        available.Set("unit", Available);
+        available.Set(ResourceId, Available);
         return available;
     }
     std::vector<Engine::Ref<TembuPavro::Arcade::GroundResource>>
     TakeResources(const TembuPavro::Arcade::ResourceAmounts& resources) override {
-        const int64_t taken = std::min(Available, resources.GetValueOrDefault("unit", 0));
+        const int64_t taken = std::min(Available, resources.GetValueOrDefault(ResourceId, 0));
         Available -= taken;
         std::vector<Engine::Ref<TembuPavro::Arcade::GroundResource>> items;
         for (int64_t i = 0; i < taken; ++i) {
             Engine::GameObject* const object = Engine::GameObject::Create("Item");
             object->transform()->set_position(transform()->position());
             auto* const item = object->AddComponent<TembuPavro::Arcade::GroundResource>();
-            item->Configure("unit", 1, true, 0);
+            item->Configure(ResourceId, 1, true, 0);
             items.emplace_back(item);
         }
         return items;
@@ -60,7 +61,8 @@ public:
     Engine::Transform* SourceTransform() const override { return transform(); }
     bool               IsFull() const override { return false; }
 
-    int64_t Available = 0;
+    int64_t     Available = 0;
+    std::string ResourceId = "unit";
 };
 
 // A sink with room for `Capacity` units that keeps everything it is given, so an overshoot shows as
@@ -92,7 +94,7 @@ public:
 // Workers on a walkable floor over a signed-in ledger, with the scene's entity manager (kept
 // inactive: the test binds the entities itself) listing every device entity a test makes. Device
 // entities are bound to hand-made records unless the test binds a ledger record. Frames are 0.03 s.
-// The registry has a one-object template for the resources "unit" and "wood".
+// The registry has a one-object template for the resources "unit", "wood" and the ledger's "gem".
 class WorkerFixture : public LedgerTests::LedgerFixture {
 protected:
     static constexpr float kStep = 0.03f;
@@ -105,7 +107,8 @@ protected:
         Engine::Time::set_fixedDeltaTime(kStep);
         WriteContent("prefabs/Unit.json", R"({"name": "Unit"})");
         WriteContent("resources/PavroHub.json", R"({"type": "PavroHub", "fields": {"ResourcesData": [
-            {"Id": "unit", "Template": "Unit"}, {"Id": "wood", "Template": "Unit"}]}})");
+            {"Id": "unit", "Template": "Unit"}, {"Id": "wood", "Template": "Unit"},
+            {"Id": "gem", "Template": "Unit"}]}})");
         TembuPavro::Core::PavroHub::ResetInstanceForTests();
         Engine::Resources::UnloadUnusedAssets();
         Engine::TextResources::ClearCache();

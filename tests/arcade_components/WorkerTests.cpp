@@ -1,5 +1,6 @@
 #include "arcade_components/characters/GenericCharacterMotor.h"
 #include "arcade_components/characters/ResourceWorkerNPC.h"
+#include "arcade_components/exchange/ResourceExchanger.h"
 #include "arcade_components/farming/FarmableResourceGenerator.h"
 #include "arcade_components/farming/FarmingEquipment.h"
 #include "ledger/timers/TimerSystem.h"
@@ -9,6 +10,7 @@
 #include "platform/engine/WallClock.h"
 #include "platform/engine/media/animation/Animator.h"
 #include "platform/engine/navigation/NavMeshAgent.h"
+#include "platform/kit/core/MemoryLogger.h"
 #include "tests/arcade_components/WorkerFixture.h"
 
 #include <algorithm>
@@ -130,6 +132,50 @@ TEST_F(WorkerTest, UnitsASinkRefusesOnLandingGoBackToTheWorker) {
     EXPECT_EQ(worker->InFlightCount(), 0);
     EXPECT_EQ(worker->ResourcesCount(), 12);
     EXPECT_EQ(worker->DeliveredCount(), 0);
+}
+
+// A worker's units were never in the ledger: the exchanger spends every delivery it keeps, the
+// ledger refuses with its own message, and the exchanger keeps the delivery all the same. What the
+// exchanger has no room for stays with the worker.
+TEST_F(WorkerTest, AnExchangerKeepsAWorkersDeliveryTheLedgerCannotCoverAndTheRestStaysWithTheWorker) {
+    auto* const source = Device<WorkerTestSource>("src", {6, 0, 0});
+    source->ResourceId = "gem";
+    source->Available = 8;
+    Engine::GameObject* const object = LoadEntity(
+        R"({"name": "exch", "transform": {"position": [-6, 0, 0]}, "components": [
+          {"type": "PavroEntity", "fields": {"EntityComponents": [{"ref": "exch", "component": "ResourceExchanger"}]}},
+          {"type": "ResourceExchanger", "fields": {
+            "_linePositions": [{"ref": "exch/Line0", "component": "Transform"}],
+            "_sinkInteractionArea": {"ref": "exch/Sink", "component": "InteractionArea"},
+            "_sourceInteractionArea": {"ref": "exch/Source", "component": "InteractionArea"}}}],
+          "children": [{"name": "Line0", "transform": {"position": [0, 0, -2]}},
+            {"name": "Sink", "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}, {"type": "InteractionArea"}]},
+            {"name": "Source", "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}, {"type": "InteractionArea"}]}]})",
+        Record("exch", R"({"output_id": "player_coin", "levels": [{"output_capacity": 100,
+            "input_capacity": {"gem": 5}, "rate": {"gem": 1}, "process_time": 0.1}]})",
+               1));
+    object->GetComponent<TembuPavro::Core::PavroEntity>()->Initialize(_manager, _ledger);
+    auto* const exchanger = object->GetComponent<TembuPavro::Arcade::ResourceExchanger>();
+    ASSERT_EQ(exchanger->RequestedResources().GetValueOrDefault("gem", 0), 5);
+    ASSERT_EQ(_ledger->Resources().GetValueOrDefault("gem", 0), 0);
+
+    ResourceWorkerNPC* const worker = Worker(
+        R"({"resource_id": "gem", "start_objects_ids": "src", "end_objects_ids": "exch",
+            "levels": [{"max_capacity": 8, "speed": 4}]})",
+        1);
+    ASSERT_TRUE(StepUntil([&] { return exchanger->InputStorage().At("gem") == 5; }));
+    StepFor(3);
+    EXPECT_EQ(exchanger->InputStorage().At("gem"), 5);
+    EXPECT_TRUE(_logger->Contains(MetaKit::LogSeverity::Error, "Not enough resources to consume"));
+    EXPECT_EQ(worker->DeliveredCount(), 5);
+    EXPECT_EQ(worker->ResourcesCount() + worker->InFlightCount(), 3);
+    EXPECT_EQ(worker->TakenCount(), 8);
+
+    // The kept goods serve a customer as any others.
+    Engine::Task<void> exchange = exchanger->Exchange("gem", 2, {});
+    ASSERT_TRUE(StepUntil([&] { return exchange.IsCompleted(); }, 2));
+    EXPECT_EQ(exchanger->ExchangesCompleted(), 1);
+    EXPECT_EQ(exchanger->OutputCount(), 2);
 }
 
 TEST_F(WorkerTest, ADestroyedWorkerLeavesNoFlightToCreditTheSink) {

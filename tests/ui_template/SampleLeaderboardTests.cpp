@@ -1,4 +1,5 @@
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/kit/core/MemoryLogger.h"
 #include "tests/ui_template/SampleSceneFixture.h"
 #include "ui_template/main_menu/ChallengesScreen.h"
@@ -49,6 +50,22 @@ TEST_F(SampleLeaderboardTest, TheLocalBoardButtonFillsTheListOnTheChallengesPage
     EXPECT_EQ(Sample()->LeaderboardPinned(), std::nullopt);
     EXPECT_EQ(list->PinnedCell(), nullptr);
     EXPECT_EQ(logger->Count(MetaKit::LogSeverity::Error), 0u);
+}
+
+// The world boards' buttons choose the first category's board of their name; a name it lacks
+// changes nothing.
+TEST_F(SampleLeaderboardTest, TheWorldBoardButtonsChooseTheRegionalAndFriendsBoards) {
+    const Engine::LogCapture log;
+    Tap("ChallengesTab");
+    Tap("LocalBoard");
+    EXPECT_EQ(Sample()->LeaderboardBoard(), "Device/Local");
+    Tap("RegionalBoard");
+    EXPECT_EQ(Sample()->LeaderboardBoard(), "World/Regional");
+    Tap("FriendsBoard");
+    EXPECT_EQ(Sample()->LeaderboardBoard(), "World/Friends");
+    Sample()->OnUIEvent("WorldBoard", "Nowhere");
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "has no board named Nowhere"));
+    EXPECT_EQ(Sample()->LeaderboardBoard(), "World/Friends");
 }
 
 }  // namespace

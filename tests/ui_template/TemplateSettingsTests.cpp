@@ -290,6 +290,7 @@ TEST_F(SettingsTest, TheLinksOpenTheConfiguredAddressesAndTheIdButtonCopiesTheUs
 
 TEST_F(SettingsTest, ARenameToTheSessionNameSendsNothingAndAnotherNameRenamesTheAccount) {
     SettingsManager* const manager = MakeManager();
+    const std::string      signedInAs = SessionName();
     world->transport->ClearDelivered();
     TestSupport::Await(manager->ValidateNewUsername(SessionName()));
     StepFrames(5);
@@ -307,10 +308,32 @@ TEST_F(SettingsTest, ARenameToTheSessionNameSendsNothingAndAnotherNameRenamesThe
     const auto stored = MetaKit::Json::ParseObject(Engine::PlayerPrefs::GetString(kKey));
     EXPECT_EQ(std::any_cast<std::string>(stored.At("Username")), name);
 
-    // Back to the name the session signed in with: the account has another name now, so it is sent.
-    TestSupport::Await(manager->ValidateNewUsername(SessionName()));
-    EXPECT_EQ(AccountName(), SessionName());
-    EXPECT_EQ(AbstractSettingsManager::SavedSettings().At("Username"), SessionName());
+    // The session holds the new name: the same name again sends nothing, the one it signed in with
+    // is a rename again.
+    EXPECT_EQ(SessionName(), name);
+    world->transport->ClearDelivered();
+    TestSupport::Await(manager->ValidateNewUsername(name));
+    EXPECT_TRUE(world->transport->Delivered().empty());
+    TestSupport::Await(manager->ValidateNewUsername(signedInAs));
+    EXPECT_EQ(AccountName(), signedInAs);
+    EXPECT_EQ(AbstractSettingsManager::SavedSettings().At("Username"), signedInAs);
+}
+
+// The next start restores the session from the tokens issued before the rename, which carry the
+// old name: the name shown comes from the account read after the sign-in.
+TEST_F(SettingsTest, ARenamedPlayerIsShownTheNewNameAfterARestart) {
+    SettingsManager* const manager = MakeManager();
+    TestSupport::Await(manager->ValidateNewUsername("Ada"));
+    const std::shared_ptr<MetaKit::Session> before = world->backend->CurrentSession();
+
+    Restart();
+    Engine::Destroy(manager->gameObject());
+    StepFrames(1);
+    world->backend->SetSession(MetaKit::Session::Restore(before->AuthToken(), before->RefreshToken()));
+    ASSERT_NE(SessionName(), "Ada");  // what the stored tokens say
+    TestSupport::Await(world->backend->RefreshAccountAsync());
+    MakeManager();
+    EXPECT_EQ(AbstractSettingsManager::SavedSettings().At("Username"), "Ada");
 }
 
 TEST_F(SettingsTest, ANameTheBackendRefusesIsLoggedAndTheSavedNameStays) {
@@ -423,6 +446,10 @@ TEST_F(SettingsSceneTest, TheRenameButtonRenamesTheAccountThroughTheChangeNamePo
     // The copy is closed and destroyed; closing a second one renames nothing.
     EXPECT_EQ(Engine::GameObject::Find("UsernameField"), nullptr);
     Tap("SettingsRenameButton");
+    // The next popup starts from the name the account has now.
+    Engine::GameObject* const again = Engine::GameObject::Find("UsernameField");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetComponent<Engine::InputField>()->text(), "Ada");
     Tap("RenameCloseButton");
     EXPECT_TRUE(
         world->logger->Contains(MetaKit::LogSeverity::Info, "An Interaction of type: Close was invoked"));

@@ -225,6 +225,15 @@ protected:
         ASSERT_TRUE(Sample()->uiSystem->IsScreenActive<ShopScreen>());
     }
 
+    // Shows the shop and steps, a frame at a time, until its first load has built `cards` cards.
+    void LoadShop(int cards) {
+        Tap("HomeShopButton", 0);
+        for (int frame = 0; frame < 60 && manager->CurrentShownStoreItems().Count() < cards; ++frame) {
+            StepFrames(1);
+        }
+        ASSERT_EQ(manager->CurrentShownStoreItems().Count(), cards);
+    }
+
     static void Tap(const std::string& control, int framesAfter = 20) {
         std::string failure;
         ASSERT_TRUE(Engine::UIInput::Click(control, &failure)) << failure;
@@ -243,8 +252,30 @@ protected:
     AbstractStoreItemsManager*                    manager = nullptr;
 };
 
+// The catalogue was read at boot, but nothing is built before the shop is shown: its first show
+// loads the store behind the loading popup, and the refresh's notification builds the cards.
+TEST_F(TemplateStoreTest, TheFirstShowLoadsTheStoreBehindTheLoadingPopup) {
+    EXPECT_EQ(manager->CurrentShownStoreItems().Count(), 0);
+    EXPECT_TRUE(Column().empty());
+    const int lists = catalogue->storeLists;
+    Tap("HomeShopButton", 0);
+    const Engine::Ref<Lirra::UI::Template::LoadingPopup> loading(
+        Engine::FindObjectOfType<Lirra::UI::Template::LoadingPopup>());
+    ASSERT_NE(loading.Get(), nullptr);
+    StepFrames(30);
+    EXPECT_EQ(catalogue->storeLists, lists + 1);
+    EXPECT_EQ(manager->CurrentShownStoreItems().Count(), 5);
+    EXPECT_EQ(loading.Get(), nullptr);  // closed once the store was loaded
+
+    // Shown again with its cards, it loads nothing.
+    Tap("ShopBackButton");
+    Tap("HomeShopButton");
+    EXPECT_EQ(catalogue->storeLists, lists + 1);
+    EXPECT_EQ(Engine::FindObjectOfType<Lirra::UI::Template::LoadingPopup>(), nullptr);
+}
+
 TEST_F(TemplateStoreTest, BundlesThenCoinPacksEachByCoinsWithTiesInStoreOrderSlideInOneAfterAnother) {
-    // Built from the catalogue read at boot, when the screen initialised.
+    LoadShop(5);
     EXPECT_THAT(Column(),
                 ElementsAre("bundle_100_a", "bundle_100_b", "bundle_500", "coins_small", "coins_big"));
     // The "Gems" item is neither kind of card.
@@ -252,7 +283,7 @@ TEST_F(TemplateStoreTest, BundlesThenCoinPacksEachByCoinsWithTiesInStoreOrderSli
     // Each card starts its way back 0.05 s after the one before it: by 0.1 s the first three
     // are moving and the fourth (index 3) still waits.
     EXPECT_GT(Offset("coins_small"), 0.0f);
-    StepFrames(1);  // the cards were built in the frame the sample started
+    StepFrames(1);  // the cards were built in the frame the load completed
     EXPECT_GT(Offset("coins_small"), 0.0f);
     StepFrames(60);
     for (const char* id : {"bundle_100_a", "bundle_100_b", "bundle_500", "coins_small", "coins_big"}) {
@@ -291,6 +322,7 @@ protected:
 };
 
 TEST_F(TemplateStoreCoinsOnlyTest, CoinPacksAloneStartAtAnimationIndexZero) {
+    LoadShop(2);
     EXPECT_TRUE(logger->Contains(LogSeverity::Info, "bundles list is empty"));
     EXPECT_THAT(Column(), ElementsAre("coins_small", "coins_big"));
     // Index 0 starts at once: after one frame it is on its way; index 1 waits 0.05 s.
@@ -301,6 +333,7 @@ TEST_F(TemplateStoreCoinsOnlyTest, CoinPacksAloneStartAtAnimationIndexZero) {
 }
 
 TEST_F(TemplateStoreTest, ARefreshDropsCardsOfGoneItemsAndAppendsNewOnesKeepingTheRest) {
+    ShowShop();
     catalogue->hidden = {"bundle_100_b", "no_sprite", "unknown_sprite", "no_coins", "coins_big"};
     Refresh();
     EXPECT_THAT(Column(), ElementsAre("bundle_100_a", "bundle_500", "coins_small"));
@@ -313,6 +346,7 @@ TEST_F(TemplateStoreTest, ARefreshDropsCardsOfGoneItemsAndAppendsNewOnesKeepingT
 }
 
 TEST_F(TemplateStoreTest, ItemsWithoutAPictureOrWithoutCoinsAreLoggedTheFirstKeptTheOtherLeftOut) {
+    ShowShop();
     catalogue->hidden = {};
     Refresh();
     EXPECT_TRUE(logger->Contains(
@@ -335,6 +369,7 @@ TEST_F(TemplateStoreTest, ItemsWithoutAPictureOrWithoutCoinsAreLoggedTheFirstKep
 }
 
 TEST_F(TemplateStoreTest, ABundlesRewardRowsAreNotUpdatedByALaterPopulate) {
+    ShowShop();
     const auto* const bundle = Card("bundle_100_a")->GetComponent<Lirra::UI::Template::BundleStoreItem>();
     const Lirra::UI::Template::BundleElement* const row =
         bundle->CurrentShownBundleElements().Get("template_sample_badge").Get();

@@ -19,6 +19,7 @@
 #include "ui_template/leaderboards/GlobalBackendLeaderboardProvider.h"
 #include "ui_template/leaderboards/screen/LeaderboardCategoryButton.h"
 #include "ui_template/leaderboards/screen/LeaderboardScreen.h"
+#include "ui_template/leaderboards/screen/LeaderboardSubCategoryButton.h"
 #include "ui_template/main_menu/BottomBarButton.h"
 #include "ui_template/main_menu/ChallengesScreen.h"
 #include "ui_template/main_menu/HomeScreen.h"
@@ -150,6 +151,8 @@ Engine::Task<void> UITemplateSample::StartAsync() {
         co_return;
     }
     _started = true;
+    _settingsScreen.Reset(
+        dynamic_cast<Template::SettingsScreen*>(initialised->GetScreen<Template::SettingsScreen>()));
     StartTemplateSystems(*container);
     // The menu's home page first: the menu is shown on the way, and its bottom bar sets up its tabs.
     co_await Engine::Owned(this, initialised->ShowScreen<Template::HomeScreen>(nullptr));
@@ -166,6 +169,15 @@ std::string UITemplateSample::SelectedTab() const {
     const Template::MainMenuButtomBar* const bar = menu != nullptr ? menu->_buttomBar.Get() : nullptr;
     const Template::BottomBarButton* const   tab = bar != nullptr ? bar->CurrentActiveButton() : nullptr;
     return tab != nullptr ? tab->Label() : std::string();
+}
+
+std::optional<std::string> UITemplateSample::SettingsShownName() const {
+    const Template::SettingsScreen* const screen = _settingsScreen.Get();
+    const Engine::TextLabel* const        name = screen != nullptr ? screen->_playerNameText.Get() : nullptr;
+    if (name == nullptr) {
+        return std::nullopt;
+    }
+    return name->text();
 }
 
 UISystem::PopupService* UITemplateSample::Service() const {
@@ -228,6 +240,8 @@ void UITemplateSample::OnUIEvent(std::string_view method, std::string_view argum
         ChangeUsernamePopupAsync().Forget();
     } else if (method == "LocalBoard") {
         ChooseLocalBoard();
+    } else if (method == "WorldBoard") {
+        ChooseWorldBoard(argument);
     } else if (method == "RateApp") {
         if (_reviewSystem != nullptr) {
             _reviewSystem->TriggerNativeInAppReview().Forget();
@@ -235,8 +249,8 @@ void UITemplateSample::OnUIEvent(std::string_view method, std::string_view argum
     } else {
         Engine::Debug::LogWarning(
             fmt::format("The UI template sample has no method {0}: bind ShowScreen, "
-                        "OpenGeneralPopup, OpenLoadingPopup, OpenChangeUsernamePopup, LocalBoard or "
-                        "RateApp.",
+                        "OpenGeneralPopup, OpenLoadingPopup, OpenChangeUsernamePopup, LocalBoard, "
+                        "WorldBoard or RateApp.",
                         method));
     }
 }
@@ -408,6 +422,36 @@ void UITemplateSample::ChooseLocalBoard() {
     page->OnCategoryButtonClicked(page->Categories()[1].Get());
     // Shown after the choice, so showing it keeps the choice instead of loading the first board.
     ShowLeaderboardPage();
+}
+
+void UITemplateSample::ChooseWorldBoard(std::string_view board) {
+    Leaderboards::LeaderboardScreen* const page = LeaderboardPage();
+    if (page == nullptr || page->Categories().empty()) {
+        Engine::Debug::LogWarning("The UI template sample's leaderboard screen has no category to choose.");
+        return;
+    }
+    // The category's choice names the sub-category buttons after its boards.
+    page->OnCategoryButtonClicked(page->Categories().front().Get());
+    for (const Engine::Ref<Leaderboards::LeaderboardSubCategoryButton>& entry : page->SubCategories()) {
+        Leaderboards::LeaderboardSubCategoryButton* const button = entry.Get();
+        if (button != nullptr && button->gameObject()->activeSelf() && button->Name() == board) {
+            page->OnSubCategoryButtonClicked(button);
+            ShowLeaderboardPage();
+            return;
+        }
+    }
+    Engine::Debug::LogWarning(fmt::format(
+        "The UI template sample's leaderboard has no board named {0} in its first category.", board));
+}
+
+std::string UITemplateSample::LeaderboardBoard() const {
+    const Leaderboards::LeaderboardScreen* const         page = LeaderboardPage();
+    const Leaderboards::LeaderboardCategoryButton* const category =
+        page != nullptr ? page->CurrentActiveCategory() : nullptr;
+    if (category == nullptr) {
+        return {};
+    }
+    return category->Name() + "/" + category->CurrentActiveSubCategoryName();
 }
 
 RecyclableScrollRect* UITemplateSample::LeaderboardList() const {

@@ -33,6 +33,7 @@ namespace Template {
 class ChangeUsernamePopup;
 class GeneralPopup;
 class LoadingPopup;
+class SettingsScreen;
 class SplashScreen;
 }  // namespace Template
 }  // namespace Lirra::UI
@@ -56,7 +57,9 @@ namespace Lirra::UI::Sample {
 // Its buttons call OnUIEvent: "ShowScreen" with a sample screen's class name shows that screen;
 // "OpenGeneralPopup", "OpenLoadingPopup" and "OpenChangeUsernamePopup" make a copy of that popup
 // template and drive it through the system's popup service. It keeps, for the run's report, the
-// names of the screens shown and each popup's selection.
+// names of the screens shown and each popup's selection. "LocalBoard" chooses the leaderboard's
+// local rows, and "WorldBoard" with a board's name ("Global", "Regional", "Friends") that board of
+// the backend leaderboard.
 //
 // It also runs the template's review and scene systems, which it builds itself with the
 // coordinator's logger and keeps outside the container (the game's own scene system shares the
@@ -93,6 +96,9 @@ public:
     bool               IsStarted() const { return _started; }
     // The label of the main menu's selected tab; empty before the menu has one.
     std::string SelectedTab() const;
+    // The player's name as the template's settings screen shows it; none before the sample has
+    // started or without that screen.
+    std::optional<std::string> SettingsShownName() const;
 
     // The shop's successful purchases, by store item id in order.
     void RecordPurchase(const std::string& itemId) { _purchases.push_back(itemId); }
@@ -139,6 +145,8 @@ public:
     std::vector<std::string> LeaderboardRows() const;
     // The global board's pinned row (the player's), none when the player has no row there.
     std::optional<std::string> LeaderboardPinned() const;
+    // The board the leaderboard screen shows, "<category>/<sub-category>"; empty before one is.
+    std::string LeaderboardBoard() const;
 
 private:
     Engine::Task<void> StartLeaderboardAsync(std::shared_ptr<MetaKit::SystemsContainer> container);
@@ -146,7 +154,9 @@ private:
     Leaderboards::LeaderboardScreen* LeaderboardPage() const;
     void                             ShowLeaderboardPage();
     void                             ChooseLocalBoard();
-    RecyclableScrollRect*            LeaderboardList() const;
+    // The first category's board of that sub-category name, as its sub-category button would.
+    void                  ChooseWorldBoard(std::string_view board);
+    RecyclableScrollRect* LeaderboardList() const;
 
     std::weak_ptr<MetaKit::SystemsContainer> _container;
     const UISystem*                          _registered = nullptr;  // what was added to the container
@@ -156,6 +166,7 @@ private:
     std::vector<std::string>                 _popupResults;
     std::string                              _username = "Player";
     bool                                     _started = false;
+    Engine::Ref<Template::SettingsScreen>    _settingsScreen;  // found once the system has started
 
     std::shared_ptr<Lirra::IAR::InAppReviewSystem> _reviewSystem;
     std::shared_ptr<Lirra::Core::SceneSystem>      _sceneSystem;

@@ -225,11 +225,9 @@ Engine::Task<void> SettingsManager::ValidateNewUsername(std::string username) {
         PopupLogger().Error("[SettingsManager] No backend session: the name cannot be changed.");
         co_return;
     }
-    // The account's name as it stands: the saved name follows every rename that went through,
-    // while the session keeps the name it signed in with, so comparing with the session would
-    // skip a rename back to that name and leave the account as it was.
-    const std::string* const saved = MutableSettings().Find(UsernameKey);
-    if (username == (saved != nullptr ? *saved : backend->CurrentSession()->Username())) {
+    // The session holds the account's name as it stands: the one read after sign-in, then each
+    // rename the backend accepted.
+    if (username == backend->CurrentSession()->Username()) {
         co_return;
     }
     std::exception_ptr failure;

@@ -61,6 +61,7 @@ void AbstractStoreItemsManager::Initialize() {
     _economySystem = container->GetSystem<MetaKit::EconomySystem>();
     _inventorySystem = container->GetSystem<MetaKit::InventorySystem>();
     _currentShownStoreItems.Clear();
+    _storeLoadStarted = false;
     // A scene without the kit's store (the screens tested alone) keeps an empty shop and says why.
     const char* const missing = uiSystem == nullptr           ? "UISystem"
                                 : _economySystem == nullptr   ? "EconomySystem"
@@ -75,7 +76,8 @@ void AbstractStoreItemsManager::Initialize() {
         _economySystem.reset();
         return;
     }
-    // Tells this manager at once, so the cards of the catalogue read at boot are built here.
+    // The subscription's own notification comes at once and builds nothing: the cards wait for
+    // the first show, which loads the store behind the loading popup.
     _economyObserver = _economySystem->Subscribe(*this, LifetimeToken());
 }
 
@@ -84,6 +86,9 @@ void AbstractStoreItemsManager::OnDestroy() {
 }
 
 void AbstractStoreItemsManager::OnNext(MetaKit::EconomySystem& /*economySystem*/) {
+    if (!_storeLoadStarted) {
+        return;
+    }
     try {
         Engine::Task<void> rebuilt = GetStoreItems();
         if (rebuilt.IsCompleted()) {
@@ -101,6 +106,7 @@ Engine::Task<void> AbstractStoreItemsManager::OnShown() {
     if (!_currentShownStoreItems.IsEmpty() || _economySystem == nullptr) {
         co_return;
     }
+    _storeLoadStarted = true;
     Engine::Ref<LoadingPopup> loading;
     UISystem* const           uiSystem = _uiSystem.Get();
     if (_loadingPopupTemplate.Get() != nullptr && uiSystem != nullptr) {

@@ -31,9 +31,10 @@ class GeneralPopup;
 class IStoreItemCard;
 class LoadingPopup;
 
-// The logic of the template's shop: observes the kit's economy system and rebuilds the cards on
-// every notification (at subscription, after each refresh and each purchase), and runs the
-// purchase flow behind a loading popup and a result popup.
+// The logic of the template's shop: observes the kit's economy system and, from its first show
+// on, rebuilds the cards on every notification (after each refresh and each purchase), and runs the
+// purchase flow behind a loading popup and a result popup. The first show loads the store behind
+// the loading popup; notifications before it (the one at subscription among them) build nothing.
 //
 // Every purchase goes through the economy system, which grants a real-money item only once the
 // app store's payment and the backend's redemption have both gone through; a failed or cancelled
@@ -54,10 +55,10 @@ public:
     void Reflect(Engine::Fields& fields) override;
     void OnDestroy() override;
 
-    // Rebuilds the cards; a failure is logged, never thrown.
+    // Rebuilds the cards once the shop has been shown; a failure is logged, never thrown.
     void OnNext(MetaKit::EconomySystem& economySystem) override;
     // Looks up the UI, economy and inventory systems through the kit, takes the kit's logger and
-    // subscribes to the economy system, which builds the cards of the catalogue at once.
+    // subscribes to the economy system. No card is built before the first show.
     // InvalidOperationException when the kit has no container; a missing system is logged and
     // leaves the shop empty.
     virtual void Initialize();
@@ -90,6 +91,7 @@ protected:
     Engine::Dictionary<std::string, ShownCard> _currentShownStoreItems;
     std::shared_ptr<MetaKit::ILogger>          _logger;
     MetaKit::Subscription                      _economyObserver;
+    bool                                       _storeLoadStarted = false;  // the first show has begun
 
 private:
     Engine::Task<void> ShowResultAsync(bool success);

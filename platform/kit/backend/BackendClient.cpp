@@ -252,6 +252,9 @@ Engine::Task<ApiAccount> BackendClient::GetAccountAsync(std::shared_ptr<Session>
     for (const JsonValue& device : Array(account, "devices")) {
         result.Devices.push_back(ApiAccountDevice{Text(device, "id")});
     }
+    if (result.User.Id == session->UserId() && !result.User.Username.empty()) {
+        session->SetUsername(result.User.Username);
+    }
     co_return result;
 }
 
@@ -272,6 +275,9 @@ BackendClient::UpdateAccountAsync(std::shared_ptr<Session> session, std::optiona
     }
     auto call = SendWithSessionAsync(std::string(Ops::AccountUpdate), session, body.dump(), token);
     co_await call;
+    if (username) {
+        session->SetUsername(std::move(*username));
+    }
 }
 
 Engine::Task<void> BackendClient::DeleteAccountAsync(std::shared_ptr<Session>  session,

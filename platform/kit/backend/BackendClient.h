@@ -79,9 +79,12 @@ public:
     Engine::Task<void> SessionLogoutAsync(std::shared_ptr<Session>  session,
                                           Engine::CancellationToken token = {});
 
+    // The session's own account; the session takes the account's username, so what it holds of the
+    // name follows renames made since its tokens were issued.
     Engine::Task<ApiAccount> GetAccountAsync(std::shared_ptr<Session>  session,
                                              Engine::CancellationToken token = {});
     // Changes the fields given; the others stay. A username another account holds is a Conflict.
+    // Once the backend has accepted a new username, the session holds it.
     Engine::Task<void>
     UpdateAccountAsync(std::shared_ptr<Session> session, std::optional<std::string> username,
                        std::optional<std::string> displayName = {}, std::optional<std::string> avatarUrl = {},

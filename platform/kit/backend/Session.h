@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace MetaKit {
 
@@ -12,6 +13,11 @@ namespace MetaKit {
 // it, who it belongs to and until when. What it says of the user and the expiry is read from the
 // tokens themselves, so a session restored from stored tokens knows them without asking the
 // server (whether the server still accepts them shows at the first call).
+//
+// A token keeps the username the account had when it was issued, so a session restored after a
+// rename would carry the old name: the client corrects it from the account whenever it reads or
+// renames it (BackendClient::GetAccountAsync, UpdateAccountAsync), and a refresh takes the name
+// of the renewed token, which the server issues with the account's current one.
 class Session {
 public:
     // Throws ArgumentException when `authToken` is no session token.
@@ -43,6 +49,8 @@ public:
 
     // Takes a renewed pair of tokens (a refresh). An empty refresh token keeps the current one.
     void Update(std::string authToken, std::string refreshToken);
+    // The account's name as the backend gave it last (its account read, or a rename it accepted).
+    void SetUsername(std::string username) { _username = std::move(username); }
 
 private:
     std::string _authToken;

@@ -63,6 +63,20 @@ public:
     void Initialize() override { g_journal.push_back(gameObject()->name() + " Initialize"); }
 };
 
+// An entity component whose set-up fails, as one with unreadable settings might.
+class ManagerTestsFailing final : public Engine::Behaviour, public IEntityComponent {
+    ENGINE_COMPONENT("ManagerTestsFailing")
+
+public:
+    void Init(PavroEntity& /*entity*/) override {
+        throw Engine::InvalidOperationException("the settings cannot be read");
+    }
+    void OnEntityUpgraded() override {}
+    void OnEntityUpgradabilityChanged() override {}
+    void OnEntityConsumed() override {}
+    void Cleanup() override {}
+};
+
 // A component that is not an IInitializeObject.
 class ManagerTestsPlain final : public Engine::Behaviour {
     ENGINE_COMPONENT("ManagerTestsPlain")
@@ -98,6 +112,7 @@ protected:
 
 ENGINE_REGISTER_COMPONENT(ManagerTestsRecorder);
 ENGINE_REGISTER_COMPONENT(ManagerTestsInitializable);
+ENGINE_REGISTER_COMPONENT(ManagerTestsFailing);
 ENGINE_REGISTER_COMPONENT(ManagerTestsPlain);
 ENGINE_REGISTER_COMPONENT(ManagerTestsMapManager);
 
@@ -265,6 +280,25 @@ TEST_F(PavroManagerTest, EntitiesSharingAnIdAreAllInitialisedAndOnlyTheFirstIsMa
     Await(_ledger->SetEntityLevelAsync("pc", 1));
     EXPECT_EQ(g_journal, (std::vector<std::string>{"First Init", "Second Init", "First Upgraded 1",
                                                    "Second Upgraded 1"}));
+}
+
+TEST_F(PavroManagerTest, AnEntityThatFailsToSetUpIsLoggedAndTheOthersAndTheAnnouncementFollow) {
+    PavroManager* const manager = Load(R"("PavroEntities": )" + Entities({"Broken", "After"}),
+                                       {R"({"name": "Broken", "components": [{"type": "ManagerTestsFailing"},
+            {"type": "PavroEntity", "fields": {"_entityId": "bad", "_entityType": "machine",
+             "EntityComponents": [{"ref": "Broken", "component": "ManagerTestsFailing"}]}}]})",
+                                        Entity("After", R"("_entityId": "pc", "_entityType": "machine")")});
+    int                 announced = 0;
+    const Engine::ScopedSignalConnection connection =
+        PavroEvents::OnPavroManagerInitialized.SubscribeScoped([&announced](PavroManager&) { ++announced; });
+
+    Await(manager->Initialize());
+    EXPECT_TRUE(_logger->Contains(
+        LogSeverity::Error,
+        "PavroManager: Object [Broken] (Id = bad) failed to initialize: the settings cannot be read"));
+    EXPECT_EQ(g_journal, (std::vector<std::string>{"After Init"}));
+    EXPECT_TRUE(EntityAt(manager, 1)->IsInitialized());
+    EXPECT_EQ(announced, 1);
 }
 
 TEST_F(PavroManagerTest, AnnouncesThePreparedSceneOnceBeforeFilingTheCategorizedObjects) {

@@ -240,11 +240,28 @@ TEST_F(BackendClientTest, RenamingChangesTheAccountsUsername) {
     const std::shared_ptr<Session> session = SignIn("device-1");
 
     Await(_client->UpdateAccountAsync(session, std::string("captain")));
+    EXPECT_EQ(session->Username(), "captain");  // the session holds what the backend accepted
 
     const MetaKit::ApiAccount account = Await(_client->GetAccountAsync(session));
     EXPECT_EQ(account.User.Username, "captain");
     EXPECT_EQ(FailureOf(_client->UpdateAccountAsync(SignIn("device-2"), std::string("captain"))),
               BackendStatus::Conflict);
+}
+
+// Tokens keep the name the account had when they were issued: a session restored from them after
+// a rename takes the account's name at its first account read, and a refresh keeps it.
+TEST_F(BackendClientTest, ARestoredSessionTakesTheAccountsNameFromTheAccountAndARefreshKeepsIt) {
+    const std::shared_ptr<Session> first = SignIn("device-1");
+    const std::string              issuedAs = first->Username();
+    Await(_client->UpdateAccountAsync(first, std::string("captain")));
+
+    const std::shared_ptr<Session> restored = Session::Restore(first->AuthToken(), first->RefreshToken());
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->Username(), issuedAs);
+    Await(_client->GetAccountAsync(restored));
+    EXPECT_EQ(restored->Username(), "captain");
+    Await(_client->SessionRefreshAsync(restored));
+    EXPECT_EQ(restored->Username(), "captain");
 }
 
 }  // namespace
