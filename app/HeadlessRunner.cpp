@@ -471,6 +471,7 @@ struct HeadlessRunner::Run {
     std::unique_ptr<Engine::InputScriptPlayer> input;
     std::unique_ptr<MetaKit::EmbeddedServices> services;
     std::unique_ptr<MapReadiness>              readiness;
+    Engine::ScopedSignalConnection             mapRefused;  // a map's scene refused as unplayable
     std::shared_ptr<Engine::AsyncOperation>    firstScene;
     std::string                                firstSceneName;  // the boot scene, or the scene asked for
     std::string                                sampleScene;     // a sample loaded once the map is ready
@@ -680,6 +681,12 @@ bool HeadlessRunner::Boot() {
     }
 
     run.readiness = std::make_unique<MapReadiness>();
+    // A map whose scene cannot be played fails the run with the scene system's error, and the run
+    // ends a second on (nothing of that map runs; the flows the systems started wind down first).
+    run.mapRefused = QuorVella::SceneSystem::OnMapRefused.SubscribeScoped([this](const std::string& error) {
+        Fail(error);
+        _run->stopAt = Engine::Time::unscaledTimeAsDouble() + 1.0;
+    });
     run.firstScene = Engine::SceneManager::LoadSceneAsync(run.firstSceneName);
     if (run.input) {
         run.input->Start();

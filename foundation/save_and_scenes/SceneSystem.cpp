@@ -1,7 +1,10 @@
 #include "foundation/save_and_scenes/SceneSystem.h"
 
 #include "foundation/save_and_scenes/CloudAnimationController.h"
+#include "foundation/save_and_scenes/MapSceneRequirements.h"
 #include "foundation/save_and_scenes/SaveSystem.h"
+#include "platform/engine/Errors.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/SceneManager.h"
@@ -12,7 +15,11 @@
 #include <array>
 #include <utility>
 
+#include <fmt/format.h>
+
 namespace QuorVella {
+
+Engine::Signal<const std::string&> SceneSystem::OnMapRefused;
 
 namespace {
 
@@ -320,9 +327,31 @@ Engine::Task<void> SceneSystem::LoadCurrentSceneAsync() {
     // A load that fails (content missing) is logged by the scene manager and reports done.
     const std::shared_ptr<Engine::AsyncOperation> operation =
         Engine::SceneManager::LoadSceneAsync(static_cast<int>(_currentMap), Engine::LoadSceneMode::Single);
+    // A centre that cannot be played is refused in the frame its scene is built, before anything
+    // in it starts: its objects are switched off, so its map never announces itself ready.
+    const auto                           refused = std::make_shared<std::string>();
+    const Engine::ScopedSignalConnection check =
+        operation->completed.SubscribeScoped([refused, mapId](Engine::AsyncOperation* done) {
+            const Engine::Scene scene = Engine::SceneManager::GetSceneByName(mapId);
+            if (done->failed() || !scene.isLoaded()) {
+                return;
+            }
+            *refused = MapSceneRequirements::Problem(scene);
+            if (refused->empty()) {
+                return;
+            }
+            for (Engine::GameObject* root : scene.GetRootGameObjects()) {
+                root->SetActive(false);
+            }
+        });
     while (!operation->isDone()) {
         Engine::Task<void> frame = Engine::NextFrame();
         co_await frame;
+    }
+    if (!refused->empty()) {
+        const std::string message = fmt::format("The map {} cannot be played: {}.", mapId, *refused);
+        OnMapRefused.Invoke(message);
+        throw Engine::ContentException(message);
     }
 }
 

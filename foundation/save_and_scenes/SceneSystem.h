@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Ref.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/async/SemaphoreSlim.h"
 #include "platform/engine/async/Task.h"
 #include "platform/kit/core/IGlobalSystem.h"
@@ -95,6 +96,12 @@ public:
 
     // True while a map change runs or waits to run.
     bool IsChanging() const { return _pendingChanges > 0; }
+
+    // Raised with the error when a map's scene is refused: a scene that holds the scene-systems
+    // host but not what every centre needs (MapSceneRequirements). The refused scene stays loaded
+    // with its objects switched off, so nothing of it starts and its map never becomes ready; the
+    // change that loaded it fails with the same error (a ContentException).
+    static Engine::Signal<const std::string&> OnMapRefused;
 
 private:
     enum class ChangeKind { ById, ByNumber, Prestige, Immediate };

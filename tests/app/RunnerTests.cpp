@@ -12,6 +12,7 @@
 #include "platform/engine/physics/Rigidbody.h"
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -335,6 +336,48 @@ TEST(HeadlessRunnerTest, ASystemWhoseInitialisationThrowsFailsTheRun) {
     EXPECT_EQ(result.code, ArcadeCentre::kExitFailed) << result.errors;
     EXPECT_TRUE(Names(result.report, "system Remote Config System failed to initialise"))
         << result.report["failures"].dump();
+}
+
+// A map whose scene has no token exchange is refused as it loads: the run fails at once with the
+// error naming the map and the component, and no map became ready.
+TEST(HeadlessRunnerTest, AMapSceneWithoutItsTokenExchangeFailsTheRunAsItLoads) {
+    TestSupport::TempFolder folder("arcade-runner-refused-map");
+    const auto              content = folder.Path() / "content";
+    std::filesystem::copy(ARCADE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    const auto     scenePath = content / "scenes" / "map03.json";
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(scenePath));
+    size_t         removed = 0;
+    for (nlohmann::json& root : scene.at("objects")) {
+        if (root.contains("children")) {
+            for (nlohmann::json& child : root.at("children")) {
+                if (child.contains("components")) {
+                    nlohmann::json& components = child.at("components");
+                    const auto      before = components.size();
+                    components.erase(std::remove_if(components.begin(), components.end(),
+                                                    [](const nlohmann::json& c) {
+                                                        return c.at("type") == "TokenExchange";
+                                                    }),
+                                     components.end());
+                    removed += before - components.size();
+                }
+            }
+        }
+    }
+    ASSERT_EQ(removed, 1u);
+    std::ofstream(scenePath) << scene.dump();
+
+    ArcadeCentre::PlayOptions options;
+    options.dataDir = (folder.Path() / "data").string();
+    options.contentDir = content.string();
+    options.reportPath = (folder.Path() / "report.json").string();
+    options.map = "map03";
+    options.seconds = 60;
+    const RunResult result = PlayWith(options);
+    EXPECT_EQ(result.code, ArcadeCentre::kExitFailed) << result.errors;
+    EXPECT_TRUE(Names(result.report, "The map map03 cannot be played: its scene has no TokenExchange"))
+        << result.report["failures"].dump();
+    EXPECT_EQ(result.report["map_ready"], false);
+    EXPECT_LT(result.report["simulated_seconds"].get<double>(), 30.0) << "the run went on after the refusal";
 }
 
 TEST(HeadlessRunnerTest, RefusedOptionsExitBeforeAnythingStarts) {

@@ -24,9 +24,9 @@ const Json* FindObject(const Json& objects, const std::string& name) {
     return TestSupport::FindNamedObject(objects, name);
 }
 
-// What the running game cannot show for maps 2 to 7 (only map01 is played): every map hosts the
-// booster manager and then the booster HUD, gives the manager a template of each built kind, puts
-// the popup on the canvas and sets the registry's three booster references.
+// Every map hosts the booster manager and then the booster HUD, gives the manager a template of each
+// built kind, puts the popup on the canvas, sets the registry's three booster references and lays
+// out its centre's booster spawn points.
 TEST(BoosterContentTest, EveryMapHostsTheBoostersTheirTemplatesPopupAndHudReferences) {
     for (int map = 1; map <= 7; ++map) {
         const std::string file = "scenes/map0" + std::to_string(map) + ".json";
@@ -65,7 +65,7 @@ TEST(BoosterContentTest, EveryMapHostsTheBoostersTheirTemplatesPopupAndHudRefere
             }
         }
         ASSERT_NE(centre, nullptr) << file;
-        EXPECT_EQ(FindObject(centre->at("children"), "BoosterSpawnPoints") != nullptr, map == 1) << file;
+        EXPECT_NE(FindObject(centre->at("children"), "BoosterSpawnPoints"), nullptr) << file;
     }
     // The popup's texts follow the kinds' order, and its gem control carries the script's name.
     const Json popup = ReadContent("prefabs/UI/BoosterPopUp.json");

@@ -1,5 +1,6 @@
 #include "tests/support/BootedMap01.h"
 
+#include "foundation/save_and_scenes/SceneSystem.h"
 #include "foundation/startup/CheckNetworkSystem.h"
 #include "foundation/startup/ConfigurationData.h"
 #include "foundation/startup/ResourcesDataAsset.h"
@@ -29,12 +30,15 @@
 
 namespace TestSupport {
 
-BootedMap01::BootedMap01() {
+BootedMap01::BootedMap01() : BootedMap01("map01") {}
+
+BootedMap01::BootedMap01(const std::string& mapId) {
     namespace fs = std::filesystem;
     const fs::path content(ARCADE_CONTENT_DIR);
     MetaKit::MetaKitCoordinator::ResetInstanceForTests();
     Engine::Application::SetContentPath(content.string());
     Engine::PlayerPrefs::UseStore(std::make_shared<Engine::MemoryPreferencesStore>());
+    Engine::PlayerPrefs::SetString(QuorVella::SceneSystem::LastActiveSceneKey, mapId);
     Engine::Random::InitState(1);
     Engine::WallClock::SetUtcNowMs(1767225600000);
     Engine::Runtime::Reset();
@@ -70,8 +74,8 @@ BootedMap01::BootedMap01() {
     for (int frame = 0; frame < 60 * 60 && !ready; ++frame) {
         Engine::Runtime::Step(FrameSeconds);
     }
-    if (!ready || Engine::SceneManager::GetActiveScene().name() != "map01") {
-        throw std::runtime_error("the game did not boot into a ready map01");
+    if (!ready || Engine::SceneManager::GetActiveScene().name() != mapId) {
+        throw std::runtime_error("the game did not boot into a ready " + mapId);
     }
     // Let the backend answer what the map's start sent, and the start-up tweens and timers end.
     for (int frame = 0; frame < 10 * 60 || InFlight() > 0; ++frame) {

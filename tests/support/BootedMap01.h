@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 namespace MetaKit {
 class EmbeddedServices;
@@ -13,12 +14,14 @@ namespace TestSupport {
 // boots it: embedded services, sign-in, global systems, loading screen, the saved map loaded and
 // bound to the ledger; then stepped until the backend has answered what the map's start sent and
 // the start-up tweens and timers have ended. Preferences and the servers' databases are in memory.
-// Throws when the game does not reach a ready map01.
+// Throws when the game does not reach a ready map01. The second constructor boots into another of
+// the seven maps ("map01" ... "map07") the same way, as the saved map of the device.
 class BootedMap01 {
 public:
     static constexpr float FrameSeconds = 1.0f / 60.0f;
 
     BootedMap01();
+    explicit BootedMap01(const std::string& mapId);
     ~BootedMap01();
     BootedMap01(const BootedMap01&) = delete;
     BootedMap01& operator=(const BootedMap01&) = delete;

@@ -264,7 +264,26 @@ float ReadDistance(const Json& item, std::string_view source, size_t entry) {
     return within->get<float>();
 }
 
-constexpr const char* kStepKinds = "walk_to, walk_to_nearest, wait, wait_for, repeat or end";
+constexpr const char* kStepKinds =
+    "walk_to, walk_to_nearest, walk_to_cheapest, wait, wait_for, repeat or end";
+
+// The list of scene objects' names or paths under `key`.
+std::vector<std::string> ReadNames(const Json& item, const char* key, std::string_view source, size_t entry) {
+    const Json& names = item.at(key);
+    if (!names.is_array() || names.empty()) {
+        Fail(source, entry,
+             fmt::format("\"{}\" must be a list of scene objects' names, got {}", key, Quote(names)));
+    }
+    std::vector<std::string> read;
+    for (const Json& name : names) {
+        if (!name.is_string() || name.get_ref<const std::string&>().empty()) {
+            Fail(source, entry,
+                 fmt::format("\"{}\" must list scene objects' names, got {}", key, Quote(name)));
+        }
+        read.push_back(name.get<std::string>());
+    }
+    return read;
+}
 
 // Reads one step (and, for a block, the steps inside it) onto the end of `steps`. `inner` is the
 // step's position inside a block, or -1 at the top of the script.
@@ -281,19 +300,18 @@ void ReadStep(const Json& item, size_t i, int inner, std::string_view source, st
     } else if (item.contains("walk_to_nearest")) {
         OnlyMembers(item, {"walk_to_nearest", "within", "limit"}, "walk_to_nearest", source, i);
         step.kind = InputStep::Kind::WalkToNearest;
-        const Json& names = item.at("walk_to_nearest");
-        if (!names.is_array() || names.empty()) {
+        step.names = ReadNames(item, "walk_to_nearest", source, i);
+        step.distance = ReadDistance(item, source, i);
+        step.limit = ReadSeconds(item, "limit", true, source, i);
+    } else if (item.contains("walk_to_cheapest")) {
+        OnlyMembers(item, {"walk_to_cheapest", "price", "within", "limit"}, "walk_to_cheapest", source, i);
+        step.kind = InputStep::Kind::WalkToCheapest;
+        step.names = ReadNames(item, "walk_to_cheapest", source, i);
+        if (!item.contains("price")) {
             Fail(source, i,
-                 fmt::format("\"walk_to_nearest\" must be a list of scene objects' names, got {}",
-                             Quote(names)));
+                 "a \"walk_to_cheapest\" step needs \"price\", the path of a text label under each object");
         }
-        for (const Json& name : names) {
-            if (!name.is_string() || name.get_ref<const std::string&>().empty()) {
-                Fail(source, i,
-                     fmt::format("\"walk_to_nearest\" must list scene objects' names, got {}", Quote(name)));
-            }
-            step.names.push_back(name.get<std::string>());
-        }
+        step.price = ReadName(item, "price", "the path of a text label", source, i);
         step.distance = ReadDistance(item, source, i);
         step.limit = ReadSeconds(item, "limit", true, source, i);
     } else if (item.contains("wait")) {
@@ -413,6 +431,8 @@ std::string_view StepKindName(InputStep::Kind kind) {
         return "wait_for";
     case InputStep::Kind::WalkToNearest:
         return "walk_to_nearest";
+    case InputStep::Kind::WalkToCheapest:
+        return "walk_to_cheapest";
     case InputStep::Kind::Repeat:
     case InputStep::Kind::RepeatEnd:
         return "repeat";

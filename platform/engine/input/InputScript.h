@@ -42,19 +42,21 @@ using InputFieldValue = std::variant<double, bool, std::string>;
 // a RepeatEnd step that leads back to the Repeat.
 struct InputStep {
     enum class Kind {
-        WalkTo,         // walk the "Player" object to the object named `name` until within `distance`
-        Wait,           // stand still for `limit` seconds
-        WaitFor,        // stand still until the field `name` reaches `value`
-        WalkToNearest,  // walk to the nearest active object named one of `names` (none: done)
-        Repeat,         // run the block's steps again and again until the field `name` reaches `value`
-        RepeatEnd,      // the end of the block that starts at `block`
-        End,            // end the run (the application quits with code 0)
+        WalkTo,          // walk the "Player" object to the object named `name` until within `distance`
+        Wait,            // stand still for `limit` seconds
+        WaitFor,         // stand still until the field `name` reaches `value`
+        WalkToNearest,   // walk to the nearest active object named one of `names` (none: done)
+        WalkToCheapest,  // walk to the active object named one of `names` whose `price` label is lowest
+        Repeat,          // run the block's steps again and again until the field `name` reaches `value`
+        RepeatEnd,       // the end of the block that starts at `block`
+        End,             // end the run (the application quits with code 0)
     };
 
     Kind                     kind = Kind::Wait;
     std::string              name;          // the object walked to, or the field waited for
-    std::vector<std::string> names;         // WalkToNearest: the objects' names or paths
-    float                    distance = 0;  // WalkTo, WalkToNearest: how near counts as arrived, world units
+    std::vector<std::string> names;         // WalkToNearest, WalkToCheapest: the objects' names or paths
+    std::string              price;         // WalkToCheapest: the path, under each object, of its price label
+    float                    distance = 0;  // the walks: how near counts as arrived, world units
     double                   limit = 0;     // seconds of real time the step may take (a wait's length)
     InputFieldValue          value;  // WaitFor, Repeat: a number is reached at or above it, else when equal
     bool                     atMost = false;  // WaitFor, Repeat: the number is reached at or below `value`
@@ -86,6 +88,7 @@ struct InputRule {
 //   {"walk_to": "ObjectName", "within": 1.5, "limit": 20}, {"wait": 2},
 //   {"wait_for": "field", "value": 100, "limit": 30} (or "at_most": 0 in place of "value"),
 //   {"walk_to_nearest": ["Name", "Parent/Child", ...], "within": 0.5, "limit": 20},
+//   {"walk_to_cheapest": ["Name", ...], "price": "Canvas/Cost", "within": 0.4, "limit": 30},
 //   {"repeat": [steps], "until": "field", "value": 0, "limit": 90} (or "at_most"; no block inside),
 //   {"end": true};
 // an entry with "when_popup" and no "at" is a rule, {"when_popup": "PopupId", "tap": "Control"}.

@@ -9,12 +9,18 @@
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/input/Joystick.h"
 #include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/TextLabel.h"
 #include "platform/engine/ui/UIInput.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
+#include <string_view>
+#include <system_error>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <glm/geometric.hpp>
 
 namespace Engine {
@@ -36,6 +42,46 @@ glm::vec3 Ground(glm::vec3 vector) {
 }
 
 constexpr size_t kNoBlock = static_cast<size_t>(-1);
+
+// The price a label shows: a number, whole or with decimals, optionally shortened with "K", "M"
+// or "B" (thousands, millions, billions: "1.2K" is 1200); none for any other text ("FREE").
+std::optional<double> ShownPrice(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    double scale = 1;
+    if (!text.empty()) {
+        switch (text.back()) {
+        case 'K':
+            scale = 1e3;
+            break;
+        case 'M':
+            scale = 1e6;
+            break;
+        case 'B':
+            scale = 1e9;
+            break;
+        default:
+            break;
+        }
+        if (scale != 1) {
+            text.remove_suffix(1);
+        }
+    }
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; })) {
+        return std::nullopt;
+    }
+    double                       value = 0;
+    const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (read.ec != std::errc() || read.ptr != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value * scale;
+}
 
 bool Reached(const InputFieldValue& read, const InputStep& step) {
     if (const double* number = std::get_if<double>(&step.value)) {
@@ -346,6 +392,7 @@ bool InputScriptPlayer::RunStep(double elapsed) {
         bool         done = false;
         switch (step.kind) {
         case InputStep::Kind::WalkTo:
+        case InputStep::Kind::WalkToCheapest:
             if (_player.Get() == nullptr || _target.Get() == nullptr) {
                 Miss(step, "the player or the target was destroyed");
                 return false;
@@ -383,6 +430,9 @@ bool InputScriptPlayer::RunStep(double elapsed) {
                                        _distance));
             } else if (step.kind == InputStep::Kind::WalkToNearest) {
                 Miss(step, fmt::format("the nearest '{}' not reached within {} s ({:.2f} away)",
+                                       _target->gameObject()->name(), step.limit, _distance));
+            } else if (step.kind == InputStep::Kind::WalkToCheapest) {
+                Miss(step, fmt::format("the cheapest '{}' not reached within {} s ({:.2f} away)",
                                        _target->gameObject()->name(), step.limit, _distance));
             } else {
                 const std::optional<InputFieldValue> read = _query(step.name);
@@ -432,6 +482,8 @@ bool InputScriptPlayer::BeginStep(const InputStep& step, double elapsed) {
     }
     case InputStep::Kind::WalkToNearest:
         return BeginNearest(step);
+    case InputStep::Kind::WalkToCheapest:
+        return BeginCheapest(step);
     case InputStep::Kind::WaitFor:
         if (!_query) {
             Miss(step, "this run has no fields to read");
@@ -487,6 +539,66 @@ bool InputScriptPlayer::BeginNearest(const InputStep& step) {
     _player.Reset(player->transform());
     _target.Reset(nearest != nullptr ? nearest->transform() : nullptr);
     _targetParent.Reset(nearest != nullptr ? nearest->transform()->parent() : nullptr);
+    const Camera* const camera = Camera::main();
+    _camera.Reset(camera != nullptr ? camera->transform() : nullptr);
+    return true;
+}
+
+bool InputScriptPlayer::BeginCheapest(const InputStep& step) {
+    GameObject* const player = GameObject::FindWithTag("Player");
+    if (player == nullptr) {
+        Miss(step, "no active object tagged \"Player\"");
+        return false;
+    }
+    const glm::vec3 from = player->transform()->position();
+    // One walk over the scene: which names exist at all, and the lowest price an active match
+    // shows (the nearer of two equal prices).
+    std::vector<bool> known(step.names.size(), false);
+    GameObject*       cheapest = nullptr;
+    double            lowest = 0;
+    float             nearest = 0;
+    Runtime::ForEachObject([&](GameObject* object) {
+        for (size_t i = 0; i < step.names.size(); ++i) {
+            if (!Matches(object, step.names[i])) {
+                continue;
+            }
+            known[i] = true;
+            if (!object->activeInHierarchy()) {
+                continue;
+            }
+            const Transform* const label = object->transform()->Find(step.price);
+            const TextLabel* const text =
+                label != nullptr ? label->gameObject()->GetComponent<TextLabel>() : nullptr;
+            const std::optional<double> price = text != nullptr && label->gameObject()->activeInHierarchy()
+                                                    ? ShownPrice(text->text())
+                                                    : std::nullopt;
+            if (!price) {
+                continue;
+            }
+            glm::vec3 offset = object->transform()->position() - from;
+            offset.y = 0;
+            const float distance = glm::length(offset);
+            if (cheapest == nullptr || *price < lowest || (*price == lowest && distance < nearest)) {
+                cheapest = object;
+                lowest = *price;
+                nearest = distance;
+            }
+        }
+        return true;
+    });
+    for (size_t i = 0; i < step.names.size(); ++i) {
+        if (!known[i]) {
+            Miss(step, fmt::format("no object named '{}'", step.names[i]));
+            return false;
+        }
+    }
+    if (cheapest == nullptr) {
+        Miss(step, fmt::format("found nothing for sale: no active '{}' shows a price at '{}'",
+                               fmt::join(step.names, "', '"), step.price));
+        return false;
+    }
+    _player.Reset(player->transform());
+    _target.Reset(cheapest->transform());
     const Camera* const camera = Camera::main();
     _camera.Reset(camera != nullptr ? camera->transform() : nullptr);
     return true;

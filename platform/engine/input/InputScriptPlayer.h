@@ -40,6 +40,10 @@ class Transform;
 //   player is within the distance or the object is taken away (deactivated or moved under another
 //   parent, as a picked-up item is). With no such object active the step is done at once; a name
 //   that no object in the scene has, active or not, stops the script;
+// - walk to the cheapest: among the active objects with one of the step's names (or paths), the
+//   one whose text label at the step's price path (under the object, and active) shows the lowest
+//   price when the step begins ("75", "1.2K"; the nearer of equal prices) is walked to as a walk
+//   to does. A name that no object has, or no such object showing a price, stops the script;
 // - repeat: the field is read when the block begins and before every pass; once it reads the
 //   value the block is done, else its steps run again. The block's limit counts from its first
 //   pass; a new pass begins at most once a frame;
@@ -106,6 +110,7 @@ private:
     bool Walk(const InputStep& step);
     bool FieldReached(const InputStep& step);
     bool BeginNearest(const InputStep& step);
+    bool BeginCheapest(const InputStep& step);
     // Whether the nearest walk's target was taken away.
     bool TargetTaken() const;
     void Done(size_t step, double elapsed);

@@ -43,6 +43,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -542,6 +543,101 @@ TEST_P(EachMapSceneTest, LoadsAsOnADeviceBindsEveryPlacedEntityAndUnloadsCleanly
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, EachMapSceneTest, ::testing::Range(1, SceneSystem::MapCount + 1), MapTestName);
+
+// A map scene that lacks what every centre needs is refused as it loads: the error names the map
+// and the component, nothing of the scene starts and the map never announces itself ready.
+struct RefusedScene {
+    const char* name;
+    int         map;
+    void (*spoil)(nlohmann::json& scene, const std::string& centre);
+    const char* problem;  // what the error says after "The map mapNN cannot be played: "
+};
+
+nlohmann::json& RootNamed(nlohmann::json& scene, const std::string& name) {
+    for (nlohmann::json& root : scene.at("objects")) {
+        if (root.at("name") == name) {
+            return root;
+        }
+    }
+    throw std::runtime_error("the scene has no root " + name);
+}
+
+nlohmann::json& ChildNamed(nlohmann::json& object, const std::string& name) {
+    for (nlohmann::json& child : object.at("children")) {
+        if (child.at("name") == name) {
+            return child;
+        }
+    }
+    throw std::runtime_error(object.at("name").get<std::string>() + " has no child " + name);
+}
+
+void RemoveExchange(nlohmann::json& scene, const std::string& centre) {
+    nlohmann::json& components = ChildNamed(RootNamed(scene, centre), "TokenExchange").at("components");
+    components.erase(std::remove_if(components.begin(), components.end(),
+                                    [](const nlohmann::json& c) { return c.at("type") == "TokenExchange"; }),
+                     components.end());
+}
+
+void RemoveRegistry(nlohmann::json& scene, const std::string&) {
+    nlohmann::json& host = RootNamed(scene, "GameManager");
+    nlohmann::json& children = host.at("children");
+    children.erase(std::remove_if(children.begin(), children.end(),
+                                  [](const nlohmann::json& c) { return c.at("name") == "TokenManager"; }),
+                   children.end());
+    nlohmann::json& refs = host.at("components").at(0).at("fields").at("systemRefs");
+    refs.erase(std::remove_if(refs.begin(), refs.end(),
+                              [](const nlohmann::json& r) { return r.at("component") == "TokenManager"; }),
+               refs.end());
+}
+
+void DoubleExchange(nlohmann::json& scene, const std::string& centre) {
+    nlohmann::json& root = RootNamed(scene, centre);
+    nlohmann::json  second = ChildNamed(root, "TokenExchange");
+    second["name"] = "SecondTokenExchange";
+    root.at("children").push_back(std::move(second));
+}
+
+class RefusedMapSceneTest : public MapSceneBootTest, public ::testing::WithParamInterface<RefusedScene> {};
+
+TEST_P(RefusedMapSceneTest, IsRefusedAsItLoadsWithAnErrorNamingTheMapAndTheComponent) {
+    const RefusedScene& scene = GetParam();
+    const auto          map = static_cast<SceneSystem::Maps>(scene.map);
+    const std::string   id = SceneSystem::GetMapIdFromMapsEnum(map);
+    std::string         centre = SceneSystem::GetSceneNameFromMapsEnum(map);
+    centre.erase(std::remove(centre.begin(), centre.end(), ' '), centre.end());
+    nlohmann::json spoilt = ReadContentJson("scenes/" + id + ".json");
+    scene.spoil(spoilt, centre);
+    WriteContent("scenes/" + id + ".json", spoilt.dump());
+
+    std::vector<std::string>             refusals;
+    const Engine::ScopedSignalConnection refused = SceneSystem::OnMapRefused.SubscribeScoped(
+        [&refusals](const std::string& error) { refusals.push_back(error); });
+    Engine::PlayerPrefs::SetString(SceneSystem::LastActiveSceneKey, id);
+    ASSERT_NE(Boot(), nullptr);
+    StepFrames(600);
+
+    const std::string expected = fmt::format("The map {} cannot be played: {}.", id, scene.problem);
+    EXPECT_EQ(refusals, std::vector<std::string>{expected});
+    EXPECT_TRUE(_log.Contains(expected)) << Problems();
+    EXPECT_TRUE(_announced.empty()) << "the refused map announced itself ready";
+    const Engine::Scene loaded = Engine::SceneManager::GetSceneByName(id);
+    ASSERT_TRUE(loaded.isLoaded());
+    for (const Engine::GameObject* root : loaded.GetRootGameObjects()) {
+        EXPECT_FALSE(root->activeSelf()) << root->name() << " of the refused scene is on";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, RefusedMapSceneTest,
+    ::testing::Values(
+        RefusedScene{"NoExchange", 3, &RemoveExchange,
+                     "its scene has no TokenExchange (the token exchange; a map scene holds exactly one)"},
+        RefusedScene{"NoRegistry", 5, &RemoveRegistry,
+                     "its scene has no TokenManager (the token registry; a map scene holds exactly one)"},
+        RefusedScene{"TwoExchanges", 1, &DoubleExchange,
+                     "its scene has 2 TokenExchange components (the token exchange; a map scene holds "
+                     "exactly one)"}),
+    [](const ::testing::TestParamInfo<RefusedScene>& info) { return std::string(info.param.name); });
 
 TEST_F(MapSceneBootTest, OpeningAZoneShowsItsLayerHidesItsWallAndTheMapKeepsItOpenOnItsNextLoad) {
     PavroManager* const manager = BootInto("map01");

@@ -12,6 +12,7 @@
 #include "platform/engine/input/InputScriptPlayer.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/TextLabel.h"
 #include "platform/engine/ui/Toggle.h"
 #include "tests/platform/engine/ui/UIFixture.h"
 
@@ -180,8 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"NegativeWait", R"([{"wait": -1}])",
                       "walk.json: entry 0: \"wait\" must be a number of seconds, 0 or more"},
         MalformedCase{"UnknownStepKind", R"([{"wait": 1}, {"jump": 2}])",
-                      "walk.json: entry 1: unknown step \"jump\" (expected walk_to, walk_to_nearest, wait, "
-                      "wait_for, repeat or end, or an action with \"at\")"},
+                      "walk.json: entry 1: unknown step \"jump\" (expected walk_to, walk_to_nearest, "
+                      "walk_to_cheapest, wait, wait_for, repeat or end, or an action with \"at\")"},
+        MalformedCase{"CheapestWithoutPrice", R"([{"walk_to_cheapest": ["Stand"], "within": 1, "limit": 5}])",
+                      "walk.json: entry 0: a \"walk_to_cheapest\" step needs \"price\", the path of a text "
+                      "label under each object"},
         MalformedCase{"BothValueAndAtMost", R"([{"wait_for": "cash", "value": 1, "at_most": 2, "limit": 5}])",
                       "walk.json: entry 0: a step takes \"value\" or \"at_most\", not both"},
         MalformedCase{
@@ -666,6 +670,52 @@ TEST_F(InputScriptPlayerTest, AWalkToTheNearestOfANameNoObjectHasStopsTheScript)
     StepFrames(1);
     ASSERT_EQ(player.missedSteps().size(), 1u);
     EXPECT_EQ(player.missedSteps()[0], "entry 0: walk_to_nearest no object named 'Gem'");
+}
+
+// A stand with its price label at "Sign/Price", showing `price`.
+GameObject* PlaceStand(glm::vec3 at, const char* price, bool active = true) {
+    GameObject* const stand = GameObject::Create("Stand");
+    stand->transform()->set_position(at);
+    GameObject* const sign = GameObject::Create("Sign", stand->transform());
+    GameObject::Create("Price", sign->transform())->AddComponent<TextLabel>()->set_text(price);
+    stand->SetActive(active);
+    return stand;
+}
+
+TEST_F(InputScriptPlayerTest, AWalkToTheCheapestHeadsForTheLowestPriceShownAndTheNearerOfEqualOnes) {
+    walker->gameObject()->set_tag("Player");
+    auto* const mover = walker->gameObject()->AddComponent<GroundMover>();
+    mover->joystick.Reset(joystick);
+    PlaceStand({2, 0, 0}, "1.2K");
+    PlaceStand({1, 0, 0}, "FREE");        // no price: not for sale
+    PlaceStand({-1, 0, 0}, "10", false);  // put away
+    PlaceStand({0, 0, 5}, "75");
+    PlaceStand({-4, 0, 0}, "75");  // as cheap, and nearer
+    InputScriptPlayer player(InputScript::Parse(
+        R"([{"walk_to_cheapest": ["Stand"], "price": "Sign/Price", "within": 0.3, "limit": 5}])"));
+    glm::vec3         arrived{0};
+    player.SetStepDone([&](size_t) { arrived = walker->transform()->position(); });
+    player.Start();
+    StepFrames(90);
+    EXPECT_TRUE(player.isFinished());
+    EXPECT_FALSE(player.failed());
+    EXPECT_NEAR(arrived.x, -4, 0.35f);
+    EXPECT_NEAR(arrived.z, 0, 0.01f);
+}
+
+TEST_F(InputScriptPlayerTest, AWalkToTheCheapestWithNothingPricedStopsTheScript) {
+    walker->gameObject()->set_tag("Player");
+    PlaceStand({2, 0, 0}, "FREE");
+    PlaceStand({3, 0, 0}, "40", false);
+    LogCapture        log;
+    InputScriptPlayer player(InputScript::Parse(
+        R"([{"walk_to_cheapest": ["Stand"], "price": "Sign/Price", "within": 0.3, "limit": 5}])"));
+    player.Start();
+    StepFrames(1);
+    ASSERT_EQ(player.missedSteps().size(), 1u);
+    EXPECT_EQ(player.missedSteps()[0],
+              "entry 0: walk_to_cheapest found nothing for sale: no active 'Stand' shows a price at "
+              "'Sign/Price'");
 }
 
 TEST_F(InputScriptPlayerTest, AnEndStepQuitsTheApplicationAndStopsTheScript) {

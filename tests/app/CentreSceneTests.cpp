@@ -1,17 +1,21 @@
-// The first centre as a new game finds it: every component of the centre's gameplay and
-// progression that a map scene carries is live in map01 once it is ready, and every scene system
-// of the map's host has initialised.
+// Every centre as a new game finds it: every component of the centre's gameplay and progression
+// that a map scene carries is live in each of the seven maps once it is ready, and every scene
+// system of the map's host has initialised.
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/save_and_scenes/ISceneSystem.h"
+#include "foundation/save_and_scenes/SceneSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "tests/support/BootedMap01.h"
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -33,12 +37,28 @@ const std::vector<std::string> kMapComponents = {
     "NotEnoghEnergyPopup", "PermanentHelperDisabler", "PermanentTokenHelperNpc", "Player", "PlayerController",
     "PrestigeConfirmPopup", "PrestigePopup", "RayCastUIButton", "ReachedMaxMapData", "RichCustomer",
     "RichCustomerOfferPoint", "RichCustomerPopUp", "RichCustomerSystem", "RichCustomerTrigger", "SagaMapCity",
-    "SagaMapInfoBar", "SagaMapPopup", "SecondSeatArcadeMachines", "ServiceStatus", "SpeedBooster",
-    "TemporaryTokenHelperBoost", "TemporaryTokenHelperNpc", "TimerUI", "Token", "TokenCollectPopup",
-    "TokenCollector", "TokenExchange", "TokenLimitChecker", "TokenManager", "TokensBeginningOfMaps",
-    "VendingMachines", "ZoneOpener",
+    "SagaMapInfoBar", "SagaMapPopup", "ServiceStatus", "SpeedBooster", "TemporaryTokenHelperBoost",
+    "TemporaryTokenHelperNpc", "TimerUI", "Token", "TokenCollectPopup", "TokenCollector", "TokenExchange",
+    "TokenLimitChecker", "TokenManager", "TokensBeginningOfMaps", "VendingMachines", "ZoneOpener",
     // the walkable floor that joins the entrance, the queue, the seats and the exchange
     "NavMeshSurface"};
+
+// Placed by a map document only where its map has the device: the two-player machine's second seat.
+const char* const kSecondSeat = "SecondSeatArcadeMachines";
+
+// Whether the map's document places a second seat, in any of its layers.
+bool PlacesASecondSeat(const std::string& mapId) {
+    const auto document = nlohmann::json::parse(
+        std::ifstream(std::filesystem::path(ARCADE_CONTENT_DIR) / "resources/Maps" / (mapId + ".json")));
+    for (const nlohmann::json& layer : document.at("layers")) {
+        for (const nlohmann::json& object : layer.value("objects", nlohmann::json::array())) {
+            if (object.at("object_id") == "second_seat") {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 // The five scene systems of the centre, besides the foundation's.
 const std::vector<std::string> kCentreSystems = {"QuorVella::TokenManager", "QuorVella::EnergySystemManager",
@@ -59,13 +79,19 @@ std::set<std::string> LiveComponentTypes() {
     return types;
 }
 
-TEST(Map01SceneTest, ANewGameFindsEveryCentreComponentLiveAndEverySceneSystemInitialised) {
-    TestSupport::BootedMap01 world;
+class CentreSceneTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(CentreSceneTest, ANewGameFindsEveryCentreComponentLiveAndEverySceneSystemInitialised) {
+    const std::string mapId =
+        QuorVella::SceneSystem::GetMapIdFromMapsEnum(static_cast<QuorVella::SceneSystem::Maps>(GetParam()));
+    TestSupport::BootedMap01 world(mapId);
 
     const std::set<std::string> live = LiveComponentTypes();
     for (const std::string& type : kMapComponents) {
-        EXPECT_TRUE(live.count(type) == 1) << type << " has no live instance in map01";
+        EXPECT_TRUE(live.count(type) == 1) << type << " has no live instance in " << mapId;
     }
+    EXPECT_EQ(live.count(kSecondSeat) == 1, PlacesASecondSeat(mapId))
+        << "a second seat is live exactly where the map's document places one";
 
     const General::GameManager* const host = General::GameManager::Instance();
     ASSERT_NE(host, nullptr);
@@ -76,8 +102,14 @@ TEST(Map01SceneTest, ANewGameFindsEveryCentreComponentLiveAndEverySceneSystemIni
         EXPECT_TRUE(system->IsInitialized()) << system->SystemName() << " did not initialise";
     }
     for (const std::string& name : kCentreSystems) {
-        EXPECT_TRUE(systems.count(name) == 1) << name << " is not a scene system of map01's host";
+        EXPECT_TRUE(systems.count(name) == 1) << name << " is not a scene system of " << mapId << "'s host";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Maps, CentreSceneTest, ::testing::Range(1, QuorVella::SceneSystem::MapCount + 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return QuorVella::SceneSystem::GetMapIdFromMapsEnum(
+                                 static_cast<QuorVella::SceneSystem::Maps>(info.param));
+                         });
 
 }  // namespace
