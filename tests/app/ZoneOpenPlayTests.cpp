@@ -29,24 +29,22 @@ TEST(ZoneOpenPlayTest, AZoneOpensOnceAndItsPlaceTakesNothingMoreThenOrAfterARest
 
     // Again on the zone's place after a restart: it is open, and nothing is taken or reserved.
     const std::filesystem::path again = folder.Path() / "again.json";
-    std::ofstream(again) << R"([{"wait_for": "map_ready", "value": true, "limit": 30},
-                               {"walk_to": "Map/base/zone/Zone(Clone)",
-        "within" : 0.4, "limit" : 30
-},
-                               {"wait": 5},
-                               {"end": true},
-                               {"when_popup": "TokenCollectPopup", "tap": "TokenCollectFreeButton"}])";
+    std::ofstream(again) << R"json([{"wait_for": "map_ready", "value": true, "limit": 30},
+        {"walk_to": "Map/base/zone/Zone(Clone)", "within": 0.4, "limit": 30},
+        {"wait": 5},
+        {"end": true},
+        {"when_popup": "TokenCollectPopup", "tap": "TokenCollectFreeButton"}])json";
     ArcadeCentre::PlayOptions options = AppTests::ShippedRun(folder, "", 60);
-options.inputPath = again.string();
-Engine::Application::ResetForTests();
-const nlohmann::json resumed = AppTests::PlayAndReadReport(options);
-EXPECT_TRUE(resumed["failures"].empty()) << resumed["failures"];
-EXPECT_EQ(resumed["script"]["failed_step"], "");
-EXPECT_EQ(resumed["zones_opened"], 0);
-// Only the lost-earnings claim of the tokens left on the floor adds to the cash.
-EXPECT_EQ(resumed["cash"].get<int64_t>(),
-          opened["cash"].get<int64_t>() + resumed["lost_earnings_offered"].get<int64_t>());
-EXPECT_TRUE(resumed["open_payments"].empty()) << resumed["open_payments"];
+    options.inputPath = again.string();
+    Engine::Application::ResetForTests();
+    const nlohmann::json resumed = AppTests::PlayAndReadReport(options);
+    EXPECT_TRUE(resumed["failures"].empty()) << resumed["failures"];
+    EXPECT_EQ(resumed["script"]["failed_step"], "");
+    EXPECT_EQ(resumed["zones_opened"], 0);
+    // Only the lost-earnings claim of the tokens left on the floor adds to the cash.
+    EXPECT_EQ(resumed["cash"].get<int64_t>(),
+              opened["cash"].get<int64_t>() + resumed["lost_earnings_offered"].get<int64_t>());
+    EXPECT_TRUE(resumed["open_payments"].empty()) << resumed["open_payments"];
 }
 
 }  // namespace
