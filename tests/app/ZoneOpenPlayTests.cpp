@@ -41,6 +41,9 @@ TEST(ZoneOpenPlayTest, AZoneOpensOnceAndItsPlaceTakesNothingMoreThenOrAfterARest
     EXPECT_TRUE(resumed["failures"].empty()) << resumed["failures"];
     EXPECT_EQ(resumed["script"]["failed_step"], "");
     EXPECT_EQ(resumed["zones_opened"], 0);
+    // The first run ended as a phone closes the game, paused first: the value of the customers'
+    // tokens it left on the floor was saved, and this start offered it back.
+    EXPECT_GT(resumed["lost_earnings_offered"].get<int64_t>(), 100);
     // Only the lost-earnings claim of the tokens left on the floor adds to the cash.
     EXPECT_EQ(resumed["cash"].get<int64_t>(),
               opened["cash"].get<int64_t>() + resumed["lost_earnings_offered"].get<int64_t>());
