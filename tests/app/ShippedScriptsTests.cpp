@@ -1,12 +1,14 @@
 // Every input script shipped in content/play/ plays through on the real content as a new player
-// would, with the seconds, seed and map or scene its entry of content/play/scripts.json gives. The
-// scripts are read from the folder, so a new script is played here at once (and fails here until
-// the table says how to play it).
+// would, with the seconds, seed and map or scene its entry of content/play/scripts.json gives, and
+// ends with the report figures the entry pins. The scripts are read from the folder, so a new
+// script is played here at once (and fails here until the table says how to play it). A script
+// the table marks long plays only when ARCADE_LONG_SCRIPTS is set.
 #include "app/HeadlessRunner.h"
 #include "platform/engine/Application.h"
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -45,6 +47,11 @@ TEST_P(ShippedScriptTest, PlaysToItsLastStepWithoutAFailure) {
     const std::string& script = GetParam();
     ASSERT_TRUE(Table().contains(script)) << script << " has no entry in content/play/" << kTable;
     const nlohmann::json& entry = Table().at(script);
+    if (entry.value("long", false) && std::getenv("ARCADE_LONG_SCRIPTS") == nullptr) {
+        GTEST_SKIP()
+            << script << " plays for " << entry.at("seconds")
+            << " simulated seconds (minutes under the sanitizers); set ARCADE_LONG_SCRIPTS to play it";
+    }
 
     Engine::Application::ResetForTests();  // a run is a process of its own
     TestSupport::TempFolder   folder("arcade-shipped-script");
@@ -67,6 +74,10 @@ TEST_P(ShippedScriptTest, PlaysToItsLastStepWithoutAFailure) {
     EXPECT_EQ(played["steps_done"], played["steps"].size());
     for (const nlohmann::json& step : played["steps"]) {
         EXPECT_TRUE(step["done_at"].is_number()) << step;
+    }
+    // The figures the table pins for this script.
+    for (const auto& [field, value] : entry.value("expect", nlohmann::json::object()).items()) {
+        EXPECT_EQ(report[field], value) << field;
     }
 }
 
