@@ -76,7 +76,8 @@ TEST_P(ShippedScriptTest, PlaysToItsLastStepWithoutAFailure) {
         EXPECT_TRUE(step["done_at"].is_number()) << step;
     }
     // The figures the table pins for this script.
-    for (const auto& [field, value] : entry.value("expect", nlohmann::json::object()).items()) {
+    const nlohmann::json expected = entry.value("expect", nlohmann::json::object());
+    for (const auto& [field, value] : expected.items()) {
         EXPECT_EQ(report[field], value) << field;
     }
 }
