@@ -777,6 +777,9 @@ int HeadlessRunner::ShutDown() {
     Run&       run = *_run;
     const bool quit = run.engineUp && Engine::Application::QuitRequested();
     if (run.engineUp) {
+        // A phone sends the game to the background before it closes it: what is kept on pausing
+        // (the value of the tokens left on the floor, among others) is kept at a run's end too.
+        Engine::Runtime::SendApplicationPause(true);
         Engine::Runtime::SendApplicationQuit();
         if (run.input != nullptr) {
             for (const std::string& missed : run.input->missedSteps()) {

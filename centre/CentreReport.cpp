@@ -84,6 +84,7 @@ nlohmann::json CentreReportFields() {
     fields["devices_upgraded"] = Machines::DevicesUpgradedThisRun();
     fields["machines_broken"] = ArcadeMachines::MachinesBrokenThisRun();
     fields["repairs"] = ArcadeMachines::RepairsThisRun();
+    fields["machines_repaired"] = ArcadeMachines::RepairsThisRun();
     fields["tokens_dropped"] = ArcadeMachines::TokensDroppedThisRun();
     fields["zones_opened"] = ZoneOpener::ZonesOpenedThisRun();
     fields["customers_spawned"] = Customers::CustomerSpawn::CustomersSpawnedThisRun();
@@ -122,6 +123,7 @@ nlohmann::json CentreReportFields() {
     const TokenManager* const registry = host != nullptr ? host->GetSystem<TokenManager>() : nullptr;
     const TokenAndMoneySystem::MoneyBale* const pile = TokenAndMoneySystem::TokenExchange::MoneyBaleOfMap();
     fields["tokens_on_floor"] = registry != nullptr ? registry->GetTokensCount() : 0;
+    fields["catch_plane_moves"] = CentreRunCounters::Current().catchPlaneMoves;
     fields["tokens_collected"] = TokenAndMoneySystem::TokenCollector::TokensCollectedThisRun();
     fields["tokens_exchanged"] = TokenAndMoneySystem::TokenExchange::TokensExchangedThisRun();
     fields["pile_bills"] = pile != nullptr ? pile->ItemCount() : 0;

@@ -14,6 +14,7 @@ struct CentreRunCounters {
     int32_t machinesBroken = 0;
     int32_t repairs = 0;
     int32_t tokensDropped = 0;
+    int32_t catchPlaneMoves = 0;  // tokens the catch plane under the map put back over the player
     int32_t zonesOpened = 0;
     int32_t gachaSpins = 0;
     int32_t customersSpawned = 0;

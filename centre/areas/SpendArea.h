@@ -17,6 +17,7 @@
 #include "platform/engine/Color.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/async/Delay.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/ui/TextLabel.h"
 #include "platform/tween/TransformShortcuts.h"
@@ -98,9 +99,8 @@ public:
                 const glm::vec3 from =
                     (player != nullptr ? player->GetCurrentPosition() : this->transform()->position()) +
                     glm::vec3(0, 2, 0);
-                Engine::Task<void> shown = feedback->DisplayResourceChangeAnimation(
-                    from, this->transform()->position(), resourceType);
-                co_await shown;
+                co_await Engine::Owned(this, feedback->DisplayResourceChangeAnimation(
+                                                 from, this->transform()->position(), resourceType));
             }
         }
         if (Resource != nullptr) {
@@ -112,8 +112,7 @@ public:
                                       : "FREE");
         }
         if (_remainingCost <= 0) {
-            Engine::Task<void> completion = OnCompleteAsync();
-            co_await completion;
+            co_await Engine::Owned(this, OnCompleteAsync());
         }
     }
 
@@ -146,8 +145,7 @@ protected:
 
     Engine::Task<void> OnCompleteAsync() {
         this->ResetData();
-        Engine::Task<void> completion = this->OnComplete();
-        co_await completion;
+        co_await Engine::Owned(this, this->OnComplete());
     }
 
     void OnNotEnoughResource() {
@@ -194,8 +192,7 @@ private:
         _inProgress = true;
         std::exception_ptr failure;
         try {
-            Engine::Task<void> steps = RunSteps(player, token);
-            co_await steps;
+            co_await Engine::Owned(this, RunSteps(player, token));
         } catch (...) {
             failure = std::current_exception();
         }
@@ -212,8 +209,7 @@ private:
         while (_remainingCost >= 0 && this->InInteract && CanInteract(player)) {
             const std::shared_ptr<Interfaces::IMovementProvider> movement = MovementProvider;
             if (movement != nullptr && movement->IsMoving()) {
-                Engine::Task<void> wait = Engine::Delay(CHECH_FREQUENCY, token);
-                co_await wait;
+                co_await Engine::Owned(this, Engine::Delay(CHECH_FREQUENCY, token));
                 continue;
             }
             if (resourceType == Quorvella::InteractionSystems::ResourceType::GemAndAds) {
@@ -224,10 +220,9 @@ private:
                 OnNotEnoughResource();
                 break;
             }
-            const float        perStep = StepSize();
-            const float        step = std::min({perStep, Resource->CurrentAmount(), _remainingCost});
-            Engine::Task<void> paid = SpendResource(step);
-            co_await paid;
+            const float perStep = StepSize();
+            const float step = std::min({perStep, Resource->CurrentAmount(), _remainingCost});
+            co_await Engine::Owned(this, SpendResource(step));
             // A completion leaves the remaining cost at 0 or below, unless it gave the area a new
             // price: then the same process pays that one too.
             if (_remainingCost <= 0) {

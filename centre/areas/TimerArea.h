@@ -10,6 +10,7 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/async/Delay.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/engine/media/audio/AudioSource.h"
 #include "platform/engine/physics/Collider.h"
 
@@ -94,9 +95,8 @@ public:
         const uint64_t stay = _stays;
         bool           cancelled = false;
         try {
-            Engine::Task<void> wait =
-                Engine::Delay(static_cast<int64_t>(amount * 1000.0f), this->destroyCancellationToken());
-            co_await wait;
+            co_await Engine::Owned(this, Engine::Delay(static_cast<int64_t>(amount * 1000.0f),
+                                                       this->destroyCancellationToken()));
         } catch (const Engine::OperationCanceledException&) {
             cancelled = true;
         }
@@ -108,8 +108,7 @@ public:
             ui->UpdateSlider(cost - _remainingTime, cost);
         }
         if (_remainingTime <= 0) {
-            Engine::Task<void> completion = OnCompleteAsync();
-            co_await completion;
+            co_await Engine::Owned(this, OnCompleteAsync());
         }
     }
 
@@ -126,8 +125,7 @@ protected:
 
     Engine::Task<void> OnCompleteAsync() {
         this->InInteract = false;
-        Engine::Task<void> completion = this->OnComplete();
-        co_await completion;
+        co_await Engine::Owned(this, this->OnComplete());
     }
 
     float                            _remainingTime = 0;
@@ -154,8 +152,7 @@ private:
         _inProgress = true;
         std::exception_ptr failure;
         try {
-            Engine::Task<void> steps = RunSteps(player, token);
-            co_await steps;
+            co_await Engine::Owned(this, RunSteps(player, token));
         } catch (...) {
             failure = std::current_exception();
         }
@@ -170,8 +167,7 @@ private:
                                 Engine::CancellationToken                     token) {
         while (_remainingTime > 0 && this->InInteract && CanInteract(player)) {
             if (IsMoving()) {
-                Engine::Task<void> wait = Engine::Delay(CHECK_FREQUENCY, token);
-                co_await wait;
+                co_await Engine::Owned(this, Engine::Delay(CHECK_FREQUENCY, token));
                 continue;
             }
             const float step = std::min(_remainingTime, cost / static_cast<float>(this->interactCount));
@@ -183,8 +179,7 @@ private:
             if (!(step > 0)) {
                 break;
             }
-            Engine::Task<void> spent = SpendTime(step);
-            co_await spent;
+            co_await Engine::Owned(this, SpendTime(step));
         }
     }
 

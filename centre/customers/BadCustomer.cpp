@@ -291,7 +291,7 @@ Engine::Task<void> BadCustomer::StopPlaying(std::string animationName, bool isAr
             repairable->ReduceDurability(durability + 1.0f, durability + 2.0f);
         }
     }
-    co_await BaseCustomerAI::StopPlaying(animationName, isArcade);
+    co_await Engine::Owned(this, BaseCustomerAI::StopPlaying(animationName, isArcade));
     if (isArcade) {
         IsPlaying = false;
     }

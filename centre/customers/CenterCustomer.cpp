@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/async/Owned.h"
 
 namespace Customers {
 
@@ -132,7 +133,7 @@ void CenterCustomer::StartPlaying(bool isArcade) {
 }
 
 Engine::Task<void> CenterCustomer::StopPlaying(std::string animationName, bool isArcade) {
-    co_await BaseCustomerAI::StopPlaying(animationName, isArcade);
+    co_await Engine::Owned(this, BaseCustomerAI::StopPlaying(animationName, isArcade));
     if (isArcade) {
         SetRandomStateFromPlay();
         IsPlaying = false;

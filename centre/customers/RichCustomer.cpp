@@ -303,7 +303,8 @@ Engine::Task<void> RichCustomer::DropTokenWhileWalkAsync() {
             Collectables::Token* const token = holder->Pool->Get();
             token->SetGravity(false);
             token->transform()->set_position(transform()->position() + glm::vec3(0, 1, 0));
-            const glm::vec3 behind = transform()->position() - TrailDistance * transform()->forward();
+            glm::vec3 behind = transform()->position() - TrailDistance * transform()->forward();
+            behind.y += token->RestingLift();  // lying on the ground he walks on
             Quorvella::Core::ItemDropper::Drop(token->transform(), behind, 0.5f, true, Tweening::Ease::InQuad,
                                                1, 1);
             token->SetGravity(true);
@@ -334,7 +335,7 @@ void RichCustomer::EnterPlaying() {
 }
 
 Engine::Task<void> RichCustomer::StopPlaying(std::string animationName, bool isArcade) {
-    co_await BaseCustomerAI::StopPlaying(animationName, isArcade);
+    co_await Engine::Owned(this, BaseCustomerAI::StopPlaying(animationName, isArcade));
     if (isArcade) {
         IsPlaying = false;
     }

@@ -147,8 +147,8 @@ void RichCustomerSystem::OnGemClick() {
         return;
     }
     HidePopUp();
-    // Paid for, he plays to the end: no offer timer may send him home meanwhile.
-    StopTimer();
+    // Unlike the video's reward, gems leave the offer timers running: when one ends he goes home,
+    // wherever he is by then, even from his machine.
     StartRichCustomer();
 }
 

@@ -532,6 +532,8 @@ void ArcadeMachines::DropTokenFromPool(PoolType pool, std::string_view dropper, 
     Collectables::Token* const token = holder->Pool->Get();
     token->SetGravity(false);
     token->transform()->set_position(start);
+    // The target is a point of the ground the machine stands on: the token lands lying on it.
+    target.y += token->RestingLift();
     const Engine::Ref<Collectables::Token> dropped(token);
     Quorvella::Core::ItemDropper::Drop(token->transform(), target, 0.5f, true, Tweening::Ease::InQuad, 1, 1,
                                        [dropped]() {

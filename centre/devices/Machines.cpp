@@ -203,8 +203,7 @@ Engine::Task<void> Machines::UpgradeAsync() {
         throw Engine::InvalidOperationException("The device " + GetEntityId() +
                                                 " found no ledger to upgrade it.");
     }
-    Engine::Task<void> upgrade = ledger->UpgradeEntityAsync(GetEntityId());
-    co_await upgrade;
+    co_await Engine::Owned(this, ledger->UpgradeEntityAsync(GetEntityId()));
 }
 
 int32_t Machines::ReadCounter(bool playerDocument, const char* key,
@@ -433,15 +432,13 @@ Engine::Task<void> Machines::Serve(Customers::BaseCustomerAI* customer, bool isA
         if (customer != nullptr) {
             customer->StartPlaying(isArcade);
         }
-        Engine::Task<void> work = Work(isRichCustomer);
-        co_await work;
+        co_await Engine::Owned(this, Work(isRichCustomer));
         // The customer may have been sent away (and even pooled) meanwhile: only a live one ends
         // its play.
         if (Customers::BaseCustomerAI* const served = _activeCustomer.Get()) {
             const std::string animation =
                 deviceMeshes != nullptr ? deviceMeshes->AnimationName : std::string();
-            Engine::Task<void> stop = served->StopPlaying(animation, isArcade);
-            co_await stop;
+            co_await Engine::Owned(this, served->StopPlaying(animation, isArcade));
         }
     } catch (const Engine::OperationCanceledException&) {
         // A play cancelled (night, energy, a bad customer, the queue) ends quietly.

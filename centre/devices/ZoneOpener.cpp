@@ -115,10 +115,10 @@ void ZoneOpener::Init(TembuPavro::Core::PavroEntity& entity) {
     const std::shared_ptr<TembuPavro::Core::PavroEntityData>& record = entity.PavroEntityData();
     zoneOpenerData = ZoneOpenerData::Parse(
         record != nullptr && record->Definition != nullptr ? record->Definition->Config : "", entityId);
-    EnableStep();
-    if (CurrentLevel() >= MaxLevel()) {
+    if (HideWhenOpened()) {
         return;
     }
+    EnableStep();
     if (entity.IsUpgradable()) {
         UnlockArea();
         return;
@@ -184,6 +184,18 @@ Engine::Task<void> ZoneOpener::OpenAsync() {
     WriteCounter(player, UnlockProgressDataKey, ReadCounter(player, UnlockProgressDataKey) + 1);
     ++CentreRunCounters::Current().zonesOpened;
     SendZoneOpenEvents(true);
+    HideWhenOpened();
+}
+
+bool ZoneOpener::HideWhenOpened() {
+    const TembuPavro::Core::PavroEntity* const entity = pavroEntity.Get();
+    if (entity == nullptr || entity->PavroEntityData() == nullptr ||
+        entity->PavroEntityData()->Definition == nullptr || CurrentLevel() < MaxLevel()) {
+        return false;
+    }
+    InInteract = false;
+    gameObject()->SetActive(false);
+    return true;
 }
 
 void ZoneOpener::SendZoneOpenEvents(bool isUpgrade) {

@@ -81,6 +81,8 @@ public:
 
 private:
     Engine::Task<void> OpenAsync();
+    // An opened zone (at its last level) has nothing left to pay for: its pay area is hidden.
+    bool HideWhenOpened();
 
     ZoneOpenerData                                                      zoneOpenerData;
     MetaKit::CachedSystem<TembuPavro::Core::PavroSystem>                _ledger;

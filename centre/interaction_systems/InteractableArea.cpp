@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/async/Delay.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
@@ -259,8 +260,7 @@ float InteractableArea::GetRemainingData() {
 
 Engine::Task<void> InteractableArea::SpendResource(float amount) {
     _pendingStep = amount;
-    Engine::Task<void> step = Base::SpendResource(amount);
-    co_await step;
+    co_await Engine::Owned(this, Base::SpendResource(amount));
 }
 
 void InteractableArea::SetRemainingData(int addedValue) {
@@ -400,8 +400,7 @@ Engine::Task<void> InteractableArea::OnComplete() {
         ResetData();
         InInteract = false;
     }
-    Engine::Task<void> next = Engine::NextFrame(destroyCancellationToken());
-    co_await next;
+    co_await Engine::Owned(this, Engine::NextFrame(destroyCancellationToken()));
 }
 
 void InteractableArea::OnExit(Engine::Collider* other) {

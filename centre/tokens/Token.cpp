@@ -9,10 +9,13 @@
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/async/Delay.h"
 #include "platform/engine/async/Owned.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/Rigidbody.h"
+
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -128,6 +131,14 @@ void Token::SetGravity(bool gravity) {
     if (Engine::Rigidbody* const body = tokenRb.Get()) {
         body->set_useGravity(gravity);
     }
+}
+
+float Token::RestingLift() const {
+    const Engine::BoxCollider* const collider = tokenCollider.Get();
+    if (collider == nullptr) {
+        return 0;
+    }
+    return 0.5f * collider->size().y * std::abs(collider->transform()->lossyScale().y);
 }
 
 void Token::IsKinematic(bool kinematic) {

@@ -60,6 +60,9 @@ public:
     void Release();
     void SetGravity(bool gravity);
     void IsKinematic(bool kinematic);
+    // How far above the ground its centre is when it lies flat on it: a drop aimed at a point on
+    // the floor lands it resting there, never sunk into the floor's box.
+    float RestingLift() const;
 
     // The cash the token turns into: moneyCount bills of 5.
     int32_t CashValue() const { return moneyCount * 5; }

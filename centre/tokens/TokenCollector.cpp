@@ -7,6 +7,7 @@
 #include "foundation/events_and_popups/EventManager.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/services/HapticSystem.h"
+#include "foundation/services/PoolManager.h"
 #include "foundation/services/SoundManager.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Errors.h"
@@ -100,9 +101,18 @@ void TokenCollector::OnDestroy() {
     if (_tokenStorage == nullptr) {
         return;
     }
+    // A scene that is unloaded or shut down destroys its pool manager before the player: the
+    // stacked tokens then go with the scene, with no pool to return to and nothing to warn about.
+    const General::GameManager* const host = General::GameManager::Instance();
+    const bool                        scenePoolsGone =
+        host == nullptr || host->GetSystem<Quorvella::Systems::Pool::PoolManager>() == nullptr;
     for (const Engine::Ref<Token>& ref : _tokenStorage->GetStorageItemsList()) {
         Token* const token = ref.Get();
         if (token == nullptr || token->IsDestroying()) {
+            continue;
+        }
+        if (scenePoolsGone) {
+            Engine::Destroy(token->gameObject());
             continue;
         }
         try {

@@ -1,5 +1,6 @@
 #include "centre/tokens/TokenLimitChecker.h"
 
+#include "centre/CentreRunCounters.h"
 #include "centre/tokens/Token.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "platform/engine/ComponentFactory.h"
@@ -39,6 +40,7 @@ void TokenLimitChecker::OnTriggerStay(Engine::Collider* other) {
         return;
     }
     token->transform()->set_position(player->position() + glm::vec3(0, 5, 0));
+    ++QuorVella::CentreRunCounters::Current().catchPlaneMoves;
     Engine::Debug::Log("qaa interaction");
 }
 

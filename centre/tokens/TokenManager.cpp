@@ -195,10 +195,8 @@ void TokenManager::ShouldTriggerTokenCollectPopupForLastTokens() {
                                 "stay saved for the next start.");
         return;
     }
+    // The saved value stays: the next pause overwrites it with what then lies on the floor.
     popup->InitializeAndShowPopup(Quorvella::UI::TokenCollectPopupType::LostEarnings, value).Forget();
-    // Offered once: a crash after the claim must not offer the same cash again.
-    Engine::PlayerPrefs::SetInt(key, 0);
-    Engine::PlayerPrefs::Save();
 }
 
 }  // namespace QuorVella

@@ -198,7 +198,7 @@ Engine::Task<void> TokenCollectPopup::ShouldOpen(TokenCollectPopupType type) {
         if (_lastTokensTotalValue < MinRequiredCashValue) {
             co_return;
         }
-        co_await InitializeAndShowPopup(type, 0);
+        co_await Engine::Owned(this, InitializeAndShowPopup(type, 0));
     }
     // The caller goes on (to the saga map) only once the offer has been answered.
     while (_awaitingClose) {
@@ -351,7 +351,7 @@ void TokenCollectPopup::CloseButton() {
 
 Engine::Task<void> TokenCollectPopup::RewardOnClaim(std::string /*claimType*/) {
     _isClaiming = true;
-    co_await MoneyAnimationAsync();
+    co_await Engine::Owned(this, MoneyAnimationAsync());
     if (QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance()) {
         wallet->GrantCash(_lastTokensTotalValue);
     } else {

@@ -49,7 +49,9 @@ TEST(CentrePlayTest, TheDayNightScriptPlaysANewGameThroughItsFirstDayAndNight) {
     EXPECT_EQ(day["earnings"], 500);
     EXPECT_EQ(day["cash"], 450);
     EXPECT_EQ(day["pile_bills"], 0);
-    EXPECT_EQ(day["tokens_on_floor"], 0);
+    // The customers' tokens lie where the machines dropped them: the script gathers none.
+    EXPECT_GT(day["tokens_on_floor"].get<int64_t>(), 0);
+    EXPECT_EQ(report["catch_plane_moves"], 0);
     EXPECT_GT(day["energy_consumption"].get<double>(), 0.0);
 
     EXPECT_EQ(report["stars"], 6);

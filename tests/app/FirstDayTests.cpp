@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
 #include "tests/app/ShippedRun.h"
 #include "tests/support/TempFolder.h"
 
@@ -38,7 +39,10 @@ nlohmann::json PlayFirstDay(const TestSupport::TempFolder& folder) {
 // until the day's results, declined; then the script ends the run.
 TEST(FirstDayTest, ANewGamePlaysItsFirstDayToItsResultsAndTheWalletAgreesWithTheFlows) {
     TestSupport::TempFolder folder("arcade-first-day");
+    Engine::LogCapture      log;
     const nlohmann::json    report = PlayFirstDay(folder);
+    // No stacked token outlived its pool when the run shut down.
+    EXPECT_FALSE(log.Contains("no token pool serves"));
 
     EXPECT_TRUE(report["failures"].empty()) << report["failures"];
     EXPECT_EQ(report["input_actions_missed"], 0);
@@ -59,6 +63,12 @@ TEST(FirstDayTest, ANewGamePlaysItsFirstDayToItsResultsAndTheWalletAgreesWithThe
     EXPECT_EQ(day["day"], 0);
     EXPECT_GT(day["earnings"].get<int64_t>(), 500);  // the starter cash and the customers' plays
     EXPECT_GT(day["happy_customers"].get<int64_t>(), 0);
+    // The machines serve what the spawner sends: most customers leave happy.
+    EXPECT_GE(day["happy_customers"].get<int64_t>(), day["sad_customers"].get<int64_t>());
+    // The machines' tokens lay on the floor while the player stood at the exchange (the script's
+    // wait for them), and none fell through it.
+    ASSERT_EQ(script["steps"][6]["kind"], "wait_for");
+    EXPECT_EQ(report["catch_plane_moves"], 0);
     EXPECT_GT(day["energy_consumption"].get<double>(), 0);
     EXPECT_EQ(day["record"], true);
     EXPECT_EQ(day["bonus"], 0);

@@ -406,7 +406,7 @@ TEST_F(MachineTest, TheBannerShowsOncePerTypeAndLevelInAMap) {
     EXPECT_TRUE(banner->activeSelf());
     const auto* const popup = banner->GetComponent<QuorVella::Scripts::Core::UI::NewDevicePopUp>();
     EXPECT_EQ(popup->deviceName.Get()->text(), "City Arcade Lv.1");
-    EXPECT_EQ(popup->deviceProfit.Get()->text(), "8/MIN");  // 60 / (7 / 1)
+    EXPECT_EQ(popup->deviceProfit.Get()->text(), "60/MIN");  // 60 / (7 / 4), whole numbers
     EXPECT_EQ(_saves->MapSavedData()->GetInt("DeviceMaxLevelArcadeMachine", -1), 1);
 
     second->Upgrade();
@@ -477,16 +477,20 @@ TEST_F(MachineTest, TokensLandBeforeTheMachineOrBesideTheSeatForAirHockey) {
 }
 
 TEST_F(MachineTest, APlayDropsATokenEveryPlayTimeShareAndWearsTheMachineEvenWhenCancelled) {
-    TestArcade* const machine = Bind("MachineA", "pc_map01_01");  // level 1: 7 s, 1 token per play time
+    // Level 1: a play of 7 s drops its 4 tokens one every 7 / 4 s.
+    TestArcade* const machine = Bind("MachineA", "pc_map01_01");
     machine->GrantEnergy(100);
     const int32_t dropped = QuorVella::ArcadeMachines::TokensDroppedThisRun();
     Engine::Random::InitState(1);
     machine->StartWorking(true, false).Forget();
-    StepSeconds(6.9);
+    StepSeconds(1.7);
     EXPECT_EQ(QuorVella::ArcadeMachines::TokensDroppedThisRun(), dropped);
-    StepSeconds(0.2);
+    StepSeconds(0.1);
     EXPECT_EQ(QuorVella::ArcadeMachines::TokensDroppedThisRun(), dropped + 1);
-    StepSeconds(21);
+    StepSeconds(5.1);
+    EXPECT_EQ(QuorVella::ArcadeMachines::TokensDroppedThisRun(), dropped + 3);
+    EXPECT_TRUE(machine->IsWorking());
+    StepSeconds(0.3);
     EXPECT_EQ(QuorVella::ArcadeMachines::TokensDroppedThisRun(), dropped + 4);
     EXPECT_FALSE(machine->IsWorking());
     // Green tokens of the machine's output id, landed around the point before it.
@@ -504,7 +508,7 @@ TEST_F(MachineTest, APlayDropsATokenEveryPlayTimeShareAndWearsTheMachineEvenWhen
     const float        before = machine->CurrentDurability();
     Engine::LogCapture log;
     machine->StartWorking(true, false).Forget();
-    StepSeconds(8);
+    StepSeconds(2);
     machine->CancelCts();
     StepSeconds(1);
     EXPECT_FALSE(machine->IsWorking());
@@ -636,7 +640,7 @@ TEST_F(MachineTest, TheNightEndsARunningDropAndOffersOneUpgradeTheDayTakesBack) 
     machine->GrantEnergy(100);
     const int32_t dropped = QuorVella::ArcadeMachines::TokensDroppedThisRun();
     machine->StartWorking(true, false).Forget();
-    StepSeconds(7.1);
+    StepSeconds(1.8);  // the first token of four, 1.75 s into the play
     ASSERT_EQ(QuorVella::ArcadeMachines::TokensDroppedThisRun(), dropped + 1);
 
     Engine::LogCapture log;

@@ -7,6 +7,7 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/async/Owned.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/ui/TextLabel.h"
 #include "tests/centre/CentreFixture.h"
@@ -51,8 +52,7 @@ public:
     Engine::Task<void> SpendResource(float amount) override {
         steps.push_back(amount);
         stepTimes.push_back(Engine::Time::unscaledTimeAsDouble());
-        Engine::Task<void> step = SpendArea::SpendResource(amount);
-        co_await step;
+        co_await Engine::Owned(this, SpendArea::SpendResource(amount));
     }
 
     float                    areaCost = 25;
@@ -296,6 +296,31 @@ TEST_F(AreaTest, AFailingStepDoesNotLeaveTheAreaDead) {
     _area->OnEnter(_collider);
     RunUntilIdle();
     EXPECT_EQ(_area->completions, 1);
+}
+
+// A cash step waits for the player's flying bills; an area destroyed meanwhile (at once, or at the
+// end of its frame) ends its process there and is never resumed once freed (the sanitizers see it).
+TEST_F(AreaTest, AnAreaDestroyedWhileAStepWaitsForTheBillsEndsItsProcessQuietly) {
+    for (const bool immediate : {true, false}) {
+        SCOPED_TRACE(immediate ? "DestroyImmediate" : "Destroy");
+        TestSpendArea* const area = Engine::Instantiate(_area->gameObject())->GetComponent<TestSpendArea>();
+        ASSERT_NE(area, nullptr);
+        area->resourceType = ResourceType::Money;
+        area->Resource = std::make_shared<QuorVella::GameResource>(ResourceType::Money);
+        SetBalance("cash_map01", 100);
+        StepFrames(1);
+        area->OnEnter(_collider);
+        StepFrames(2);
+        ASSERT_TRUE(area->InProgress());
+        ASSERT_EQ(area->steps.size(), 1u);  // the first step is waiting for its bills
+        if (immediate) {
+            Engine::DestroyImmediate(area->gameObject());
+        } else {
+            Engine::Destroy(area->gameObject());
+        }
+        StepFrames(120);
+    }
+    EXPECT_EQ(_area->completions, 0);
 }
 
 TEST_F(AreaTest, ALockedAreaShowsItsSignTakesNothingAndUnlockingClosesIt) {

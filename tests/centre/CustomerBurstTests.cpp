@@ -6,6 +6,7 @@
 #include "foundation/events_and_popups/EventManager.h"
 #include "foundation/save_and_scenes/SavedData.h"
 #include "foundation/services/PoolManager.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/navigation/NavMeshAgent.h"
 #include "platform/engine/navigation/NavMeshSurface.h"
 #include "progression/DayNightCycle.h"
@@ -99,6 +100,42 @@ TEST_F(CustomerBurstTest, AFullQueueHoldsTheSpawnClockAtZero) {
     const int32_t before = Customers::CustomerSpawn::CustomersSpawnedThisRun();
     StepSeconds(25);  // longer than the 20 s interval
     EXPECT_EQ(Customers::CustomerSpawn::CustomersSpawnedThisRun(), before);
+}
+
+// The stream's interval starts at 60 / the customers a minute and shortens with each spawn, over 60
+// spawns, towards the midpoint of that and 60 / (the customers a minute + 4); a purchase starts
+// the shortening over.
+TEST_F(CustomerBurstTest, TheStreamsIntervalShortensWithEachSpawnAndAPurchaseStartsItOver) {
+    Customers::CustomerSpawn* const spawner = AddSpawner();
+    Announce(1);  // 3 + 6 customers a minute
+    const float slow = 60.0f / 9.0f;
+    const float mid = (slow + 60.0f / 13.0f) / 2.0f;
+    EXPECT_FLOAT_EQ(spawner->SpawnTime(), slow);
+    // Steps until the stream lets its next customer in, the queue kept with room.
+    const auto nextSpawn = [&]() {
+        const float counter = spawner->SpawnCounter();
+        for (int frame = 0; frame < 60 * 30 && spawner->SpawnCounter() == counter; ++frame) {
+            queue->set_CustomerCountCache(0);
+            StepFrames(1);
+        }
+    };
+    double last = Engine::Time::unscaledTimeAsDouble();
+    for (int spawn = 1; spawn <= 4; ++spawn) {
+        nextSpawn();
+        ASSERT_FLOAT_EQ(spawner->SpawnCounter(), static_cast<float>(spawn));
+        EXPECT_FLOAT_EQ(spawner->SpawnTime(), slow + (mid - slow) * static_cast<float>(spawn) / 60.0f)
+            << spawn;
+        const double now = Engine::Time::unscaledTimeAsDouble();
+        if (spawn > 1) {
+            EXPECT_LT(now - last, slow + 0.05) << "spawn " << spawn << " came after the shortened interval";
+        }
+        last = now;
+    }
+    QuorVella::EventManager::Instance()->TriggerEvent("NewArcadeMachineBuy");
+    EXPECT_FLOAT_EQ(spawner->SpawnCounter(), 0.0f);
+    nextSpawn();
+    EXPECT_FLOAT_EQ(spawner->SpawnCounter(), 1.0f);
+    EXPECT_FLOAT_EQ(spawner->SpawnTime(), slow + (mid - slow) / 60.0f);
 }
 
 }  // namespace

@@ -308,13 +308,13 @@ TEST_F(PayAreaTest, IconsAndColoursFollowTheInteractionAndTheResource) {
     };
     const std::vector<Case> cases = {
         {InteractionType::Buy, "cash_map01", "Buy", "Money", InteractableArea::LabelType::Buy,
-         InteractableArea::BuyAreaCornerColor, InteractableArea::BuyAreaSliderColor},
+         Engine::Color(0.63f, 1, 0.53f, 0.8f), Engine::Color(0.35f, 0.77f, 0.25f, 0.8f)},
         {InteractionType::Upgrade, "cash_map01", "Upgrade", "Money", InteractableArea::LabelType::Upgrade,
-         InteractableArea::UpgradeAreaCornerColor, InteractableArea::UpgradeAreaSliderColor},
+         Engine::Color(0.33f, 0.79f, 1, 0.8f), Engine::Color(0, 0.57f, 0.84f, 0.8f)},
         {InteractionType::ZoneOpen, "cash_map01", "ZoneOpen", "Money", InteractableArea::LabelType::Buy,
-         InteractableArea::BuyAreaCornerColor, InteractableArea::BuyAreaSliderColor},
+         Engine::Color(0.63f, 1, 0.53f, 0.8f), Engine::Color(0.35f, 0.77f, 0.25f, 0.8f)},
         {InteractionType::Upgrade, "gem", "Upgrade", "Ads", InteractableArea::LabelType::Upgrade,
-         InteractableArea::AdsAreaCornerColor, InteractableArea::AdsAreaSliderColor},
+         Engine::Color(1, 0.87f, 0.45f, 0.8f), Engine::Color(1, 0.74f, 0, 0.8f)},
     };
     const QuorVella::IconData& icons = *General::GameManager::Instance()->IconDatas;
     for (const Case& entry : cases) {
@@ -332,7 +332,9 @@ TEST_F(PayAreaTest, IconsAndColoursFollowTheInteractionAndTheResource) {
     _area->AssignInteraction(&repair, InteractionType::Repair, ResourceData{"cash", "cash_map01", 5},
                              "pc_test");
     EXPECT_EQ(_area->_interactionIcon->sprite(), icons.GetIcon("Repair"));
-    EXPECT_EQ(_area->_interactionCorners[0]->color(), InteractableArea::RepairAreaCornerColor);
+    EXPECT_EQ(_area->_interactionCorners[0]->color(), Engine::Color(1, 0.21f, 0.4f, 0.8f));
+    EXPECT_EQ(_area->fillImage->color(), Engine::Color(1, 0, 0.24f, 0.8f));
+    EXPECT_EQ(_area->_interactionIcon->color(), Engine::Color(1, 1, 1, 0.8f));
     EXPECT_EQ(_area->transactionId(), "ground_payment_label.transaction.Repair.pc_test");
     _area->UpdateResourceType(ResourceType::Gem);
     EXPECT_EQ(_area->_resourceIcon->sprite(), icons.GetIcon("Gem"));
@@ -345,7 +347,7 @@ TEST_F(PayAreaTest, AFreeAreaPerformsOnceThePlayerStoodOnItForItsTime) {
     _free->AssignInteraction(&upgrade);
     EXPECT_EQ(_free->interactionIcon->sprite(),
               General::GameManager::Instance()->IconDatas->GetIcon("Upgrade"));
-    EXPECT_EQ(_free->interactionIcon->color(), InteractableArea::UpgradeAreaIconColor);
+    EXPECT_EQ(_free->interactionIcon->color(), Engine::Color(1, 1, 1, 0.8f));
     _free->OnEnter(_collider);
     StepFrames(54);  // 0.9 s
     EXPECT_EQ(upgrade.performed, 0);

@@ -187,9 +187,9 @@ TEST_F(SeatAndVendingTest, ASeatFindsItsMachineAndDropsThatMachinesTokensBesideI
         const int32_t      dropped = ArcadeMachines::TokensDroppedThisRun();
         Engine::LogCapture log;
         seat->StartWorking(true, false).Forget();
-        StepSeconds(3.9f);  // the machine's level 1: 8 s for 2 tokens, one every 4 s
+        StepSeconds(1.9f);  // the machine's level 1: 8 s for 4 tokens, one every 2 s
         EXPECT_EQ(ArcadeMachines::TokensDroppedThisRun(), dropped);
-        StepSeconds(12.3f);
+        StepSeconds(6.3f);
         EXPECT_EQ(ArcadeMachines::TokensDroppedThisRun(), dropped + 4);
         EXPECT_FALSE(seat->IsWorking());
         StepSeconds(1.5f);
@@ -240,7 +240,7 @@ TEST_F(SeatAndVendingTest, TheNightDoesNotCutASeatsPlayShortButEndsTheMachines) 
     const int32_t dropped = ArcadeMachines::TokensDroppedThisRun();
     seat->StartWorking(true, false).Forget();
     machine->StartWorking(true, false).Forget();
-    StepSeconds(4.1f);
+    StepSeconds(2.1f);  // one token each, 2 s into their plays
     ASSERT_EQ(ArcadeMachines::TokensDroppedThisRun(), dropped + 2);
     DayNightCycle::CurrentTimeState = DayNightEnum::NightTime;
     DayNightCycle::OnNightStart.Invoke();

@@ -158,8 +158,9 @@ protected:
         config->speed = 6;
         AddPool<CenterCustomer>(PoolType::Customer, "CustomerTemplate");
         AddPool<BadCustomer>(PoolType::BadCustomer, "BadCustomer");
-        for (const char* name : {"ShowPopup", "RichCustomerOnOfferPoint", "RichCustomerReset",
-                                 "RichCustomerSpawned", "OnArcadeMachineAvailable"}) {
+        for (const char* name :
+             {"ShowPopup", "RichCustomerOnOfferPoint", "RichCustomerReset", "RichCustomerSpawned",
+              "OnArcadeMachineAvailable", "RichCustomerOfferTimeIsUp"}) {
             QuorVella::EventManager::Instance()->AddListener(name, &events);
         }
         StepFrames(1);
@@ -559,7 +560,9 @@ TEST_F(SpecialCustomerTest, TheFirstRichCustomerIsShownByTheCameraAndLaterOnesAr
     EXPECT_FALSE(spawner->ActiveRichCustomer()->CanActivateCamera());
 }
 
-TEST_F(SpecialCustomerTest, PaidWithGemsHeTakesABusyMachineAfterTwoSecondsAndPlaysPastHisOfferTime) {
+// Gems, unlike the video, leave the offer timer running: when it ends he goes home even from the
+// machine he plays.
+TEST_F(SpecialCustomerTest, PaidWithGemsHeTakesABusyMachineAfterTwoSecondsAndLeavesItWhenHisOfferTimeEnds) {
     WearingTestMachine* const machine = MakeMachine({-5, 0, 0});
     machine->playMs = 30000;
     machine->Announce();
@@ -569,6 +572,7 @@ TEST_F(SpecialCustomerTest, PaidWithGemsHeTakesABusyMachineAfterTwoSecondsAndPla
     Customers::BaseCustomerAI* const player = machine->GetActiveCustomer();
     ASSERT_NE(player, nullptr);
 
+    offers->offerDuration = 8;  // long enough for him to reach the machine first
     spawner->SpawnRichCustomer(true);
     RichCustomer* const rich = spawner->ActiveRichCustomer();
     StepSeconds(2.2f);
@@ -581,7 +585,7 @@ TEST_F(SpecialCustomerTest, PaidWithGemsHeTakesABusyMachineAfterTwoSecondsAndPla
     offers->OnGemClick();
     EXPECT_EQ(Wallet()->GetGemAmount(), 0);
     EXPECT_TRUE(rich->IsActive());
-    EXPECT_EQ(offers->RunningTimers(), 0u);
+    EXPECT_EQ(offers->RunningTimers(), 1u);
     StepSeconds(1.9f);
     EXPECT_EQ(machine->GetActiveCustomer(), player);
     StepSeconds(0.2f);
@@ -592,11 +596,41 @@ TEST_F(SpecialCustomerTest, PaidWithGemsHeTakesABusyMachineAfterTwoSecondsAndPla
     EXPECT_EQ(machine->GetActiveCustomer(), rich);
     EXPECT_TRUE(machine->richPlay);
     EXPECT_EQ(Counters().richCustomersServed, 1);
-    StepSeconds(3);  // well past his one-second offer
-    EXPECT_TRUE(InState(rich, RichPlaying));
-    EXPECT_FALSE(rich->CanReturnHome);
+    EXPECT_EQ(events.Count("RichCustomerOfferTimeIsUp"), 0);
+    StepSeconds(3.5f);  // his eight seconds are up while he plays
+    EXPECT_EQ(events.Count("RichCustomerOfferTimeIsUp"), 1);
+    StepSeconds(2);  // he gets up and walks home
+    EXPECT_FALSE(InState(rich, RichPlaying));
     machine->CancelCts();
     StepSeconds(3);
+}
+
+// Once the periodic rich customer is on, one comes by day when the period has run out and none is
+// in the centre; the next period counts from the moment he left.
+TEST_F(SpecialCustomerTest, ThePeriodicRichCustomerComesOncePerPeriodCountedFromTheLastOnesLeaving) {
+    Engine::PlayerPrefs::SetInt("CanRichCustomerTimerStart", 1);
+    StartDay(5);
+    CustomerSpawn* const spawner = AddSpawner();
+    spawner->richCustomerSpawnDuration = 5;
+    spawner->ResetTimer(3);
+    StepSeconds(2.8f);
+    EXPECT_EQ(Counters().richCustomers, 0);
+    StepSeconds(0.4f);
+    ASSERT_EQ(Counters().richCustomers, 1);
+    EXPECT_EQ(events.Count("RichCustomerSpawned"), 1);
+    ASSERT_NE(spawner->ActiveRichCustomer(), nullptr);
+
+    // He waits out his one-second offer and walks home; no second one comes meanwhile.
+    for (int frame = 0; frame < 60 * 20 && spawner->ActiveRichCustomer() != nullptr; ++frame) {
+        StepFrames(1);
+    }
+    ASSERT_EQ(spawner->ActiveRichCustomer(), nullptr);
+    EXPECT_EQ(events.Count("RichCustomerReset"), 1);
+    EXPECT_EQ(Counters().richCustomers, 1);
+    StepSeconds(4.7f);
+    EXPECT_EQ(Counters().richCustomers, 1);
+    StepSeconds(0.5f);
+    EXPECT_EQ(Counters().richCustomers, 2);
 }
 
 TEST_F(SpecialCustomerTest, OnHisWayToTheMachineHeDropsAPurpleTokenEveryTwoHundredMilliseconds) {

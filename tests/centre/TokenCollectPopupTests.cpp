@@ -336,7 +336,10 @@ TEST_F(TokenCollectPopupTest, ShouldOpenNeedsAHundredAndTheStartCheckMoreThanAHu
     ASSERT_TRUE(Shown());
     EXPECT_EQ(_popup->CurrentPopupType(), TokenCollectPopupType::LostEarnings);
     EXPECT_EQ(_popup->earnedCashValueText.Get()->text(), "101");
-    EXPECT_EQ(Engine::PlayerPrefs::GetInt(key, -1), 0) << "offered once, never again after a crash";
+    // The key is kept: only the next pause overwrites it with what then lies on the floor.
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(key, -1), 101);
+    Registry()->OnApplicationPause(true);
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(key, -1), Registry()->GetLastTokensTotalValue());
 }
 
 TEST_F(TokenCollectPopupTest, AStoredLockThatDoesNotReadCountsAsNone) {

@@ -173,6 +173,30 @@ TEST_F(TokenStackTest, StandingAtTheExchangeTurnsTwentyRedTokensIntoFortyBillsOf
     EXPECT_EQ(Stack()->CurrentTokenExchange(), nullptr);
 }
 
+// Leaving the exchange ends the loop after the token in flight, which still lands and pays.
+TEST_F(TokenStackTest, LeavingMidExchangeStillLandsTheTokenInFlight) {
+    LoadStackMap(20, 2, 24);
+    DropOnPlayer(5);
+    StepSeconds(0.5f);
+    ASSERT_EQ(Stack()->GetStorageAmount(), 5);
+    const int32_t earningBefore = TokenExchange::TodayEarningMoney();
+    MovePlayerTo(glm::vec3(10, 0, 0));
+    StepFrames(3);
+    const int32_t left = 5 - Stack()->GetStorageAmount();
+    ASSERT_GE(left, 1);
+    MovePlayerTo(glm::vec3(0, 0, 0));
+    StepFrames(2);
+    EXPECT_EQ(Stack()->CurrentTokenExchange(), nullptr);
+    const int32_t inFlight = 5 - Stack()->GetStorageAmount();
+    StepSeconds(1.0f);  // a jump takes 0.6 s
+    EXPECT_EQ(5 - Stack()->GetStorageAmount(), inFlight) << "no token leaves once he is out";
+    MoneyBale* const pile = TokenExchange::MoneyBaleOfMap();
+    ASSERT_NE(pile, nullptr);
+    EXPECT_EQ(pile->ItemCount(), inFlight * 2);  // every token that left landed: 2 bills each
+    EXPECT_EQ(TokenExchange::TodayEarningMoney() - earningBefore, inFlight * 2 * 5);
+    EXPECT_FALSE(Stack()->InExchange());
+}
+
 TEST_F(TokenStackTest, WalkingThroughTheExchangeExchangesNothing) {
     LoadStackMap(10);
     DropOnPlayer(4);

@@ -141,6 +141,32 @@ TEST_F(TokenRegistryTest, ATokenTakenWithinTheSecondIsNeverRegistered) {
     EXPECT_FALSE(token->IsRegistered());
 }
 
+// Taken, a token is a kinematic body without gravity or collider; put away, it gets all three
+// back for its next drop. One put away uncollected keeps what it had.
+TEST_F(TokenRegistryTest, ACollectedTokenPutAwayGetsItsColliderGravityAndBodyBack) {
+    LoadTokenMap();
+    Token* const               token = Drop(PoolType::RedJeton);
+    Engine::Rigidbody* const   body = token->tokenRb.Get();
+    Engine::BoxCollider* const collider = token->tokenCollider.Get();
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(collider, nullptr);
+    token->Collected();
+    EXPECT_TRUE(token->IsCollected());
+    EXPECT_FALSE(collider->enabled());
+    EXPECT_FALSE(body->useGravity());
+    EXPECT_TRUE(body->isKinematic());
+    token->gameObject()->SetActive(false);
+    EXPECT_FALSE(token->IsCollected());
+    EXPECT_TRUE(collider->enabled());
+    EXPECT_TRUE(body->useGravity());
+    EXPECT_FALSE(body->isKinematic());
+
+    token->gameObject()->SetActive(true);
+    token->SetGravity(false);
+    token->gameObject()->SetActive(false);
+    EXPECT_FALSE(body->useGravity()) << "an uncollected token keeps its state";
+}
+
 TEST_F(TokenRegistryTest, ATokenReleasedAndHandedOutAgainWithinTheSecondRegistersOnce) {
     LoadTokenMap("", 1);
     Token* const token = Drop(PoolType::RedJeton);

@@ -65,7 +65,8 @@ protected:
         auto* const               entity = owner->GetComponent<TembuPavro::Core::PavroEntity>();
         entity->SetData(_ledger->PavroEntitiesData().At(entityId));
         entity->Initialize(nullptr, _ledger);
-        return Engine::GameObject::Find(object + "/PayArea")->GetComponent<ZoneOpener>();
+        // An opened zone's area is hidden by the binding: found through its owner.
+        return owner->transform()->Find("PayArea")->gameObject()->GetComponent<ZoneOpener>();
     }
     void RaiseCentreLevel(int32_t level) {
         _ledger->SetEntityLevelAsync("center_level_map01", level).Forget();
@@ -147,12 +148,20 @@ TEST_F(ZoneTest, PayingTheOpenerOpensTheZoneCountsItAndTellsTheCentre) {
     EXPECT_TRUE(opened->first);
     EXPECT_EQ(opened->second, "zone_map01_01");
     EXPECT_EQ(QuorVella::CentreReportFields()["zones_opened"], ZoneOpener::ZonesOpenedThisRun());
+    // Opened, the zone has nothing left to sell: its pay area is gone from the floor at once.
+    EXPECT_FALSE(zone->gameObject()->activeSelf());
+    EXPECT_FALSE(zone->InInteract);
+    StepFrames(60);
+    EXPECT_EQ(Net("cash_map01"), 50);
 
-    // At the next binding an opened zone is neither offered nor locked.
+    // At the next binding an opened zone is neither offered nor locked, and its area stays hidden.
     LoadScene();
     ZoneOpener* const again = Bind("ZoneA", "zone_map01_01");
     EXPECT_FALSE(again->IsLocked());
     EXPECT_FLOAT_EQ(again->TotalCost(), 0);
+    EXPECT_FALSE(again->gameObject()->activeSelf());
+    // A zone still to be opened keeps its area.
+    EXPECT_TRUE(Bind("ZoneB", "zone_map01_02")->gameObject()->activeSelf());
 }
 
 TEST_F(ZoneTest, TheGamesThirdZoneRaisesItsOnboardingOnce) {
