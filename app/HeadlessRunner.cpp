@@ -21,6 +21,7 @@
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonRecordFields.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/PrivateFile.h"
@@ -58,6 +59,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -166,6 +168,83 @@ std::optional<QuorVella::Environment> ActiveEnvironment() {
         return std::nullopt;
     }
     return QuorVella::ConfigurationData::Parse(asset->ConfigrationsData).GetActiveEnvironment();
+}
+
+// ---- The data folder: one run at a time, and its own files ---------------------------------
+
+// The file a run holds locked for as long as it uses its data folder.
+constexpr const char* kDataLockFileName = "run.lock";
+
+// Takes the data folder's lock without waiting: the open descriptor holding it (closed when the
+// run ends, which releases it), or -1 with `problem` saying why. The lock is the kernel's, so a
+// run that is killed releases it too.
+int LockDataFolder(const std::string& dataDir, std::string& problem) {
+    const fs::path path = fs::path(dataDir) / kDataLockFileName;
+    const int      descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor < 0) {
+        problem = fmt::format("cannot open the data folder's lock file {}: {}", path.string(),
+                              std::strerror(errno));
+        return -1;
+    }
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const int lockError = errno;
+        ::close(descriptor);
+        problem =
+            lockError == EWOULDBLOCK
+                ? fmt::format("the data folder {} is in use by another run (it holds {}); one run plays "
+                              "a data folder at a time",
+                              dataDir, kDataLockFileName)
+                : fmt::format("cannot lock the data folder {}: {}", dataDir, std::strerror(lockError));
+        return -1;
+    }
+    return descriptor;
+}
+
+// Whether `name`, directly in the data folder, is (or will be) one of the files the game keeps
+// there: the preferences, the servers' databases with their journals, the credentials, the
+// device id, the calendar, the lock and the outside services' records.
+bool IsDataFolderFileName(const std::string& name) {
+    static constexpr std::string_view kNames[] = {"clock.json", "credentials",     "credentials.key",
+                                                  "device_id",  kDataLockFileName, "leaderboards.json"};
+    static constexpr std::string_view kEndings[] = {".db", ".sqlite", "-wal", "-shm", "-journal", ".jsonl"};
+    const std::string_view            text = name;
+    return std::find(std::begin(kNames), std::end(kNames), text) != std::end(kNames) ||
+           std::any_of(std::begin(kEndings), std::end(kEndings),
+                       [text](std::string_view ending) { return text.ends_with(ending); });
+}
+
+// "" unless the report would overwrite the data folder: a path inside the folder that names one
+// of its files (also through a link), or lies in one of its sub-folders.
+std::string ReportPathProblem(const std::string& reportPath, const std::string& dataDir) {
+    std::error_code error;
+    const fs::path  report = fs::weakly_canonical(fs::absolute(reportPath, error), error);
+    const fs::path  data = fs::weakly_canonical(fs::absolute(dataDir, error), error);
+    if (error) {
+        return "";  // a path that cannot be resolved fails when the report is written
+    }
+    const auto [dataEnd, reportAt] = std::mismatch(data.begin(), data.end(), report.begin(), report.end());
+    const bool inside = dataEnd == data.end() && reportAt != report.end();
+    const auto refused = [&] {
+        return fmt::format("--report {} would overwrite a file of the data folder {}; write the report "
+                           "elsewhere",
+                           reportPath, dataDir);
+    };
+    if (inside && (std::next(reportAt) != report.end() || IsDataFolderFileName(reportAt->string()))) {
+        return refused();
+    }
+    // A hard link elsewhere to one of the folder's files.
+    std::error_code missing;
+    if (!fs::exists(report, missing)) {
+        return "";
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(data, missing)) {
+        std::error_code same;
+        if (IsDataFolderFileName(entry.path().filename().string()) &&
+            fs::equivalent(entry.path(), report, same)) {
+            return refused();
+        }
+    }
+    return "";
 }
 
 // ---- What the run prints as it goes ----------------------------------------------------------
@@ -432,6 +511,18 @@ std::string OptionsProblem(const PlayOptions& options) {
     if (!std::isfinite(options.frameSeconds) || options.frameSeconds <= 0) {
         return fmt::format("a frame must last more than 0 seconds; got {}", options.frameSeconds);
     }
+    if (!options.inputPath.empty()) {
+        if (const std::string problem = Engine::InputScript::FileProblem(options.inputPath);
+            !problem.empty()) {
+            return fmt::format("--input: {}", problem);
+        }
+    }
+    if (!options.reportPath.empty()) {
+        if (const std::string problem = ReportPathProblem(options.reportPath, options.dataDir);
+            !problem.empty()) {
+            return problem;
+        }
+    }
     return "";
 }
 
@@ -485,6 +576,17 @@ struct HeadlessRunner::Run {
     std::vector<ShownPopup>                    popupsShown;
     std::string                                scriptStopped;  // the step a run ended in; empty: none
     double                                     stopAt = -1;  // the run ends at this time (simulated seconds)
+    int                                        dataLock = -1;  // holds the data folder's lock; -1: none
+    size_t                                     startFailuresSeen = 0;  // components' start failures reported
+
+    Run() = default;
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+    ~Run() {
+        if (dataLock >= 0) {
+            ::close(dataLock);
+        }
+    }
 
     // The id of the popup the map's popup queue has on show, empty when none.
     std::string PopupOnShow() const {
@@ -559,8 +661,8 @@ bool HeadlessRunner::Boot() {
     // The scene loader would only say so after the run has started.
     const fs::path firstScene = fs::path(_options.contentDir) / "scenes" / (_options.scene + ".json");
     if (!fs::is_regular_file(firstScene, error)) {
-        Fail(fmt::format("unknown scene '{}': the content folder has no {}", _options.scene,
-                         (fs::path("scenes") / (_options.scene + ".json")).string()));
+        Fail(fmt::format("unknown scene {}: the content folder has no {}", Engine::QuoteShort(_options.scene),
+                         Engine::QuoteShort((fs::path("scenes") / (_options.scene + ".json")).string())));
         return false;
     }
     // A sample scene is reached as a player would reach it: after the boot, signed in, once the
@@ -577,6 +679,14 @@ bool HeadlessRunner::Boot() {
     run.firstSceneName = isSample ? std::string("boot") : _options.scene;
     // The data folder is the device: it is made owner-only, and it keeps the device's id, its
     // preferences and (sealed, with a key file of their own) its credentials.
+    // One run per folder: a second one would write the same databases and files in between.
+    Engine::PrivateFile::CreateFolder(_options.dataDir);
+    std::string lockProblem;
+    run.dataLock = LockDataFolder(_options.dataDir, lockProblem);
+    if (run.dataLock < 0) {
+        Fail(lockProblem);
+        return false;
+    }
     Engine::Application::OpenPersistentDataFolder(_options.dataDir);
     const ClockRead clock = ReadClock(_options.dataDir);
     if (!clock.error.empty()) {
@@ -706,6 +816,7 @@ void HeadlessRunner::RunFrames() {
             Engine::Connectivity::SetOnline(true);
         }
         Engine::Runtime::Step(_options.frameSeconds);
+        ReportStartFailures();
         if (systems.Poll()) {
             for (const auto& failure : RunningCoordinator()->Container()->InitializationFailures()) {
                 Fail(fmt::format("system {} failed to initialise: {}", failure.system, failure.error));
@@ -741,6 +852,22 @@ void HeadlessRunner::RunFrames() {
             }
         }
     }
+}
+
+void HeadlessRunner::ReportStartFailures() {
+    Run&         run = *_run;
+    const size_t count = Engine::Runtime::StartFailureCount();
+    if (count == run.startFailuresSeen) {
+        return;
+    }
+    const auto& kept = Engine::Runtime::StartFailures();
+    for (size_t i = run.startFailuresSeen; i < std::min(count, kept.size()); ++i) {
+        Fail(fmt::format("a component failed to start: {}", kept[i]));
+    }
+    if (count > kept.size() && run.startFailuresSeen <= kept.size()) {
+        Fail(fmt::format("more components failed to start ({} in all; the engine log has each)", count));
+    }
+    run.startFailuresSeen = count;
 }
 
 void HeadlessRunner::WatchPopups() {
@@ -835,8 +962,11 @@ int HeadlessRunner::ShutDown() {
                    report["account_created"].get<bool>() ? "yes" : "no");
     }
     if (!_options.reportPath.empty()) {
-        std::ofstream out(_options.reportPath);
-        out << report.dump(2) << "\n";
+        // Texts the run quotes (an option, a file name, an error) may hold bytes that are not
+        // UTF-8; JSON cannot carry them, so each becomes U+FFFD rather than losing the report.
+        const std::string text = report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+        std::ofstream     out(_options.reportPath);
+        out << text << "\n";
         out.close();
         if (!out) {
             Fail(fmt::format("cannot write the report to {}", _options.reportPath));

@@ -52,6 +52,8 @@ private:
     // Keeps the ready map's popup queue, checks the script against the map, and records each
     // popup the queue puts on show.
     void WatchPopups();
+    // Fails the run for each component whose Awake, OnEnable or Start threw since the last frame.
+    void ReportStartFailures();
     int  ShutDown();
     void Fail(std::string what);
 

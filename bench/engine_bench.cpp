@@ -1,10 +1,13 @@
 // Frame cost of the engine core and dispatch cost of the event bus.
 #include "foundation/events_and_popups/EventManager.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Errors.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/input/InputScript.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -59,5 +62,24 @@ void BM_FrameStep(benchmark::State& state) {
     Engine::Runtime::Reset();
 }
 BENCHMARK(BM_FrameStep)->Args({100, 1})->Args({100, 8})->Args({1000, 4});
+
+// Reading a script of N wait steps whose last entry fails to parse, so the entry is counted too:
+// linear in N (the reported complexity), a script of 300 000 steps in well under a second.
+void BM_InputScriptParse(benchmark::State& state) {
+    std::string text = "[";
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        text += R"({"wait": 1}, )";
+    }
+    text += R"({"wait": 1e400}])";
+    for (auto _ : state) {
+        try {
+            Engine::InputScript::Parse(text, "bench.json");
+        } catch (const Engine::ContentException& error) {
+            benchmark::DoNotOptimize(error.what());
+        }
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_InputScriptParse)->RangeMultiplier(3)->Range(10'000, 270'000)->Complexity(benchmark::oN);
 
 }  // namespace

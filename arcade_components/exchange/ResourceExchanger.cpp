@@ -168,9 +168,9 @@ void ResourceExchanger::SetResourcesInDisplayStorageGrids() {
     const ResourceExchangerLevel* const level = CurrentLevelConfig();
     const glm::vec3                     position = transform()->position();
     for (const auto& [id, held] : _inputStorage) {
-        const auto found =
-            std::find_if(_displayStorageGrids.begin(), _displayStorageGrids.end(),
-                         [&id](const DisplayGrid& display) { return display.ResourceId == id; });
+        const auto found = std::find_if(
+            _displayStorageGrids.begin(), _displayStorageGrids.end(),
+            [&resourceId = id](const DisplayGrid& display) { return display.ResourceId == resourceId; });
         Utils::Grid3D* const grid = found != _displayStorageGrids.end() ? found->Grid.Get() : nullptr;
         if (grid == nullptr) {
             Core::PavroManager::CoordinatorLogger()->Warning(

@@ -33,7 +33,7 @@ class InteractableArea : public Engine::Behaviour,
 public:
     void Reflect(Engine::Fields& fields) override {
         Engine::Behaviour::Reflect(fields);
-        fields.Field("interactCount", interactCount);
+        fields.Field("interactCount", interactCount, {1, INT32_MAX});  // a step is cost / count
         fields.Field("fillImage", fillImage);
         fields.Field("lockedObjects", lockedObjects);
         fields.Field("unlockedObjects", unlockedObjects);

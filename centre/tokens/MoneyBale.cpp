@@ -17,7 +17,16 @@
 #include <utility>
 #include <variant>
 
+#include <fmt/format.h>
+
 namespace TokenAndMoneySystem {
+namespace {
+
+// The most bills a pile restores: a million bills are five million cash, beyond any stretch of
+// play left uncollected.
+constexpr int64_t kMaxRestoredBills = 1'000'000;
+
+}  // namespace
 
 using Quorvella::Systems::Pool::PoolManager;
 using Quorvella::Systems::Pool::PoolType;
@@ -68,7 +77,15 @@ void MoneyBale::SpawnMoneyOnStart() {
     if (document == nullptr) {
         return;
     }
-    const int64_t saved = document->FindWholeNumber(MoneyOnCaseKey).value_or(0);
+    const int64_t stored = document->FindWholeNumber(MoneyOnCaseKey).value_or(0);
+    // A count no play reaches (a damaged or edited save) would take the memory of a bill for each.
+    const int64_t saved = std::clamp<int64_t>(stored, 0, kMaxRestoredBills);
+    if (saved != stored) {
+        Engine::Debug::LogWarning(
+            fmt::format("MoneyBale: the saved \"{}\" of {} bills is outside 0 to {}; the pile "
+                        "starts with {}",
+                        MoneyOnCaseKey, stored, kMaxRestoredBills, saved));
+    }
     ObjectPools::Poolable<Engine::Transform>* const pool = Pool();
     _moneyeStack.reserve(static_cast<size_t>(std::max<int64_t>(saved, 0)));
     for (int64_t i = 0; i < saved; ++i) {

@@ -125,6 +125,12 @@ ConfigurationData ConfigurationData::Parse(std::string_view text) {
     int32_t           active = static_cast<int32_t>(configuration.ActiveEnvironment);
     Read(root, "", "ActiveEnvironment", active);
     configuration.ActiveEnvironment = static_cast<DevelopmentEnvironment>(active);
+    // A number that names no environment is a broken build setting, not a choice of servers.
+    if (active < static_cast<int32_t>(DevelopmentEnvironment::QA) ||
+        active > static_cast<int32_t>(DevelopmentEnvironment::Dev)) {
+        Mismatch("ActiveEnvironment",
+                 fmt::format("0 (QA), 1 (production) or 2 (development), not {}", active));
+    }
     ReadEnvironment(root, "_dev", configuration._dev);
     ReadEnvironment(root, "_qa", configuration._qa);
     ReadEnvironment(root, "_production", configuration._production);

@@ -16,11 +16,17 @@
 #include "platform/tween/UiShortcuts.h"
 
 #include <charconv>
+#include <limits>
 
 #include <fmt/format.h>
 
 namespace QuorVella {
 namespace {
+
+// A remote text for a message, cut short past 64 characters.
+std::string CutName(const std::string& text) {
+    return text.size() > 64 ? text.substr(0, 64) + "..." : text;
+}
 
 MetaKit::MetaKitCoordinator* Coordinator() {
     return MetaKit::MetaKitCoordinator::Instance();
@@ -109,7 +115,13 @@ Engine::Task<void> GameLoadingSystem::SliderLoad(Engine::CancellationToken token
     const int32_t                          build = resources != nullptr && resources->ConfigurationData()
                                                        ? resources->ConfigurationData()->BuildNumber
                                                        : 0;
-    if (const std::optional<int32_t> minimum = ReadMinBuildNumber(); minimum && build < *minimum) {
+    // A minimum that cannot be read is no permission to play: the sequence stops, no map loads.
+    bool                         unreadable = false;
+    const std::optional<int64_t> minimum = ReadMinBuildNumber(unreadable);
+    if (unreadable) {
+        co_return;
+    }
+    if (minimum && build < *minimum) {
         _forceUpdateShown = true;
         Engine::Debug::LogError(fmt::format(
             "GameLoadingSystem: this build ({0}) is older than the lowest build allowed to play ({1}).",
@@ -129,7 +141,8 @@ Engine::Task<void> GameLoadingSystem::SliderLoad(Engine::CancellationToken token
     scenes->SceneLoadImmediate();
 }
 
-std::optional<int32_t> GameLoadingSystem::ReadMinBuildNumber() const {
+std::optional<int64_t> GameLoadingSystem::ReadMinBuildNumber(bool& unreadable) const {
+    unreadable = false;
     const std::shared_ptr<RemoteConfigSystem> remote = System<RemoteConfigSystem>();
     if (remote == nullptr) {
         Engine::Debug::LogError(
@@ -137,17 +150,26 @@ std::optional<int32_t> GameLoadingSystem::ReadMinBuildNumber() const {
         return std::nullopt;
     }
     const std::optional<std::string> text = remote->GetData(MinBuildNumberKey);
-    int32_t                          value = 0;
-    bool                             valid = text.has_value() && !text->empty();
-    if (valid) {
-        const char* const end = text->data() + text->size();
-        const auto [stop, error] = std::from_chars(text->data(), end, value);
-        valid = error == std::errc() && stop == end;
+    if (!text.has_value() || text->empty()) {
+        Engine::Debug::LogError(fmt::format(
+            "GameLoadingSystem: the remote configuration has no \"{0}\"; the minimum build is not checked.",
+            MinBuildNumberKey));
+        return std::nullopt;
     }
-    if (!valid) {
+    int64_t           value = 0;
+    const char* const end = text->data() + text->size();
+    const auto [stop, error] = std::from_chars(text->data(), end, value);
+    if (error == std::errc::result_out_of_range && stop == end) {
+        // A minimum past any build number still means this build is too old (or, negative, that
+        // every build may play).
+        return text->front() == '-' ? std::numeric_limits<int64_t>::min()
+                                    : std::numeric_limits<int64_t>::max();
+    }
+    if (error != std::errc() || stop != end) {
+        unreadable = true;
         Engine::Debug::LogError(fmt::format("GameLoadingSystem: the remote \"{0}\" is not a whole number "
-                                            "([{1}]); the minimum build is not checked.",
-                                            MinBuildNumberKey, text.value_or("")));
+                                            "([{1}]); no map is loaded until it is one.",
+                                            MinBuildNumberKey, CutName(*text)));
         return std::nullopt;
     }
     return value;

@@ -50,8 +50,10 @@ private:
     Engine::Task<void> SliderLoad(Engine::CancellationToken token);
     Engine::Task<void> MoveBar(float value, Engine::CancellationToken token);
     void               SetText(const std::string& text);
-    // The remote minimum build, or none (with an error line) when it is missing or not a number.
-    std::optional<int32_t> ReadMinBuildNumber() const;
+    // The remote minimum build: a whole number (one past 32 bits is still a minimum no build
+    // reaches), none (with an error line) when there is no remote configuration or no value, or
+    // `unreadable` (with an error line) when the value is not a whole number.
+    std::optional<int64_t> ReadMinBuildNumber(bool& unreadable) const;
 
     bool _mapLoadStarted = false;
     bool _forceUpdateShown = false;

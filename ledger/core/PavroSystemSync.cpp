@@ -19,6 +19,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -508,6 +509,24 @@ void PavroSystem::LoadDeltas() {
     auto reservations =
         ReadPreference<Engine::Dictionary<std::string, CostTable>>(PartialConsumptionsKey, "{}");
     auto upgrading = ReadPreference<std::vector<std::string>>(EntitiesCurrentlyUpgradingKey, "[]");
+    // A reservation holds part of a price, which is more than nothing and fits 32 bits; one outside
+    // that (a damaged save) is released, so the area asks for its whole price again.
+    std::vector<std::string> released;
+    for (const auto& [transactionId, reservation] : reservations) {
+        for (const auto& [resourceId, amount] : reservation) {
+            if (amount <= 0 || amount > std::numeric_limits<int32_t>::max()) {
+                _logger->Warning(
+                    "PavroSystem: the saved \"{0}\" reserves {1} {2} under [{3}]; the reservation "
+                    "is released.",
+                    PartialConsumptionsKey, amount, resourceId, transactionId);
+                released.push_back(transactionId);
+                break;
+            }
+        }
+    }
+    for (const std::string& transactionId : released) {
+        reservations.Remove(transactionId);
+    }
     std::optional<PavroBasicSyncRequest> inFlight;
     if (Engine::PlayerPrefs::HasKey(SyncInFlightKey)) {
         inFlight = ReadPreference<PavroBasicSyncRequest>(SyncInFlightKey, "{}");

@@ -13,6 +13,7 @@
 #include "platform/kit/core/ILogger.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace TembuPavro::Core {
@@ -34,7 +35,7 @@ void PavroEntity::Reflect(Engine::Fields& fields) {
     fields.Field("IsMain", _isMain);
     fields.Field("_entityId", _entityId);
     fields.Field("_entityType", _entityType);
-    fields.Field("_initialLevel", _initialLevel);
+    fields.Field("_initialLevel", _initialLevel, {0, INT32_MAX});  // 0: not bought yet
     fields.Field("_disableFirstChildWhenLevel0", _disableFirstChildWhenLevel0);
     fields.Field("_manageFirstChildWhileBeingUpgraded", _manageFirstChildWhileBeingUpgraded);
     fields.Field("_enableFirstChildWhenPurchased", _enableFirstChildWhenPurchased);

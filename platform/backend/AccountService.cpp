@@ -13,6 +13,9 @@ namespace Backend {
 namespace {
 
 constexpr size_t MaxIdLength = 128;
+// A device id is the whole credential of a device sign-in: one short enough to guess would hand
+// its account to whoever guesses it. The game's own are 32 characters.
+constexpr size_t MinDeviceIdLength = 6;
 constexpr size_t MaxUsernameLength = 128;
 constexpr size_t MaxDisplayNameLength = 255;
 constexpr size_t MaxAvatarUrlLength = 512;
@@ -51,6 +54,13 @@ void RequireId(const std::string& id, const char* what) {
     if (id.empty() || id.size() > MaxIdLength) {
         throw ServerError(Status::BadRequest,
                           fmt::format("{} must be 1 to {} characters long.", what, MaxIdLength));
+    }
+}
+
+void RequireDeviceId(const std::string& id) {
+    if (id.size() < MinDeviceIdLength || id.size() > MaxIdLength) {
+        throw ServerError(Status::BadRequest, fmt::format("A device id must be {} to {} characters long.",
+                                                          MinDeviceIdLength, MaxIdLength));
     }
 }
 
@@ -105,7 +115,7 @@ bool LinkedAlready(SQLite::Statement& owner, const std::string& userId, const ch
 
 AccountService::SignIn AccountService::AuthenticateDevice(const std::string& deviceId, bool create,
                                                           const std::string& username) {
-    RequireId(deviceId, "A device id");
+    RequireDeviceId(deviceId);
     SQLite::Database& db = _database.Connection();
     return SignInOrCreate(
         "SELECT u.id, u.username FROM user_devices d JOIN users u ON u.id = d.user_id WHERE d.id = ?",
@@ -264,7 +274,7 @@ void AccountService::Update(const std::string& userId, const AccountUpdate& upda
 }
 
 void AccountService::LinkDevice(const std::string& userId, const std::string& deviceId) {
-    RequireId(deviceId, "A device id");
+    RequireDeviceId(deviceId);
     RequireUser(userId);
     SQLite::Database& db = _database.Connection();
     SQLite::Statement owner(db, "SELECT user_id FROM user_devices WHERE id = ?");
@@ -278,7 +288,7 @@ void AccountService::LinkDevice(const std::string& userId, const std::string& de
 
 void AccountService::MoveDevice(const std::string& userId, const std::string& deviceId,
                                 const std::string& fromUserId) {
-    RequireId(deviceId, "A device id");
+    RequireDeviceId(deviceId);
     RequireUser(userId);
     SQLite::Database& db = _database.Connection();
     SQLite::Statement move(db, "UPDATE user_devices SET user_id = ? WHERE id = ? AND user_id = ?");

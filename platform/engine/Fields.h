@@ -47,6 +47,18 @@ struct AssetSlot {
     std::function<void(std::shared_ptr<ScriptableObject>)> assign;
 };
 
+// The values a field may hold, both ends included. A loaded value outside them (or a float that is
+// not a number) is refused with the field's name, as a value of the wrong kind is; a field's
+// domain is declared where the field is, in its `Reflect`.
+template <class T>
+struct FieldRange {
+    T min;
+    T max;
+};
+
+// The range's text for messages: "a whole number from 1 to 2147483647", "a number from 0 to 1e+06".
+std::string DescribeFieldRange(double min, double max, bool whole);
+
 // The visitor each component's `Reflect` method walks: one declaration of the serialised fields
 // serves loading scenes, cloning objects and dumping them for debugging.
 class Fields {
@@ -59,6 +71,13 @@ public:
 
     template <class T>
     void Field(std::string_view name, T& value);
+    // A field with a domain: when loading, a value outside `range` is refused (RefuseValue).
+    template <class T>
+    void Field(std::string_view name, T& value, const FieldRange<T>& range);
+
+    // Refuses the value just loaded into the field `name`, which should be `expected`; throws the
+    // reader's own error, naming its text and the field.
+    [[noreturn]] virtual void RefuseValue(std::string_view name, std::string_view expected) = 0;
 
     // Primitive visitors. When loading, an absent field leaves the value as it is.
     virtual void Visit(std::string_view name, bool& value) = 0;
@@ -186,6 +205,27 @@ struct FieldTraits<Ref<T>> {
 template <class T>
 void Fields::Field(std::string_view name, T& value) {
     FieldTraits<T>::Visit(*this, name, value);
+}
+
+template <class T>
+void Fields::Field(std::string_view name, T& value, const FieldRange<T>& range) {
+    FieldTraits<T>::Visit(*this, name, value);
+    if (!IsLoading()) {
+        return;
+    }
+    if constexpr (std::is_enum_v<T>) {
+        const auto raw = static_cast<int64_t>(value);
+        if (raw < static_cast<int64_t>(range.min) || raw > static_cast<int64_t>(range.max)) {
+            RefuseValue(name, DescribeFieldRange(static_cast<double>(range.min),
+                                                 static_cast<double>(range.max), true));
+        }
+    } else {
+        // Written so that a float that is not a number falls outside too.
+        if (!(value >= range.min && value <= range.max)) {
+            RefuseValue(name, DescribeFieldRange(static_cast<double>(range.min),
+                                                 static_cast<double>(range.max), std::is_integral_v<T>));
+        }
+    }
 }
 
 }  // namespace Engine

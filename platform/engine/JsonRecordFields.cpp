@@ -224,8 +224,18 @@ void JsonRecordReader::Visit(std::string_view name, int64_t& value) {
 
 void JsonRecordReader::Visit(std::string_view name, float& value) {
     if (const JsonValue* node = Child(name)) {
-        value = static_cast<float>(Number(name, *node));
+        // A double past a float's range would read as infinity.
+        const double number = Number(name, *node);
+        if (std::abs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
+            Mismatch(name, "a number that fits a float");
+        }
+        value = static_cast<float>(number);
     }
+}
+
+void JsonRecordReader::RefuseValue(std::string_view name, std::string_view expected) {
+    // The field was read last: its path is the one the open object or list gives it.
+    Mismatch(name, expected);
 }
 
 void JsonRecordReader::Visit(std::string_view name, double& value) {
@@ -446,6 +456,10 @@ void JsonRecordWriter::Visit(std::string_view name, glm::quat& value) {
 }
 void JsonRecordWriter::Visit(std::string_view name, Color& value) {
     Floats(name, {"r", "g", "b", "a"}, {value.r, value.g, value.b, value.a});
+}
+
+void JsonRecordWriter::RefuseValue(std::string_view name, std::string_view expected) {
+    throw FormatException(fmt::format("field '{}' should be {}.", name, expected));
 }
 
 void JsonRecordWriter::VisitReference(std::string_view name, ReferenceSlot&) {

@@ -69,19 +69,20 @@ public:
 
     Mode GetMode() const override { return Mode::Load; }
 
-    void Visit(std::string_view name, bool& value) override;
-    void Visit(std::string_view name, int32_t& value) override;
-    void Visit(std::string_view name, int64_t& value) override;
-    void Visit(std::string_view name, float& value) override;
-    void Visit(std::string_view name, double& value) override;
-    void Visit(std::string_view name, std::string& value) override;
-    void Visit(std::string_view name, glm::vec2& value) override;
-    void Visit(std::string_view name, glm::vec3& value) override;
-    void Visit(std::string_view name, glm::vec4& value) override;
-    void Visit(std::string_view name, glm::quat& value) override;
-    void Visit(std::string_view name, Color& value) override;
-    void VisitReference(std::string_view name, ReferenceSlot& slot) override;
-    void VisitAsset(std::string_view name, AssetSlot& slot) override;
+    void              Visit(std::string_view name, bool& value) override;
+    void              Visit(std::string_view name, int32_t& value) override;
+    void              Visit(std::string_view name, int64_t& value) override;
+    void              Visit(std::string_view name, float& value) override;
+    void              Visit(std::string_view name, double& value) override;
+    void              Visit(std::string_view name, std::string& value) override;
+    void              Visit(std::string_view name, glm::vec2& value) override;
+    void              Visit(std::string_view name, glm::vec3& value) override;
+    void              Visit(std::string_view name, glm::vec4& value) override;
+    void              Visit(std::string_view name, glm::quat& value) override;
+    void              Visit(std::string_view name, Color& value) override;
+    void              VisitReference(std::string_view name, ReferenceSlot& slot) override;
+    void              VisitAsset(std::string_view name, AssetSlot& slot) override;
+    [[noreturn]] void RefuseValue(std::string_view name, std::string_view expected) override;
 
     bool BeginObject(std::string_view name) override;
     void EndObject() override;
@@ -148,6 +149,8 @@ public:
     void Visit(std::string_view name, Color& value) override;
     void VisitReference(std::string_view name, ReferenceSlot& slot) override;
     void VisitAsset(std::string_view name, AssetSlot& slot) override;
+    // Never called: a writer loads nothing.
+    [[noreturn]] void RefuseValue(std::string_view name, std::string_view expected) override;
 
     bool BeginObject(std::string_view name) override;
     void EndObject() override;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonRecordFields.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneManager.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include <fmt/format.h>
 
 namespace Engine {
 namespace {
@@ -102,6 +105,8 @@ struct RuntimeState {
     size_t                                   liveComponents = 0;
     uint64_t                                 worldId = 1;
     uint64_t                                 structureVersion = 1;
+    std::vector<std::string>                 startFailures;  // the first kMaxStartFailures
+    size_t                                   startFailureCount = 0;
 };
 
 RuntimeState& State() {
@@ -162,7 +167,11 @@ struct Runtime::Internal {
             }
             component->_started = true;
             if (component->Overrides(detail::kStart)) {
-                Runtime::Guarded([component] { component->Start(); });
+                try {
+                    component->Start();
+                } catch (...) {
+                    Runtime::RecordStartFailure(component, "Start");
+                }
             }
         }
         queue.erase(queue.begin(),
@@ -295,7 +304,11 @@ struct Runtime::Internal {
         if (!component->_awoken) {
             component->_awoken = true;
             if (component->Overrides(detail::kAwake)) {
-                Runtime::Guarded([component] { component->Awake(); });
+                try {
+                    component->Awake();
+                } catch (...) {
+                    Runtime::RecordStartFailure(component, "Awake");
+                }
             }
         }
         if (!component->IsAlive() || component->_destroying || !owner->activeInHierarchy()) {
@@ -304,7 +317,11 @@ struct Runtime::Internal {
         if (component->IsEnabledSelf() && !component->_enableCalled) {
             component->_enableCalled = true;
             if (component->Overrides(detail::kOnEnable)) {
-                Runtime::Guarded([component] { component->OnEnable(); });
+                try {
+                    component->OnEnable();
+                } catch (...) {
+                    Runtime::RecordStartFailure(component, "OnEnable");
+                }
             }
             if (component->IsAlive()) {
                 QueueStart(component);
@@ -380,6 +397,35 @@ struct Runtime::Internal {
 
 void Runtime::Guard(const std::function<void()>& call) {
     Guarded(call);
+}
+
+void Runtime::RecordStartFailure(Component* component, std::string_view phase) {
+    RuntimeState& state = State();
+    ++state.startFailureCount;
+    std::string what = "a non-standard exception";
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        Debug::LogException(error);
+        what = error.what();
+    } catch (...) {
+        Debug::LogError("A non-standard exception escaped an engine callback.");
+    }
+    if (state.startFailures.size() < kMaxStartFailures) {
+        const GameObject* const owner = component->gameObject();
+        state.startFailures.push_back(fmt::format("{} on {} ({}): {}", component->TypeName(),
+                                                  QuoteShort(owner != nullptr ? owner->HierarchyPath() : ""),
+                                                  phase,
+                                                  what.size() > 400 ? what.substr(0, 400) + "..." : what));
+    }
+}
+
+const std::vector<std::string>& Runtime::StartFailures() {
+    return State().startFailures;
+}
+
+size_t Runtime::StartFailureCount() {
+    return State().startFailureCount;
 }
 
 void Runtime::LogEscapedException() {
@@ -710,6 +756,8 @@ void Runtime::Reset() {
     }
     state.startQueue.clear();
     state.destroyQueue.clear();
+    state.startFailures.clear();
+    state.startFailureCount = 0;
     ++state.structureVersion;
     state.lifecycleSuspended = 0;
     state.passes = 0;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -90,6 +92,14 @@ public:
         }
     }
 
+    // The components whose Awake, OnEnable or Start threw since the last Reset, each as
+    // "Type on 'Root/Object' (Start): message", in the order they failed; the first
+    // kMaxStartFailures are kept, StartFailureCount counts them all. A run treats any as a
+    // failure of its content.
+    static constexpr size_t                kMaxStartFailures = 32;
+    static const std::vector<std::string>& StartFailures();
+    static size_t                          StartFailureCount();
+
     // Counts changes of the object structure: parents, components added or destroyed, objects
     // activated, deactivated or destroyed. Caches of what the hierarchy decides (a collider's
     // body) are valid while it stays the same.
@@ -100,6 +110,9 @@ private:
     struct Internal;
     // Logs the exception being handled; call only from inside a catch block.
     [[gnu::cold]] static void LogEscapedException();
+    // Logs it and records it as `component`'s failure to start in `phase`; call only from inside a
+    // catch block.
+    [[gnu::cold]] static void RecordStartFailure(Component* component, std::string_view phase);
     // The object storage slot `index` (freed and dying objects read as nullptr).
     static size_t      StorageSize();
     static GameObject* StorageAt(size_t index);

@@ -50,11 +50,48 @@ struct PendingReference {
 
 using AssetTable = std::vector<std::shared_ptr<ScriptableObject>>;
 
+// Objects nest at most this deep in one build, prefab instances included; the builder recurses
+// once per level, and no content comes near it.
+constexpr int kMaxObjectDepth = 128;
+// Instantiations started from inside an instantiation (a component that instantiates a prefab as
+// it wakes, whose prefab does the same ...) nest at most this deep.
+constexpr int kMaxInstantiationDepth = 32;
+
 struct BuildContext {
     std::string                   source;
     std::vector<PendingReference> references;
     const AssetTable*             assets = nullptr;    // the assets a clone refers to by index
     bool                          warnUnknown = true;  // off below a prefab already warned about
+    std::vector<std::string>      prefabs{};           // the prefabs being expanded, outermost first
+    int                           depth = 0;           // the object being built, counted from the roots
+};
+
+// The chain of prefab files from the outermost to `last`, for messages.
+std::string PrefabChain(const std::vector<std::string>& prefabs, std::string_view last) {
+    std::string chain;
+    for (const std::string& name : prefabs) {
+        chain += QuoteShort(name + ".json") + " > ";
+    }
+    return chain + QuoteShort(std::string(last) + ".json");
+}
+
+// Counts the instantiations under way, so one started while another wakes is bounded.
+class InstantiationDepth {
+public:
+    explicit InstantiationDepth(std::string_view what) {
+        if (_depth >= kMaxInstantiationDepth) {
+            throw ContentException(fmt::format(
+                "{}: instantiations nest deeper than {} (an object that instantiates itself as it wakes?)",
+                QuoteShort(what), kMaxInstantiationDepth));
+        }
+        ++_depth;
+    }
+    ~InstantiationDepth() { --_depth; }
+    InstantiationDepth(const InstantiationDepth&) = delete;
+    InstantiationDepth& operator=(const InstantiationDepth&) = delete;
+
+private:
+    static inline int _depth = 0;
 };
 
 void WarnUnknown(const BuildContext& context, std::string_view objectPath, std::string_view field) {
@@ -296,6 +333,19 @@ GameObject* BuildObject(const Json& given, Transform* parent, int sceneHandle, B
     std::shared_ptr<Prefab> prefab;
     const Json  expanded = instance ? ExpandPrefabInstance(given, context, parentPath, prefab) : Json();
     const Json& j = instance ? expanded : given;
+    if (context.depth >= kMaxObjectDepth) {
+        Fail(context, parentPath.empty() ? "<root>" : parentPath + "/?", "",
+             fmt::format("objects nest deeper than {}", kMaxObjectDepth));
+    }
+    if (instance) {
+        const std::string& name = prefab->data().name;
+        if (std::find(context.prefabs.begin(), context.prefabs.end(), name) != context.prefabs.end()) {
+            Fail(context, parentPath.empty() ? "<root>" : parentPath + "/?", "prefab",
+                 fmt::format("the prefab includes itself: {}", PrefabChain(context.prefabs, name)));
+        }
+        context.prefabs.push_back(name);
+    }
+    ++context.depth;
     // A prefab's own mistakes are told once, however often it is placed.
     const bool warnAbove = context.warnUnknown;
     if (instance) {
@@ -407,6 +457,10 @@ GameObject* BuildObject(const Json& given, Transform* parent, int sceneHandle, B
         }
     }
     context.warnUnknown = warnAbove;
+    --context.depth;
+    if (instance) {
+        context.prefabs.pop_back();
+    }
     return object;
 }
 
@@ -596,10 +650,11 @@ std::vector<GameObject*> SceneLoader::LoadSceneText(std::string_view text, const
 
 GameObject* SceneLoader::Clone(const GameObject* original, Transform* parent,
                                const std::function<void(GameObject*)>& place) {
-    AssetTable   assets;
-    const Json   saved = SaveObject(original, original, false, &assets);
-    BuildContext context{fmt::format("clone of '{}'", original->name()), {}, &assets};
-    const int    sceneHandle =
+    const InstantiationDepth nesting(original->name());
+    AssetTable               assets;
+    const Json               saved = SaveObject(original, original, false, &assets);
+    BuildContext             context{fmt::format("clone of '{}'", original->name()), {}, &assets};
+    const int                sceneHandle =
         parent != nullptr ? parent->gameObject()->scene().handle() : SceneManager::GetActiveScene().handle();
     auto roots = BuildAndWake(
         context,
@@ -616,7 +671,9 @@ GameObject* SceneLoader::Clone(const GameObject* original, Transform* parent,
 
 GameObject* SceneLoader::InstantiatePrefab(const Prefab& prefab, Transform* parent,
                                            const std::function<void(GameObject*)>& place) {
-    BuildContext context{prefab.data().name + ".json", {}};
+    const InstantiationDepth nesting(prefab.data().name + ".json");
+    BuildContext             context{prefab.data().name + ".json", {}};
+    context.prefabs.push_back(prefab.data().name);
     context.warnUnknown = !prefab.data().warned;
     prefab.data().warned = true;
     const int sceneHandle =

@@ -3,6 +3,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonRecordFields.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneLoader.h"
@@ -66,10 +67,24 @@ const std::vector<std::string>& BuildList() {
         if (in) {
             try {
                 const auto json = nlohmann::json::parse(in);
-                for (const auto& name : json.at("scenes")) {
-                    state.buildList.push_back(name.get<std::string>());
+                if (!json.is_object() || !json.contains("scenes")) {
+                    throw FormatException("expected {\"scenes\": [scene names]}");
+                }
+                // A lone value would iterate as a list of itself.
+                const auto& scenes = json["scenes"];
+                if (!scenes.is_array()) {
+                    throw FormatException(fmt::format(
+                        "field 'scenes': expected a list of scene names, got {}", QuoteShort(scenes.dump())));
+                }
+                for (size_t i = 0; i < scenes.size(); ++i) {
+                    if (!scenes[i].is_string()) {
+                        throw FormatException(fmt::format("field 'scenes[{}]': expected a scene name, got {}",
+                                                          i, QuoteShort(scenes[i].dump())));
+                    }
+                    state.buildList.push_back(scenes[i].get<std::string>());
                 }
             } catch (const std::exception& error) {
+                state.buildList.clear();
                 Debug::LogError(fmt::format("build.json: {}", error.what()));
             }
         }

@@ -123,6 +123,21 @@ TEST_F(TokenPileTest, ThePileComesBackFromTheMapDocumentWhenTheMapLoadsAgain) {
     EXPECT_EQ(Pile()->VisibleCount(), 10);
 }
 
+TEST_F(TokenPileTest, ASavedPileOutsideItsRangeIsClampedWithAWarningNamingTheKey) {
+    const Engine::LogCapture log;
+    for (const auto& [saved, restored] : std::vector<std::pair<int64_t, int32_t>>{
+             {1'000'000'000, 1'000'000}, {2'000'000, 1'000'000}, {-7, 0}}) {
+        Map().SetData("MoneyOnCase", QuorVella::SaveValue(saved));
+        LoadPileMap();
+        ASSERT_NE(Pile(), nullptr);
+        EXPECT_EQ(Pile()->ItemCount(), restored) << saved;
+        EXPECT_TRUE(
+            log.Contains(Engine::LogLevel::Warning,
+                         fmt::format("the saved \"MoneyOnCase\" of {} bills is outside 0 to 1000000", saved)))
+            << saved;
+    }
+}
+
 TEST_F(TokenPileTest, BillsOfATokenStillFlyingWhenTheMapEndsReachTheSavedPile) {
     LoadPileMap();
     auto* const  stack = Player()->tokenCollector.Get();

@@ -130,6 +130,23 @@ TEST_F(PavroResourcesTest, ReservationsSurviveARestart) {
     EXPECT_EQ(Net("cash_map01"), 30);
 }
 
+TEST_F(PavroResourcesTest, ASavedReservationNoPriceCanHoldIsReleasedAtRestartWithAWarning) {
+    // Reserving more than 32 bits or nothing at all is nothing a price asks for: a damaged save.
+    _ledger->GrantResources({{"cash_map01", 50}});
+    _ledger->PartiallyConsumeResources("kept", {{"cash_map01", 20}});
+    StepFrames(1);
+    Engine::PlayerPrefs::SetString(
+        PavroSystem::PartialConsumptionsKey,
+        R"({"kept": {"cash_map01": 20}, "huge": {"cash_map01": 5000000000}, "negative": {"cash_map01": -5}})");
+    Restart();
+    EXPECT_EQ(_ledger->GetPartialConsumption("kept")->At("cash_map01"), 20);
+    EXPECT_EQ(_ledger->GetPartialConsumption("huge"), nullptr);
+    EXPECT_EQ(_ledger->GetPartialConsumption("negative"), nullptr);
+    EXPECT_EQ(Net("cash_map01"), 30);
+    EXPECT_TRUE(_logger->Contains(LogSeverity::Warning, "the saved \"pavro-partial-consumptions\" reserves "
+                                                        "5000000000 cash_map01 under [huge]"));
+}
+
 TEST_F(PavroResourcesTest, FailingResourceHandlerIsLoggedAndTheNextStillRuns) {
     bool second = false;
     _ledger->SubscribeToResourcesChanges(

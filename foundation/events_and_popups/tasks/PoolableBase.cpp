@@ -14,7 +14,8 @@ namespace QuorVella {
 void PoolableBase::Reflect(Engine::Fields& fields) {
     Engine::Behaviour::Reflect(fields);
     fields.Field("poolObject", poolObject);
-    fields.Field("maxCount", maxCount);
+    // The copies are made at once, when the component is created; the pool keeps no more.
+    fields.Field("maxCount", maxCount, {0, static_cast<int32_t>(MaxSize)});
 }
 
 void PoolableBase::OnObjectAcquired(Engine::GameObject* obj) {

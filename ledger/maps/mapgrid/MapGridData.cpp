@@ -38,16 +38,20 @@ bool MissingAsset(std::string_view kind, const std::string& id, const std::strin
     return false;
 }
 
-// The checks of one kind of set; `kind` is "tile" or "object".
-bool ValidateSets(const std::vector<std::shared_ptr<MapGridObjectSet>>& sets, std::string_view kind,
-                  std::string_view listName) {
-    for (const std::shared_ptr<MapGridObjectSet>& set : sets) {
+// The checks of one kind of set; `kind` is "tile" or "object". `names` are the sets' resource
+// names, in the order of `sets`, so a message names the file to mend.
+bool ValidateSets(const std::vector<std::shared_ptr<MapGridObjectSet>>& sets,
+                  const std::vector<std::string>& names, std::string_view kind, std::string_view listName) {
+    for (size_t i = 0; i < sets.size(); ++i) {
+        const std::shared_ptr<MapGridObjectSet>& set = sets[i];
         if (!set) {
             Engine::Debug::LogError(fmt::format("MapGridData: One of the {} is null", listName));
             return false;
         }
-        const std::string prefix =
-            fmt::format("MapGridData: One of the {}s in [{}] {} set has ", kind, set->Name, kind);
+        const std::string file =
+            i < names.size() ? fmt::format(" (resources/{}.json)", CutShort(names[i])) : "";
+        const std::string prefix = fmt::format("MapGridData: One of the {}s in [{}] {} set{} has ", kind,
+                                               CutShort(set->Name), kind, file);
         for (const MapGridAsset& asset : set->Objects) {
             if (asset.Id.empty()) {
                 Engine::Debug::LogError(prefix + "an empty Id");
@@ -191,7 +195,8 @@ bool MapGridData::Validate() const {
         Engine::Debug::LogError("MapGridData: MapGridLayers must have at least 1 layer");
         return false;
     }
-    if (!ValidateSets(TileSets, "tile", "TileSets") || !ValidateSets(ObjectSets, "object", "ObjectSets")) {
+    if (!ValidateSets(TileSets, TileSetNames, "tile", "TileSets") ||
+        !ValidateSets(ObjectSets, ObjectSetNames, "object", "ObjectSets")) {
         return false;
     }
     for (const MapGridLayer& layer : Layers) {

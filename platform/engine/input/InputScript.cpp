@@ -4,9 +4,13 @@
 #include "platform/engine/Screen.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -391,29 +395,79 @@ void ReadRule(const Json& item, size_t i, std::string_view source, InputRule& ru
     rule.control = ReadName(item, "tap", "a control", source, i);
 }
 
-// Counts the entries the parser has finished, so a failure inside the text (a number too large
-// for a double, a syntax error) names the entry it happened in.
-class EntryCounter {
+// A path for a message: quoted, and cut short past 200 characters.
+std::string PathText(std::string_view path) {
+    return path.size() > 200 ? fmt::format("'{}...'", path.substr(0, 200)) : fmt::format("'{}'", path);
+}
+
+// Why a file of this status cannot be a script, or "".
+std::string StatusProblem(const std::string& path, const struct stat& status) {
+    if (!S_ISREG(status.st_mode)) {
+        return fmt::format("{} is not a regular file (an input script is a file of JSON text)",
+                           PathText(path));
+    }
+    if (status.st_size > InputScript::kMaxFileBytes) {
+        return fmt::format("{} is larger than {} bytes", PathText(path), InputScript::kMaxFileBytes);
+    }
+    return "";
+}
+
+struct FileCloser {
+    int descriptor;
+    ~FileCloser() { ::close(descriptor); }
+};
+
+// Counts the entries the parser finished before it stopped, so a failure inside the text (a number
+// too large for a double, a syntax error) names the entry it happened in. It is run only on a text
+// that failed to parse, and keeps no values: one pass, whatever the length of the script.
+class EntryCounter final : public nlohmann::json_sax<Json> {
 public:
-    bool operator()(int depth, Json::parse_event_t event, const Json& parsed) {
-        if (depth == 1 && event == Json::parse_event_t::key) {
-            _inActions = parsed == "actions";
-        }
-        const int  entryDepth = _topIsObject ? 2 : 1;
-        const bool ends = event == Json::parse_event_t::value || event == Json::parse_event_t::object_end ||
-                          event == Json::parse_event_t::array_end;
-        if (depth == 0 && event == Json::parse_event_t::object_start) {
-            _topIsObject = true;
-        }
-        if (ends && depth == entryDepth && (!_topIsObject || _inActions)) {
-            ++_finished;
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(true); }
+    bool key(string_t& name) override {
+        if (_depth == 1) {
+            _inActions = name == "actions";
         }
         return true;
     }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
     // The entry being read when the parse stopped, or -1 when it stopped outside the list.
     int Current() const { return _topIsObject && !_inActions ? -1 : _finished; }
 
 private:
+    // An entry is a value directly inside the list: the top list, or the top object's "actions".
+    bool InList() const { return _depth == (_topIsObject ? 2 : 1) && (!_topIsObject || _inActions); }
+    bool Value() {
+        if (InList()) {
+            ++_finished;
+        }
+        return true;
+    }
+    bool Open(bool object) {
+        if (_depth == 0 && object) {
+            _topIsObject = true;
+        }
+        ++_depth;
+        return true;
+    }
+    bool Close() {
+        --_depth;
+        return Value();
+    }
+
+    int  _depth = 0;  // containers open
     int  _finished = 0;
     bool _topIsObject = false;
     bool _inActions = false;
@@ -443,11 +497,12 @@ std::string_view StepKindName(InputStep::Kind kind) {
 }
 
 InputScript InputScript::Parse(std::string_view json, std::string_view source) {
-    Json         document;
-    EntryCounter counter;
+    Json document;
     try {
-        document = Json::parse(json, std::ref(counter));
+        document = Json::parse(json);
     } catch (const Json::exception& error) {
+        EntryCounter counter;
+        Json::sax_parse(json, &counter);
         const int entry = counter.Current();
         if (entry >= 0) {
             throw ContentException(
@@ -491,14 +546,57 @@ InputScript InputScript::Parse(std::string_view json, std::string_view source) {
     return script;
 }
 
-InputScript InputScript::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw IOException(fmt::format("Could not read the input script '{}'.", path));
+std::string InputScript::FileProblem(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return fmt::format("{} cannot be read: {}", PathText(path), std::strerror(errno));
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path);
+    return StatusProblem(path, status);
+}
+
+InputScript InputScript::Load(const std::string& path) {
+    // Opened without waiting (a pipe with no writer would block here), then judged by what was
+    // opened, so a file swapped in between is judged as well.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        throw IOException(
+            fmt::format("Could not read the input script {}: {}.", PathText(path), std::strerror(errno)));
+    }
+    const FileCloser closer{descriptor};
+    struct stat      status {};
+    if (::fstat(descriptor, &status) != 0) {
+        throw IOException(fmt::format("Could not read the input script {}.", PathText(path)));
+    }
+    if (const std::string problem = StatusProblem(path, status); !problem.empty()) {
+        throw IOException(fmt::format("Could not read the input script: {}.", problem));
+    }
+    // Read once, to the end or one byte past the limit (a file that grew meanwhile).
+    std::string text;
+    text.resize(static_cast<size_t>(status.st_size));
+    size_t done = 0;
+    while (true) {
+        if (done == text.size()) {
+            if (text.size() > static_cast<size_t>(kMaxFileBytes)) {
+                throw IOException(fmt::format("Could not read the input script: {} is larger than {} bytes.",
+                                              PathText(path), kMaxFileBytes));
+            }
+            text.resize(text.size() + 4096);
+        }
+        const ssize_t got = ::read(descriptor, text.data() + done, text.size() - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throw IOException(
+                fmt::format("Could not read the input script {}: {}.", PathText(path), std::strerror(errno)));
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<size_t>(got);
+    }
+    text.resize(done);
+    return Parse(text, path);
 }
 
 double InputScript::duration() const {

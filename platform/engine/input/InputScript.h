@@ -2,6 +2,7 @@
 
 #include "platform/engine/input/KeyCode.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -97,7 +98,13 @@ class InputScript {
 public:
     // Throws ContentException naming the source and the entry when the text is not such a script.
     static InputScript Parse(std::string_view json, std::string_view source = "input script");
-    // Reads a script file; throws IOException when it cannot be read.
+    // The largest script file read, in bytes: far more than any script played by hand or by a
+    // test, and little enough to hold in memory.
+    static constexpr int64_t kMaxFileBytes = 64 * 1024 * 1024;
+    // "" when `path` is a regular file (links followed) of at most kMaxFileBytes; else why it
+    // cannot be a script: a device, a pipe or a folder never ends or is no text.
+    static std::string FileProblem(const std::string& path);
+    // Reads a script file once; throws IOException when it cannot be read or FileProblem refuses it.
     static InputScript Load(const std::string& path);
 
     const std::vector<InputAction>& actions() const { return _actions; }

@@ -9,6 +9,7 @@
 #include "platform/engine/navigation/NavMeshWorld.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -27,7 +28,7 @@ void NavMeshAgent::Reflect(Fields& fields) {
     fields.Field("angularSpeed", _angularSpeed);
     fields.Field("stoppingDistance", _stoppingDistance);
     fields.Field("autoBraking", _autoBraking);
-    fields.Field("radius", _radius);
+    fields.Field("radius", _radius, {0.0f, FLT_MAX});
     fields.Field("height", _height);
     fields.Field("baseOffset", _baseOffset);
     fields.Field("updatePosition", _updatePosition);

@@ -6,6 +6,7 @@
 #include "platform/engine/physics/ShapeMath.h"
 
 #include <algorithm>
+#include <cfloat>
 
 #include <fmt/format.h>
 
@@ -15,7 +16,7 @@ ENGINE_REGISTER_COMPONENT(CapsuleCollider);
 
 void CapsuleCollider::Reflect(Fields& fields) {
     Collider::Reflect(fields);
-    fields.Field("radius", _radius);
+    fields.Field("radius", _radius, {0.0f, FLT_MAX});
     fields.Field("height", _height);
     fields.Field("direction", _direction);
     if (fields.IsLoading()) {

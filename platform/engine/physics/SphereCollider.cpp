@@ -5,6 +5,7 @@
 #include "platform/engine/physics/ShapeMath.h"
 
 #include <algorithm>
+#include <cfloat>
 
 namespace Engine {
 
@@ -12,7 +13,7 @@ ENGINE_REGISTER_COMPONENT(SphereCollider);
 
 void SphereCollider::Reflect(Fields& fields) {
     Collider::Reflect(fields);
-    fields.Field("radius", _radius);
+    fields.Field("radius", _radius, {0.0f, FLT_MAX});
 }
 
 detail::WorldShape SphereCollider::ComputeWorldShape() const {

@@ -43,7 +43,7 @@ T* OwnComponent(const GameObject* object) {
 }  // namespace
 
 void Canvas::Reflect(Fields& fields) {
-    fields.Field("renderMode", _renderMode);
+    fields.Field("renderMode", _renderMode, {RenderMode::ScreenSpaceOverlay, RenderMode::WorldSpace});
     fields.Field("worldCamera", _worldCamera);
     fields.Field("scaleFactor", _scaleFactor);
     fields.Field("referencePixelsPerUnit", _referencePixelsPerUnit);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 
 namespace Engine {
 
@@ -31,7 +32,7 @@ size_t CodePoints(std::string_view text) {
 void TextLabel::Reflect(Fields& fields) {
     Graphic::Reflect(fields);
     fields.Field("text", _text);
-    fields.Field("fontSize", _fontSize);
+    fields.Field("fontSize", _fontSize, {0.0f, FLT_MAX});
     fields.Field("enableAutoSizing", _enableAutoSizing);
     fields.Field("fontSizeMin", _fontSizeMin);
     fields.Field("fontSizeMax", _fontSizeMax);

@@ -127,6 +127,7 @@ struct MinBuildCase {
     const char* minBuildNumber;  // the build under test is 57
     bool        mapLoads;
     bool        errorLogged;
+    bool        forceUpdate = !mapLoads;  // an unreadable minimum stops without the popup
 };
 
 class MinBuildTest : public GameLoadingTest, public ::testing::WithParamInterface<MinBuildCase> {};
@@ -142,20 +143,19 @@ TEST_P(MinBuildTest, OnlyABuildOlderThanTheRemoteMinimumStopsBeforeTheMap) {
     EXPECT_EQ(StepUntilScene("map01", 600), test.mapLoads);
     if (!test.mapLoads) {
         ASSERT_NE(screen.Get(), nullptr);
-        EXPECT_TRUE(screen.Get()->ForceUpdateShown());
+        EXPECT_EQ(screen.Get()->ForceUpdateShown(), test.forceUpdate);
         EXPECT_FALSE(screen.Get()->MapLoadStarted());
     }
     EXPECT_EQ(_log.Contains(Engine::LogLevel::Error, "MinBuildNumber"), test.errorLogged);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MinBuildTest,
-                         ::testing::Values(MinBuildCase{"Equal", "57", true, false},
-                                           MinBuildCase{"Newer", "58", false, false},
-                                           MinBuildCase{"NotANumber", "fifty", true, true},
-                                           MinBuildCase{"TooLarge", "99999999999", true, true}),
-                         [](const ::testing::TestParamInfo<MinBuildCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MinBuildTest,
+    ::testing::Values(MinBuildCase{"Equal", "57", true, false}, MinBuildCase{"Newer", "58", false, false},
+                      MinBuildCase{"NotANumber", "fifty", false, true, false},
+                      MinBuildCase{"TrailingText", "57x", false, true, false},
+                      MinBuildCase{"PastAnyBuild", "99999999999999999999", false, false}),
+    [](const ::testing::TestParamInfo<MinBuildCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameLoadingTest, ASplashThatLosesFocusResumesWhereItWas) {
     Engine::SceneManager::LoadSceneNow("boot");

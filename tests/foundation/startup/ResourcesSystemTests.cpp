@@ -31,7 +31,7 @@ struct SelectionCase {
 
 class EnvironmentSelectionTest : public ::testing::TestWithParam<SelectionCase> {};
 
-TEST_P(EnvironmentSelectionTest, ActiveEnvironmentPicksItsRecordAndEveryOtherNumberPicksDev) {
+TEST_P(EnvironmentSelectionTest, ActiveEnvironmentPicksItsRecord) {
     const ConfigurationData configuration = ConfigurationData::Parse(fmt::format(
         R"({{"ActiveEnvironment": {}, "_qa": {{"Host": "qa", "AndroidApplicationIdentifier": "app.qa"}},
             "_production": {{"Host": "prod", "AndroidApplicationIdentifier": "app.prod"}},
@@ -44,8 +44,7 @@ TEST_P(EnvironmentSelectionTest, ActiveEnvironmentPicksItsRecordAndEveryOtherNum
 
 INSTANTIATE_TEST_SUITE_P(Numbers, EnvironmentSelectionTest,
                          ::testing::Values(SelectionCase{0, "qa"}, SelectionCase{1, "prod"},
-                                           SelectionCase{2, "dev"}, SelectionCase{7, "dev"},
-                                           SelectionCase{-1, "dev"}));
+                                           SelectionCase{2, "dev"}));
 
 TEST(ConfigurationDataTest, MembersLeftOutKeepTheDefaultsOfANewRecord) {
     const ConfigurationData configuration = ConfigurationData::Parse(
@@ -76,6 +75,9 @@ TEST(ConfigurationDataTest, AValueThatDoesNotFitItsFieldIsRefusedByName) {
         {R"({"_production": {"DefineSymbols": [{"Symbols": true}]}})",
          "_production.DefineSymbols[0].Symbols"},
         {R"({"ActiveEnvironment": "Prod"})", "ActiveEnvironment"},
+        // A number that names no environment would silently play against the development servers.
+        {R"({"ActiveEnvironment": 99})", "member ActiveEnvironment: expected 0 (QA), 1 (production) or 2"},
+        {R"({"ActiveEnvironment": -1})", "member ActiveEnvironment: expected 0 (QA), 1 (production) or 2"},
         {R"({"_dev": )", "not valid JSON"},
     };
     for (const auto& test : cases) {

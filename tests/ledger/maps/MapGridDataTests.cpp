@@ -212,6 +212,8 @@ MapGridData ValidDocument() {
     objects->Objects.push_back(floor);
     data.TileSets.push_back(tiles);
     data.ObjectSets.push_back(objects);
+    data.TileSetNames = {"Maps/Tiles"};
+    data.ObjectSetNames = {"Maps/Objects"};
     return data;
 }
 
@@ -236,19 +238,22 @@ TEST_F(MapGridDataTest, ValidateReportsTheFirstProblem) {
         {"tile set", [](MapGridData& d) { d.TileSets.push_back(nullptr); },
          "MapGridData: One of the TileSets is null"},
         {"tile id", [](MapGridData& d) { d.TileSets[0]->Objects[0].Id.clear(); },
-         "MapGridData: One of the tiles in [tiles] tile set has an empty Id"},
+         "MapGridData: One of the tiles in [tiles] tile set (resources/Maps/Tiles.json) has an empty Id"},
         {"tile prefab", [](MapGridData& d) { d.TileSets[0]->Objects[0].Template = nullptr; },
-         "MapGridData: One of the tiles in [tiles] tile set has a null prefab"},
+         "MapGridData: One of the tiles in [tiles] tile set (resources/Maps/Tiles.json) has a null prefab"},
         {"tile image", [](MapGridData& d) { d.TileSets[0]->Objects[0].Image = nullptr; },
-         "MapGridData: One of the tiles in [tiles] tile set has a null image"},
+         "MapGridData: One of the tiles in [tiles] tile set (resources/Maps/Tiles.json) has a null image"},
         {"object set", [](MapGridData& d) { d.ObjectSets.insert(d.ObjectSets.begin(), nullptr); },
          "MapGridData: One of the ObjectSets is null"},
         {"object id", [](MapGridData& d) { d.ObjectSets[0]->Objects[0].Id.clear(); },
-         "MapGridData: One of the objects in [objects] object set has an empty Id"},
+         "MapGridData: One of the objects in [objects] object set (resources/Maps/Objects.json) has an empty "
+         "Id"},
         {"object prefab", [](MapGridData& d) { d.ObjectSets[0]->Objects[0].Template = nullptr; },
-         "MapGridData: One of the objects in [objects] object set has a null prefab"},
+         "MapGridData: One of the objects in [objects] object set (resources/Maps/Objects.json) has a null "
+         "prefab"},
         {"object image", [](MapGridData& d) { d.ObjectSets[0]->Objects[0].Image = nullptr; },
-         "MapGridData: One of the objects in [objects] object set has a null image"},
+         "MapGridData: One of the objects in [objects] object set (resources/Maps/Objects.json) has a null "
+         "image"},
         {"layer id", [](MapGridData& d) { d.Layers.push_back(MapGridLayer{}); },
          "MapGridData: One of the layers has an empty Id"},
         {"order",

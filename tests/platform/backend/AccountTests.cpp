@@ -35,6 +35,15 @@ TEST_F(BackendAccountTest, SignInIsRefusedWithoutTheServerKeyOrAnId) {
     EXPECT_EQ(Call(Ops::AuthenticateDevice, Key, {{"id", ""}}).status, Status::BadRequest);
 }
 
+TEST_F(BackendAccountTest, ADeviceIdShortEnoughToGuessOrPastTheLimitIsRefused) {
+    for (const std::string& id : {std::string("abc"), std::string("abcde"), std::string(129, 'a')}) {
+        const Answer answer = Call(Ops::AuthenticateDevice, Key, {{"id", id}, {"create", true}});
+        EXPECT_EQ(answer.status, Status::BadRequest) << id.size();
+        EXPECT_EQ(answer.body.value("message", ""), "A device id must be 6 to 128 characters long.");
+    }
+    EXPECT_EQ(Call(Ops::AuthenticateDevice, Key, {{"id", "abcdef"}, {"create", true}}).status, Status::Ok);
+}
+
 TEST_F(BackendAccountTest, AccountReadShowsUserDevicesWalletAndIsoTimes) {
     const std::string token = SignIn("device-1");
 

@@ -28,7 +28,7 @@ TEST_F(BackendFriendsTest, AnInviteShowsOnBothSidesAndAddingBackMakesItMutual) {
 
 TEST_F(BackendFriendsTest, ListsPageWithACursor) {
     const std::string alice = SignIn("device-alice");
-    for (const char* device : {"d1", "d2", "d3"}) {
+    for (const char* device : {"device-d1", "device-d2", "device-d3"}) {
         ASSERT_EQ(Call(Ops::FriendsAdd, alice, {{"ids", {UserIdOf(SignIn(device))}}}).status, Status::Ok);
     }
 

@@ -271,9 +271,10 @@ void KitSeed::LoadEnergies(std::string_view jsonText, std::string_view source) {
         energy.MaxCount = count("max_count", 0);
         energy.StartCount = count("start_count", energy.MaxCount);
         energy.RefillCount = count("refill_count", 0);
-        energy.RefillTimeSec = at.IntegerOr(entry, "refill_time_sec", 0);
-        if (energy.RefillTimeSec < 0) {
-            at.Fail("needs 'refill_time_sec' of 0 or more");
+        energy.RefillTimeSec = count("refill_time_sec", 0);
+        // A refill every 0 seconds is no period at all; only an energy without refill may omit it.
+        if (energy.RefillCount > 0 && energy.RefillTimeSec == 0) {
+            at.Fail("refills 'refill_count' and so needs 'refill_time_sec' of 1 or more");
         }
         return energy;
     };

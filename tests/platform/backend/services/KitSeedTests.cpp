@@ -86,6 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"items": {"x": {"reward": {"currencies": {"gem": 18446744073709551615}}}}})",
                 "store.json: item 'x': reward: currencies needs 'gem' as a whole number that fits 64 bits"},
         BadSeed{"DeeplyNested", "energies.json", DeeplyNestedText.c_str(), "nested deeper than"},
+        BadSeed{"RefillWithoutAPeriod", "energies.json",
+                R"({"energies": {"e": {"max_count": 10, "refill_count": 5, "refill_time_sec": 0}}})",
+                "energy 'e' refills 'refill_count' and so needs 'refill_time_sec' of 1 or more"},
+        BadSeed{
+            "RefillPeriodBeyond32Bits", "energies.json",
+            R"({"energies": {"e": {"max_count": 10, "refill_count": 5, "refill_time_sec": 1000000000000}}})",
+            "needs 'refill_time_sec' from 0 to"},
         BadSeed{"UnknownRewardItem", "store.json", R"({"items": {"x": {"reward": {"items": {"hat": 1}}}}})",
                 "names the item 'hat'"},
         BadSeed{"UnknownModifierOperator", "store.json",

@@ -8,9 +8,12 @@
 #include "platform/engine/SceneManager.h"
 #include "tests/support/EngineFixture.h"
 
+#include <cfloat>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 using namespace Engine;
@@ -61,6 +64,43 @@ public:
     void Awake() override { peerSeenInAwake = static_cast<bool>(peer); }
 };
 ENGINE_REGISTER_COMPONENT(Settings);
+
+// Fields with domains: a radius, a count of steps and a mood.
+class Ranged : public Behaviour {
+    ENGINE_COMPONENT("Ranged")
+public:
+    float   radius = 1;
+    int32_t steps = 1;
+    Mood    mood = Mood::Calm;
+    void    Reflect(Fields& fields) override {
+        fields.Field("radius", radius, {0.0f, FLT_MAX});
+        fields.Field("steps", steps, {1, INT32_MAX});
+        fields.Field("mood", mood, {Mood::Calm, Mood::Angry});
+    }
+};
+ENGINE_REGISTER_COMPONENT(Ranged);
+
+// Instantiates its prefab as it wakes; given its own prefab, it would do so for ever.
+class Spawner : public Behaviour {
+    ENGINE_COMPONENT("Spawner")
+public:
+    std::shared_ptr<Prefab> prefab;
+    void Reflect(Fields& fields) override { PrefabField(fields, "prefab", prefab, "Spawner"); }
+    void Awake() override {
+        if (prefab) {
+            Instantiate(*prefab);
+        }
+    }
+};
+ENGINE_REGISTER_COMPONENT(Spawner);
+
+// Throws as it starts.
+class FailsToStart : public Behaviour {
+    ENGINE_COMPONENT("FailsToStart")
+public:
+    void Start() override { throw InvalidOperationException("no target to follow"); }
+};
+ENGINE_REGISTER_COMPONENT(FailsToStart);
 
 class SceneTest : public TestSupport::EngineFixture {};
 
@@ -164,10 +204,45 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"objects": [{"name": "A", "components": [{"type": "Settings", "fields": {"speed": 4294967296}}]}]})",
             "bad.json: object 'A': field 'Settings.speed': expected a whole number that fits 32 bits"},
         MalformedCase{"NoObjects", R"({"things": []})", "bad.json: a scene needs an \"objects\" list"},
+        MalformedCase{
+            "FloatBeyondAFloat",
+            R"({"objects": [{"name": "A", "components": [{"type": "Ranged", "fields": {"radius": 1e308}}]}]})",
+            "bad.json: object 'A': field 'Ranged.radius': expected a number that fits a float"},
+        MalformedCase{
+            "NegativeRadius",
+            R"({"objects": [{"name": "A", "components": [{"type": "Ranged", "fields": {"radius": -0.5}}]}]})",
+            "bad.json: object 'A': field 'Ranged.radius': expected a number of 0 or more"},
+        MalformedCase{
+            "CountBelowItsDomain",
+            R"({"objects": [{"name": "A", "components": [{"type": "Ranged", "fields": {"steps": -1000000000}}]}]})",
+            "bad.json: object 'A': field 'Ranged.steps': expected a whole number of 1 or more"},
+        MalformedCase{
+            "EnumeratorThatDoesNotExist",
+            R"({"objects": [{"name": "A", "components": [{"type": "Ranged", "fields": {"mood": 7}}]}]})",
+            "bad.json: object 'A': field 'Ranged.mood': expected a whole number from 0 to 1"},
+        MalformedCase{"NameThatIsNoText", R"({"objects": [{"name": 5}]})",
+                      "bad.json: object '/?': field 'name': expected a text"},
         MalformedCase{"MissingPrefab",
                       R"({"objects": [{"name": "A", "children": [{"prefab": "Systems/Nothing"}]}]})",
                       "bad.json: object 'A/?': field 'prefab': no prefab 'Systems/Nothing' in the content"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneTest, ABuildListThatIsNotAListOfNamesIsLoggedNamingItsField) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"scenes": 5})", "build.json: field 'scenes': expected a list of scene names, got '5'"},
+        {R"({"scenes": ["one", 7]})", "build.json: field 'scenes[1]': expected a scene name, got '7'"},
+        {R"(["one"])", "build.json: expected {\"scenes\": [scene names]}"},
+    };
+    for (const auto& [text, expected] : cases) {
+        WriteContent("scenes/build.json", text);
+        Application::SetContentPath("");  // the list is read again for the next folder
+        SceneManager::sceneCountInBuildSettings();
+        Application::SetContentPath(_content.string());
+        const LogCapture log;
+        EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 0) << text;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, expected)) << text;
+    }
+}
 
 TEST_F(SceneTest, SingleLoadReplacesScenesButKeepsDontDestroyOnLoadObjects) {
     WriteContent("scenes/one.json", R"({"objects": [{"name": "InOne"}]})");
@@ -321,6 +396,77 @@ TEST_F(SceneTest, ASceneObjectCanBeAPrefabInstanceWithItsOwnNameAndPlace) {
     EXPECT_FALSE(plain->activeSelf());
     EXPECT_EQ(plain->GetComponent<Settings>()->peer.Get(), plain->GetComponent<Settings>());
     EXPECT_EQ(plain->GetComponent<Settings>()->target.Get(), plain->transform()->GetChild(0));
+}
+
+TEST_F(SceneTest, APrefabThatIncludesItselfIsRefusedNamingTheFilesOfTheCycle) {
+    WriteContent("prefabs/Loop.json", R"({"name": "Loop", "children": [{"prefab": "Loop"}]})");
+    WriteContent("prefabs/Outer.json", R"({"name": "Outer", "children": [{"prefab": "Inner"}]})");
+    WriteContent("prefabs/Inner.json", R"({"name": "Inner", "children": [{"name": "Deep", "children": [
+        {"prefab": "Outer"}]}]})");
+    WriteContent("scenes/cycle.json",
+                 R"({"objects": [{"name": "Host", "children": [{"prefab": "Outer"}]}]})");
+    const auto refusal = [](const std::function<void()>& build) {
+        try {
+            build();
+        } catch (const ContentException& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(
+        refusal([] { Instantiate(*Prefab::Load("Loop")); }),
+        "Loop.json: object 'Loop/?': field 'prefab': the prefab includes itself: 'Loop.json' > 'Loop.json'");
+    EXPECT_EQ(refusal([] { SceneManager::LoadSceneNow("cycle"); }),
+              "cycle.json: object 'Host/Outer/Inner/Deep/?': field 'prefab': the prefab includes itself: "
+              "'Outer.json' > 'Inner.json' > 'Outer.json'");
+    EXPECT_TRUE(AllGameObjects().empty());
+    // The same prefab twice side by side is no cycle.
+    WriteContent("prefabs/Pair.json",
+                 R"({"name": "Pair", "children": [{"prefab": "Inner2"}, {"prefab": "Inner2"}]})");
+    WriteContent("prefabs/Inner2.json", R"({"name": "Inner2"})");
+    EXPECT_EQ(Instantiate(*Prefab::Load("Pair"))->transform()->childCount(), 2);
+}
+
+TEST_F(SceneTest, ObjectsNestedPastTheBoundAreRefused) {
+    // Each prefab nests the next, no file repeats, and each file is shallow.
+    for (int i = 0; i < 200; ++i) {
+        WriteContent(fmt::format("prefabs/Level{}.json", i),
+                     fmt::format(R"({{"name": "L{}", "children": [{{"prefab": "Level{}"}}]}})", i, i + 1));
+    }
+    WriteContent("prefabs/Level200.json", R"({"name": "Bottom"})");
+    try {
+        Instantiate(*Prefab::Load("Level0"));
+        FAIL() << "expected a ContentException";
+    } catch (const ContentException& error) {
+        EXPECT_NE(std::string(error.what()).find("objects nest deeper than 128"), std::string::npos)
+            << std::string(error.what()).substr(0, 200);
+    }
+    EXPECT_TRUE(AllGameObjects().empty());
+}
+
+TEST_F(SceneTest, AnObjectThatInstantiatesItselfAsItWakesStopsAtTheBoundAndFailsToStart) {
+    WriteContent("prefabs/Spawn.json",
+                 R"({"name": "Spawn", "components": [{"type": "Spawner", "fields": {"prefab": "Spawn"}}]})");
+    Instantiate(*Prefab::Load("Spawn"));
+    EXPECT_EQ(AllGameObjects().size(), 32u);
+    ASSERT_EQ(Runtime::StartFailureCount(), 1u);
+    EXPECT_NE(Runtime::StartFailures()[0].find(
+                  "Spawner on 'Spawn(Clone)' (Awake): 'Spawn.json': instantiations nest "
+                  "deeper than 32"),
+              std::string::npos)
+        << Runtime::StartFailures()[0];
+}
+
+TEST_F(SceneTest, AComponentThatThrowsAsItStartsIsRecordedWithItsObjectAndPhase) {
+    WriteContent("scenes/start.json", R"({"objects": [{"name": "Root", "children": [
+        {"name": "Follower", "components": [{"type": "FailsToStart"}]}]}]})");
+    SceneManager::LoadSceneNow("start");
+    EXPECT_EQ(Runtime::StartFailureCount(), 0u);
+    StepFrames(2);
+    ASSERT_EQ(Runtime::StartFailureCount(), 1u);
+    EXPECT_EQ(Runtime::StartFailures()[0], "FailsToStart on 'Root/Follower' (Start): no target to follow");
+    Runtime::Reset();
+    EXPECT_EQ(Runtime::StartFailureCount(), 0u);
 }
 
 TEST_F(SceneTest, DeepNestingAndLongValuesAreRefusedWithAShortMessage) {

@@ -15,6 +15,7 @@
 #include "platform/engine/ui/TextLabel.h"
 #include "platform/engine/ui/Toggle.h"
 #include "tests/platform/engine/ui/UIFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <fstream>
@@ -25,6 +26,9 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 using namespace Engine;
@@ -734,3 +738,48 @@ TEST_F(InputScriptPlayerTest, AnEndStepQuitsTheApplicationAndStopsTheScript) {
 }
 
 }  // namespace
+
+TEST(InputScriptLoadTest, OnlyARegularFileOfBoundedSizeIsReadAndAnythingElseIsRefusedAtOnce) {
+    const TestSupport::TempFolder folder("script");
+    const std::string             regular = (folder.Path() / "walk.json").string();
+    std::ofstream(regular) << R"([{"at": 0, "key": "Space"}])";
+    EXPECT_EQ(InputScript::FileProblem(regular), "");
+    EXPECT_EQ(InputScript::Load(regular).actions().size(), 1u);
+
+    // A pipe nobody writes to would block the read, a device never ends, a folder is no text, and
+    // a file past the bound is not held in memory (a sparse file: nothing is written).
+    const std::string pipe = (folder.Path() / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string huge = (folder.Path() / "huge.json").string();
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, static_cast<uintmax_t>(InputScript::kMaxFileBytes) + 1);
+    for (const std::string& path : {std::string("/dev/zero"), pipe, folder.Path().string(), huge}) {
+        EXPECT_NE(InputScript::FileProblem(path), "") << path;
+        try {
+            InputScript::Load(path);
+            ADD_FAILURE() << "read " << path;
+        } catch (const IOException& error) {
+            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(InputScriptParseTest, AFailureAtTheEndOfALongScriptNamesItsEntry) {
+    // The entry is counted only once the parse has failed, in one pass over the text.
+    constexpr int kSteps = 100000;
+    std::string   json = "[";
+    for (int i = 0; i < kSteps; ++i) {
+        json += R"({"wait": 1}, )";
+    }
+    const InputScript fine = InputScript::Parse(json.substr(0, json.size() - 2) + "]", "long.json");
+    EXPECT_EQ(fine.steps().size(), static_cast<size_t>(kSteps));
+    try {
+        InputScript::Parse(json + R"({"wait": 1e400}])", "long.json");
+        FAIL() << "expected a ContentException";
+    } catch (const ContentException& error) {
+        EXPECT_EQ(
+            std::string(error.what()).rfind(fmt::format("long.json: not valid JSON: entry {}: ", kSteps), 0),
+            0u)
+            << error.what();
+    }
+}
