@@ -7,6 +7,7 @@
 #include "platform/engine/ui/layout/LayoutRebuilder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -23,10 +24,14 @@ struct PassBuffers {
 };
 
 struct UpdaterState {
-    bool                        installed = false;
-    std::vector<Ref<Component>> controllers;  // in the order they were enabled
-    std::deque<PassBuffers>     buffers;      // by nesting level; a deque keeps them in place
-    size_t                      depth = 0;
+    bool                            installed = false;
+    std::vector<Ref<Component>>     controllers;    // in the order they were enabled
+    std::vector<Ref<RectTransform>> roots;          // their layout roots, each once, in that order
+    uint64_t                        structure = 0;  // Runtime::StructureVersion the roots were found at
+    uint64_t                        marks = 0;      // LayoutRebuilder::Marks() at the last pass
+    bool                            relist = true;  // the controllers changed since
+    std::deque<PassBuffers>         buffers;        // by nesting level; a deque keeps them in place
+    size_t                          depth = 0;
 };
 
 UpdaterState& State() {
@@ -34,7 +39,30 @@ UpdaterState& State() {
     return state;
 }
 
-void RunPass() {
+// Each layout root once, in the order its first controller was enabled.
+void ListRoots(UpdaterState& state, PassBuffers& buffers) {
+    std::vector<Ref<RectTransform>>& roots = state.roots;
+    std::vector<Ref<Component>>&     controllers = buffers.controllers;
+    roots.clear();
+    controllers.assign(state.controllers.begin(), state.controllers.end());
+    for (const Ref<Component>& entry : controllers) {
+        Component* controller = entry.Get();
+        if (controller == nullptr || !controller->gameObject()->activeInHierarchy()) {
+            continue;
+        }
+        RectTransform* root = LayoutRebuilder::LayoutRootOf(controller->GetComponent<RectTransform>());
+        if (root != nullptr && std::none_of(roots.begin(), roots.end(),
+                                            [&](const Ref<RectTransform>& r) { return r == root; })) {
+            roots.emplace_back(root);
+        }
+    }
+}
+
+// Refreshes the root canvases, then rebuilds the layout roots marked since the last pass (see
+// LayoutRebuilder::MarkLayoutForRebuild), or all of them after a change of the object structure
+// or of the controllers, or when forced. A pass in which nothing was marked or changed rebuilds
+// nothing.
+void RunPass(bool force) {
     UpdaterState& state = State();
     if (state.buffers.size() <= state.depth) {
         state.buffers.emplace_back();
@@ -50,24 +78,27 @@ void RunPass() {
     for (Canvas* canvas : buffers.canvases) {
         canvas->Refresh();
     }
-    // Each layout root once, in the order its first controller was enabled.
-    std::vector<Ref<RectTransform>>& roots = buffers.roots;
-    std::vector<Ref<Component>>&     controllers = buffers.controllers;
-    roots.clear();
-    controllers.assign(state.controllers.begin(), state.controllers.end());
-    for (const Ref<Component>& entry : controllers) {
-        Component* controller = entry.Get();
-        if (controller == nullptr || !controller->gameObject()->activeInHierarchy()) {
-            continue;
-        }
-        RectTransform* root = LayoutRebuilder::LayoutRootOf(controller->GetComponent<RectTransform>());
-        if (root != nullptr && std::none_of(roots.begin(), roots.end(),
-                                            [&](const Ref<RectTransform>& r) { return r == root; })) {
-            roots.emplace_back(root);
-        }
+    const uint64_t structure = Runtime::StructureVersion();
+    const bool     everything = force || state.relist || structure != state.structure;
+    if (!everything && LayoutRebuilder::Marks() == state.marks) {
+        return;
     }
+    if (everything) {
+        ListRoots(state, buffers);
+        state.structure = structure;
+        state.relist = false;
+    }
+    state.marks = LayoutRebuilder::Marks();
+    // A rebuild may enable or disable controllers, so the pass walks a copy of the roots. Marks
+    // made by a rebuild (the sizes it sets) are seen by the roots after it in this pass and by the
+    // others in the next one, which settles once the sizes stop changing.
+    std::vector<Ref<RectTransform>>& roots = buffers.roots;
+    roots.assign(state.roots.begin(), state.roots.end());
     for (const Ref<RectTransform>& root : roots) {
-        LayoutRebuilder::ForceRebuildLayoutImmediate(root.Get());
+        RectTransform* const rect = root.Get();
+        if (rect != nullptr && (LayoutRebuilder::TakeMark(rect) || everything)) {
+            LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+        }
     }
 }
 }  // namespace
@@ -78,7 +109,7 @@ void CanvasUpdater::EnsureInstalled() {
         return;
     }
     state.installed = true;
-    Runtime::AddHook(FramePhase::Tweens, [] { RunPass(); });
+    Runtime::AddHook(FramePhase::Tweens, [] { RunPass(false); });
 }
 
 void CanvasUpdater::RegisterLayoutController(Component* controller) {
@@ -87,15 +118,17 @@ void CanvasUpdater::RegisterLayoutController(Component* controller) {
     std::erase_if(controllers,
                   [&](const Ref<Component>& c) { return c.Get() == nullptr || c.Get() == controller; });
     controllers.emplace_back(controller);
+    State().relist = true;
 }
 
 void CanvasUpdater::UnregisterLayoutController(Component* controller) {
     std::erase_if(State().controllers,
                   [&](const Ref<Component>& c) { return c.Get() == nullptr || c.Get() == controller; });
+    State().relist = true;
 }
 
 void CanvasUpdater::ForceUpdateCanvases() {
-    RunPass();
+    RunPass(true);
 }
 
 }  // namespace Engine
