@@ -195,16 +195,16 @@ void CallTrigger(Component* component, TriggerEvent kind, Collider* other) {
 }
 
 // Calls every component of the object in list order that overrides the callback. Callbacks may
-// add, remove or destroy anything, so the object and the other collider are checked before each
-// call, and the component being called is held until its call returns.
+// add, remove or destroy anything, so the object and the other collider are checked before the
+// first call and after each, and the component being called is held until its call returns.
 void CallComponents(GameObject* object, TriggerEvent kind, const ColliderHandle& other) {
     const uint32_t slot = object->Slot();
     const uint32_t generation = object->Generation();
     const uint16_t bit = KindBit(kind);
+    if (!Object::IsAlive(slot, generation) || other.Get() == nullptr) {
+        return;
+    }
     for (size_t i = 0;; ++i) {
-        if (!Object::IsAlive(slot, generation) || other.Get() == nullptr) {
-            return;
-        }
         const auto& components = object->components();
         if (i >= components.size()) {
             return;
@@ -215,6 +215,9 @@ void CallComponents(GameObject* object, TriggerEvent kind, const ColliderHandle&
         const std::shared_ptr<Component> component = components[i];
         if (component->IsAlive()) {
             CallTrigger(component.get(), kind, other.collider);
+            if (!Object::IsAlive(slot, generation) || other.Get() == nullptr) {
+                return;
+            }
         }
     }
 }

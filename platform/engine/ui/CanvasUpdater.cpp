@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/layout/LayoutRebuilder.h"
@@ -10,6 +11,8 @@
 #include <cstdint>
 #include <deque>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 namespace Engine {
 
@@ -25,12 +28,14 @@ struct PassBuffers {
 
 struct UpdaterState {
     bool                            installed = false;
-    std::vector<Ref<Component>>     controllers;    // in the order they were enabled
-    std::vector<Ref<RectTransform>> roots;          // their layout roots, each once, in that order
-    uint64_t                        structure = 0;  // Runtime::StructureVersion the roots were found at
-    uint64_t                        marks = 0;      // LayoutRebuilder::Marks() at the last pass
-    bool                            relist = true;  // the controllers changed since
-    std::deque<PassBuffers>         buffers;        // by nesting level; a deque keeps them in place
+    std::vector<Ref<Component>>     controllers;          // in the order they were enabled
+    std::vector<Ref<RectTransform>> roots;                // their layout roots, each once, in that order
+    uint64_t                        structure = 0;        // Runtime::StructureVersion the roots were found at
+    uint64_t                        marks = 0;            // LayoutRebuilder::Marks() at the last pass
+    uint64_t                        canvasStructure = 0;  // Runtime::StructureVersion at the last refresh
+    glm::vec3                       screen{0, 0, 0};      // the screen's width, height and dpi then
+    bool                            relist = true;        // the controllers changed since
+    std::deque<PassBuffers>         buffers;              // by nesting level; a deque keeps them in place
     size_t                          depth = 0;
 };
 
@@ -74,12 +79,19 @@ void RunPass(bool force) {
         ~Level() { --depth; }
     } level(state.depth);
 
-    Canvas::AllEnabled(buffers.canvases);
-    for (Canvas* canvas : buffers.canvases) {
-        canvas->Refresh();
+    // A canvas's size and scale follow the screen and the hierarchy; changes of its own settings
+    // and of its scaler's refresh it at once.
+    const uint64_t  structure = Runtime::StructureVersion();
+    const glm::vec3 screen(float(Screen::width()), float(Screen::height()), Screen::dpi());
+    if (force || structure != state.canvasStructure || screen != state.screen) {
+        state.canvasStructure = structure;
+        state.screen = screen;
+        Canvas::AllEnabled(buffers.canvases);
+        for (Canvas* canvas : buffers.canvases) {
+            canvas->Refresh();
+        }
     }
-    const uint64_t structure = Runtime::StructureVersion();
-    const bool     everything = force || state.relist || structure != state.structure;
+    const bool everything = force || state.relist || structure != state.structure;
     if (!everything && LayoutRebuilder::Marks() == state.marks) {
         return;
     }
