@@ -5,6 +5,12 @@
 //   valgrind --tool=callgrind --toggle-collect='*IdleMap01Frame*' build/rel/bench/arcade_bench
 //       --benchmark_filter=BM_Map01IdleFrame
 // (and '*IdleTemplateFrame*' with BM_UITemplateSampleIdleFrame), divided by the iterations.
+//
+// Release, callgrind: map01 idle went from 134,578 to 18,971 instructions a frame once resting
+// bodies sleep (the starter tokens and the player lie still) and the canvases and layouts are
+// refreshed only when something changed; the template sample from 1,085,487 to 3,425 (its scroll
+// views and layouts stopped recomputing themselves every frame) and from 80 allocations a frame
+// to none. What still allocates in map01 is the game's own work about once a simulated second.
 #include "bench/AllocationCounter.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
