@@ -28,6 +28,7 @@
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -181,13 +182,13 @@ private:
     Engine::Collider*                    _exchangeCollider = nullptr;
 };
 
-// A steady frame with N tokens lying registered on the floor (and the registry's value read once
-// per frame, as a report would); also the heap allocations per frame.
+// A steady frame with N tokens lying on the floor, registered up to the registry's capacity (and
+// the registry's value read once per frame, as a report would); also the heap allocations per frame.
 void BM_FloorTokensFrame(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
     TokenWorld world(count);
     TokenWorld::DropOnFloor(count);
-    if (TokenWorld::Registry()->GetTokensCount() != count) {
+    if (TokenWorld::Registry()->GetTokensCount() != std::min(count, QuorVella::TokenManager::Capacity)) {
         state.SkipWithError("the floor tokens did not register");
         return;
     }
@@ -200,7 +201,7 @@ void BM_FloorTokensFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(value);
     Bench::ReportAllocationsPerIteration(state, "allocs_per_frame", before);
 }
-BENCHMARK(BM_FloorTokensFrame)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorTokensFrame)->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMicrosecond);
 
 // A stack of N tokens exchanged to the last bill on the pile: the frames from the carrier's entry
 // until every token has landed, per token.

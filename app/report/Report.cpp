@@ -28,7 +28,11 @@
 #include "progression/ProgressionReport.h"
 #include "progression/boosters/BoosterReport.h"
 
+#include <cstddef>
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -66,6 +70,75 @@ constexpr Section kSections[] = {
 };
 // clang-format on
 
+// A section that adds to a field an earlier section wrote (it reads the report built so far):
+// reading that field alone runs both, in report order.
+struct Completion {
+    std::string_view field;
+    Section          section;
+};
+constexpr Completion kCompletions[] = {
+    {"days", CenterEnergySection},
+};
+
+// Which section writes each field: learned from what the sections write the first time a field is
+// read, so a section owns exactly the fields it writes and a new field needs no list of its own.
+std::map<std::string, size_t, std::less<>>& Owners() {
+    static std::map<std::string, size_t, std::less<>> owners;
+    return owners;
+}
+
+// The field as its owner writes it now, with the sections that complete it; nothing when the
+// owner is not known yet or did not write it this time.
+bool ReadFromOwner(const ReportContext& context, std::string_view field, nlohmann::json& value) {
+    const auto& owners = Owners();
+    const auto  owner = owners.find(field);
+    if (owner == owners.end()) {
+        return false;
+    }
+    nlohmann::json part = nlohmann::json::object();
+    kSections[owner->second](context, part);
+    for (const Completion& completion : kCompletions) {
+        if (completion.field == field) {
+            completion.section(context, part);
+        }
+    }
+    const auto it = part.find(field);
+    if (it == part.end()) {
+        return false;
+    }
+    value = std::move(*it);
+    return true;
+}
+
+// Builds the whole report as BuildReport does, one section at a time, and notes the section that
+// wrote each field (the last, should two write one: the report keeps its value). A section that
+// completes a field finds it as the sections before it left it.
+nlohmann::json BuildLearningOwners(const ReportContext& context) {
+    auto&          owners = Owners();
+    nlohmann::json report = nlohmann::json::object();
+    for (size_t index = 0; index < std::size(kSections); ++index) {
+        nlohmann::json part = nlohmann::json::object();
+        for (const Completion& completion : kCompletions) {
+            const auto written = report.find(completion.field);
+            if (completion.section == kSections[index] && written != report.end()) {
+                part[std::string(completion.field)] = *written;
+            }
+        }
+        kSections[index](context, part);
+        for (auto& [name, value] : part.items()) {
+            bool completed = false;
+            for (const Completion& completion : kCompletions) {
+                completed = completed || (completion.section == kSections[index] && completion.field == name);
+            }
+            if (!completed) {
+                owners.insert_or_assign(name, index);
+            }
+            report[name] = std::move(value);
+        }
+    }
+    return report;
+}
+
 }  // namespace
 
 nlohmann::json BuildReport(const ReportContext& context) {
@@ -87,8 +160,12 @@ void StartRunFigures() {
 }
 
 nlohmann::json ReportField(const ReportContext& context, std::string_view field) {
-    nlohmann::json report = BuildReport(context);
-    const auto     it = report.find(std::string(field));
+    nlohmann::json value;
+    if (ReadFromOwner(context, field, value)) {
+        return value;
+    }
+    nlohmann::json report = BuildLearningOwners(context);
+    const auto     it = report.find(field);
     return it != report.end() ? std::move(*it) : nlohmann::json();
 }
 

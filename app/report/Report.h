@@ -51,7 +51,9 @@ const QuorVella::GameCoordinator* RunningCoordinator();
 // zero: a run's report counts from its own start, even when a process plays several runs.
 void StartRunFigures();
 
-// One field of the report built now; a null value when no section writes it.
+// One field of the report as it would be built now; a null value when no section writes it. Only
+// the section that writes the field is run (and a section that completes it), once the sections'
+// fields are known from a first full build.
 nlohmann::json ReportField(const ReportContext& context, std::string_view field);
 
 }  // namespace ArcadeCentre

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <sstream>
 
@@ -254,6 +255,9 @@ struct RunResult {
 };
 
 RunResult PlayWith(ArcadeCentre::PlayOptions options) {
+    // What the run prints must reach the capture whatever an earlier case in this process did to
+    // the stream (a failed write leaves it failed, and it then drops everything).
+    std::cerr.clear();
     ::testing::internal::CaptureStderr();
     RunResult result;
     result.code = ArcadeCentre::HeadlessRunner(options).Play();
@@ -496,6 +500,9 @@ TEST(HeadlessRunnerClockTest, ADiskThatFillsMidRunFailsTheRunAndKeepsTheLastCale
         ~Restore() {
             setrlimit(RLIMIT_FSIZE, &before);
             std::signal(SIGXFSZ, SIG_DFL);
+            // A write to a stream that goes to a file failed meanwhile and left it failed.
+            std::cerr.clear();
+            std::cout.clear();
         }
     } restore;
     // Nothing can be captured from stderr meanwhile: the capture is a file too.

@@ -39,6 +39,12 @@ const detail::WorldShape& Collider::CachedWorldShape() const {
 void Collider::ShapeChanged() {
     _shapeCurrent = false;
     detail::PhysicsWorld::ShapeEdited();
+    // A sleeping body whose collider grew may now sink into what it rested on.
+    if (_registryIndex >= 0) {
+        if (Rigidbody* const body = attachedRigidbody()) {
+            body->WakeUp();
+        }
+    }
 }
 
 Bounds Collider::bounds() const {

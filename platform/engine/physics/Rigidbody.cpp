@@ -21,11 +21,56 @@ void Rigidbody::Reflect(Fields& fields) {
     fields.Field("angularVelocity", _angularVelocity);
 }
 
+void Rigidbody::set_velocity(const glm::vec3& value) {
+    _velocity = value;
+    if (value != glm::vec3(0)) {
+        WakeUp();
+    }
+}
+
+void Rigidbody::set_angularVelocity(const glm::vec3& value) {
+    _angularVelocity = value;
+    if (value != glm::vec3(0)) {
+        WakeUp();
+    }
+}
+
+void Rigidbody::set_useGravity(bool value) {
+    if (value != _useGravity) {
+        _useGravity = value;
+        WakeUp();
+    }
+}
+
 void Rigidbody::set_isKinematic(bool value) {
     _isKinematic = value;
     if (value) {
         _velocity = glm::vec3(0);
         _angularVelocity = glm::vec3(0);
+        // A kinematic body is moved by its owner alone and never sleeps.
+        WakeUp();
+    }
+}
+
+void Rigidbody::MovePosition(const glm::vec3& position) {
+    _pendingPosition = position;
+    WakeUp();
+}
+
+void Rigidbody::MoveRotation(const glm::quat& rotation) {
+    _pendingRotation = rotation;
+    WakeUp();
+}
+
+void Rigidbody::WakeUp() {
+    if (_sleeping) {
+        detail::PhysicsWorld::Wake(this);
+    }
+}
+
+void Rigidbody::Sleep() {
+    if (!_sleeping && _inWorld && !_isKinematic) {
+        detail::PhysicsWorld::PutToSleep(this);
     }
 }
 
@@ -34,12 +79,14 @@ glm::vec3 Rigidbody::position() const {
 }
 void Rigidbody::set_position(const glm::vec3& value) {
     transform()->set_position(value);
+    WakeUp();
 }
 glm::quat Rigidbody::rotation() const {
     return transform()->rotation();
 }
 void Rigidbody::set_rotation(const glm::quat& value) {
     transform()->set_rotation(value);
+    WakeUp();
 }
 
 void Rigidbody::Integrate(const glm::vec3& gravity, float step) {

@@ -31,24 +31,63 @@ float PointBoxDistanceSq(const WorldShape& box, const glm::vec3& point) {
     return LengthSq(outside);
 }
 
-// The squared distance from a point to a box is convex, and so is it along a segment, so a
-// ternary search finds the segment's nearest approach.
-float SegmentBoxDistanceSq(const WorldShape& box, const glm::vec3& a, const glm::vec3& b) {
-    const glm::vec3 direction = b - a;
-    float           lo = 0;
-    float           hi = 1;
-    for (int i = 0; i < 48; ++i) {
-        const float m1 = lo + (hi - lo) / 3.0f;
-        const float m2 = hi - (hi - lo) / 3.0f;
-        if (PointBoxDistanceSq(box, a + direction * m1) <= PointBoxDistanceSq(box, a + direction * m2)) {
-            hi = m2;
-        } else {
-            lo = m1;
+// Squared distance from a point given in the box's own frame to the box.
+float LocalPointBoxDistanceSq(const glm::vec3& local, const glm::vec3& halfExtents) {
+    const glm::vec3 outside = glm::max(glm::abs(local) - halfExtents, glm::vec3(0));
+    return LengthSq(outside);
+}
+
+}  // namespace
+
+// The segment is taken into the box's frame once. There the squared distance is a sum over the
+// axes of how far the point lies outside the slab of each, which along the segment is a quadratic
+// between the parameters where the point crosses a face plane (at most six of them). Each piece's
+// minimum is found in closed form, and the smallest of them is the answer.
+float ShapeMath::SegmentBoxDistanceSq(const WorldShape& box, const glm::vec3& a, const glm::vec3& b) {
+    const glm::quat  inverse = glm::conjugate(box.rotation);
+    const glm::vec3  start = inverse * (a - box.center);
+    const glm::vec3  direction = inverse * (b - a);
+    const glm::vec3& h = box.halfExtents;
+
+    float cuts[8] = {0.0f, 1.0f};
+    int   count = 2;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (direction[axis] == 0.0f) {
+            continue;
+        }
+        for (const float face : {-h[axis], h[axis]}) {
+            const float t = (face - start[axis]) / direction[axis];
+            if (t > 0.0f && t < 1.0f) {
+                cuts[count++] = t;
+            }
         }
     }
-    const float middle = PointBoxDistanceSq(box, a + direction * ((lo + hi) * 0.5f));
-    return std::min({middle, PointBoxDistanceSq(box, a), PointBoxDistanceSq(box, b)});
+    std::sort(cuts, cuts + count);
+
+    float best = std::numeric_limits<float>::infinity();
+    for (int i = 0; i + 1 < count; ++i) {
+        const float from = cuts[i];
+        const float to = cuts[i + 1];
+        const float middle = 0.5f * (from + to);
+        // On this piece each axis is either inside its slab or outside one face of it throughout.
+        float quadratic = 0;  // the piece's distance is quadratic * t^2 + linear * t + constant
+        float linear = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float at = start[axis] + direction[axis] * middle;
+            if (at > h[axis] || at < -h[axis]) {
+                const float offset = start[axis] - (at > h[axis] ? h[axis] : -h[axis]);
+                quadratic += direction[axis] * direction[axis];
+                linear += 2.0f * offset * direction[axis];
+            }
+        }
+        const float t = quadratic > 0.0f ? std::clamp(-linear / (2.0f * quadratic), from, to) : from;
+        // Measured at the point itself, which keeps the precision the expanded quadratic would lose.
+        best = std::min(best, LocalPointBoxDistanceSq(start + direction * t, h));
+    }
+    return best;
 }
+
+namespace {
 
 // Separating-axis test of two oriented boxes (the fifteen axes of the two frames and their
 // cross products); a small epsilon keeps near-parallel edges from producing false separations.

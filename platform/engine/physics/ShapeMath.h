@@ -37,6 +37,8 @@ struct ShapeMath {
                         glm::vec3& normal);
 
     static glm::vec3 ClosestPointOnSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec3& point);
+    // Squared distance between the segment from `a` to `b` and an oriented box (zero when they meet).
+    static float SegmentBoxDistanceSq(const WorldShape& box, const glm::vec3& a, const glm::vec3& b);
     // Squared distance between two segments.
     static float SegmentSegmentDistanceSq(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2,
                                           const glm::vec3& q2);

@@ -5,12 +5,17 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/layout/LayoutRebuilder.h"
 
 namespace Engine {
 
 void Graphic::Reflect(Fields& fields) {
     fields.Field("color", _color);
     fields.Field("raycastTarget", _raycastTarget);
+}
+
+void Graphic::LayoutChanged() const {
+    LayoutRebuilder::MarkLayoutForRebuild(this);
 }
 
 RectTransform* Graphic::rectTransform() const {

@@ -32,6 +32,11 @@ public:
     // Sizes the RectTransform to the graphic's own size (images: their sprite's).
     virtual void SetNativeSize() {}
 
+protected:
+    // Something a layout reads of this graphic (its preferred size) changed: the layout it sits
+    // in is rebuilt in the next pass.
+    void LayoutChanged() const;
+
 private:
     Color _color = Color::white;
     bool  _raycastTarget = true;

@@ -24,13 +24,19 @@ public:
     void Reflect(Fields& fields) override;
 
     const std::shared_ptr<Sprite>& sprite() const { return _sprite; }
-    void                           set_sprite(std::shared_ptr<Sprite> value) { _sprite = std::move(value); }
-    Type                           type() const { return _type; }
-    void                           set_type(Type value) { _type = value; }
-    FillMethod                     fillMethod() const { return _fillMethod; }
-    void                           set_fillMethod(FillMethod value) { _fillMethod = value; }
-    int                            fillOrigin() const { return _fillOrigin; }
-    void                           set_fillOrigin(int value) { _fillOrigin = value; }
+    void                           set_sprite(std::shared_ptr<Sprite> value) {
+                                  _sprite = std::move(value);
+                                  LayoutChanged();
+    }
+    Type type() const { return _type; }
+    void set_type(Type value) {
+        _type = value;
+        LayoutChanged();
+    }
+    FillMethod fillMethod() const { return _fillMethod; }
+    void       set_fillMethod(FillMethod value) { _fillMethod = value; }
+    int        fillOrigin() const { return _fillOrigin; }
+    void       set_fillOrigin(int value) { _fillOrigin = value; }
     // Clamped to [0, 1].
     float fillAmount() const { return _fillAmount; }
     void  set_fillAmount(float value);
@@ -39,10 +45,14 @@ public:
     bool  fillCenter() const { return _fillCenter; }
     void  set_fillCenter(bool value) { _fillCenter = value; }
     bool  preserveAspect() const { return _preserveAspect; }
-    void  set_preserveAspect(bool value) { _preserveAspect = value; }
+    void  set_preserveAspect(bool value) {
+         _preserveAspect = value;
+         LayoutChanged();
+    }
     float pixelsPerUnitMultiplier() const { return _pixelsPerUnitMultiplier; }
     void  set_pixelsPerUnitMultiplier(float value) {
          _pixelsPerUnitMultiplier = value > 0.01f ? value : 0.01f;
+         LayoutChanged();
     }
     // Sprite pixels per canvas unit: the sprite's pixels per unit over the canvas's reference.
     float pixelsPerUnit() const;

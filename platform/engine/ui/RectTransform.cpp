@@ -4,6 +4,7 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/layout/LayoutRebuilder.h"
 
 #include <glm/vec4.hpp>
 
@@ -110,9 +111,19 @@ void RectTransform::ChangeGeometry(const std::function<void()>& change) {
     // Outside moves are read against the old rectangles before anything changes.
     Pull();
     PullSubtree();
+    const glm::vec2 anchorMin = _anchorMin;
+    const glm::vec2 anchorMax = _anchorMax;
+    const glm::vec2 sizeDelta = _sizeDelta;
+    const glm::vec2 pivot = _pivot;
+    const glm::vec2 position = _anchoredPosition;
     change();
     Push();
     PushSubtree();
+    if (anchorMin != _anchorMin || anchorMax != _anchorMax || sizeDelta != _sizeDelta || pivot != _pivot) {
+        LayoutRebuilder::MarkGeometryChanged(this);
+    } else if (position != _anchoredPosition) {
+        LayoutRebuilder::MarkLayoutForRebuild(this);  // a group puts its children back in place
+    }
 }
 
 glm::vec2 RectTransform::anchoredPosition() {
@@ -122,8 +133,12 @@ glm::vec2 RectTransform::anchoredPosition() {
 
 void RectTransform::set_anchoredPosition(const glm::vec2& value) {
     Pull();
+    const bool moved = value != _anchoredPosition;
     _anchoredPosition = value;
     Push();
+    if (moved) {
+        LayoutRebuilder::MarkLayoutForRebuild(this);  // a group puts its children back in place
+    }
 }
 
 glm::vec3 RectTransform::anchoredPosition3D() {
@@ -133,6 +148,9 @@ glm::vec3 RectTransform::anchoredPosition3D() {
 
 void RectTransform::set_anchoredPosition3D(const glm::vec3& value) {
     Pull();
+    if (glm::vec2(value.x, value.y) != _anchoredPosition) {
+        LayoutRebuilder::MarkLayoutForRebuild(this);
+    }
     _anchoredPosition = glm::vec2(value.x, value.y);
     glm::vec3 local = transform()->localPosition();
     local.z = value.z;

@@ -78,6 +78,7 @@ public:
 
 private:
     friend class Canvas;
+    friend class LayoutRebuilder;
 
     RectTransform* ParentRectTransform() const;
     Rect           ParentRectNoSync();
@@ -101,7 +102,8 @@ private:
     glm::vec2   _pivot{0.5f, 0.5f};
     glm::vec2   _writtenLocal{0, 0};  // the local x, y this component last wrote
     bool        _hasWritten = false;
-    Ref<Canvas> _drivingCanvas;  // a root screen-space canvas sizing this rectangle
+    Ref<Canvas> _drivingCanvas;        // a root screen-space canvas sizing this rectangle
+    bool        _layoutDirty = false;  // marked for the next layout pass (see LayoutRebuilder)
 };
 
 }  // namespace Engine

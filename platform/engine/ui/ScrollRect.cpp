@@ -4,6 +4,7 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MathUtil.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/RectTransformUtility.h"
@@ -37,6 +38,7 @@ void ScrollRect::Reflect(Fields& fields) {
 }
 
 void ScrollRect::OnEnable() {
+    _settled = false;
     _hasRebuiltLayout = false;
 }
 
@@ -162,15 +164,28 @@ void ScrollRect::EnsureLayoutHasRebuilt() {
     UpdatePrevData();
 }
 
+ScrollRect::SettledKey ScrollRect::SettledNow() const {
+    const RectTransform* const content = _content.Get();
+    const RectTransform* const view = viewRect();
+    return {Runtime::StructureVersion(), LayoutRebuilder::Marks(),
+            content != nullptr ? content->transform()->WorldVersion() : 0u,
+            view != nullptr ? view->transform()->WorldVersion() : 0u};
+}
+
 void ScrollRect::LateUpdate() {
     RectTransform* content = _content.Get();
     if (content == nullptr) {
         return;
     }
+    if (_settled && !_dragging && _velocity == glm::vec2(0, 0) && SettledNow() == _settledAt) {
+        return;
+    }
+    _settled = false;
     EnsureLayoutHasRebuilt();
     UpdateBounds();
     const float     deltaTime = Time::unscaledDeltaTime();
     const glm::vec2 offset = CalculateOffset(glm::vec2(0, 0));
+    const bool      resting = !_dragging && offset == glm::vec2(0, 0) && _velocity == glm::vec2(0, 0);
     if (!_dragging && (offset != glm::vec2(0, 0) || _velocity != glm::vec2(0, 0))) {
         const glm::vec2 current = content->anchoredPosition();
         glm::vec2       position = current;
@@ -207,6 +222,10 @@ void ScrollRect::LateUpdate() {
         content->anchoredPosition() != _prevPosition) {
         _onValueChanged.Invoke(normalizedPosition());
         UpdatePrevData();
+    }
+    if (resting && IsAlive() && _content.Get() != nullptr) {
+        _settledAt = SettledNow();
+        _settled = true;
     }
 }
 

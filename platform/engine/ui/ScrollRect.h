@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/PointerEvents.h"
 #include "platform/engine/Ref.h"
@@ -34,21 +36,36 @@ public:
     void LateUpdate() override;
 
     RectTransform* content() const { return _content.Get(); }
-    void           set_content(RectTransform* value) { _content.Reset(value); }
+    void           set_content(RectTransform* value) {
+                  _content.Reset(value);
+                  _settled = false;
+    }
     RectTransform* viewport() const { return _viewport.Get(); }
-    void           set_viewport(RectTransform* value) { _viewport.Reset(value); }
+    void           set_viewport(RectTransform* value) {
+                  _viewport.Reset(value);
+                  _settled = false;
+    }
     // The viewport, or the scroll view's own rectangle.
     RectTransform* viewRect() const;
     bool           horizontal() const { return _horizontal; }
-    void           set_horizontal(bool value) { _horizontal = value; }
-    bool           vertical() const { return _vertical; }
-    void           set_vertical(bool value) { _vertical = value; }
-    MovementType   movementType() const { return _movementType; }
-    void           set_movementType(MovementType value) { _movementType = value; }
-    float          elasticity() const { return _elasticity; }
-    void           set_elasticity(float value) { _elasticity = value; }
-    bool           inertia() const { return _inertia; }
-    void           set_inertia(bool value) { _inertia = value; }
+    void           set_horizontal(bool value) {
+                  _horizontal = value;
+                  _settled = false;
+    }
+    bool vertical() const { return _vertical; }
+    void set_vertical(bool value) {
+        _vertical = value;
+        _settled = false;
+    }
+    MovementType movementType() const { return _movementType; }
+    void         set_movementType(MovementType value) {
+                _movementType = value;
+                _settled = false;
+    }
+    float elasticity() const { return _elasticity; }
+    void  set_elasticity(float value) { _elasticity = value; }
+    bool  inertia() const { return _inertia; }
+    void  set_inertia(bool value) { _inertia = value; }
     // The part of the velocity kept after one second.
     float     decelerationRate() const { return _decelerationRate; }
     void      set_decelerationRate(float value) { _decelerationRate = value; }
@@ -112,6 +129,20 @@ private:
     Bounds2   _prevContentBounds;
     glm::vec2 _prevPosition{0, 0};
     bool      _hasRebuiltLayout = false;  // laid out since it was enabled
+
+    // What the bounds were computed from when a pass last ended with the content at rest (no
+    // drag, no velocity, nothing to spring back): while it stays the same the pass has nothing
+    // to do, so a still scroll view costs nothing.
+    struct SettledKey {
+        uint64_t structure = 0;  // Runtime::StructureVersion
+        uint64_t marks = 0;      // LayoutRebuilder::Marks, which every rectangle change makes
+        uint32_t content = 0;    // the content's and the view's Transform::WorldVersion
+        uint32_t view = 0;
+        bool     operator==(const SettledKey&) const = default;
+    };
+    SettledKey SettledNow() const;
+    SettledKey _settledAt;
+    bool       _settled = false;
 };
 
 }  // namespace Engine

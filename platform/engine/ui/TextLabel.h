@@ -33,25 +33,52 @@ public:
     void Reflect(Fields& fields) override;
 
     const std::string& text() const { return _text; }
-    virtual void       set_text(std::string value) { _text = std::move(value); }
-    void               SetText(std::string_view value) { set_text(std::string(value)); }
-    float              fontSize() const { return _fontSize; }
-    void               set_fontSize(float value) { _fontSize = value; }
-    bool               enableAutoSizing() const { return _enableAutoSizing; }
-    void               set_enableAutoSizing(bool value) { _enableAutoSizing = value; }
-    float              fontSizeMin() const { return _fontSizeMin; }
-    void               set_fontSizeMin(float value) { _fontSizeMin = value; }
-    float              fontSizeMax() const { return _fontSizeMax; }
-    void               set_fontSizeMax(float value) { _fontSizeMax = value; }
-    bool               richText() const { return _richText; }
-    void               set_richText(bool value) { _richText = value; }
-    Alignment          alignment() const { return _alignment; }
-    void               set_alignment(Alignment value) { _alignment = value; }
-    bool               enableWordWrapping() const { return _enableWordWrapping; }
-    void               set_enableWordWrapping(bool value) { _enableWordWrapping = value; }
+    // A different text marks the layout the label sits in (its preferred size follows the text).
+    virtual void set_text(std::string value) {
+        if (value != _text) {
+            _text = std::move(value);
+            LayoutChanged();
+        }
+    }
+    void  SetText(std::string_view value) { set_text(std::string(value)); }
+    float fontSize() const { return _fontSize; }
+    void  set_fontSize(float value) {
+         _fontSize = value;
+         LayoutChanged();
+    }
+    bool enableAutoSizing() const { return _enableAutoSizing; }
+    void set_enableAutoSizing(bool value) {
+        _enableAutoSizing = value;
+        LayoutChanged();
+    }
+    float fontSizeMin() const { return _fontSizeMin; }
+    void  set_fontSizeMin(float value) {
+         _fontSizeMin = value;
+         LayoutChanged();
+    }
+    float fontSizeMax() const { return _fontSizeMax; }
+    void  set_fontSizeMax(float value) {
+         _fontSizeMax = value;
+         LayoutChanged();
+    }
+    bool richText() const { return _richText; }
+    void set_richText(bool value) {
+        _richText = value;
+        LayoutChanged();
+    }
+    Alignment alignment() const { return _alignment; }
+    void      set_alignment(Alignment value) { _alignment = value; }
+    bool      enableWordWrapping() const { return _enableWordWrapping; }
+    void      set_enableWordWrapping(bool value) {
+             _enableWordWrapping = value;
+             LayoutChanged();
+    }
     // Left, top, right and bottom insets inside the rectangle.
     const glm::vec4& margin() const { return _margin; }
-    void             set_margin(const glm::vec4& value) { _margin = value; }
+    void             set_margin(const glm::vec4& value) {
+                    _margin = value;
+                    LayoutChanged();
+    }
     // The colour's alpha, as the text components expose it.
     float alpha() const { return color().a; }
     void  set_alpha(float value);

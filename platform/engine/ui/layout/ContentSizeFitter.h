@@ -2,6 +2,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ui/layout/LayoutInterfaces.h"
+#include "platform/engine/ui/layout/LayoutRebuilder.h"
 
 namespace Engine {
 
@@ -18,14 +19,22 @@ public:
     void OnDisable() override;
 
     FitMode horizontalFit() const { return _horizontalFit; }
-    void    set_horizontalFit(FitMode value) { _horizontalFit = value; }
+    void    set_horizontalFit(FitMode value) {
+           _horizontalFit = value;
+           SetDirty();
+    }
     FitMode verticalFit() const { return _verticalFit; }
-    void    set_verticalFit(FitMode value) { _verticalFit = value; }
+    void    set_verticalFit(FitMode value) {
+           _verticalFit = value;
+           SetDirty();
+    }
 
     void SetLayoutHorizontal() override { Fit(0); }
     void SetLayoutVertical() override { Fit(1); }
 
 private:
+    // A layout property changed: the layout it belongs to is rebuilt in the next pass.
+    void SetDirty() const { LayoutRebuilder::MarkLayoutForRebuild(this); }
     void Fit(int axis);
 
     FitMode _horizontalFit = FitMode::Unconstrained;

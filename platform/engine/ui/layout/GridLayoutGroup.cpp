@@ -38,7 +38,7 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
         minColumns = 1;
         preferredColumns = Mathf::CeilToInt(Mathf::Sqrt(float(count)));
     }
-    const float horizontal = float(padding().horizontal());
+    const float horizontal = float(PaddingForLayout().horizontal());
     SetLayoutInputForAxis(horizontal + (_cellSize.x + _spacing.x) * float(minColumns) - _spacing.x,
                           horizontal + (_cellSize.x + _spacing.x) * float(preferredColumns) - _spacing.x, -1,
                           0);
@@ -53,13 +53,13 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
         minRows = _constraintCount;
     } else {
         const float width = rectTransform()->rect().width;
-        const int   cellCountX =
-            std::max(1, Mathf::FloorToInt((width - float(padding().horizontal()) + _spacing.x + 0.001f) /
-                                          (_cellSize.x + _spacing.x)));
+        const int   cellCountX = std::max(
+              1, Mathf::FloorToInt((width - float(PaddingForLayout().horizontal()) + _spacing.x + 0.001f) /
+                                   (_cellSize.x + _spacing.x)));
         minRows = Mathf::CeilToInt(float(count) / float(cellCountX));
     }
     const float minSpace =
-        float(padding().vertical()) + (_cellSize.y + _spacing.y) * float(minRows) - _spacing.y;
+        float(PaddingForLayout().vertical()) + (_cellSize.y + _spacing.y) * float(minRows) - _spacing.y;
     SetLayoutInputForAxis(minSpace, minSpace, -1, 1);
 }
 
@@ -97,17 +97,16 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
             cellCountX = count / cellCountY + (count % cellCountY > 0 ? 1 : 0);
         }
     } else {
-        cellCountX =
-            _cellSize.x + _spacing.x <= 0
-                ? std::numeric_limits<int>::max()
-                : std::max(1,
-                           Mathf::FloorToInt((size.x - float(padding().horizontal()) + _spacing.x + 0.001f) /
-                                             (_cellSize.x + _spacing.x)));
-        cellCountY =
-            _cellSize.y + _spacing.y <= 0
-                ? std::numeric_limits<int>::max()
-                : std::max(1, Mathf::FloorToInt((size.y - float(padding().vertical()) + _spacing.y + 0.001f) /
-                                                (_cellSize.y + _spacing.y)));
+        cellCountX = _cellSize.x + _spacing.x <= 0
+                         ? std::numeric_limits<int>::max()
+                         : std::max(1, Mathf::FloorToInt((size.x - float(PaddingForLayout().horizontal()) +
+                                                          _spacing.x + 0.001f) /
+                                                         (_cellSize.x + _spacing.x)));
+        cellCountY = _cellSize.y + _spacing.y <= 0
+                         ? std::numeric_limits<int>::max()
+                         : std::max(1, Mathf::FloorToInt((size.y - float(PaddingForLayout().vertical()) +
+                                                          _spacing.y + 0.001f) /
+                                                         (_cellSize.y + _spacing.y)));
     }
 
     const int cornerX = static_cast<int>(_startCorner) % 2;

@@ -17,19 +17,37 @@ public:
 
     void Reflect(Fields& fields) override;
 
-    Corner     startCorner() const { return _startCorner; }
-    void       set_startCorner(Corner value) { _startCorner = value; }
-    Axis       startAxis() const { return _startAxis; }
-    void       set_startAxis(Axis value) { _startAxis = value; }
-    glm::vec2  cellSize() const { return _cellSize; }
-    void       set_cellSize(const glm::vec2& value) { _cellSize = value; }
-    glm::vec2  spacing() const { return _spacing; }
-    void       set_spacing(const glm::vec2& value) { _spacing = value; }
+    Corner startCorner() const { return _startCorner; }
+    void   set_startCorner(Corner value) {
+          _startCorner = value;
+          SetDirty();
+    }
+    Axis startAxis() const { return _startAxis; }
+    void set_startAxis(Axis value) {
+        _startAxis = value;
+        SetDirty();
+    }
+    glm::vec2 cellSize() const { return _cellSize; }
+    void      set_cellSize(const glm::vec2& value) {
+             _cellSize = value;
+             SetDirty();
+    }
+    glm::vec2 spacing() const { return _spacing; }
+    void      set_spacing(const glm::vec2& value) {
+             _spacing = value;
+             SetDirty();
+    }
     Constraint constraint() const { return _constraint; }
-    void       set_constraint(Constraint value) { _constraint = value; }
+    void       set_constraint(Constraint value) {
+              _constraint = value;
+              SetDirty();
+    }
     // At least 1.
     int  constraintCount() const { return _constraintCount; }
-    void set_constraintCount(int value) { _constraintCount = value < 1 ? 1 : value; }
+    void set_constraintCount(int value) {
+        _constraintCount = value < 1 ? 1 : value;
+        SetDirty();
+    }
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;

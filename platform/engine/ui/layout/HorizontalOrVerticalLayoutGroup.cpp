@@ -40,10 +40,11 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int ax
 }
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
-    const float combinedPadding = float(axis == 0 ? padding().horizontal() : padding().vertical());
-    const bool  controlSize = axis == 0 ? _childControlWidth : _childControlHeight;
-    const bool  useScale = axis == 0 ? _childScaleWidth : _childScaleHeight;
-    const bool  forceExpand = axis == 0 ? _childForceExpandWidth : _childForceExpandHeight;
+    const float combinedPadding =
+        float(axis == 0 ? PaddingForLayout().horizontal() : PaddingForLayout().vertical());
+    const bool controlSize = axis == 0 ? _childControlWidth : _childControlHeight;
+    const bool useScale = axis == 0 ? _childScaleWidth : _childScaleHeight;
+    const bool forceExpand = axis == 0 ? _childForceExpandWidth : _childForceExpandHeight;
 
     float totalMin = combinedPadding;
     float totalPreferred = combinedPadding;
@@ -94,7 +95,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     }
 
     if (alongOtherAxis) {
-        const float innerSize = size - float(axis == 0 ? padding().horizontal() : padding().vertical());
+        const float innerSize =
+            size - float(axis == 0 ? PaddingForLayout().horizontal() : PaddingForLayout().vertical());
         for (RectTransform* child : children) {
             float min = 0;
             float preferred = 0;
@@ -113,14 +115,14 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         return;
     }
 
-    float       position = float(axis == 0 ? padding().left : padding().top);
+    float       position = float(axis == 0 ? PaddingForLayout().left : PaddingForLayout().top);
     float       itemFlexibleMultiplier = 0;
     const float surplusSpace = size - GetTotalPreferredSize(axis);
     if (surplusSpace > 0) {
         if (GetTotalFlexibleSize(axis) == 0) {
-            position =
-                GetStartOffset(axis, GetTotalPreferredSize(axis) -
-                                         float(axis == 0 ? padding().horizontal() : padding().vertical()));
+            position = GetStartOffset(
+                axis, GetTotalPreferredSize(axis) -
+                          float(axis == 0 ? PaddingForLayout().horizontal() : PaddingForLayout().vertical()));
         } else if (GetTotalFlexibleSize(axis) > 0) {
             itemFlexibleMultiplier = surplusSpace / GetTotalFlexibleSize(axis);
         }

@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/CanvasUpdater.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/layout/LayoutRebuilder.h"
 
 namespace Engine {
 
@@ -17,6 +18,10 @@ void RectOffset::Reflect(Fields& fields) {
 void LayoutGroup::Reflect(Fields& fields) {
     fields.Field("padding", _padding);
     fields.Field("childAlignment", _childAlignment);
+}
+
+void LayoutGroup::SetDirty() const {
+    LayoutRebuilder::MarkLayoutForRebuild(this);
 }
 
 void LayoutGroup::OnEnable() {

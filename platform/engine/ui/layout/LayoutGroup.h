@@ -47,11 +47,21 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    RectOffset&       padding() { return _padding; }
+    // The padding to change in place: the layout is marked for the next pass.
+    RectOffset& padding() {
+        SetDirty();
+        return _padding;
+    }
     const RectOffset& padding() const { return _padding; }
-    void              set_padding(const RectOffset& value) { _padding = value; }
-    TextAnchor        childAlignment() const { return _childAlignment; }
-    void              set_childAlignment(TextAnchor value) { _childAlignment = value; }
+    void              set_padding(const RectOffset& value) {
+                     _padding = value;
+                     SetDirty();
+    }
+    TextAnchor childAlignment() const { return _childAlignment; }
+    void       set_childAlignment(TextAnchor value) {
+              _childAlignment = value;
+              SetDirty();
+    }
 
     // Collects the children to place; derived groups add their size calculation.
     void CalculateLayoutInputHorizontal() override;
@@ -67,6 +77,10 @@ public:
 
 protected:
     RectTransform* rectTransform() const;
+    // A layout property changed: the layout this group belongs to is rebuilt in the next pass.
+    void SetDirty() const;
+    // The padding as the layout reads it (the public accessor that hands it out to change marks).
+    const RectOffset& PaddingForLayout() const { return _padding; }
     // The children the last horizontal calculation collected, less any destroyed since.
     const std::vector<RectTransform*>& rectChildren();
 

@@ -28,9 +28,17 @@ std::vector<Interface*> LiveComponents(RectTransform* rect) {
     return found;
 }
 
+// Looked up for every mark, so it allocates nothing.
 bool HasLayoutGroup(RectTransform* rect) {
-    return !LiveComponents<ILayoutGroup>(rect).empty();
+    for (const auto& component : rect->gameObject()->components()) {
+        if (dynamic_cast<const ILayoutGroup*>(component.get()) != nullptr && IsLive(component.get())) {
+            return true;
+        }
+    }
+    return false;
 }
+
+uint64_t g_marks = 0;
 
 std::vector<RectTransform*> RectChildren(RectTransform* rect) {
     std::vector<RectTransform*> children;
@@ -90,6 +98,47 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* layoutRoot) {
     Control(layoutRoot, [](ILayoutController& c) { c.SetLayoutHorizontal(); });
     Calculate(layoutRoot, [](ILayoutElement& e) { e.CalculateLayoutInputVertical(); });
     Control(layoutRoot, [](ILayoutController& c) { c.SetLayoutVertical(); });
+}
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
+    if (rect == nullptr || !rect->IsAlive() || rect->gameObject() == nullptr) {
+        return;
+    }
+    ++g_marks;
+    LayoutRootOf(rect)->_layoutDirty = true;
+}
+
+void LayoutRebuilder::MarkLayoutForRebuild(const Component* owner) {
+    if (owner != nullptr && owner->IsAlive() && owner->gameObject() != nullptr) {
+        MarkLayoutForRebuild(owner->gameObject()->GetComponent<RectTransform>());
+    }
+}
+
+void LayoutRebuilder::MarkGeometryChanged(RectTransform* rect) {
+    if (rect == nullptr || !rect->IsAlive() || rect->gameObject() == nullptr) {
+        return;
+    }
+    MarkLayoutForRebuild(rect);
+    MarkBelow(rect);
+}
+
+void LayoutRebuilder::MarkBelow(RectTransform* rect) {
+    for (Transform* child : rect->transform()->children()) {
+        if (auto* childRect = child->gameObject()->GetComponent<RectTransform>()) {
+            childRect->_layoutDirty = true;
+            MarkBelow(childRect);
+        }
+    }
+}
+
+uint64_t LayoutRebuilder::Marks() {
+    return g_marks;
+}
+
+bool LayoutRebuilder::TakeMark(RectTransform* root) {
+    const bool marked = root->_layoutDirty;
+    root->_layoutDirty = false;
+    return marked;
 }
 
 RectTransform* LayoutRebuilder::LayoutRootOf(RectTransform* rect) {

@@ -1,0 +1,43 @@
+#include "app/HeadlessRunner.h"
+#include "app/report/Report.h"
+#include "tests/support/BootedMap01.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// A script reads one field at a time; what it reads is what the whole report would hold at that
+// moment, the first read (which learns which section writes what) and every later one alike,
+// including the fields one section completes after another wrote them.
+TEST(ReportFieldTest, AFieldReadAloneIsWhatTheWholeReportHolds) {
+    TestSupport::BootedMap01  world;
+    ArcadeCentre::PlayOptions options;
+    options.contentDir = ARCADE_CONTENT_DIR;
+    const std::vector<std::string>              failures{"one failure"};
+    const std::vector<ArcadeCentre::ShownPopup> shown{{"SomePopup", 1.5}};
+    ArcadeCentre::ReportContext                 context;
+    context.options = &options;
+    context.frames = 120;
+    context.simulatedSeconds = 2;
+    context.failures = &failures;
+    context.mapReady = true;
+    context.popupsShown = &shown;
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "as the fields are learned" : "from the sections that own them");
+        const nlohmann::json report = ArcadeCentre::BuildReport(context);
+        ASSERT_GT(report.size(), 50u);
+        for (const auto& [name, value] : report.items()) {
+            EXPECT_EQ(ArcadeCentre::ReportField(context, name), value) << name;
+        }
+        EXPECT_TRUE(ArcadeCentre::ReportField(context, "no_such_field").is_null());
+        TestSupport::BootedMap01::Step(120);
+        context.frames += 120;
+    }
+}
+
+}  // namespace
