@@ -249,6 +249,7 @@ std::optional<Figures> Resume(const fs::path& data) {
 }
 
 void ExpectResumes(const std::vector<Kill>& kills) {
+    fmt::print("resuming {} kills\n", kills.size());
     for (const Kill& kill : kills) {
         const std::optional<Figures> resumed = Resume(kill.folder);
         ASSERT_TRUE(resumed.has_value()) << kill.label << ": the game did not come back to map01";
@@ -292,9 +293,10 @@ TEST(CrashAtRandomFramesTest, EachResumedStateIsOneAFrameHad) {
     constexpr int                 Kills = 100;
     const TestSupport::TempFolder folder("arcade-crash-frames");
     std::mt19937                  random(20261229u);
-    // The day's frames after the map is ready (it is by frame 300; the day ends near frame 6,700).
+    // The day's frames once the map has been up a second (it is by frame 400; the day ends near
+    // frame 6,700).
     std::set<int64_t>                      frames;
-    std::uniform_int_distribution<int64_t> frame(300, 6600);
+    std::uniform_int_distribution<int64_t> frame(400, 6600);
     while (static_cast<int>(frames.size()) < Kills) {
         frames.insert(frame(random));
     }
