@@ -531,6 +531,12 @@ struct HeadlessRunner::Run {
     int64_t             clockFileMs = -1;  // clock.json's calendar as the run read or wrote it; -1: none
     Engine::SignalToken clockSaving;       // saves the calendar with every commit of a frame
 
+    Run() = default;
+    // The calendar is saved by no later run's frames, whatever way this run ended.
+    ~Run() { Engine::PlayerPrefs::BeforeFrameCommit().Unsubscribe(clockSaving); }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
     // The id of the popup the map's popup queue has on show, empty when none.
     std::string PopupOnShow() const {
         const QuorVella::UIManager* const    queue = popupQueue.Get();
@@ -849,7 +855,11 @@ int HeadlessRunner::ShutDown() {
         } else {
             run.clockFileMs = utcMs;
         }
-        SaveClock(run.clockFileMs);
+        try {
+            SaveClock(run.clockFileMs);
+        } catch (const std::exception& error) {
+            Fail(fmt::format("the calendar could not be saved with the preferences: {}", error.what()));
+        }
     }
     const nlohmann::json report = BuildReport(run.Context(_options));
     if (run.engineUp) {
