@@ -1,19 +1,24 @@
 #include "foundation/save_and_scenes/SaveSystem.h"
 #include "foundation/save_and_scenes/SavedData.h"
 #include "foundation/save_and_scenes/SceneSystem.h"
+#include "ledger/core/PavroSystem.h"
 #include "platform/backend/Operations.h"
 #include "platform/backend/Status.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/SqlitePreferencesStore.h"
 #include "platform/engine/WallClock.h"
 #include "platform/kit/backend/BackendException.h"
 #include "tests/foundation/save_and_scenes/SaveFixture.h"
 #include "tests/support/TaskSupport.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -24,6 +29,7 @@ namespace SaveTests {
 namespace {
 
 namespace Ops = Backend::Operations;
+using namespace std::string_literals;
 
 constexpr const char* MapMirror = "Map_Saved_Datamap01";
 constexpr const char* PlayerMirror = "Player_Dataplayer";
@@ -229,6 +235,46 @@ TEST_F(SaveSystemTest, TheChangesOfAFrameAreMirroredOnceAtItsEndOneVersionUp) {
     mirror = SavedData::FromJson(Engine::PlayerPrefs::GetString(MapMirror, "{}"));
     EXPECT_EQ(mirror.At("MoneyOnCase"), SaveValue(3));
     EXPECT_EQ(mirror.At(SavedData::SaveVersionKey), SaveValue(2));
+}
+
+// The bill taken from the pile and the wallet's credit for it are one frame's change: no commit of
+// the device preferences may hold one without the other.
+TEST_F(SaveSystemTest, APileChangeAndTheWalletsCreditOfOneFrameReachTheFileInOneCommit) {
+    Initialize();
+    const TestSupport::TempFolder  folder("arcade-save-frame");
+    const std::string              path = (folder.Path() / "prefs.db").string();
+    auto                           store = std::make_shared<Engine::SqlitePreferencesStore>(path);
+    Engine::SqlitePreferencesStore reader(path);
+    Engine::PlayerPrefs::UseStore(store);
+    std::vector<std::pair<int64_t, int64_t>> seen;  // the pile and the cash delta at each commit
+    store->SetCommitObserver([&](uint64_t) {
+        const SaveDictionary map =
+            SavedData::FromJson(std::get<std::string>(reader.Get(MapMirror).value_or("{}"s)));
+        const SaveValue* pile = map.Find("MoneyOnCase");
+        const auto       delta = nlohmann::json::parse(std::get<std::string>(
+            reader.Get(TembuPavro::Core::PavroSystem::ResourcesDeltaKey).value_or("{}"s)));
+        seen.emplace_back(pile != nullptr ? std::get<int32_t>(*pile) : 0, delta.value("cash_map01", 0));
+    });
+    int32_t    bills = 4;
+    const auto take = Engine::Runtime::AddHook(Engine::FramePhase::Input, [&] {
+        if (bills > 0) {
+            --bills;
+            Map().SetData("MoneyOnCase", bills);
+            _world->_ledger->GrantResources({{"cash_map01", 5}});
+        }
+    });
+    for (int frame = 0; frame < 6; ++frame) {
+        Engine::Runtime::Step(1.0f / 60.0f);
+    }
+    Engine::Runtime::RemoveHook(take);
+    store->SetCommitObserver(nullptr);
+    Engine::PlayerPrefs::UseStore(nullptr);
+
+    ASSERT_FALSE(seen.empty());
+    for (const auto& [pile, cash] : seen) {
+        EXPECT_EQ(pile * 5 + cash, 20) << "pile " << pile << ", cash " << cash;
+    }
+    EXPECT_EQ(seen.back(), std::make_pair(int64_t{0}, int64_t{20}));
 }
 
 TEST_F(SaveSystemTest, AMapChangeMirrorsTheMapLeftUnderItsOwnKey) {
