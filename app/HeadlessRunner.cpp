@@ -56,6 +56,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -95,7 +96,8 @@ fs::path ClockFile(const std::string& dataDir) {
 
 struct ClockRead {
     int64_t     utcMs = kFirstStartUtcMs;
-    std::string error;  // set: the file is refused and must be left as it is
+    std::string error;          // set: the file is refused and must be left as it is
+    bool        found = false;  // the file held a calendar
 };
 
 // Reads clock.json without following a link there: a linked clock would have the run overwrite
@@ -140,7 +142,51 @@ ClockRead ReadClock(const std::string& dataDir) {
                            "got {}",
                            path.string(), kEarliestUtcMs, kLatestUtcMs, value.dump())};
     }
-    return {value.get<int64_t>(), ""};
+    return {value.get<int64_t>(), "", true};
+}
+
+// The calendar is also saved in the preferences with every commit of a frame, so a run that is
+// killed resumes its calendar where its last commit left it instead of where clock.json was last
+// written: a later change would otherwise be stamped before what the killed run saved. The saved
+// value also keeps what clock.json held when the run wrote it, to tell a file left behind by a kill
+// (the saved calendar is later and wins) from one the user set, which is taken as it is.
+constexpr const char* kSavedClockKey = "HeadlessRunner.Clock";
+
+struct SavedClock {
+    int64_t utcMs = 0;
+    int64_t fileMs = -1;  // clock.json's calendar when the run wrote it; -1: never written
+};
+
+std::optional<SavedClock> ReadSavedClock() {
+    const std::string text = Engine::PlayerPrefs::GetString(kSavedClockKey, "");
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    try {
+        const nlohmann::json value = nlohmann::json::parse(text);
+        const SavedClock     saved{value.at("utc_ms").get<int64_t>(), value.at("file_ms").get<int64_t>()};
+        if (InCalendar(static_cast<double>(saved.utcMs))) {
+            return saved;
+        }
+    } catch (const std::exception&) {
+    }
+    Engine::Debug::LogWarning(
+        fmt::format("the calendar saved under '{}' is unreadable; clock.json alone is used", kSavedClockKey));
+    return std::nullopt;
+}
+
+void SaveClock(int64_t fileMs) {
+    Engine::PlayerPrefs::SetString(kSavedClockKey, fmt::format("{{\"utc_ms\":{},\"file_ms\":{}}}",
+                                                               Engine::WallClock::UtcNowMs(), fileMs));
+}
+
+// Where the calendar starts: clock.json's, unless the preferences saved a later one and the file is
+// the one the run left (or there is none).
+int64_t StartingClock(const ClockRead& file, const std::optional<SavedClock>& saved) {
+    if (!saved || saved->utcMs <= file.utcMs) {
+        return file.utcMs;
+    }
+    return !file.found || file.utcMs == saved->fileMs ? saved->utcMs : file.utcMs;
 }
 
 // Writes the calendar to a new file and renames it over clock.json, so a failed or interrupted
@@ -578,11 +624,16 @@ struct HeadlessRunner::Run {
     double                                     stopAt = -1;  // the run ends at this time (simulated seconds)
     int                                        dataLock = -1;  // holds the data folder's lock; -1: none
     size_t                                     startFailuresSeen = 0;  // components' start failures reported
+    int64_t             clockFileMs = -1;  // clock.json's calendar as the run read or wrote it; -1: none
+    Engine::SignalToken clockSaving;       // saves the calendar with every commit of a frame
 
     Run() = default;
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
+    // The calendar is saved by no later run's frames, whatever way this run ended; the folder's
+    // lock is let go last.
     ~Run() {
+        Engine::PlayerPrefs::BeforeFrameCommit().Unsubscribe(clockSaving);
         if (dataLock >= 0) {
             ::close(dataLock);
         }
@@ -693,11 +744,6 @@ bool HeadlessRunner::Boot() {
         Fail(clock.error);
         return false;
     }
-    if (!InCalendar(static_cast<double>(clock.utcMs) + _options.seconds * 1000.0)) {
-        Fail(fmt::format("a run of {} s from the calendar in {} would end past the engine's calendar",
-                         _options.seconds, ClockFile(_options.dataDir).string()));
-        return false;
-    }
 
     Engine::Application::SetContentPath(_options.contentDir);
     // A fixed description, not the host's: texts that quote it (a support mail) stay the same
@@ -708,8 +754,18 @@ bool HeadlessRunner::Boot() {
         std::make_shared<Engine::SqlitePreferencesStore>((data / "preferences.db").string()));
     Engine::CredentialStore::UseStore(
         std::make_shared<Engine::CredentialStore>(data / "credentials", data / "credentials.key"));
+    const std::optional<SavedClock> saved = ReadSavedClock();
+    const int64_t                   startMs = StartingClock(clock, saved);
+    if (!InCalendar(static_cast<double>(startMs) + _options.seconds * 1000.0)) {
+        Fail(fmt::format("a run of {} s from the calendar in {} would end past the engine's calendar",
+                         _options.seconds, ClockFile(_options.dataDir).string()));
+        return false;
+    }
+    run.clockFileMs = clock.found ? clock.utcMs : (saved ? saved->fileMs : -1);
+    run.clockSaving =
+        Engine::PlayerPrefs::BeforeFrameCommit().Subscribe([this] { SaveClock(_run->clockFileMs); });
     Engine::Random::InitState(_options.seed);
-    Engine::WallClock::SetUtcNowMs(clock.utcMs);
+    Engine::WallClock::SetUtcNowMs(startMs);
     Engine::Runtime::Reset();
     run.engineUp = true;
 
@@ -939,9 +995,16 @@ int HeadlessRunner::ShutDown() {
 
     // The calendar first: a report that cannot be written must not lose the run's time.
     if (run.engineUp) {
-        if (const std::string problem = WriteClock(_options.dataDir, Engine::WallClock::UtcNowMs());
-            !problem.empty()) {
+        const int64_t utcMs = Engine::WallClock::UtcNowMs();
+        if (const std::string problem = WriteClock(_options.dataDir, utcMs); !problem.empty()) {
             Fail(problem);
+        } else {
+            run.clockFileMs = utcMs;
+        }
+        try {
+            SaveClock(run.clockFileMs);
+        } catch (const std::exception& error) {
+            Fail(fmt::format("the calendar could not be saved with the preferences: {}", error.what()));
         }
     }
     const nlohmann::json report = BuildReport(run.Context(_options));
@@ -972,6 +1035,7 @@ int HeadlessRunner::ShutDown() {
             Fail(fmt::format("cannot write the report to {}", _options.reportPath));
         }
     }
+    Engine::PlayerPrefs::BeforeFrameCommit().Unsubscribe(std::exchange(run.clockSaving, {}));
     if (run.engineUp) {
         run.input.reset();
         Engine::Runtime::Reset();

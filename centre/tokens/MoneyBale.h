@@ -25,10 +25,11 @@ namespace TokenAndMoneySystem {
 
 // The map's cash pile beside the token exchange: bills in layers over the placements, bill i on
 // placement i mod n and floor i / n. Floors above 55 are never shown: such a bill jumps onto floor
-// 55 and goes back to the pool, but stays counted. The count is saved in the map document as
-// "MoneyOnCase" after every change, so the pile comes back after a restart; bills of tokens that
-// have left a stack but not landed yet are counted in it as well (their earnings are counted
-// already), so a scene that ends meanwhile loses none.
+// 55 and goes back to the pool, but stays counted. The count is set in the map document as
+// "MoneyOnCase" after every change (the save system mirrors the document once, at the end of the
+// frame, in the same commit as the wallet's credit), so the pile comes back after a restart; bills
+// of tokens that have left a stack but not landed yet are counted in it as well (their earnings
+// are counted already), so a scene that ends meanwhile loses none.
 class MoneyBale {
 public:
     static constexpr int32_t     FLOOR_LIMIT = 55;

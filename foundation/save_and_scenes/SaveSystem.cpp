@@ -6,6 +6,7 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/WallClock.h"
 #include "platform/engine/async/Delay.h"
 #include "platform/kit/backend/BackendClient.h"
@@ -13,6 +14,7 @@
 #include "platform/kit/backend/BackendSystem.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include <fmt/format.h>
@@ -22,21 +24,27 @@ namespace {
 
 constexpr const char* PlayerPreferenceKey = "Player_Dataplayer";
 
+// The document's whole number under `name`, or none when it has none.
+std::optional<int64_t> WholeNumberOf(const SaveDictionary& data, const char* name,
+                                     const std::string& collection, const std::string& key) {
+    const SaveValue* value = data.Find(name);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    if (const auto* number = std::get_if<int32_t>(value)) {
+        return *number;
+    }
+    if (const auto* wide = std::get_if<int64_t>(value)) {
+        return *wide;
+    }
+    throw Engine::FormatException(
+        fmt::format("The \"{}\" of the saved data {} / {} is not a whole number.", name, collection, key));
+}
+
 // The document's stamp, or `missing` when it has none. Only whole numbers are stamps.
 int64_t StampOf(const SaveDictionary& data, int64_t missing, const std::string& collection,
                 const std::string& key) {
-    const SaveValue* stamp = data.Find(SavedData::SaveDateKey);
-    if (stamp == nullptr) {
-        return missing;
-    }
-    if (const auto* number = std::get_if<int32_t>(stamp)) {
-        return *number;
-    }
-    if (const auto* wide = std::get_if<int64_t>(stamp)) {
-        return *wide;
-    }
-    throw Engine::FormatException(fmt::format("The \"{}\" of the saved data {} / {} is not a whole number.",
-                                              SavedData::SaveDateKey, collection, key));
+    return WholeNumberOf(data, SavedData::SaveDateKey, collection, key).value_or(missing);
 }
 
 }  // namespace
@@ -55,6 +63,23 @@ SaveSystem::SaveSystem(std::shared_ptr<MetaKit::BackendSystem>        backend,
     }
     if (!_ledger) {
         throw Engine::ArgumentNullException("SaveSystem needs the ledger.");
+    }
+    // The documents changed in a frame are mirrored once, at its end, and so join the frame's
+    // commit of the preferences together with the ledger's deltas.
+    _frameHook = Engine::Runtime::AddHook(Engine::FramePhase::EndOfFrame, [this] {
+        if (_mapDirty || _playerDirty) {
+            WriteMirrors();
+        }
+    });
+}
+
+SaveSystem::~SaveSystem() {
+    Engine::Runtime::RemoveHook(_frameHook);
+    try {
+        WriteMirrors();
+    } catch (const std::exception& error) {
+        Engine::Debug::LogErrorFormat("Save System: the last changes could not be mirrored: {}",
+                                      error.what());
     }
 }
 
@@ -81,6 +106,7 @@ Engine::Task<void> SaveSystem::InitializeFailedAsync(MetaKit::ILogger& /*logger*
 }
 
 Engine::Task<void> SaveSystem::ShutdownAsync() {
+    WriteMirrors();
     co_return;
 }
 
@@ -107,7 +133,7 @@ void SaveSystem::MarkChanged() {
     ++_changeCount;
 }
 
-void SaveSystem::OnDocumentChanged(SavedData& document, const std::string& preferenceKey) {
+void SaveSystem::OnDocumentChanged(SavedData& document, bool& dirty) {
     // Stamps are whole seconds and a load prefers a backend copy as new as the mirror: a change in
     // the second a save began would carry that save's stamp and be lost at the next start, so it
     // is stamped a second after the save.
@@ -115,15 +141,35 @@ void SaveSystem::OnDocumentChanged(SavedData& document, const std::string& prefe
     _lastChange = now;
     MarkChanged();
     SaveLastChangeDate(document, now);
-    Engine::PlayerPrefs::SetString(preferenceKey, document.ToJson());
+    if (!dirty) {
+        // One version per mirrored state: it counts up from the document's own, whatever the
+        // clock says, so the copy with the higher version is the later one.
+        dirty = true;
+        const int64_t version = document.FindWholeNumber(SavedData::SaveVersionKey).value_or(0);
+        document.Data().Set(SavedData::SaveVersionKey, version + 1);
+    }
 }
 
 void SaveSystem::OnMapDataChanged() {
-    OnDocumentChanged(*_mapSavedData, MapCollection + CurrentMapId());
+    if (!_mapDirty) {
+        // The mirror's key is the map's at the change: a map change writes the mirrors first.
+        _mapMirrorKey = MapCollection + CurrentMapId();
+    }
+    OnDocumentChanged(*_mapSavedData, _mapDirty);
 }
 
 void SaveSystem::OnPlayerDataChanged() {
-    OnDocumentChanged(*_playerData, PlayerPreferenceKey);
+    OnDocumentChanged(*_playerData, _playerDirty);
+}
+
+void SaveSystem::WriteMirrors() {
+    // Cleared first: a write that throws is not retried every frame.
+    if (std::exchange(_mapDirty, false)) {
+        Engine::PlayerPrefs::SetString(_mapMirrorKey, _mapSavedData->ToJson());
+    }
+    if (std::exchange(_playerDirty, false)) {
+        Engine::PlayerPrefs::SetString(PlayerPreferenceKey, _playerData->ToJson());
+    }
 }
 
 void SaveSystem::SaveLastChangeDate(SavedData& savedData, int64_t lastChange) {
@@ -135,6 +181,8 @@ Engine::Task<void> SaveSystem::Load(std::optional<std::string> mapId) {
         throw Engine::InvalidOperationException("Initialize the save system before loading saved data.");
     }
     const std::shared_ptr<SaveSystem> keepAlive = shared_from_this();
+    // What changed before is mirrored under its own keys before the documents are replaced.
+    WriteMirrors();
     DetachCallbacks();
     const std::string  id = mapId.has_value() ? *mapId : CurrentMapId();
     std::exception_ptr failure;
@@ -164,6 +212,8 @@ Engine::Task<void> SaveSystem::Save(std::optional<std::string> mapId) {
     }
     const std::shared_ptr<SaveSystem> keepAlive = shared_from_this();
     const std::string                 id = mapId.has_value() ? *mapId : CurrentMapId();
+    // The mirrors keep the stamp of the last change, so they are written before the save's stamp.
+    WriteMirrors();
     _isSaving = true;
     const uint64_t changesBefore = _changeCount;
     const int64_t  now = Engine::WallClock::UtcNowSeconds();
@@ -173,7 +223,14 @@ Engine::Task<void> SaveSystem::Save(std::optional<std::string> mapId) {
     SaveLastChangeDate(*_playerData, now);
     std::exception_ptr failure;
     try {
-        Engine::Task<void> map = SaveData(_mapSavedData->Data(), MapCollection, id);
+        // The map document is taken as it is now, but the backend keeps what it is sent at once:
+        // it leaves in the next scheduler pass, so it reaches the backend only after the frame
+        // that mirrors it has committed, and a crash never leaves the backend copy newer than the
+        // device's. The player document follows a write later, in a pass of its own as well.
+        std::string        mapJson = SavedData::ToJson(_mapSavedData->Data());
+        Engine::Task<void> committed = Engine::NextFrame();
+        co_await committed;
+        Engine::Task<void> map = WriteDocumentAsync(std::move(mapJson), MapCollection, id);
         co_await map;
         Engine::Task<void> player = SaveData(_playerData->Data(), PlayerCollection, PlayerKey);
         co_await player;
@@ -242,6 +299,7 @@ int64_t SaveSystem::AccountCreationSeconds() const {
 Engine::Task<SaveDictionary> SaveSystem::GetLoadData(std::string collection, std::string key) {
     const std::shared_ptr<SaveSystem> keepAlive = shared_from_this();
     const std::string                 preferenceKey = collection + key;
+    WriteMirrors();
     SaveDictionary local = SavedData::FromJson(Engine::PlayerPrefs::GetString(preferenceKey, "{}"));
 
     SaveDictionary server;
@@ -258,13 +316,24 @@ Engine::Task<SaveDictionary> SaveSystem::GetLoadData(std::string collection, std
         co_return local;
     }
 
-    const int64_t created = AccountCreationSeconds();
-    const int64_t s = StampOf(server, created, collection, key);
-    const int64_t l = StampOf(local, created, collection, key);
-    if (s < 0 && l < 0) {
-        co_return local;
+    bool                         serverWins = false;
+    const std::optional<int64_t> serverVersion =
+        WholeNumberOf(server, SavedData::SaveVersionKey, collection, key);
+    const std::optional<int64_t> localVersion =
+        WholeNumberOf(local, SavedData::SaveVersionKey, collection, key);
+    if (serverVersion && localVersion) {
+        // Both copies count their versions: the clock that stamped them may have gone back, the
+        // versions never do. The backend's copy wins a tie, as with stamps.
+        serverWins = *serverVersion >= *localVersion;
+    } else {
+        const int64_t created = AccountCreationSeconds();
+        const int64_t s = StampOf(server, created, collection, key);
+        const int64_t l = StampOf(local, created, collection, key);
+        if (s < 0 && l < 0) {
+            co_return local;
+        }
+        serverWins = (s < 0 && l == created) || s >= l;
     }
-    const bool serverWins = (s < 0 && l == created) || s >= l;
     if (!serverWins) {
         // The mirror is newer than what backend storage holds: the next save uploads it.
         MarkChanged();
@@ -330,6 +399,8 @@ Engine::Task<void> SaveSystem::DeleteMapData(std::string mapId) {
     }
     Engine::Task<void> remove = DeleteStorageObjectAsync(std::move(ids));
     co_await remove;
+    // A change still to be mirrored must not write the mirror back after it is removed.
+    WriteMirrors();
     Engine::PlayerPrefs::DeleteKey(MapCollection + mapId);
     Engine::PlayerPrefs::DeleteKey(MapProgressCollection + mapId);
 }

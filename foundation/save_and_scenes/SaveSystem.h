@@ -30,12 +30,17 @@ class SceneSystem;
 // Owns the two saved-data documents: the player document, shared by every map, and the document
 // of the current map.
 //
-// Every change of a document is stamped ("SaveDate", unix seconds UTC) and its JSON text is written
-// at once to the device preferences, its mirror: "Player_Dataplayer" and "Map_Saved_Data" followed
-// by the current map's id. A save writes both documents to the player's backend storage (owner
-// read and write only, no version, so each write replaces the stored object) stamped with the
-// save's time, then forces a ledger synchronisation. A load reconciles each document's mirror with
-// its backend copy by their stamps (GetLoadData); an unreachable backend keeps the mirror as it is.
+// Every change of a document is stamped ("SaveDate", unix seconds UTC) and marks the document to be
+// mirrored: its JSON text is written to the device preferences ("Player_Dataplayer" and
+// "Map_Saved_Data" followed by the current map's id) once, at the end of the frame, so it joins the
+// frame's commit with the ledger's deltas, and before anything that reads or replaces the mirrors
+// (a save, a load, a map change, removing a map's progress, shutdown). A document also counts its
+// mirrored states ("SaveVersion", one up from its own for each frame that changed it), which no
+// clock can set back. A save writes both documents to the player's backend storage (owner read and
+// write only, no storage version, so each write replaces the stored object) stamped with the save's
+// time, then forces a ledger synchronisation. A load reconciles each document's mirror with its
+// backend copy (GetLoadData) by their versions, or by their stamps when either copy has none; an
+// unreachable backend keeps the mirror as it is.
 //
 // Stamps are compared as 64-bit numbers. A change made while a save is in flight is uploaded by
 // the next save: a save marks the system clean only when nothing changed since it began. A load
@@ -63,6 +68,10 @@ public:
     SaveSystem(std::shared_ptr<MetaKit::BackendSystem> backend, std::shared_ptr<SceneSystem> sceneSystem,
                std::shared_ptr<TembuPavro::Core::PavroSystem> ledger, int32_t autoSaveInterval,
                Engine::CancellationToken token);
+    // Mirrors what is still unwritten.
+    ~SaveSystem() override;
+    SaveSystem(const SaveSystem&) = delete;
+    SaveSystem& operator=(const SaveSystem&) = delete;
 
     std::string Name() const override { return "Save System"; }
     bool        IsInitialized() const override { return _isInitialized; }
@@ -94,11 +103,11 @@ public:
     Engine::Task<void> OnSceneLoad(std::optional<std::string> mapId);
 
     // The reconciled content of one document: the newer of its mirror (the preference collection
-    // + key) and its backend copy. A backend copy that is as new or newer is written over the
-    // mirror; a newer mirror marks the system changed, so the next save uploads it. When the
-    // backend cannot be reached the mirror is the result and nothing else changes. Fails for an
-    // error answer of the backend, a missing account record, a malformed document and a stamp that
-    // is not a whole number.
+    // + key) and its backend copy, by version when both have one, else by stamp. A backend copy
+    // that is as new or newer is written over the mirror; a newer mirror marks the system changed,
+    // so the next save uploads it. When the backend cannot be reached the mirror is the result and
+    // nothing else changes. Fails for an error answer of the backend, a missing account record, a
+    // malformed document and a stamp that is not a whole number.
     Engine::Task<SaveDictionary> GetLoadData(std::string collection, std::string key);
     // The backend copy alone; empty when nothing is stored or the backend cannot be reached.
     Engine::Task<SaveDictionary> GetServerDataAsync(std::string collection, std::string key);
@@ -107,7 +116,11 @@ public:
     // Sets the document's stamp to `lastChange` (a 64-bit integer) without announcing a change.
     static void SaveLastChangeDate(SavedData& savedData, int64_t lastChange);
 
-    // The change callbacks of the two documents: stamp, mark changed, mirror.
+    // Writes the mirrors of the documents changed since theirs were written now, instead of at the
+    // end of the frame.
+    void WriteMirrors();
+
+    // The change callbacks of the two documents: stamp, mark changed, mark to be mirrored.
     void OnMapDataChanged();
     void OnPlayerDataChanged();
 
@@ -135,8 +148,10 @@ private:
     void        DetachCallbacks();
     // Something is newer than what backend storage holds.
     void MarkChanged();
-    // Stamps the document with the time of the change and writes its mirror.
-    void OnDocumentChanged(SavedData& document, const std::string& preferenceKey);
+    // Stamps the document with the time of the change and marks it to be mirrored (`dirty`), one
+    // version up when it was not marked yet.
+    void OnDocumentChanged(SavedData& document, bool& dirty);
+
     // The backend copy; an unreachable backend fails it with BackendConnectionException.
     Engine::Task<SaveDictionary> ReadServerCopyAsync(std::string collection, std::string key);
     Engine::Task<void> WriteDocumentAsync(std::string json, std::string collection, std::string key);
@@ -158,7 +173,11 @@ private:
     int32_t                                        _autoSaveInterval;        // ms
     int64_t                                        _lastSave = 0;    // unix seconds when the last save began
     int64_t                                        _lastChange = 0;  // unix seconds of the last change
-    uint64_t _changeCount = 0;  // counts MarkChanged, for saves in flight
+    uint64_t    _changeCount = 0;      // counts MarkChanged, for saves in flight
+    bool        _mapDirty = false;     // the map document changed since its mirror was written
+    bool        _playerDirty = false;  // the same for the player document
+    std::string _mapMirrorKey;         // the map mirror's key when it was marked
+    uint64_t    _frameHook = 0;        // the end-of-frame hook that writes the mirrors
 };
 
 }  // namespace QuorVella

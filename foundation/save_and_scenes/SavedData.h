@@ -26,6 +26,9 @@ class SavedData final : public ISaveData<SaveDictionary> {
 public:
     // The stamp every document carries: unix seconds (UTC) of its last change or of the last save.
     static constexpr const char* SaveDateKey = "SaveDate";
+    // The count of the document's mirrored states, kept beside the stamp by the save system: it only
+    // ever goes up, whatever the clock does.
+    static constexpr const char* SaveVersionKey = "SaveVersion";
 
     SavedData() = default;
     SavedData(const SavedData&) = delete;

@@ -62,7 +62,11 @@ namespace TembuPavro::Core {
 //
 // The deltas are written to the preferences once per frame (at its end), only the keys that
 // changed, and at once before a batch leaves, when a batch settles, at shutdown and when the
-// ledger is destroyed; an operation itself costs nothing in the number of pending deltas.
+// ledger is destroyed; an operation itself costs nothing in the number of pending deltas. Inside a
+// frame every one of these writes joins the frame's commit of the preferences, with the saved
+// documents and whatever else the frame changed, so a crash leaves the deltas, the reservations
+// and the documents as one frame left them. A batch in flight reaches the backend only after the
+// frame that recorded it has committed (and synced) it.
 //
 // Everything runs on the main thread. The entity operations return tasks that are already
 // complete; their errors are thrown by the call itself.

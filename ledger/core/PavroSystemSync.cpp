@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/WallClock.h"
+#include "platform/engine/async/Delay.h"
 #include "platform/kit/backend/BackendClient.h"
 #include "platform/kit/backend/BackendException.h"
 #include "platform/kit/backend/BackendSystem.h"
@@ -227,6 +228,13 @@ Engine::Task<void> PavroSystem::SyncAsync(bool force, bool /*silent*/) {
             request.SyncId = fmt::format("{}-{}", Engine::WallClock::UtcNowMs(), number);
             _syncInFlight = std::move(request);
             SaveSyncInFlight();
+            // The backend applies the batch at once and for good: the preferences must hold it as
+            // in flight first, through a power cut too. The frame's commit syncs it; the request
+            // leaves in the next scheduler pass, so it reaches the backend after that commit even
+            // when this frame's pass is still to come.
+            Engine::PlayerPrefs::Save();
+            Engine::Task<void> committed = Engine::NextFrame();
+            co_await committed;
             Engine::Task<PavroState> send = SendInFlightAsync();
             PavroState               answered = co_await send;
             Publish(std::move(answered));

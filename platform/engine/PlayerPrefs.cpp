@@ -1,9 +1,12 @@
 #include "platform/engine/PlayerPrefs.h"
 
 #include "platform/engine/CredentialStore.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/MemoryPreferencesStore.h"
 #include "platform/engine/PreferencesBatch.h"
+#include "platform/engine/Time.h"
 
+#include <exception>
 #include <utility>
 
 namespace Engine {
@@ -12,6 +15,19 @@ namespace {
 std::shared_ptr<IPreferencesStore>& Active() {
     static std::shared_ptr<IPreferencesStore> store = std::make_shared<MemoryPreferencesStore>();
     return store;
+}
+
+// The open frame's batch: the store it began on (kept, so a store swapped meanwhile still gets its
+// commit) and when the frames last synced.
+struct FrameBatch {
+    std::shared_ptr<IPreferencesStore> store;  // none between frames
+    double                             lastSyncAt = 0;
+    Signal<>                           beforeCommit;
+};
+
+FrameBatch& Frame() {
+    static FrameBatch frame;
+    return frame;
 }
 
 // The value under the key when it is of kind T; none when absent or of another kind.
@@ -74,6 +90,45 @@ void PlayerPrefs::DeleteAll() {
     CredentialStore::Active()->DeleteAll();
     batch.Commit();
 }
-void PlayerPrefs::Save() {}
+void PlayerPrefs::Save() {
+    Active()->Sync();
+}
+
+void PlayerPrefs::BeginFrame() {
+    FrameBatch& frame = Frame();
+    if (frame.store) {
+        // The last frame ended by an exception before its end: its writes go now.
+        EndFrame();
+    }
+    frame.store = Active();
+    frame.store->BeginBatch();
+}
+
+void PlayerPrefs::EndFrame() {
+    FrameBatch& frame = Frame();
+    if (!frame.store) {
+        return;
+    }
+    const std::shared_ptr<IPreferencesStore> store = std::move(frame.store);
+    frame.store.reset();
+    if (store->HasPendingWrites()) {
+        try {
+            frame.beforeCommit.Invoke();
+        } catch (const std::exception& error) {
+            Debug::LogError(Debug::Describe(error));
+        }
+    }
+    const double now = Time::unscaledTimeAsDouble();
+    // A clock that went back (a new world) counts as due.
+    if (now - frame.lastSyncAt >= SyncIntervalSeconds || now < frame.lastSyncAt) {
+        frame.lastSyncAt = now;
+        store->Sync();
+    }
+    store->CommitBatchWithoutSync();
+}
+
+Signal<>& PlayerPrefs::BeforeFrameCommit() {
+    return Frame().beforeCommit;
+}
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/PreferencesStore.h"
+#include "platform/engine/Signal.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,8 +33,25 @@ public:
     // Clears the active credential store as well: the device's protected credentials go with every
     // clearing of all its preferences.
     static void DeleteAll();
-    // Every write is already durable when it returns; kept because the game calls it after writes.
+    // Syncs what is written so far, so a power cut cannot take it back either: at once outside a
+    // frame, with the frame's commit inside one. The engine calls it when the application pauses or
+    // quits; the game calls it where it flushes the preferences (a map change), and before it hands
+    // the backend something that the preferences must already hold.
     static void Save();
+
+    // The frame's batch. The engine begins one at the start of every frame and ends it at its end,
+    // so everything a frame writes reaches the store as one commit: a crash leaves the preferences
+    // as some frame left them, never half of a frame. A frame's commit survives a crash of the
+    // process at once; it is synced against a power cut when Save asked for it, or when the last
+    // sync is SyncIntervalSeconds (unscaled time) old, so a busy game costs at most one sync that
+    // often. Both calls do nothing when there is no frame to begin or end.
+    static void BeginFrame();
+    // Throws what the store's commit throws; the frame is over either way.
+    static void             EndFrame();
+    static constexpr double SyncIntervalSeconds = 2.0;
+    // Raised at the end of a frame that wrote something, just before its commit, for what must be
+    // saved with every commit (the headless runner's calendar). Writes made here join the commit.
+    static Signal<>& BeforeFrameCommit();
 };
 
 }  // namespace Engine

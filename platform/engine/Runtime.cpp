@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/JsonRecordFields.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -676,6 +677,8 @@ void Runtime::Step(float deltaSeconds) {
     const auto wholeMs = static_cast<int64_t>(std::floor(state.wallClockRemainderMs));
     state.wallClockRemainderMs -= static_cast<double>(wholeMs);
     WallClock::AdvanceMs(wholeMs);
+    // Everything the frame writes to the preferences is committed together at its end.
+    PlayerPrefs::BeginFrame();
 
     SceneManager::ProcessPending();
     Internal::RunHooks(FramePhase::Input);
@@ -701,6 +704,7 @@ void Runtime::Step(float deltaSeconds) {
     Internal::RunHooks(FramePhase::EndOfFrame);
     Internal::ProcessDestroyQueue();
     Internal::CompactStorage();
+    PlayerPrefs::EndFrame();
 }
 
 void Runtime::Run(float seconds, float frameSeconds) {
@@ -716,6 +720,10 @@ void Runtime::Run(float seconds, float frameSeconds) {
 void Runtime::SendApplicationPause(bool paused) {
     Internal::BroadcastPass(detail::kOnApplicationPause,
                             [paused](Component* c) { c->OnApplicationPause(paused); });
+    // A paused application may be killed without another word: what it saved must be on the disk.
+    if (paused) {
+        PlayerPrefs::Save();
+    }
 }
 
 void Runtime::SendApplicationFocus(bool focused) {
@@ -725,6 +733,7 @@ void Runtime::SendApplicationFocus(bool focused) {
 
 void Runtime::SendApplicationQuit() {
     Internal::BroadcastPass(detail::kOnApplicationQuit, [](Component* c) { c->OnApplicationQuit(); });
+    PlayerPrefs::Save();
 }
 
 uint64_t Runtime::WorldId() {

@@ -26,7 +26,8 @@ enum class FramePhase {
 // The engine's frame loop and object lifecycle. One per process; `Reset` gives tests a clean
 // world. Each `Step` runs: scene operations, input, pending starts, fixed steps (FixedUpdate and
 // physics), pending starts, Update, routines, due task continuations, LateUpdate, tweens,
-// end-of-frame routines and hooks, then the end-of-frame destruction.
+// end-of-frame routines and hooks, the end-of-frame destruction, and the commit of the preferences
+// the frame wrote (one batch per frame, see PlayerPrefs::BeginFrame).
 class Runtime {
 public:
     // Destroys every object (with their OnDisable/OnDestroy), clears routines, scheduled work,

@@ -59,8 +59,10 @@ SQLite::Database OpenWithSchema(const std::string& path) {
         Debug::LogWarningFormat("Preferences file '{0}' could not use a write-ahead log (journal mode {1}).",
                                 path, journal);
     }
-    // FULL syncs the log at every commit: with NORMAL a power cut could drop the last writes.
-    database.exec("PRAGMA synchronous = FULL");
+    // NORMAL appends a commit to the log without syncing it: a crash of the process cannot lose it,
+    // a power cut can, until the store syncs the log itself (SyncLog), which it does for every write
+    // outside a batch and for every batch that asks.
+    database.exec("PRAGMA synchronous = NORMAL");
     database.exec("CREATE TABLE IF NOT EXISTS preferences ("
                   "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
     return database;
@@ -165,8 +167,8 @@ SqlitePreferencesStore::SqlitePreferencesStore(std::string path) : _path(std::mo
 
 SqlitePreferencesStore::~SqlitePreferencesStore() {
     // A batch still open here was abandoned with its owner; what it wrote is kept, as each write
-    // outside a batch would have been.
-    if (_batchDepth > 0) {
+    // outside a batch would have been. A store that failed by injection keeps nothing more.
+    if (_inTransaction && !_failed) {
         try {
             _connection->database.exec("COMMIT");
         } catch (const SQLite::Exception& error) {
@@ -177,22 +179,71 @@ SqlitePreferencesStore::~SqlitePreferencesStore() {
 }
 
 void SqlitePreferencesStore::BeginBatch() {
-    if (_batchDepth == 0) {
-        try {
-            _connection->database.exec("BEGIN IMMEDIATE");
-        } catch (const SQLite::Exception& error) {
-            ThrowFileError(_path, "begin a batch of writes", error);
-        }
-    }
     ++_batchDepth;
 }
 
 void SqlitePreferencesStore::CommitBatch() {
+    EndBatch(true);
+}
+
+void SqlitePreferencesStore::CommitBatchWithoutSync() {
+    EndBatch(false);
+}
+
+void SqlitePreferencesStore::Sync() {
+    if (_failed) {
+        return;
+    }
+    if (_batchDepth > 0) {
+        _syncAtCommit = true;
+        return;
+    }
+    if (_unsynced) {
+        SyncLog();
+    }
+}
+
+void SqlitePreferencesStore::SyncLog() {
+    // With synchronous NORMAL a commit is in the log but not on the disk; one sync of the log makes
+    // every commit in it durable, as synchronous FULL would after each one.
+    const std::string log = _path + "-wal";
+    std::error_code   error;
+    const bool        hasLog = std::filesystem::exists(std::filesystem::symlink_status(log, error));
+    try {
+        PrivateFile::Sync(hasLog ? log : _path);
+    } catch (const IOException& failure) {
+        throw IOException(fmt::format("Preferences file '{}': could not sync it: {}", _path, failure.what()));
+    }
+    _unsynced = false;
+    ++_syncCount;
+}
+
+void SqlitePreferencesStore::EndBatch(bool sync) {
     if (_batchDepth == 0) {
         throw InvalidOperationException("The preferences have no open batch to commit.");
     }
     if (--_batchDepth > 0) {
         return;
+    }
+    const bool asked = std::exchange(_syncAtCommit, false);
+    const bool syncNow = sync || asked;
+    if (_failed) {
+        return;
+    }
+    if (!_inTransaction) {
+        if (syncNow && _unsynced) {
+            SyncLog();
+        }
+        return;
+    }
+    _inTransaction = false;
+    const uint64_t number = ++_commitCount;
+    if (number == _failAtCommit) {
+        // What a kill in the middle of this commit leaves: the file as the last commit made it.
+        _failed = true;
+        _connection->database.tryExec("ROLLBACK");
+        throw IOException(
+            fmt::format("Preferences file '{}': commit {} failed by injection.", _path, number));
     }
     try {
         _connection->database.exec("COMMIT");
@@ -202,15 +253,51 @@ void SqlitePreferencesStore::CommitBatch() {
         _connection->database.tryExec("ROLLBACK");
         ThrowFileError(_path, "commit a batch of writes", error);
     }
+    _unsynced = true;
+    if (syncNow) {
+        SyncLog();
+    }
+    if (_commitObserver) {
+        _commitObserver(number);
+    }
+}
+
+void SqlitePreferencesStore::BeforeWrite() {
+    if (_batchDepth == 0) {
+        // A write of its own: a batch around it alone.
+        _ownBatch = true;
+        ++_batchDepth;
+    }
+    if (!_inTransaction) {
+        try {
+            _connection->database.exec("BEGIN IMMEDIATE");
+        } catch (const SQLite::Exception& error) {
+            if (std::exchange(_ownBatch, false)) {
+                --_batchDepth;
+            }
+            ThrowFileError(_path, "begin a batch of writes", error);
+        }
+        _inTransaction = true;
+    }
+}
+
+void SqlitePreferencesStore::AfterWrite() {
+    if (std::exchange(_ownBatch, false)) {
+        CommitBatch();
+    }
 }
 
 void SqlitePreferencesStore::Set(std::string_view key, PreferenceValue value) {
+    if (_failed) {
+        return;
+    }
     if (const std::optional<PreferenceValue> current = Get(key); current && SameValue(*current, value)) {
         return;
     }
     SQLite::Statement& upsert = _connection->upsert;
-    const ResetOnExit  reset(upsert);
+    BeforeWrite();
     try {
+        const ResetOnExit reset(upsert);
         upsert.bind(1, std::string(key));
         if (const auto* number = std::get_if<int32_t>(&value)) {
             upsert.bind(2, StoredInt);
@@ -224,8 +311,10 @@ void SqlitePreferencesStore::Set(std::string_view key, PreferenceValue value) {
         }
         upsert.exec();
     } catch (const SQLite::Exception& error) {
+        AbandonOwnBatch();
         ThrowFileError(_path, fmt::format("write the key '{}'", key), error);
     }
+    AfterWrite();
 }
 
 std::optional<PreferenceValue> SqlitePreferencesStore::Get(std::string_view key) const {
@@ -270,23 +359,44 @@ bool SqlitePreferencesStore::HasKey(std::string_view key) const {
 }
 
 void SqlitePreferencesStore::DeleteKey(std::string_view key) {
+    if (_failed || !HasKey(key)) {
+        return;
+    }
     SQLite::Statement& remove = _connection->remove;
-    const ResetOnExit  reset(remove);
+    BeforeWrite();
     try {
+        const ResetOnExit reset(remove);
         remove.bind(1, std::string(key));
         remove.exec();
     } catch (const SQLite::Exception& error) {
+        AbandonOwnBatch();
         ThrowFileError(_path, fmt::format("delete the key '{}'", key), error);
     }
+    AfterWrite();
 }
 
 void SqlitePreferencesStore::DeleteAll() {
+    if (_failed) {
+        return;
+    }
     SQLite::Statement& removeAll = _connection->removeAll;
-    const ResetOnExit  reset(removeAll);
+    BeforeWrite();
     try {
+        const ResetOnExit reset(removeAll);
         removeAll.exec();
     } catch (const SQLite::Exception& error) {
+        AbandonOwnBatch();
         ThrowFileError(_path, "delete every key", error);
+    }
+    AfterWrite();
+}
+
+void SqlitePreferencesStore::AbandonOwnBatch() {
+    // A failed write of its own leaves nothing behind: its transaction goes, and no batch stays open.
+    if (std::exchange(_ownBatch, false)) {
+        --_batchDepth;
+        _inTransaction = false;
+        _connection->database.tryExec("ROLLBACK");
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/engine/PreferencesStore.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Engine {
@@ -9,8 +11,11 @@ namespace Engine {
 // The device store: one SQLite file in write-ahead-log mode with a single table
 // (key TEXT PRIMARY KEY, kind INTEGER, value). Every write outside a batch is its own transaction,
 // committed and synced before the call returns, so neither a crash nor a power cut loses an
-// acknowledged write; a batch's writes are committed and synced together when it ends. A write that
-// stores what the key already holds changes nothing and costs no sync.
+// acknowledged write. A batch opens its transaction at its first write (a batch that writes nothing
+// costs nothing) and commits it at its end; a commit is appended to the log, which a crash of the
+// process cannot undo, and synced (one fdatasync of the log, which covers every commit before it)
+// when CommitBatch, Sync or the next synced commit asks for it. A write that stores what the key
+// already holds changes nothing.
 // Floats are kept as their IEEE-754 bit pattern, so every value reads back bit for bit (negative
 // zero and NaN included, which a SQLite REAL would not keep).
 //
@@ -37,14 +42,48 @@ public:
     std::vector<std::string>       Keys() const override;
     void                           BeginBatch() override;
     void                           CommitBatch() override;
+    void                           CommitBatchWithoutSync() override;
+    void                           Sync() override;
+    bool                           HasPendingWrites() const override { return _inTransaction; }
+
+    // Commits that wrote something, counted from the store's opening (a write outside a batch is
+    // one commit).
+    uint64_t CommitCount() const { return _commitCount; }
+    // Syncs of the file or its log to the disk, counted from the store's opening.
+    uint64_t SyncCount() const { return _syncCount; }
+    // Fault injection for crash tests: the `commit`th commit (counted as CommitCount counts; 0
+    // switches it off) never reaches the file, nor does anything written after it, as if the
+    // process had been killed in it. That commit throws IOException; the later writes and commits
+    // are dropped without a word, so what tears the game down afterwards cannot write either.
+    void FailAtCommit(uint64_t commit) { _failAtCommit = commit; }
+    bool Failed() const { return _failed; }
+    // Fault injection's other half: called after each commit has reached the file, with its number,
+    // when the file holds exactly what a kill at that moment would leave.
+    void SetCommitObserver(std::function<void(uint64_t)> observer) { _commitObserver = std::move(observer); }
 
 private:
     // The SQLite connection and its prepared statements, kept out of this header.
     struct Connection;
 
-    std::string                 _path;
-    std::unique_ptr<Connection> _connection;
-    int                         _batchDepth = 0;  // open batches; a transaction is open while above 0
+    // Opens the batch's transaction at its first write; a write outside a batch gets its own.
+    void BeforeWrite();
+    void AfterWrite();
+    void AbandonOwnBatch();
+    void EndBatch(bool sync);
+    void SyncLog();
+
+    std::string                   _path;
+    std::unique_ptr<Connection>   _connection;
+    std::function<void(uint64_t)> _commitObserver;
+    int                           _batchDepth = 0;         // open batches
+    bool                          _inTransaction = false;  // the open batch has written
+    bool                          _syncAtCommit = false;   // a Sync was asked for inside the batch
+    bool                          _unsynced = false;       // commits since the last sync
+    bool                          _ownBatch = false;       // a write outside a batch opened one
+    bool                          _failed = false;         // the injected failure happened
+    uint64_t                      _commitCount = 0;
+    uint64_t                      _syncCount = 0;
+    uint64_t                      _failAtCommit = 0;  // 0: none
 };
 
 }  // namespace Engine

@@ -4,11 +4,17 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/SqlitePreferencesStore.h"
 #include "platform/kit/backend/Json.h"
+#include "tests/support/TempFolder.h"
 
+#include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace LedgerTests {
@@ -158,6 +164,58 @@ TEST_F(PavroSyncTest, FailedSyncKeepsEverythingAndTheNextSendsItWithTheNewerDelt
     EXPECT_TRUE(_ledgerServer->Store().FindEntity(Player(), "pc"));
     EXPECT_EQ(_ledger->ResourcesDelta().At("gem"), 0);
     EXPECT_EQ(Net("gem"), 8);
+}
+
+// The backend applies a batch for good as soon as it arrives: the frame that records the batch as in
+// flight must be committed and synced before, or a crash between the two would send the same
+// amounts again under a new id.
+TEST_F(PavroSyncTest, ABatchLeavesOnlyOnceTheFrameThatRecordedItIsCommittedAndSynced) {
+    const TestSupport::TempFolder  folder("arcade-ledger-commit");
+    const std::string              path = (folder.Path() / "prefs.db").string();
+    auto                           store = std::make_shared<Engine::SqlitePreferencesStore>(path);
+    Engine::SqlitePreferencesStore reader(path);
+    Engine::PlayerPrefs::UseStore(store);
+    struct Commit {
+        bool   inFlight;
+        size_t delivered;
+        bool   synced;
+    };
+    std::vector<Commit> commits;
+    uint64_t            syncs = store->SyncCount();
+    store->SetCommitObserver([&](uint64_t) {
+        commits.push_back({reader.HasKey(PavroSystem::SyncInFlightKey), _transport->Delivered().size(),
+                           store->SyncCount() > syncs});
+        syncs = store->SyncCount();
+    });
+    const size_t deliveredBefore = _transport->Delivered().size();
+    _ledger->GrantResources({{"gem", 5}});
+    Engine::Runtime::Step(1.0f / 60.0f);  // a sync that was due from before is made here
+
+    // Started inside a frame, as the game starts it.
+    std::optional<Engine::Task<void>> sync;
+    const auto                        starter = Engine::Runtime::AddHook(Engine::FramePhase::Input, [&] {
+        if (!sync) {
+            sync.emplace(_ledger->SyncAsync(true, false));
+        }
+    });
+    Engine::Runtime::Step(1.0f / 60.0f);
+    Engine::Runtime::RemoveHook(starter);
+    ASSERT_TRUE(sync.has_value());
+    TestSupport::Await(*sync);
+
+    const auto recorded =
+        std::find_if(commits.begin(), commits.end(), [](const Commit& c) { return c.inFlight; });
+    std::string seen;
+    for (const Commit& c : commits) {
+        seen += fmt::format("[{} {} {}]", c.inFlight, c.delivered, c.synced);
+    }
+    ASSERT_NE(recorded, commits.end()) << "the batch in flight was committed on its own frame: " << seen;
+    EXPECT_EQ(recorded->delivered, deliveredBefore) << "nothing had reached the backend yet";
+    EXPECT_TRUE(recorded->synced);
+    EXPECT_FALSE(commits.back().inFlight) << "the settlement is committed too";
+    EXPECT_EQ(ServerBalance("gem"), 5);
+    store->SetCommitObserver(nullptr);
+    Engine::PlayerPrefs::UseStore(nullptr);
 }
 
 TEST_F(PavroSyncTest, LostAnswerIsNeitherLostNorAppliedTwice) {

@@ -234,9 +234,20 @@ protected:
 
     void Initialize() { TestSupport::Await(_world->_save->InitializeAsync()); }
 
-    static std::string Pref(const std::string& key) { return Engine::PlayerPrefs::GetString(key, "<none>"); }
-    static SaveDictionary PrefDocument(const std::string& key) {
+    // The preference as it stands once the frame's changes are mirrored.
+    std::string Pref(const std::string& key) const {
+        WriteMirrors();
+        return Engine::PlayerPrefs::GetString(key, "<none>");
+    }
+    SaveDictionary PrefDocument(const std::string& key) const {
+        WriteMirrors();
         return SavedData::FromJson(Engine::PlayerPrefs::GetString(key, "{}"));
+    }
+    // What the end of the frame would do: write the mirrors of the documents changed.
+    void WriteMirrors() const {
+        if (_world && _world->_save) {
+            _world->_save->WriteMirrors();
+        }
     }
 
     // The stamp a document carries, or none.

@@ -1,18 +1,24 @@
 #include "foundation/save_and_scenes/SaveSystem.h"
 #include "foundation/save_and_scenes/SavedData.h"
 #include "foundation/save_and_scenes/SceneSystem.h"
+#include "ledger/core/PavroSystem.h"
 #include "platform/backend/Operations.h"
 #include "platform/backend/Status.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/SqlitePreferencesStore.h"
 #include "platform/engine/WallClock.h"
 #include "platform/kit/backend/BackendException.h"
 #include "tests/foundation/save_and_scenes/SaveFixture.h"
 #include "tests/support/TaskSupport.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -23,12 +29,17 @@ namespace SaveTests {
 namespace {
 
 namespace Ops = Backend::Operations;
+using namespace std::string_literals;
 
 constexpr const char* MapMirror = "Map_Saved_Datamap01";
 constexpr const char* PlayerMirror = "Player_Dataplayer";
 
 std::string Doc(int64_t stamp, const char* from) {
     return fmt::format(R"({{"SaveDate": {}, "v": "{}"}})", stamp, from);
+}
+
+std::string Versioned(int64_t stamp, int64_t version, const char* from) {
+    return fmt::format(R"({{"SaveDate": {}, "SaveVersion": {}, "v": "{}"}})", stamp, version, from);
 }
 
 // --- Reconciliation -------------------------------------------------------------------------------
@@ -109,7 +120,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReconcileCase{"UnreachableKeepsAMirrorOlderThanTheAccount", Doc(C - 10, "local"), std::nullopt, true,
                       Winner::Local, false, false},
         ReconcileCase{"UnreachableWithoutMirror", std::nullopt, Doc(C + 10, "server"), true, Winner::Local,
-                      false, false}),
+                      false, false},
+        ReconcileCase{"HigherLocalVersionWinsAnOlderStamp", Versioned(C + 10, 8, "local"),
+                      Versioned(C + 900, 7, "server"), false, Winner::Local, true, false},
+        ReconcileCase{"HigherServerVersionWinsAnOlderStamp", Versioned(C + 900, 7, "local"),
+                      Versioned(C + 10, 8, "server"), false, Winner::Server, false, true},
+        ReconcileCase{"EqualVersions", Versioned(C + 900, 8, "local"), Versioned(C + 10, 8, "server"), false,
+                      Winner::Server, false, true},
+        ReconcileCase{"AnUnversionedCopyIsComparedByStamps", Doc(C + 900, "local"),
+                      Versioned(C + 10, 8, "server"), false, Winner::Local, true, false}),
     [](const ::testing::TestParamInfo<ReconcileCase>& info) { return std::string(info.param.name); });
 
 class SaveSystemTest : public SaveFixture {};
@@ -160,7 +179,8 @@ TEST_F(SaveSystemTest, AFirstStartLoadsEmptyDocumentsWritesEmptyMirrorsAndStaysC
     // The first getter writes its default, and with it the stamp and the mirror.
     EXPECT_EQ(Player().GetString("SelectedSkin", "default_character"), "default_character");
     EXPECT_TRUE(Save().DataChanged());
-    EXPECT_EQ(Pref(PlayerMirror), fmt::format(R"({{"SelectedSkin":"default_character","SaveDate":{}}})", C));
+    EXPECT_EQ(Pref(PlayerMirror),
+              fmt::format(R"({{"SelectedSkin":"default_character","SaveDate":{},"SaveVersion":1}})", C));
 }
 
 TEST_F(SaveSystemTest, InitializingTwiceLoadsOnce) {
@@ -180,7 +200,8 @@ TEST_F(SaveSystemTest, EveryChangeStampsItsDocumentAndMirrorsItUnderTheCurrentMa
     EXPECT_EQ(Map().Data().At("SaveDate"), SaveValue(int64_t{C + 40}));
     EXPECT_EQ(Save().LastChange(), C + 40);
     EXPECT_TRUE(Save().DataChanged());
-    EXPECT_EQ(Pref("Map_Saved_Datamap03"), fmt::format(R"({{"DayCount":4,"SaveDate":{}}})", C + 40));
+    EXPECT_EQ(Pref("Map_Saved_Datamap03"),
+              fmt::format(R"({{"DayCount":4,"SaveDate":{},"SaveVersion":1}})", C + 40));
     EXPECT_EQ(Pref(MapMirror), "<none>");
 
     // The same value again still counts as a change.
@@ -191,6 +212,104 @@ TEST_F(SaveSystemTest, EveryChangeStampsItsDocumentAndMirrorsItUnderTheCurrentMa
     EXPECT_EQ(Save().LastChange(), C + 90);
     // The map document keeps its own stamp.
     EXPECT_EQ(Stamp(Map().Data()), C + 40);
+}
+
+TEST_F(SaveSystemTest, TheChangesOfAFrameAreMirroredOnceAtItsEndOneVersionUp) {
+    Initialize();
+    const std::string before = Engine::PlayerPrefs::GetString(MapMirror, "<none>");
+    Map().SetData("MoneyOnCase", 1);
+    Map().SetData("MoneyOnCase", 2);
+    Map().SetData("DayCount", 1);
+    EXPECT_EQ(Engine::PlayerPrefs::GetString(MapMirror, "<none>"), before) << "nothing is written mid-frame";
+
+    Engine::Runtime::Step(1.0f / 60.0f);
+    SaveDictionary mirror = SavedData::FromJson(Engine::PlayerPrefs::GetString(MapMirror, "{}"));
+    EXPECT_EQ(mirror.At("MoneyOnCase"), SaveValue(2));
+    EXPECT_EQ(mirror.At(SavedData::SaveVersionKey), SaveValue(1));
+    EXPECT_EQ(Engine::PlayerPrefs::GetString(PlayerMirror, "<none>"), "{}")
+        << "an unchanged document is not written";
+
+    Map().SetData("MoneyOnCase", 3);
+    Engine::Runtime::Step(1.0f / 60.0f);
+    Engine::Runtime::Step(1.0f / 60.0f);
+    mirror = SavedData::FromJson(Engine::PlayerPrefs::GetString(MapMirror, "{}"));
+    EXPECT_EQ(mirror.At("MoneyOnCase"), SaveValue(3));
+    EXPECT_EQ(mirror.At(SavedData::SaveVersionKey), SaveValue(2));
+}
+
+// The bill taken from the pile and the wallet's credit for it are one frame's change: no commit of
+// the device preferences may hold one without the other.
+TEST_F(SaveSystemTest, APileChangeAndTheWalletsCreditOfOneFrameReachTheFileInOneCommit) {
+    Initialize();
+    const TestSupport::TempFolder  folder("arcade-save-frame");
+    const std::string              path = (folder.Path() / "prefs.db").string();
+    auto                           store = std::make_shared<Engine::SqlitePreferencesStore>(path);
+    Engine::SqlitePreferencesStore reader(path);
+    Engine::PlayerPrefs::UseStore(store);
+    std::vector<std::pair<int64_t, int64_t>> seen;  // the pile and the cash delta at each commit
+    store->SetCommitObserver([&](uint64_t) {
+        const SaveDictionary map =
+            SavedData::FromJson(std::get<std::string>(reader.Get(MapMirror).value_or("{}"s)));
+        const SaveValue* pile = map.Find("MoneyOnCase");
+        const auto       delta = nlohmann::json::parse(std::get<std::string>(
+            reader.Get(TembuPavro::Core::PavroSystem::ResourcesDeltaKey).value_or("{}"s)));
+        seen.emplace_back(pile != nullptr ? std::get<int32_t>(*pile) : 0, delta.value("cash_map01", 0));
+    });
+    int32_t    bills = 4;
+    const auto take = Engine::Runtime::AddHook(Engine::FramePhase::Input, [&] {
+        if (bills > 0) {
+            --bills;
+            Map().SetData("MoneyOnCase", bills);
+            _world->_ledger->GrantResources({{"cash_map01", 5}});
+        }
+    });
+    for (int frame = 0; frame < 6; ++frame) {
+        Engine::Runtime::Step(1.0f / 60.0f);
+    }
+    Engine::Runtime::RemoveHook(take);
+    store->SetCommitObserver(nullptr);
+    Engine::PlayerPrefs::UseStore(nullptr);
+
+    ASSERT_FALSE(seen.empty());
+    for (const auto& [pile, cash] : seen) {
+        EXPECT_EQ(pile * 5 + cash, 20) << "pile " << pile << ", cash " << cash;
+    }
+    EXPECT_EQ(seen.back(), std::make_pair(int64_t{0}, int64_t{20}));
+}
+
+TEST_F(SaveSystemTest, AMapChangeMirrorsTheMapLeftUnderItsOwnKey) {
+    Initialize();
+    Map().SetData("MoneyOnCase", 7);  // changed, not mirrored yet, when the map is left
+    TestSupport::Await(Save().BeforeSceneLoad(std::nullopt));
+    TestSupport::Await(Save().OnSceneLoad("map02"));
+    EXPECT_EQ(SavedData::FromJson(Engine::PlayerPrefs::GetString(MapMirror, "{}")).At("MoneyOnCase"),
+              SaveValue(7));
+    EXPECT_FALSE(Map().Data().ContainsKey("MoneyOnCase")) << "map02's document is another one";
+}
+
+// Across runs the clock may go back (a device's clock set by hand, a calendar restarted): a change
+// made then is stamped before the backend copy of an earlier run, yet it is the later one.
+TEST_F(SaveSystemTest, AClockSetBackBetweenRunsNeverLoadsTheOlderCopy) {
+    Initialize();
+    SetNowSeconds(C + 1000);
+    Map().SetData("GainedStar", 6);
+    TestSupport::Await(Save().Save(std::nullopt));
+    ASSERT_EQ(Stamp(_world->ServerDocument("Map_Saved_Data", "map01")), C + 1000);
+
+    _world->Restart();
+    Initialize();
+    SetNowSeconds(C + 100);  // set back
+    Map().SetData("GainedStar", 7);
+    EXPECT_LT(Stamp(PrefDocument(MapMirror)), C + 1000);
+
+    _world->Restart();
+    Initialize();
+    EXPECT_EQ(Map().Data().At("GainedStar"), SaveValue(7));
+    EXPECT_TRUE(Save().DataChanged()) << "the mirror is the later copy and goes up with the next save";
+    TestSupport::Await(Save().Save(std::nullopt));
+    _world->Restart();
+    Initialize();
+    EXPECT_EQ(Map().Data().At("GainedStar"), SaveValue(7));
 }
 
 TEST_F(SaveSystemTest, AGetterOfAStoredKeyWritesNothing) {

@@ -2,6 +2,7 @@
 #include "platform/engine/MemoryPreferencesStore.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/PreferencesBatch.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/SqlitePreferencesStore.h"
 
 #include <algorithm>
@@ -300,6 +301,93 @@ TEST_F(SqlitePreferencesStoreTest, ABatchCommitsItsWritesTogetherWhenTheOutermos
     EXPECT_EQ(reader.Get("coins"), Engine::PreferenceValue(int32_t{6}));
     PlayerPrefs::UseStore(nullptr);
     EXPECT_THROW(store->CommitBatch(), Engine::InvalidOperationException);
+}
+
+TEST_F(SqlitePreferencesStoreTest, AFrameCommitsWhatItWroteAsOneCommitAndAnIdleFrameCostsNothing) {
+    auto                           store = std::make_shared<Engine::SqlitePreferencesStore>(FilePath());
+    Engine::SqlitePreferencesStore reader(FilePath());
+    PlayerPrefs::UseStore(store);
+    const uint64_t before = store->CommitCount();
+
+    PlayerPrefs::BeginFrame();
+    PlayerPrefs::SetString("pavro-resources-delta", R"({"cash_map01":25})");
+    {
+        Engine::PreferencesBatch step;  // a step's own batch nests in the frame's
+        PlayerPrefs::SetString("Map_Saved_Datamap01", R"({"MoneyOnCase":4})");
+    }
+    PlayerPrefs::DeleteKey("pavro-partial-consumptions");
+    EXPECT_TRUE(store->HasPendingWrites());
+    EXPECT_FALSE(reader.HasKey("pavro-resources-delta")) << "nothing of the frame is visible before its end";
+    EXPECT_FALSE(reader.HasKey("Map_Saved_Datamap01"));
+    PlayerPrefs::EndFrame();
+
+    EXPECT_EQ(store->CommitCount(), before + 1);
+    EXPECT_EQ(reader.Get("pavro-resources-delta"), Engine::PreferenceValue(R"({"cash_map01":25})"s));
+    EXPECT_EQ(reader.Get("Map_Saved_Datamap01"), Engine::PreferenceValue(R"({"MoneyOnCase":4})"s));
+    // A frame that writes nothing (or only what the keys hold) opens no transaction.
+    PlayerPrefs::BeginFrame();
+    PlayerPrefs::SetString("pavro-resources-delta", R"({"cash_map01":25})");
+    PlayerPrefs::DeleteKey("never-set");
+    EXPECT_FALSE(store->HasPendingWrites());
+    PlayerPrefs::EndFrame();
+    EXPECT_EQ(store->CommitCount(), before + 1);
+    PlayerPrefs::UseStore(nullptr);
+}
+
+TEST_F(SqlitePreferencesStoreTest, TheInjectedFailureLeavesTheFileAsTheLastCommitLeftIt) {
+    {
+        auto store = std::make_shared<Engine::SqlitePreferencesStore>(FilePath());
+        PlayerPrefs::UseStore(store);
+        store->FailAtCommit(store->CommitCount() + 2);
+        PlayerPrefs::SetInt("pile", 3);  // a commit of its own
+        PlayerPrefs::BeginFrame();
+        PlayerPrefs::SetInt("pile", 4);
+        PlayerPrefs::SetInt("cash", 20);
+        EXPECT_THROW(PlayerPrefs::EndFrame(), Engine::IOException);
+        EXPECT_TRUE(store->Failed());
+        // Whatever runs after the failure, the teardown included, reaches the file no more.
+        PlayerPrefs::SetInt("pile", 9);
+        PlayerPrefs::BeginFrame();
+        PlayerPrefs::SetInt("cash", 99);
+        PlayerPrefs::EndFrame();
+        PlayerPrefs::UseStore(nullptr);
+    }
+    Engine::SqlitePreferencesStore reopened(FilePath());
+    EXPECT_EQ(reopened.Get("pile"), Engine::PreferenceValue(int32_t{3}));
+    EXPECT_FALSE(reopened.HasKey("cash"));
+}
+
+TEST_F(SqlitePreferencesStoreTest, FramesSyncOncePerIntervalAndWhenSaveAsks) {
+    auto store = std::make_shared<Engine::SqlitePreferencesStore>(FilePath());
+    PlayerPrefs::UseStore(store);
+    Engine::Runtime::Reset();
+    int32_t    frame = 0;
+    const auto writer = Engine::Runtime::AddHook(Engine::FramePhase::Input,
+                                                 [&frame] { PlayerPrefs::SetInt("frame", ++frame); });
+    Engine::Runtime::Step(1.0f / 60.0f);  // whatever sync was due from before is made here
+    const uint64_t commits = store->CommitCount() - 1;
+    const uint64_t syncs = store->SyncCount();
+
+    const double seconds = 3 * PlayerPrefs::SyncIntervalSeconds;
+    Engine::Runtime::Run(static_cast<float>(seconds));
+
+    EXPECT_EQ(store->CommitCount() - commits, static_cast<uint64_t>(frame)) << "one commit a frame";
+    EXPECT_GT(frame, 300);
+    EXPECT_GE(store->SyncCount() - syncs, 2u);
+    EXPECT_LE(store->SyncCount() - syncs, 3u) << "at most one sync per interval, for " << frame << " frames";
+    // Save inside a frame syncs that frame's commit; outside a frame it syncs at once, when anything is
+    // unsynced.
+    const uint64_t beforeSave = store->SyncCount();
+    const auto     saver = Engine::Runtime::AddHook(Engine::FramePhase::Tweens, [] { PlayerPrefs::Save(); });
+    Engine::Runtime::Step(1.0f / 60.0f);
+    EXPECT_EQ(store->SyncCount(), beforeSave + 1);
+    Engine::Runtime::RemoveHook(saver);
+    Engine::Runtime::RemoveHook(writer);
+    Engine::Runtime::Reset();
+    PlayerPrefs::Save();
+    PlayerPrefs::Save();
+    EXPECT_LE(store->SyncCount(), beforeSave + 2);
+    PlayerPrefs::UseStore(nullptr);
 }
 
 TEST_F(SqlitePreferencesStoreTest, WritingTheValueAKeyHoldsChangesNothing) {
