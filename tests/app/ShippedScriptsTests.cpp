@@ -1,14 +1,12 @@
 // Every input script shipped in content/play/ plays through on the real content as a new player
 // would, with the seconds, seed and map or scene its entry of content/play/scripts.json gives, and
 // ends with the report figures the entry pins. The scripts are read from the folder, so a new
-// script is played here at once (and fails here until the table says how to play it). A script
-// the table marks long plays only when ARCADE_LONG_SCRIPTS is set.
+// script is played here at once (and fails here until the table says how to play it).
 #include "app/HeadlessRunner.h"
 #include "platform/engine/Application.h"
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -47,12 +45,6 @@ TEST_P(ShippedScriptTest, PlaysToItsLastStepWithoutAFailure) {
     const std::string& script = GetParam();
     ASSERT_TRUE(Table().contains(script)) << script << " has no entry in content/play/" << kTable;
     const nlohmann::json& entry = Table().at(script);
-    if (entry.value("long", false) && std::getenv("ARCADE_LONG_SCRIPTS") == nullptr) {
-        GTEST_SKIP()
-            << script << " plays for " << entry.at("seconds")
-            << " simulated seconds (minutes under the sanitizers); set ARCADE_LONG_SCRIPTS to play it";
-    }
-
     Engine::Application::ResetForTests();  // a run is a process of its own
     TestSupport::TempFolder   folder("arcade-shipped-script");
     ArcadeCentre::PlayOptions options;

@@ -97,15 +97,18 @@ void CheckBuildable(MapGridData& data) {
 // The asset a tile or object is built from: the one LoadAssets resolved, else looked up again
 // (LoadAssets stops at the first one it cannot find). One that is missing or has no prefab skips
 // that tile or object alone, with a warning naming it, and the rest of the map is built.
+// `document` names the map document's file, empty when the grid holds a document of no resource.
 const MapGridAsset* UsableAsset(const MapGridData& data, std::shared_ptr<MapGridAsset>& asset,
-                                const std::string& id, std::string_view what, const std::string& layerId) {
+                                const std::string& id, std::string_view what, const std::string& layerId,
+                                std::string_view document) {
     if (!asset) {
         asset = data.GetMapGridAsset(id);
     }
     if (!asset || !asset->Template) {
         Engine::Debug::LogWarning(
-            fmt::format("MapGrid: Build(): {} of layer [{}]: asset [{}] {}; it is skipped", what, layerId, id,
-                        asset ? "has no prefab" : "not found"));
+            fmt::format("MapGrid: Build(): {} of layer [{}]: asset [{}] {}; it is skipped{}{}{}", what,
+                        CutShort(layerId), CutShort(id), asset ? "has no prefab" : "not found",
+                        document.empty() ? "" : " (map document [", document, document.empty() ? "" : "])"));
         return nullptr;
     }
     return asset.get();
@@ -249,10 +252,12 @@ void MapGrid::Build() {
 
     // Listeners may change the objects they are given, but must not add or remove layers, tiles
     // or objects of Data while it is built.
-    const glm::vec3 origin = transform()->position();
-    const float     tileWidth = static_cast<float>(Data.TileWidth);
-    const float     tileDepth = static_cast<float>(Data.TileDepth);
-    const float     objectStep = tileWidth / static_cast<float>(Data.ObjectGridDivision);
+    const glm::vec3   origin = transform()->position();
+    const float       tileWidth = static_cast<float>(Data.TileWidth);
+    const float       tileDepth = static_cast<float>(Data.TileDepth);
+    const float       objectStep = tileWidth / static_cast<float>(Data.ObjectGridDivision);
+    const std::string document =
+        _jsonDataAssetPath.empty() ? std::string() : "resources/" + _jsonDataAssetPath + ".json";
     for (std::size_t i = 0; i < Data.Layers.size(); ++i) {
         MapGridLayer&       layer = Data.Layers[i];
         Engine::GameObject* container = Engine::GameObject::Create(layer.Id, transform());
@@ -261,7 +266,8 @@ void MapGrid::Build() {
 
         for (const PlacedTile& placed : TilesInBuildOrder(layer, Data.Width, Data.Depth)) {
             MapGridTile& tile = *placed.tile;
-            if (UsableAsset(Data, tile.Asset, tile.Id, "Tile [" + placed.key + "]", layer.Id) == nullptr) {
+            if (UsableAsset(Data, tile.Asset, tile.Id, "Tile [" + placed.key + "]", layer.Id, document) ==
+                nullptr) {
                 continue;
             }
             Engine::GameObject* created = Engine::Instantiate(*tile.Asset->Template, container->transform());
@@ -275,8 +281,8 @@ void MapGrid::Build() {
         }
 
         for (MapGridObject& object : layer.Objects) {
-            if (UsableAsset(Data, object.Asset, object.ObjectId, "Object [" + object.ObjectId + "]",
-                            layer.Id) == nullptr) {
+            if (UsableAsset(Data, object.Asset, object.ObjectId, "Object [" + object.ObjectId + "]", layer.Id,
+                            document) == nullptr) {
                 continue;
             }
             // LoadAssets merges the document's defaults after resolving every asset, so a missing

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -128,6 +129,34 @@ std::string Describe(const InputFieldValue& value) {
 
 std::string DescribeTarget(const InputStep& step) {
     return step.atMost ? fmt::format("at most {}", Describe(step.value)) : Describe(step.value);
+}
+
+// One walk over the scene for a step that names objects: hands every active object that matches
+// one of the names to `consider`, with its distance from `from` on the ground. Gives the first name
+// that no object has, active or not; nullptr when every name has one.
+const std::string* VisitMatches(const InputStep& step, const glm::vec3& from,
+                                const std::function<void(GameObject*, float)>& consider) {
+    std::vector<bool> known(step.names.size(), false);
+    Runtime::ForEachObject([&](GameObject* object) {
+        for (size_t i = 0; i < step.names.size(); ++i) {
+            if (!Matches(object, step.names[i])) {
+                continue;
+            }
+            known[i] = true;
+            if (object->activeInHierarchy()) {
+                glm::vec3 offset = object->transform()->position() - from;
+                offset.y = 0;
+                consider(object, glm::length(offset));
+            }
+        }
+        return true;
+    });
+    for (size_t i = 0; i < step.names.size(); ++i) {
+        if (!known[i]) {
+            return &step.names[i];
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -506,34 +535,19 @@ bool InputScriptPlayer::BeginNearest(const InputStep& step) {
         Miss(step, "no active object tagged \"Player\"");
         return false;
     }
-    const glm::vec3 from = player->transform()->position();
-    // One walk over the scene: which names exist at all, and the nearest active match.
-    std::vector<bool> known(step.names.size(), false);
-    GameObject*       nearest = nullptr;
-    float             best = 0;
-    Runtime::ForEachObject([&](GameObject* object) {
-        for (size_t i = 0; i < step.names.size(); ++i) {
-            if (!Matches(object, step.names[i])) {
-                continue;
+    // The nearest active match.
+    GameObject*        nearest = nullptr;
+    float              best = 0;
+    const std::string* unknown =
+        VisitMatches(step, player->transform()->position(), [&](GameObject* object, float distance) {
+            if (nearest == nullptr || distance < best) {
+                nearest = object;
+                best = distance;
             }
-            known[i] = true;
-            if (object->activeInHierarchy()) {
-                glm::vec3 offset = object->transform()->position() - from;
-                offset.y = 0;
-                const float distance = glm::length(offset);
-                if (nearest == nullptr || distance < best) {
-                    nearest = object;
-                    best = distance;
-                }
-            }
-        }
-        return true;
-    });
-    for (size_t i = 0; i < step.names.size(); ++i) {
-        if (!known[i]) {
-            Miss(step, fmt::format("no object named '{}'", step.names[i]));
-            return false;
-        }
+        });
+    if (unknown != nullptr) {
+        Miss(step, fmt::format("no object named '{}'", *unknown));
+        return false;
     }
     _nearestNone = nearest == nullptr;
     _player.Reset(player->transform());
@@ -550,47 +564,28 @@ bool InputScriptPlayer::BeginCheapest(const InputStep& step) {
         Miss(step, "no active object tagged \"Player\"");
         return false;
     }
-    const glm::vec3 from = player->transform()->position();
-    // One walk over the scene: which names exist at all, and the lowest price an active match
-    // shows (the nearer of two equal prices).
-    std::vector<bool> known(step.names.size(), false);
-    GameObject*       cheapest = nullptr;
-    double            lowest = 0;
-    float             nearest = 0;
-    Runtime::ForEachObject([&](GameObject* object) {
-        for (size_t i = 0; i < step.names.size(); ++i) {
-            if (!Matches(object, step.names[i])) {
-                continue;
-            }
-            known[i] = true;
-            if (!object->activeInHierarchy()) {
-                continue;
-            }
+    // The lowest price an active match shows (the nearer of two equal prices).
+    GameObject*        cheapest = nullptr;
+    double             lowest = 0;
+    float              nearest = 0;
+    const std::string* unknown =
+        VisitMatches(step, player->transform()->position(), [&](GameObject* object, float distance) {
             const Transform* const label = object->transform()->Find(step.price);
             const TextLabel* const text =
                 label != nullptr ? label->gameObject()->GetComponent<TextLabel>() : nullptr;
             const std::optional<double> price = text != nullptr && label->gameObject()->activeInHierarchy()
                                                     ? ShownPrice(text->text())
                                                     : std::nullopt;
-            if (!price) {
-                continue;
-            }
-            glm::vec3 offset = object->transform()->position() - from;
-            offset.y = 0;
-            const float distance = glm::length(offset);
-            if (cheapest == nullptr || *price < lowest || (*price == lowest && distance < nearest)) {
+            if (price &&
+                (cheapest == nullptr || *price < lowest || (*price == lowest && distance < nearest))) {
                 cheapest = object;
                 lowest = *price;
                 nearest = distance;
             }
-        }
-        return true;
-    });
-    for (size_t i = 0; i < step.names.size(); ++i) {
-        if (!known[i]) {
-            Miss(step, fmt::format("no object named '{}'", step.names[i]));
-            return false;
-        }
+        });
+    if (unknown != nullptr) {
+        Miss(step, fmt::format("no object named '{}'", *unknown));
+        return false;
     }
     if (cheapest == nullptr) {
         Miss(step, fmt::format("found nothing for sale: no active '{}' shows a price at '{}'",

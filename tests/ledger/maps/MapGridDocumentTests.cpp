@@ -1,6 +1,7 @@
 #include "ledger/maps/mapgrid/MapGrid.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneManager.h"
 #include "tests/support/EngineFixture.h"
@@ -94,6 +95,26 @@ TEST_F(MapGridDocumentTest, AGoodDocumentLoadsWithItsVersionOrWithout) {
         EXPECT_EQ(map.Data.Layers.size(), 2u);
         EXPECT_EQ(map.Data.Width, 2);
     }
+}
+
+TEST_F(MapGridDocumentTest, AMissingTileOrObjectIsSkippedWithAWarningNamingTheDocumentsFile) {
+    WriteContent("prefabs/Floor.json", R"({"name": "Floor"})");
+    WriteContent("resources/maps/Tiles.json", R"({"type": "MapGridObjectSet", "fields": {"Name": "maps/Tiles",
+        "Objects": [{"Id": "floor", "Template": "Floor"}]}})");
+    MapGrid& map = Map("Ghosts", std::string("{") + kSizes + R"(, "tile_set_names": ["maps/Tiles"],
+        "layers": [{"id": "ground", "tiles": {"0,0": {"id": "floor"}, "1,0": {"id": "ghost"}},
+                    "objects": [{"x": 0, "y": 0, "object_id": "phantom"}]}]})");
+    ASSERT_NO_THROW(map.LoadDocumentForBuild());
+    Engine::LogCapture log;
+    ASSERT_NO_THROW(map.Build());
+    for (const std::string& warning :
+         {std::string("Tile [1,0] of layer [ground]: asset [ghost] not found; it is skipped (map document "
+                      "[resources/maps/Ghosts.json])"),
+          std::string("Object [phantom] of layer [ground]: asset [phantom] not found; it is skipped (map "
+                      "document [resources/maps/Ghosts.json])")}) {
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, warning)) << warning;
+    }
+    EXPECT_EQ(map.LayerContainer("ground")->transform()->childCount(), 1) << "the floor tile alone is built";
 }
 
 }  // namespace
