@@ -119,6 +119,17 @@ RuntimeState& State() {
 
 // The lifecycle steps; a member of Runtime so it may touch the objects' engine-side state.
 struct Runtime::Internal {
+    // A callback that brings a component up (Awake, OnEnable, Start): what it throws is recorded as
+    // that component's start failure.
+    template <class Call>
+    static void StartGuarded(Component* component, std::string_view phase, Call call) {
+        try {
+            call();
+        } catch (...) {
+            Runtime::RecordStartFailure(component, phase);
+        }
+    }
+
     static void RunHooks(FramePhase phase) {
         RuntimeState& state = State();
         auto&         hooks = state.hooks;
@@ -168,11 +179,7 @@ struct Runtime::Internal {
             }
             component->_started = true;
             if (component->Overrides(detail::kStart)) {
-                try {
-                    component->Start();
-                } catch (...) {
-                    Runtime::RecordStartFailure(component, "Start");
-                }
+                StartGuarded(component, "Start", [component] { component->Start(); });
             }
         }
         queue.erase(queue.begin(),
@@ -305,11 +312,7 @@ struct Runtime::Internal {
         if (!component->_awoken) {
             component->_awoken = true;
             if (component->Overrides(detail::kAwake)) {
-                try {
-                    component->Awake();
-                } catch (...) {
-                    Runtime::RecordStartFailure(component, "Awake");
-                }
+                StartGuarded(component, "Awake", [component] { component->Awake(); });
             }
         }
         if (!component->IsAlive() || component->_destroying || !owner->activeInHierarchy()) {
@@ -318,11 +321,7 @@ struct Runtime::Internal {
         if (component->IsEnabledSelf() && !component->_enableCalled) {
             component->_enableCalled = true;
             if (component->Overrides(detail::kOnEnable)) {
-                try {
-                    component->OnEnable();
-                } catch (...) {
-                    Runtime::RecordStartFailure(component, "OnEnable");
-                }
+                StartGuarded(component, "OnEnable", [component] { component->OnEnable(); });
             }
             if (component->IsAlive()) {
                 QueueStart(component);

@@ -7,6 +7,7 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/SceneLoader.h"
+#include "tests/app/ShippedRun.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>
@@ -62,31 +63,9 @@ std::string Read(const fs::path& path) {
     return text.str();
 }
 
-struct RunResult {
-    int            code = 0;
-    nlohmann::json report;  // discarded when there is none or it is not JSON
-    std::string    errors;  // what the run printed to stderr
-};
-
-RunResult PlayWith(const ArcadeCentre::PlayOptions& options) {
-    ::testing::internal::CaptureStderr();
-    RunResult result;
-    result.code = ArcadeCentre::HeadlessRunner(options).Play();
-    result.errors = ::testing::internal::GetCapturedStderr();
-    if (!options.reportPath.empty()) {
-        result.report = nlohmann::json::parse(Read(options.reportPath), nullptr, false);
-    }
-    return result;
-}
-
-bool Names(const nlohmann::json& report, const std::string& what) {
-    for (const auto& failure : report.value("failures", nlohmann::json::array())) {
-        if (failure.get<std::string>().find(what) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
+using AppTests::Names;
+using AppTests::PlayWith;
+using AppTests::RunResult;
 
 // A run of a small boot scene of its own, for two seconds.
 ArcadeCentre::PlayOptions SmallRun(const TestSupport::TempFolder& folder,

@@ -10,6 +10,7 @@
 #include "platform/engine/input/Joystick.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Rigidbody.h"
+#include "tests/app/ShippedRun.h"
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
@@ -247,37 +248,9 @@ std::string Read(const std::filesystem::path& path) {
     return text.str();
 }
 
-// A run of the real content in a fresh folder, with its report read back.
-struct RunResult {
-    int            code = 0;
-    nlohmann::json report;
-    std::string    errors;  // what it printed to stderr
-};
-
-RunResult PlayWith(ArcadeCentre::PlayOptions options) {
-    // What the run prints must reach the capture whatever an earlier case in this process did to
-    // the stream (a failed write leaves it failed, and it then drops everything).
-    std::cerr.clear();
-    ::testing::internal::CaptureStderr();
-    RunResult result;
-    result.code = ArcadeCentre::HeadlessRunner(options).Play();
-    result.errors = ::testing::internal::GetCapturedStderr();
-    if (!options.reportPath.empty()) {
-        // An empty value when there is no report, or it could not be written whole.
-        result.report = nlohmann::json::parse(Read(options.reportPath), nullptr, false);
-    }
-    return result;
-}
-
-// The failures list names what failed: some entry contains `what`.
-bool Names(const nlohmann::json& report, const std::string& what) {
-    for (const auto& failure : report["failures"]) {
-        if (failure.get<std::string>().find(what) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
+using AppTests::Names;
+using AppTests::PlayWith;
+using AppTests::RunResult;
 
 struct FailingRunCase {
     const char* name;

@@ -4,6 +4,8 @@
 #include "tests/support/TempFolder.h"
 
 #include <fstream>
+#include <iostream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -41,6 +43,45 @@ inline ArcadeCentre::PlayOptions FrameworkSampleRun(const TestSupport::TempFolde
 inline nlohmann::json PlayAndReadReport(const ArcadeCentre::PlayOptions& options) {
     EXPECT_EQ(ArcadeCentre::HeadlessRunner(options).Play(), 0);
     return nlohmann::json::parse(std::ifstream(options.reportPath));
+}
+
+// A run's exit code, its report (discarded when there is none or it is not JSON) and what it
+// printed to stderr.
+struct RunResult {
+    int            code = 0;
+    nlohmann::json report;
+    std::string    errors;
+};
+
+// Plays the run, capturing what it prints to stderr, and reads back its report.
+inline RunResult PlayWith(const ArcadeCentre::PlayOptions& options) {
+    // What the run prints must reach the capture whatever an earlier case in this process did to
+    // the stream (a failed write leaves it failed, and it then drops everything).
+    std::cerr.clear();
+    ::testing::internal::CaptureStderr();
+    RunResult result;
+    result.code = ArcadeCentre::HeadlessRunner(options).Play();
+    result.errors = ::testing::internal::GetCapturedStderr();
+    if (!options.reportPath.empty()) {
+        std::ifstream     in(options.reportPath, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        result.report = nlohmann::json::parse(text.str(), nullptr, false);
+    }
+    return result;
+}
+
+// The report's failures name what failed: some entry contains `what`.
+inline bool Names(const nlohmann::json& report, const std::string& what) {
+    if (!report.is_object()) {
+        return false;
+    }
+    for (const auto& failure : report.value("failures", nlohmann::json::array())) {
+        if (failure.get<std::string>().find(what) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace AppTests
