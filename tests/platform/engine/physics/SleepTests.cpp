@@ -8,8 +8,8 @@
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/physics/Rigidbody.h"
-#include "platform/engine/physics/ShapeMath.h"
 #include "platform/engine/physics/SphereCollider.h"
+#include "tests/platform/engine/physics/TriggerPairs.h"
 #include "tests/support/EngineFixture.h"
 
 #include <functional>
@@ -307,18 +307,7 @@ TEST_F(SleepTest, ContactsWithSleepersMatchATestOfEveryPair) {
         }
         Physics::Simulate(0.02f);
         mostAsleep = std::max(mostAsleep, Sleeping());
-        size_t expected = 0;
-        for (size_t i = 0; i < all.size(); ++i) {
-            for (size_t j = i + 1; j < all.size(); ++j) {
-                const Rigidbody* a = all[i]->attachedRigidbody();
-                const Rigidbody* b = all[j]->attachedRigidbody();
-                if ((all[i]->isTrigger() || all[j]->isTrigger()) && (a != nullptr || b != nullptr) &&
-                    a != b &&
-                    detail::ShapeMath::Overlap(all[i]->ComputeWorldShape(), all[j]->ComputeWorldShape())) {
-                    ++expected;
-                }
-            }
-        }
+        const size_t expected = PhysicsTests::TriggerPairsByEveryPair(all);
         ASSERT_EQ(detail::PhysicsWorld::ContactCount(), expected) << "step " << step;
     }
     EXPECT_GT(mostAsleep, 60u);

@@ -11,8 +11,8 @@
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/physics/Rigidbody.h"
-#include "platform/engine/physics/ShapeMath.h"
 #include "platform/engine/physics/SphereCollider.h"
+#include "tests/platform/engine/physics/TriggerPairs.h"
 #include "tests/support/EngineFixture.h"
 
 #include <string>
@@ -435,8 +435,6 @@ TEST_F(BodyTest, BodiesTurningKinematicHoldUpOthersFromTheNextStep) {
 
 namespace {
 
-using Engine::detail::ShapeMath;
-
 TEST_F(TriggerTest, AttachedBodyIsFoundAgainWhenTheHierarchyChanges) {
     GameObject* holder = GameObject::Create("Holder");
     GameObject* child = GameObject::Create("Child", holder->transform());
@@ -521,17 +519,7 @@ TEST_F(TriggerTest, ContactsMatchATestOfEveryPairAsThingsMove) {
             all[static_cast<size_t>(step)]->transform()->set_position({static_cast<float>(step % 30), 0, 3});
         }
         Physics::Simulate(0.02f);
-        size_t expected = 0;
-        for (size_t i = 0; i < all.size(); ++i) {
-            for (size_t j = i + 1; j < all.size(); ++j) {
-                const Rigidbody* a = all[i]->attachedRigidbody();
-                const Rigidbody* b = all[j]->attachedRigidbody();
-                if ((all[i]->isTrigger() || all[j]->isTrigger()) && (a != nullptr || b != nullptr) &&
-                    a != b && ShapeMath::Overlap(all[i]->ComputeWorldShape(), all[j]->ComputeWorldShape())) {
-                    ++expected;
-                }
-            }
-        }
+        const size_t expected = PhysicsTests::TriggerPairsByEveryPair(all);
         ASSERT_EQ(detail::PhysicsWorld::ContactCount(), expected) << "step " << step;
     }
 }
