@@ -49,6 +49,12 @@ int32_t DeviceConfig::EntityLevel(const Core::PavroEntity* entity) {
     return entity->PavroEntityData()->Level;
 }
 
+void DeviceConfig::ReportUnreadable(const Core::PavroEntity& entity, std::string_view device,
+                                    std::string_view outcome, std::string_view error) {
+    Engine::Debug::LogErrorFormat("{0} [{1}]: the configuration cannot be read, {2}: {3}", device,
+                                  entity.EntityId(), outcome, error);
+}
+
 void DeviceConfig::ReportMissingLevel(size_t records, int32_t level, int32_t& reportedLevel,
                                       std::string_view device, std::string_view entityId) {
     if (reportedLevel == level) {

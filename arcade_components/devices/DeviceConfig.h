@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,20 @@ public:
     template <class T>
     static T Read(const Core::PavroEntity& entity) {
         return MetaKit::Json::Parse<T>(ConfigText(entity));
+    }
+
+    // The configuration record as Read gives it; none when the text is not JSON of the record's
+    // shape, after logging "<device> [<entity id>]: the configuration cannot be read, <outcome>:
+    // <the reader's message>", so that one device's unreadable settings leave only it inert.
+    template <class T>
+    static std::optional<T> TryRead(const Core::PavroEntity& entity, std::string_view device,
+                                    std::string_view outcome) {
+        try {
+            return Read<T>(entity);
+        } catch (const MetaKit::JsonException& error) {
+            ReportUnreadable(entity, device, outcome, error.what());
+            return std::nullopt;
+        }
     }
 
     // The entity's current level, read from its live record now (0 without one).
@@ -61,6 +76,8 @@ public:
 
 private:
     static const std::string& ConfigText(const Core::PavroEntity& entity);
+    static void               ReportUnreadable(const Core::PavroEntity& entity, std::string_view device,
+                                               std::string_view outcome, std::string_view error);
     static void               ReportMissingLevel(size_t records, int32_t level, int32_t& reportedLevel,
                                                  std::string_view device, std::string_view entityId);
 };

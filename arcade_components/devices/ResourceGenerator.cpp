@@ -30,15 +30,13 @@ void ResourceGenerator::Update() {
 
 void ResourceGenerator::Init(Core::PavroEntity& entity) {
     _pavroEntity = &entity;
-    try {
-        _config = DeviceConfig::Read<ResourceGeneratorConfig>(entity);
-        _configRead = true;
-    } catch (const MetaKit::JsonException& error) {
-        Engine::Debug::LogErrorFormat("{0} [{1}]: the configuration cannot be read, the generator stays "
-                                      "inert: {2}",
-                                      DeviceName(), entity.EntityId(), error.what());
+    std::optional<ResourceGeneratorConfig> config =
+        DeviceConfig::TryRead<ResourceGeneratorConfig>(entity, DeviceName(), "the generator stays inert");
+    if (!config) {
         return;
     }
+    _config = std::move(*config);
+    _configRead = true;
     Initialize();
 }
 

@@ -32,14 +32,12 @@ void ResourceExchangerBase::Init(Core::PavroEntity& entity) {
     _pavroEntity = &entity;
     _pavroSystem = entity.PavroSystem();
     _usable = false;
-    try {
-        _config = DeviceConfig::Read<ResourceExchangerConfig>(entity);
-    } catch (const MetaKit::JsonException& error) {
-        Engine::Debug::LogErrorFormat(
-            "{0} [{1}]: the configuration cannot be read, the device stays inert: {2}", DeviceName(),
-            entity.EntityId(), error.what());
+    std::optional<ResourceExchangerConfig> config =
+        DeviceConfig::TryRead<ResourceExchangerConfig>(entity, DeviceName(), "the device stays inert");
+    if (!config) {
         return;
     }
+    _config = std::move(*config);
     if (!_lines.Build()) {
         Engine::Debug::LogErrorFormat(
             "{0} [{1}]: no line position is set in the scene (_linePositions), so no "

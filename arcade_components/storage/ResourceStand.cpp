@@ -14,7 +14,6 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/async/Delay.h"
 #include "platform/engine/async/Owned.h"
-#include "platform/kit/backend/JsonFields.h"
 
 #include <utility>
 
@@ -60,13 +59,8 @@ void ResourceStand::Initialize() {
         _config.reset();
         return;
     }
-    try {
-        _config = DeviceConfig::Read<ResourceStandConfig>(*entity);
-    } catch (const MetaKit::JsonException& error) {
-        _config.reset();
-        Engine::Debug::LogErrorFormat(
-            "{0} [{1}]: the configuration cannot be read, the device stays inert: {2}", TypeName(),
-            entity->EntityId(), error.what());
+    _config = DeviceConfig::TryRead<ResourceStandConfig>(*entity, TypeName(), "the device stays inert");
+    if (!_config) {
         return;
     }
     if (_standingPointsOccupation.size() < _standingPoints.size()) {

@@ -11,9 +11,7 @@
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
-#include "platform/kit/backend/JsonFields.h"
 
 #include <algorithm>
 
@@ -156,14 +154,9 @@ void ResourceStorage::Initialize() {
     if (entity == nullptr) {
         return;
     }
-    try {
-        _storageConfig = DeviceConfig::Read<ResourceStorageConfig>(*entity);
-    } catch (const MetaKit::JsonException& error) {
-        // One device's unreadable settings leave that device alone inert, not the scene.
-        _storageConfig.reset();
-        Engine::Debug::LogErrorFormat(
-            "{0} [{1}]: the configuration cannot be read, the device stays inert: {2}", TypeName(),
-            entity->EntityId(), error.what());
+    _storageConfig =
+        DeviceConfig::TryRead<ResourceStorageConfig>(*entity, TypeName(), "the device stays inert");
+    if (!_storageConfig) {
         return;
     }
     if (CurrentLevelConfig() == nullptr) {
