@@ -482,7 +482,7 @@ std::string UnknownField(const Engine::InputScript& script, const nlohmann::json
     for (const Engine::InputStep& step : script.steps()) {
         const bool reads =
             step.kind == Engine::InputStep::Kind::WaitFor || step.kind == Engine::InputStep::Kind::Repeat;
-        if (reads && !report.contains(step.name)) {
+        if (reads && !ReportHasField(report, step.name)) {
             return fmt::format("{}: no report field '{}'", StepLabel(step), step.name);
         }
     }

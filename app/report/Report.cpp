@@ -3,6 +3,7 @@
 #include "app/report/BoosterSection.h"
 #include "app/report/CenterEnergySection.h"
 #include "app/report/CentreSection.h"
+#include "app/report/DailyRewardSection.h"
 #include "app/report/FrameworkCharactersSection.h"
 #include "app/report/FrameworkCustomersSection.h"
 #include "app/report/FrameworkDevicesSection.h"
@@ -27,6 +28,7 @@
 #include "foundation/startup/GameCoordinator.h"
 #include "progression/ProgressionReport.h"
 #include "progression/boosters/BoosterReport.h"
+#include "rewards/daily_reward/DailyRewardReport.h"
 
 #include <cstddef>
 #include <functional>
@@ -67,6 +69,7 @@ constexpr Section kSections[] = {
     FrameworkCustomersSection,
     FrameworkWorkersSection,
     FrameworkPlayerSection,
+    DailyRewardSection,
 };
 // clang-format on
 
@@ -157,16 +160,52 @@ void StartRunFigures() {
     QuorVella::CentreRunCounters::Reset();
     QuorVella::ResetEndedDays();
     Managers::BoosterReport::Reset();
+    Quorvella::DailyReward::DailyRewardRunRecord::Reset();
 }
 
-nlohmann::json ReportField(const ReportContext& context, std::string_view field) {
-    nlohmann::json value;
-    if (ReadFromOwner(context, field, value)) {
-        return value;
+namespace {
+
+// The member a dotted path names within `value`, starting at the path's first step; none where a
+// step names no member of an object.
+const nlohmann::json* Find(const nlohmann::json& value, std::string_view path) {
+    const nlohmann::json* at = &value;
+    while (true) {
+        const size_t dot = path.find('.');
+        if (!at->is_object()) {
+            return nullptr;
+        }
+        const auto it = at->find(path.substr(0, dot));
+        if (it == at->end()) {
+            return nullptr;
+        }
+        at = &*it;
+        if (dot == std::string_view::npos) {
+            return at;
+        }
+        path.remove_prefix(dot + 1);
     }
-    nlohmann::json report = BuildLearningOwners(context);
-    const auto     it = report.find(field);
-    return it != report.end() ? std::move(*it) : nlohmann::json();
+}
+
+}  // namespace
+
+nlohmann::json ReportField(const ReportContext& context, std::string_view field) {
+    // A dotted path is read from the field before its first dot.
+    const std::string_view top = field.substr(0, field.find('.'));
+    nlohmann::json         value = nlohmann::json::object();
+    if (!ReadFromOwner(context, top, value[std::string(top)])) {
+        nlohmann::json report = BuildLearningOwners(context);
+        const auto     it = report.find(top);
+        if (it == report.end()) {
+            return nlohmann::json();
+        }
+        value[std::string(top)] = std::move(*it);
+    }
+    const nlohmann::json* const found = Find(value, field);
+    return found != nullptr ? *found : nlohmann::json();
+}
+
+bool ReportHasField(const nlohmann::json& report, std::string_view field) {
+    return Find(report, field) != nullptr;
 }
 
 }  // namespace ArcadeCentre

@@ -53,7 +53,11 @@ void StartRunFigures();
 
 // One field of the report as it would be built now; a null value when no section writes it. Only
 // the section that writes the field is run (and a section that completes it), once the sections'
-// fields are known from a first full build.
+// fields are known from a first full build. A dotted path ("daily_reward.received_count") reads a
+// member of an object field, and of the objects within it; null where a member is missing.
 nlohmann::json ReportField(const ReportContext& context, std::string_view field);
+
+// Whether a report holds the field, or every member a dotted path names.
+bool ReportHasField(const nlohmann::json& report, std::string_view field);
 
 }  // namespace ArcadeCentre

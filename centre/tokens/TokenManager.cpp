@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "rewards/daily_reward/DailyRewardSystem.h"
 
 #include <array>
 #include <utility>
@@ -19,6 +20,19 @@ using Collectables::Token;
 using Quorvella::Systems::Pool::PoolType;
 
 ENGINE_REGISTER_COMPONENT(TokenManager);
+
+void TokenManager::Awake() {
+    auto* const dailyReward = Engine::FindObjectOfType<Quorvella::DailyReward::DailyRewardSystem>(true);
+    if (dailyReward == nullptr) {
+        return;
+    }
+    // The daily reward outlives its decision only briefly, and this registry may go first.
+    dailyReward->OnInitialize.Subscribe([self = Engine::Ref<TokenManager>(this)] {
+        if (TokenManager* const registry = self.Get()) {
+            registry->ShouldTriggerTokenCollectPopupForLastTokens();
+        }
+    });
+}
 
 void TokenManager::InitializeSystem() {
     if (_isInitialized) {

@@ -34,6 +34,10 @@ public:
     static constexpr int32_t     Capacity = 1000;
     static constexpr const char* LastTokensTotalValueSaveID = "LastTokensTotalValue";
 
+    // Hangs the lost-earnings check on the scene's daily reward decision (DailyRewardSystem's
+    // OnInitialize), so its popup is queued only once the daily reward has decided; a scene without
+    // the daily reward does not run the check.
+    void Awake() override;
     // Creates the registry, reads the map id and starts listening; once only.
     void InitializeSystem() override;
     void OnDestroy() override;
