@@ -61,7 +61,8 @@ std::vector<Engine::Ref<DailyReward>> DailyRewardUI::Initalize(DailyRewardSystem
 
 std::string DailyRewardUI::TimerText(Engine::DateTime now) {
     const Engine::TimeSpan left = now.Date().AddDays(1) - now;
-    return fmt::format("{}h {}m", left.Hours(), left.Minutes());
+    // Whole hours, so that a popup built at midnight shows 24h rather than the hour part's 0.
+    return fmt::format("{}h {}m", left.Days() * 24 + left.Hours(), left.Minutes());
 }
 
 void DailyRewardUI::SetTimer() {

@@ -50,7 +50,7 @@ public:
     std::vector<Engine::Ref<DailyReward>> Initalize(DailyRewardSystem* system);
     // Writes the time left to the next local midnight, once.
     void SetTimer();
-    // "{0}h {1}m" of the time from `now` to the next local midnight.
+    // "{0}h {1}m" of the time from `now` to the next local midnight, in whole hours and minutes.
     static std::string TimerText(Engine::DateTime now);
 
     // Hides the doubled-claim button.
