@@ -3,10 +3,14 @@
 // system of the map's host has initialised.
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/save_and_scenes/ISceneSystem.h"
+#include "foundation/save_and_scenes/SaveSystem.h"
+#include "foundation/save_and_scenes/SavedData.h"
 #include "foundation/save_and_scenes/SceneSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
+#include "platform/kit/core/MetaKitCoordinator.h"
 #include "tests/support/BootedMap01.h"
+#include "tests/support/ShippedContent.h"
 
 #include <filesystem>
 #include <fstream>
@@ -42,6 +46,29 @@ const std::vector<std::string> kMapComponents = {
     "TokenLimitChecker", "TokenManager", "TokensBeginningOfMaps", "VendingMachines", "ZoneOpener",
     // the walkable floor that joins the entrance, the queue, the seats and the exchange
     "NavMeshSurface"};
+
+// The daily reward's calendar and its system, in every map scene: they live for one check at the
+// map's start (a new game's first start offers nothing, so they are gone by the time the map is
+// ready), so the test finds them in the scene's content and sees that the check ran.
+const std::vector<std::string> kOneCheckComponents = {"DailyRewardSystem",  "DailyRewardUI",
+                                                      "GeneralDailyReward", "FinalDailyReward",
+                                                      "DailyRewardItem",    "DailyRewardUIAnimation"};
+
+// The component types of an object of scene or prefab content and of everything below it, prefab
+// instances included.
+void CollectContentTypes(const nlohmann::json& object, std::set<std::string>& types) {
+    if (object.contains("prefab")) {
+        CollectContentTypes(
+            TestSupport::ReadShippedContent("prefabs/" + object.at("prefab").get<std::string>() + ".json"),
+            types);
+    }
+    for (const nlohmann::json& component : object.value("components", nlohmann::json::array())) {
+        types.insert(component.at("type").get<std::string>());
+    }
+    for (const nlohmann::json& child : object.value("children", nlohmann::json::array())) {
+        CollectContentTypes(child, types);
+    }
+}
 
 // Placed by a map document only where its map has the device: the two-player machine's second seat.
 const char* const kSecondSeat = "SecondSeatArcadeMachines";
@@ -90,6 +117,21 @@ TEST_P(CentreSceneTest, ANewGameFindsEveryCentreComponentLiveAndEverySceneSystem
     for (const std::string& type : kMapComponents) {
         EXPECT_TRUE(live.count(type) == 1) << type << " has no live instance in " << mapId;
     }
+    std::set<std::string> carried;
+    for (const nlohmann::json& root :
+         TestSupport::ReadShippedContent("scenes/" + mapId + ".json").at("objects")) {
+        CollectContentTypes(root, carried);
+    }
+    for (const std::string& type : kOneCheckComponents) {
+        EXPECT_TRUE(carried.count(type) == 1) << type << " is not in " << mapId << "'s scene";
+        EXPECT_TRUE(live.count(type) == 0) << type << " outlived a first start's check in " << mapId;
+    }
+    const auto* const saves =
+        MetaKit::MetaKitCoordinator::Instance()->GetSystem<QuorVella::SaveSystem>().get();
+    ASSERT_NE(saves, nullptr);
+    EXPECT_EQ(saves->PlayerData()->GetString("DailyRewardClaimDate", ""), "2026-01-01")
+        << "the first start stamps the day";
+
     EXPECT_EQ(live.count(kSecondSeat) == 1, PlacesASecondSeat(mapId))
         << "a second seat is live exactly where the map's document places one";
 

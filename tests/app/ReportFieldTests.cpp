@@ -40,4 +40,27 @@ TEST(ReportFieldTest, AFieldReadAloneIsWhatTheWholeReportHolds) {
     }
 }
 
+// A dotted path reads a member of an object field, as a step waiting on
+// "daily_reward.received_count" does; a path that names no member reads null and is not held.
+TEST(ReportFieldTest, ADottedPathReadsAMemberOfAnObjectField) {
+    TestSupport::BootedMap01  world;
+    ArcadeCentre::PlayOptions options;
+    options.contentDir = ARCADE_CONTENT_DIR;
+    ArcadeCentre::ReportContext context;
+    context.options = &options;
+    const nlohmann::json report = ArcadeCentre::BuildReport(context);
+    ASSERT_TRUE(report.at("daily_reward").is_object());
+    for (const char* member : {"offered", "claimed_tile", "doubled", "received_count"}) {
+        const std::string path = std::string("daily_reward.") + member;
+        EXPECT_EQ(ArcadeCentre::ReportField(context, path), report["daily_reward"][member]) << path;
+        EXPECT_TRUE(ArcadeCentre::ReportHasField(report, path)) << path;
+    }
+    EXPECT_EQ(ArcadeCentre::ReportField(context, "daily_reward"), report["daily_reward"]);
+    for (const char* missing :
+         {"daily_reward.nothing", "daily_reward.offered.deeper", "no_such_field.offered", "cash.value"}) {
+        EXPECT_TRUE(ArcadeCentre::ReportField(context, missing).is_null()) << missing;
+        EXPECT_FALSE(ArcadeCentre::ReportHasField(report, missing)) << missing;
+    }
+}
+
 }  // namespace

@@ -1,12 +1,16 @@
 // Every input script shipped in content/play/ plays through on the real content as a new player
 // would, with the seconds, seed and map or scene its entry of content/play/scripts.json gives, and
 // ends with the report figures the entry pins. The scripts are read from the folder, so a new
-// script is played here at once (and fails here until the table says how to play it).
+// script is played here at once (and fails here until the table says how to play it). A script for
+// a returning player names in "returning" what the data folder played first (a script, or none,
+// for some seconds) and how many days later the player comes back: the folder's calendar
+// (clock.json) is moved on by that many days before the script plays.
 #include "app/HeadlessRunner.h"
 #include "platform/engine/Application.h"
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -56,6 +60,23 @@ TEST_P(ShippedScriptTest, PlaysToItsLastStepWithoutAFailure) {
     options.seed = entry.value("seed", 7u);
     options.scene = entry.value("scene", std::string("boot"));
     options.map = entry.value("map", std::string());
+
+    if (entry.contains("returning")) {
+        const nlohmann::json&     returning = entry.at("returning");
+        ArcadeCentre::PlayOptions earlier = options;
+        earlier.inputPath = returning.contains("script")
+                                ? (kPlayFolder / returning.at("script").get<std::string>()).string()
+                                : std::string();
+        earlier.seconds = returning.at("seconds").get<double>();
+        earlier.reportPath = (folder.Path() / "earlier.json").string();
+        ASSERT_EQ(ArcadeCentre::HeadlessRunner(earlier).Play(), 0);
+        Engine::Application::ResetForTests();
+        const std::filesystem::path clockFile = folder.Path() / "data" / "clock.json";
+        nlohmann::json              clock = nlohmann::json::parse(std::ifstream(clockFile));
+        clock["utc_ms"] =
+            clock.at("utc_ms").get<int64_t>() + returning.at("days").get<int64_t>() * 86'400'000;
+        std::ofstream(clockFile) << clock.dump();
+    }
 
     EXPECT_EQ(ArcadeCentre::HeadlessRunner(options).Play(), 0);
     const nlohmann::json report = nlohmann::json::parse(std::ifstream(options.reportPath));
