@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -118,16 +119,16 @@ TEST_P(CentreSceneTest, ANewGameFindsEveryCentreComponentLiveAndEverySceneSystem
         EXPECT_TRUE(live.count(type) == 1) << type << " has no live instance in " << mapId;
     }
     std::set<std::string> carried;
-    for (const nlohmann::json& root :
-         TestSupport::ReadShippedContent("scenes/" + mapId + ".json").at("objects")) {
+    const nlohmann::json  scene = TestSupport::ReadShippedContent("scenes/" + mapId + ".json");
+    for (const nlohmann::json& root : scene.at("objects")) {
         CollectContentTypes(root, carried);
     }
     for (const std::string& type : kOneCheckComponents) {
         EXPECT_TRUE(carried.count(type) == 1) << type << " is not in " << mapId << "'s scene";
         EXPECT_TRUE(live.count(type) == 0) << type << " outlived a first start's check in " << mapId;
     }
-    const auto* const saves =
-        MetaKit::MetaKitCoordinator::Instance()->GetSystem<QuorVella::SaveSystem>().get();
+    const std::shared_ptr<QuorVella::SaveSystem> saves =
+        MetaKit::MetaKitCoordinator::Instance()->GetSystem<QuorVella::SaveSystem>();
     ASSERT_NE(saves, nullptr);
     EXPECT_EQ(saves->PlayerData()->GetString("DailyRewardClaimDate", ""), "2026-01-01")
         << "the first start stamps the day";
