@@ -202,10 +202,12 @@ private:
     std::string                              _rewardedArea;
     // The placement of the rewarded video on show or last hidden, kept until the next Reward so a
     // reward that comes after the hide pays it.
-    std::string                                 _shownRewardedArea;
-    uint64_t                                    _rewardedShowId = 0;  // counts Reward's shows
-    bool                                        _rewardedShowing = false;
-    bool                                        _rewardPaidForShow = false;
+    std::string _shownRewardedArea;
+    uint64_t    _rewardedShowId = 0;  // counts Reward's shows
+    bool        _rewardedShowing = false;
+    // How the rewarded video shown last ended: each show ends paid or unpaid, once.
+    enum class ShowOutcome { None, Pending, Paid, Unpaid };
+    ShowOutcome                                 _showOutcome = ShowOutcome::None;
     HeldRequests                                _interstitialHeld;
     HeldRequests                                _rewardedHeld;
     bool                                        _interstitialTypeInitialized = false;
