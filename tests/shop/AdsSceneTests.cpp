@@ -20,6 +20,7 @@
 #include "platform/sdk/ads/AdsPlatform.h"
 #include "progression/CellProducer.h"
 #include "progression/DayNightCycle.h"
+#include "progression/DayNightSwitch.h"
 #include "progression/EndOfDayPopUp.h"
 #include "progression/EnergySystemManager.h"
 #include "progression/NotEnoghEnergyPopup.h"
@@ -261,16 +262,40 @@ INSTANTIATE_TEST_SUITE_P(Ads, AdsSceneTest,
                                            RichCustomer(), TokenCollect(), TokenHelper(), CashMultiplier()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A gem spend of the wallet caps the time since the last advertisement, as a paid video does.
-TEST(AdsWalletTest, AGemSpendPostponesTheNextInterstitial) {
-    TestSupport::BootedMap01 map;
-    AdsManager* const        ads = AdsManager::Instance();
-    Ledger()->GrantResources({{"gem", 10}});
+// The wallet's gem and energy-cell spends cap the time since the last advertisement, as a paid
+// video does.
+class AdsSpendTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(AdsSpendTest, AWalletSpendPostponesTheNextInterstitial) {
+    const bool                        gem = GetParam();
+    TestSupport::BootedMap01          map;
+    AdsManager* const                 ads = AdsManager::Instance();
+    QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance();
+    if (gem) {
+        wallet->GrantGem(10);
+    } else {
+        wallet->GrantEnergyCell(10);
+    }
     TestSupport::BootedMap01::Step(60 * 60);
     const float minimum = ads->Config().data.interstitialConfig.minIntervalAfterRW;
     ASSERT_GT(Engine::Time::time() - ads->LastAdsTime(), minimum + 1);
-    ASSERT_TRUE(QuorVella::CurrencyManager::Instance()->ConsumeGem(1));
+    ASSERT_TRUE(gem ? wallet->ConsumeGem(1) : wallet->ConsumeEnergyCell(1));
     EXPECT_NEAR(Engine::Time::time() - ads->LastAdsTime(), minimum, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, AdsSpendTest, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "Gem" : "EnergyCell"); });
+
+// The night switch used directly (a control of the scene) shows the night's interstitial between
+// its own hook and its hide; stood out, it shows none (the day-night scripts play that).
+TEST(AdsNightTest, TheNightSwitchUsedDirectlyShowsTheNightInterstitial) {
+    TestSupport::BootedMap01 map;
+    ASSERT_EQ(Sdk::AdsPlatform::Count("ShowInterstitial"), 0);
+    Engine::FindObjectOfType<QuorVella::DayNightSwitch>(true)->Interact();
+    EXPECT_EQ(Sdk::AdsPlatform::Count("ShowInterstitial"), 1);
+    TestSupport::BootedMap01::Step(3 * 60);
+    EXPECT_EQ(AdsManager::Instance()->InterstitialsDisplayed(), 1);
+    EXPECT_EQ(AdsManager::Instance()->PauseCount(), 0);
 }
 
 }  // namespace
