@@ -429,6 +429,21 @@ TEST_F(AdsFixture, AVideoAskedForWhileNoneIsReadyOnlyStartsALoad) {
     EXPECT_EQ(Calls("ShowRewardedAd"), 0) << "the show is not retried by itself";
 }
 
+// One video at a time: a second ask while one is on show is told at once that it pays nothing,
+// and the video on show still pays its own placement.
+TEST_F(AdsFixture, ASecondAskWhileAVideoIsOnShowIsRefusedAndTheFirstStillPays) {
+    Start();
+    Ads()->Reward("CashMultiplier");
+    Seconds(0.5f);
+    Ads()->Reward("EnergyRecover");
+    EXPECT_EQ(_unpaid, Strings{"EnergyRecover"});
+    Seconds(3);
+    EXPECT_EQ(_bus->Count(std::string(AdsManager::RewardAdsEvent) + ":CashMultiplier"), 1);
+    EXPECT_EQ(_bus->Count(std::string(AdsManager::RewardAdsEvent) + ":EnergyRecover"), 0);
+    EXPECT_EQ(Calls("ShowRewardedAd"), 1);
+    EXPECT_EQ(Host()->PauseCount(), 0);
+}
+
 // ---- Lifecycle ----
 
 // Disabled, the manager hears no callback; enabled again, it hears them all again.
