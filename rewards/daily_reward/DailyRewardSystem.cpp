@@ -21,6 +21,7 @@
 #include "rewards/daily_reward/DailyReward.h"
 #include "rewards/daily_reward/DailyRewardReport.h"
 #include "rewards/daily_reward/DailyRewardUI.h"
+#include "shop/AdsManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -267,10 +268,26 @@ void DailyRewardSystem::OnRvClick() {
     if (!_offered || _claiming || _awaitingVideo) {
         return;
     }
+    QuorVella::AdsManager* const ads = QuorVella::AdsManager::Instance();
+    if (ads == nullptr) {
+        Engine::Debug::LogWarning("DailyRewardSystem found no AdsManager; the doubled claim waits for one.");
+        return;
+    }
     AbstractPopup::PlayPopupSound(AbstractPopup::ButtonClickSound);
     SetPopupInteractable(false);
-    // The video's reward comes back as "RewardAdsEvent" with this placement.
+    // The video's reward comes back as "RewardAdsEvent" with this placement; a video that pays
+    // nothing comes back through OnRewardedUnpaid, perhaps before Reward returns.
     _awaitingVideo = true;
+    ads->Reward(Placement);
+}
+
+void DailyRewardSystem::OnRewardedUnpaid(const std::string& placement) {
+    if (placement != Placement || !_awaitingVideo || _claiming) {
+        return;
+    }
+    // The popup is the player's again: the normal claim, or the video once more.
+    _awaitingVideo = false;
+    SetPopupInteractable(true);
 }
 
 void DailyRewardSystem::OnEvent(std::string_view /*eventType*/, const std::any& eventData) {
@@ -348,9 +365,15 @@ void DailyRewardSystem::StartListening() {
         bus->AddListener(RewardAdsEvent, this);
         _listening = true;
     }
+    _unpaidToken = QuorVella::AdsManager::OnRewardedUnpaid.Subscribe(
+        [this](const std::string& placement) { OnRewardedUnpaid(placement); }, LifetimeToken());
 }
 
 void DailyRewardSystem::StopListening() {
+    if (_unpaidToken.IsValid()) {
+        QuorVella::AdsManager::OnRewardedUnpaid.Unsubscribe(_unpaidToken);
+        _unpaidToken = {};
+    }
     if (!_listening) {
         return;
     }

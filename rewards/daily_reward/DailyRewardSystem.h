@@ -70,7 +70,8 @@ public:
     Engine::Task<void> Initalize();
     // The normal claim of today's tile.
     void OnClaimClick();
-    // The doubled claim: asks for a rewarded video and claims when its reward arrives.
+    // The doubled claim: asks the advertisement manager for a rewarded video and claims when its
+    // reward arrives; a video that pays nothing gives the popup its input back.
     void OnRvClick();
     // Destroys the popup's object and this one.
     void DestroyEverything();
@@ -119,6 +120,7 @@ private:
     void                  UpdateDailyGiftDatas(QuorVella::SavedData& player);
     void                  SetDailyGifts(const std::vector<Engine::Ref<DailyReward>>& tiles, int32_t received);
     void                  SetPopupInteractable(bool interactable);
+    void                  OnRewardedUnpaid(const std::string& placement);
     void                  StartListening();
     void                  StopListening();
     void                  InvokeInitialize();
@@ -133,6 +135,7 @@ private:
     int32_t                                              _activeTileIndex = -1;
     int32_t                                              _cashRewardAmount = 0;
     int32_t                                              _finalPeriodicGiftDay = 0;
+    Engine::SignalToken                                  _unpaidToken;  // OnRewardedUnpaid, while offered
     bool                                                 _listening = false;
     bool                                                 _offered = false;   // the popup is built and queued
     bool                                                 _claiming = false;  // a claim has begun

@@ -20,6 +20,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
+#include "platform/sdk/ads/AdsPlatform.h"
 #include "progression/boosters/Booster.h"
 #include "progression/boosters/BoosterManager.h"
 #include "rewards/daily_reward/DailyReward.h"
@@ -146,11 +147,21 @@ protected:
         return item;
     }
 
-    // The doubled claim as the rewarded video pays it.
+    // The doubled claim through the advertisement manager: the button, then the rewarded video
+    // (2 s on the simulated network), whose reward starts the claim.
     static void ClaimDoubled(DailyRewardSystem& system) {
+        const Engine::Ref<DailyRewardSystem> ref(&system);
         system.OnRvClick();
-        QuorVella::EventManager::Instance()->TriggerEvent(DailyRewardSystem::RewardAdsEvent,
-                                                          std::string(DailyRewardSystem::Placement));
+        ASSERT_TRUE(system.IsAwaitingVideo());
+        for (int frame = 0; frame < 5 * kFramesPerSecond && ref.Get() != nullptr && !system.IsClaiming();
+             ++frame) {
+            TestSupport::BootedMap01::Step(1);
+        }
+        ASSERT_TRUE(ref.Get() != nullptr && system.IsClaiming()) << "the video paid and the claim began";
+    }
+
+    static bool PopupTakesInput(const DailyRewardSystem& system) {
+        return system.dailyRewardUI.Get()->CanvasGroup()->interactable();
     }
 
     // The icons of a pool's template in flight to the HUD.
@@ -393,6 +404,45 @@ TEST_F(DailyRewardFlowTest, AStoredDateThatDoesNotParseIsReadAsAFirstStart) {
     system = StartCheck("2026-01-01", 4);
     StepSeconds(2.2);
     EXPECT_EQ(PopupOnShow(), DailyRewardUI::Id);
+}
+
+TEST_F(DailyRewardFlowTest, AVideoThatPaysNothingGivesThePopupBackForANormalClaimOrAnotherVideo) {
+    struct Case {
+        const char*            what;
+        Sdk::AdNetworkSettings network;
+        bool                   videoAgain;  // then the video again (paying), else the normal claim
+    };
+    Sdk::AdNetworkSettings closedEarly;
+    closedEarly.Reward = Sdk::RewardMoment::None;
+    Sdk::AdNetworkSettings failing;
+    failing.DisplayFailRate = 1.0;
+    for (const Case& c :
+         {Case{"closed before its reward", closedEarly, false}, Case{"failed to display", failing, true}}) {
+        SCOPED_TRACE(c.what);
+        Sdk::AdsPlatform::Configure(c.network);
+        Engine::Ref<DailyRewardSystem> system = Offered(3);  // day 4: cash
+        const int                      cash = Wallet().GetCash();
+        system.Get()->OnRvClick();
+        EXPECT_FALSE(PopupTakesInput(*system.Get()));
+        StepSeconds(4);
+        ASSERT_NE(system.Get(), nullptr);
+        EXPECT_FALSE(system.Get()->IsAwaitingVideo());
+        EXPECT_TRUE(PopupTakesInput(*system.Get())) << "the popup takes input again";
+        EXPECT_EQ(Wallet().GetCash(), cash);
+        EXPECT_EQ(Player().GetInt(DailyRewardSystem::ReceivedGiftCountKey, -1), 3);
+        Sdk::AdsPlatform::Configure({});
+        StepSeconds(1);  // the next video loads
+        if (c.videoAgain) {
+            ClaimDoubled(*system.Get());
+            EXPECT_EQ(Wallet().GetCash(), cash + 200);
+        } else {
+            system.Get()->OnClaimClick();
+            EXPECT_EQ(Wallet().GetCash(), cash + 100);
+        }
+        EXPECT_EQ(Player().GetInt(DailyRewardSystem::ReceivedGiftCountKey, -1), 4);
+        StepSeconds(8);
+        EXPECT_EQ(system.Get(), nullptr);
+    }
 }
 
 TEST_F(DailyRewardFlowTest, AGameStoppedDuringTheClaimsAnimationsHasPaidTheTileOnceAndKeptTheClaim) {
