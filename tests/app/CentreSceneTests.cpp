@@ -23,8 +23,11 @@ namespace {
 // CameraRigSwitcher, PavroObjectModifier; every map is a grid map), the plain `Countdown` (the
 // shop's and offers' timers use it; the HUD's badges are EnergyCountdown), PlayerMovement (the
 // player controller moves the player), NewMapPopUp (nothing opens it; the saga map's card is the
-// prestige popup) and PrestigeController (it only holds the reset the scene system runs).
+// prestige popup), PrestigeController (it only holds the reset the scene system runs),
+// WorldSpaceButton and EmptyPoolObject (no HUD of a map uses them).
 const std::vector<std::string> kMapComponents = {
+    "AnalyticButton", "ButtonsActiveness", "CurrencyPlusAnimations", "FadeOnMoveCanvas", "ResourceUIUpdate",
+    "Resources", "SafeArea", "SafeAreaTop", "ShopButton", "TextUpdate", "TopBarFadeBgManager",
     "ArcadeMachines", "BadCustomer", "BadCustomerPopUp", "BoosterManager", "BoosterPopUp",
     "BoosterSpawnPoint", "BoosterUIController", "CellCollectArea", "CellProducer", "CellProducerUI",
     "CellTransferButton", "CenterCustomer", "CenterLevelManager", "ChipRain", "CurrencyManager",
