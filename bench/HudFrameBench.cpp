@@ -1,8 +1,12 @@
 // A frame of the real first map with the HUD's top bar bound to the wallet while the wallet changes
-// every frame: one cash grant (alternately a spend, so the balance holds steady), which the wallet
-// republishes to the cash counter in the short money form, then the frame itself. The counters'
-// not-enough report is hit once a frame too (a gem shortage), which starts the gem counter's shake
-// and flash over the frames that follow.
+// every frame, in three forms (the benchmark's argument):
+//   0: one cash grant through the wallet (alternately a spend, so the balance holds steady): the
+//      ledger's change, then the wallet's change event, which the cash counter shows in the short
+//      money form; then the frame;
+//   1: the same, and a gem shortage reported each frame, which restarts the gem counter's shake
+//      and flash;
+//   2: the wallet's cash change event alone, with an alternating amount: the HUD's own share.
+// The steady frame of BM_Map01SteadyFrame (Map01FrameBench.cpp) is the frame without any of it.
 #include "bench/AllocationCounter.h"
 #include "centre/wallet/CurrencyManager.h"
 #include "platform/engine/GameObject.h"
@@ -25,19 +29,20 @@ struct QuietHudLog {
 
 class BootedMap01 : private QuietHudLog, public TestSupport::BootedMap01 {};
 
-[[gnu::noinline]] void HudMap01Frame(QuorVella::CurrencyManager& wallet, bool grant, bool shortage) {
-    if (grant) {
+[[gnu::noinline]] void HudMap01Frame(QuorVella::CurrencyManager& wallet, int form, bool grant) {
+    if (form == 2) {
+        wallet.OnCashAmountChange.Invoke(grant ? 12125 : 12000);
+    } else if (grant) {
         wallet.GrantCash(125);
     } else {
         wallet.ConsumeCash(125);
     }
-    if (shortage) {
+    if (form == 1) {
         wallet.HasEnoughGem(1000000, true);
     }
     Engine::Runtime::Step(TestSupport::BootedMap01::FrameSeconds);
 }
 
-// state.range(0): 1 when each frame also reports a gem shortage.
 void BM_HudMap01FrameWalletChanging(benchmark::State& state) {
     BootedMap01                       world;
     QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance();
@@ -46,18 +51,18 @@ void BM_HudMap01FrameWalletChanging(benchmark::State& state) {
         state.SkipWithError("map01 has no wallet or no bound top bar");
         return;
     }
-    wallet->GrantCash(12000);  // a five-figure balance: "12K" and "12.1K"... the short form at work
+    wallet->GrantCash(12000);  // a five-figure balance: the short form at work ("12K")
     TestSupport::BootedMap01::Step(2);
-    const bool     shortage = state.range(0) == 1;
+    const int      form = static_cast<int>(state.range(0));
     const uint64_t before = Bench::AllocationCount();
     bool           grant = true;
     for (auto _ : state) {
-        HudMap01Frame(*wallet, grant, shortage);
+        HudMap01Frame(*wallet, form, grant);
         grant = !grant;
     }
     Bench::ReportAllocationsPerIteration(state, "allocs_per_frame", before);
     state.SetLabel(bar->cashResource->Text());
 }
-BENCHMARK(BM_HudMap01FrameWalletChanging)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HudMap01FrameWalletChanging)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
