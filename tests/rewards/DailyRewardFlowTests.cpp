@@ -174,18 +174,6 @@ protected:
         return count;
     }
 
-    // The HUD counters the icons fly to, where the scene does not give them yet.
-    static void AimHudCounters() {
-        General::GameAssets* const assets = General::GameAssets::Instance();
-        Engine::Transform* const   cash = assets->cashResource.Get();
-        ASSERT_NE(cash, nullptr);
-        for (Engine::Ref<Engine::Transform>* counter : {&assets->gemResource, &assets->playerCoinResource}) {
-            if (counter->Get() == nullptr) {
-                counter->Reset(cash);
-            }
-        }
-    }
-
     std::unique_ptr<TestSupport::BootedMap01> _world;
 };
 
@@ -271,7 +259,6 @@ TEST_F(DailyRewardFlowTest, TheTilesShowThePastTodayAndTheFutureAndTheFinalDayHa
 }
 
 TEST_F(DailyRewardFlowTest, EachKindGrantsItsRewardWithTheMultiplier) {
-    AimHudCounters();
     QuorVella::CurrencyManager& wallet = Wallet();
     struct Case {
         const char*         what;
@@ -313,7 +300,6 @@ TEST_F(DailyRewardFlowTest, EachKindGrantsItsRewardWithTheMultiplier) {
 }
 
 TEST_F(DailyRewardFlowTest, ADoubledCashTileGrantsTwiceTheValueAndRaisesEachCounterByOne) {
-    AimHudCounters();
     Engine::Ref<DailyRewardSystem> system = Offered(3, 5);  // day 4: cash
     const int                      cash = Wallet().GetCash();
     ClaimDoubled(*system.Get());
@@ -363,7 +349,6 @@ TEST_F(DailyRewardFlowTest, ASkinTileRaisesItsSkinOnceEvenDoubled) {
 }
 
 TEST_F(DailyRewardFlowTest, TheFinalTileGrantsEveryRowInTurn) {
-    AimHudCounters();
     Engine::Ref<DailyRewardSystem> system = Offered(6);  // day 7: cash, 50 gems, 20 coins
     const auto* const              final =
         dynamic_cast<const Quorvella::DailyReward::FinalDailyReward*>(system.Get()->ActiveDailyReward());
@@ -446,7 +431,6 @@ TEST_F(DailyRewardFlowTest, AVideoThatPaysNothingGivesThePopupBackForANormalClai
 }
 
 TEST_F(DailyRewardFlowTest, AGameStoppedDuringTheClaimsAnimationsHasPaidTheTileOnceAndKeptTheClaim) {
-    AimHudCounters();
     Engine::Ref<DailyRewardSystem> system = Offered(1, 2);  // day 2: 20 gems
     const int                      gems = Wallet().GetGemAmount();
     system.Get()->OnClaimClick();
