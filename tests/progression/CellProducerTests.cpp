@@ -170,6 +170,7 @@ TEST_F(ProducerTest, AStoredStockPastWhatAnyLevelHoldsIsHeldToItWithAWarningNami
     // Every level holds 5 and a batch of 2 may pass that: 7. Two billion would stand a model each.
     SetLevel(1);
     Engine::PlayerPrefs::SetInt(StockKey, 2'000'000'000);
+    Engine::PlayerPrefs::SetString(TimeKey, Now());
     const Engine::LogCapture log;
     CellProducer* const      producer = Bind();
     EXPECT_EQ(producer->ProducedCellAmount(), 7);
