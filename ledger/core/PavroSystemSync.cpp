@@ -49,9 +49,15 @@ bool SameCreation(const EntityCreationData& a, const EntityCreationData& b) {
 // keeps exact.
 constexpr int64_t MaxSavedResourceDelta = int64_t{1} << 53;
 
+// A damaged ledger preference stops the ledger rather than lose the money it records; the error
+// names the key, so the device's file can be mended.
 template <class T>
 T ReadPreference(const char* key, const char* fallback) {
-    return Json::Parse<T>(Engine::PlayerPrefs::GetString(key, fallback));
+    try {
+        return Json::Parse<T>(Engine::PlayerPrefs::GetString(key, fallback));
+    } catch (const MetaKit::JsonException& error) {
+        throw MetaKit::JsonException(fmt::format("the saved \"{}\" cannot be read: {}", key, error.what()));
+    }
 }
 
 // The deltas that remain once a batch settled, as one preference, so the step that writes them and

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Errors.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/kit/backend/JsonFields.h"
 
 #include <string>
 #include <vector>
@@ -166,6 +167,23 @@ TEST_F(PavroResourcesTest, ASavedDeltaPast2To53IsDroppedAtRestartWithAWarningAnd
     Sync();
     EXPECT_EQ(ServerBalance("gem"), 7);
     EXPECT_EQ(ServerBalance("cash_map01"), 0);
+}
+
+TEST_F(PavroResourcesTest, AnUnreadableSavedDeltaStopsTheLedgerWithAnErrorNamingTheKey) {
+    // Guessing would lose or make money: the ledger refuses, and says which preference to mend.
+    _ledger->GrantResources({{"gem", 7}});
+    StepFrames(1);
+    Engine::PlayerPrefs::SetString(PavroSystem::ResourcesDeltaKey, "{not json");
+    StopClient();
+    _world.SignIn(false);
+    try {
+        TestSupport::Await(_world.ledger->InitializeAsync());
+        FAIL() << "the ledger started on an unreadable delta";
+    } catch (const MetaKit::JsonException& error) {
+        EXPECT_NE(std::string(error.what()).find("the saved \"pavro-resources-delta\" cannot be read: "),
+                  std::string::npos)
+            << error.what();
+    }
 }
 
 TEST_F(PavroResourcesTest, FailingResourceHandlerIsLoggedAndTheNextStillRuns) {
