@@ -1,5 +1,6 @@
 #include "app/report/Report.h"
 
+#include "app/report/AdsSection.h"
 #include "app/report/BoosterSection.h"
 #include "app/report/CenterEnergySection.h"
 #include "app/report/CentreSection.h"
@@ -67,6 +68,7 @@ constexpr Section kSections[] = {
     FrameworkCustomersSection,
     FrameworkWorkersSection,
     FrameworkPlayerSection,
+    AdsSection,
 };
 // clang-format on
 

@@ -9,6 +9,7 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "shop/AdsManager.h"
 
 #include <algorithm>
 #include <string>
@@ -131,6 +132,9 @@ void RichCustomerSystem::HidePopUp() {
 void RichCustomerSystem::OnAdClick() {
     if (RichCustomerPopUp* const shown = popUp.Get()) {
         shown->ButtonSoundPlay();
+    }
+    if (QuorVella::AdsManager* const ads = QuorVella::AdsManager::Instance()) {
+        ads->Reward(Placement);
     }
     HidePopUp();
 }
