@@ -13,6 +13,7 @@
 #include "app/report/FrameworkStockSection.h"
 #include "app/report/FrameworkWorkersSection.h"
 #include "app/report/GatchaSection.h"
+#include "app/report/HudSection.h"
 #include "app/report/LeaderboardSection.h"
 #include "app/report/MapSection.h"
 #include "app/report/OffersSection.h"
@@ -68,6 +69,7 @@ constexpr Section kSections[] = {
     FrameworkCustomersSection,
     FrameworkWorkersSection,
     FrameworkPlayerSection,
+    HudSection,
     AdsSection,
 };
 // clang-format on
