@@ -25,6 +25,7 @@
 #include "progression/DayNightCycle.h"
 #include "progression/EnergySystemManager.h"
 #include "progression/HudFlights.h"
+#include "shop/Store.h"
 
 #include <algorithm>
 #include <cmath>
@@ -406,7 +407,12 @@ void CellProducer::OnAdClick() {
 
 void CellProducer::OnGemClick() {
     CurrencyManager* const wallet = CurrencyManager::Instance();
-    if (wallet == nullptr || !wallet->HasEnoughGem(GemPrice, false)) {
+    if (wallet == nullptr) {
+        return;
+    }
+    // Short of gems the shop opens at its gems.
+    if (!wallet->HasEnoughGem(GemPrice, false)) {
+        Scripts::Core::UI::Store::ShowSceneShop(Scripts::Core::UI::Store::GemsCategory);
         return;
     }
     if (wallet->ConsumeGem(GemPrice)) {

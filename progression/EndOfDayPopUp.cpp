@@ -28,6 +28,7 @@
 #include "progression/MultiplierController.h"
 #include "progression/ProgressionReport.h"
 #include "progression/SliderValues.h"
+#include "shop/Store.h"
 
 #include <algorithm>
 #include <string>
@@ -200,8 +201,12 @@ void EndOfDayPopUp::TakeMoneyButton() {
     ButtonSoundPlay();
     StopSlider();
     CurrencyManager* const wallet = CurrencyManager::Instance();
-    // The gem shop joins with the shop; with too few gems the popup stays with the slider stopped.
-    if (wallet == nullptr || !wallet->HasEnoughGem(GemPrice, false)) {
+    if (wallet == nullptr) {
+        return;
+    }
+    // Short of gems the shop opens at its gems; the results wait under it with the slider stopped.
+    if (!wallet->HasEnoughGem(GemPrice, false)) {
+        Scripts::Core::UI::Store::ShowSceneShop(Scripts::Core::UI::Store::GemsCategory);
         return;
     }
     if (wallet->ConsumeGem(GemPrice)) {

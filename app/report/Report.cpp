@@ -18,6 +18,7 @@
 #include "app/report/ProgressionSection.h"
 #include "app/report/RunSection.h"
 #include "app/report/ScriptSection.h"
+#include "app/report/ShopSection.h"
 #include "app/report/StartupSection.h"
 #include "app/report/TemplateSettingsSection.h"
 #include "app/report/TemplateSystemsSection.h"
@@ -27,6 +28,7 @@
 #include "foundation/startup/GameCoordinator.h"
 #include "progression/ProgressionReport.h"
 #include "progression/boosters/BoosterReport.h"
+#include "shop/ShopReport.h"
 
 #include <cstddef>
 #include <functional>
@@ -67,6 +69,7 @@ constexpr Section kSections[] = {
     FrameworkCustomersSection,
     FrameworkWorkersSection,
     FrameworkPlayerSection,
+    ShopSection,
 };
 // clang-format on
 
@@ -157,6 +160,7 @@ void StartRunFigures() {
     QuorVella::CentreRunCounters::Reset();
     QuorVella::ResetEndedDays();
     Managers::BoosterReport::Reset();
+    QuorVella::Scripts::Core::UI::ShopRunFigures::Reset();
 }
 
 nlohmann::json ReportField(const ReportContext& context, std::string_view field) {

@@ -26,6 +26,7 @@
 #include "platform/tween/TransformShortcuts.h"
 #include "platform/tween/Tweens.h"
 #include "platform/tween/UiShortcuts.h"
+#include "shop/Store.h"
 
 #include <algorithm>
 #include <charconv>
@@ -329,8 +330,12 @@ void TokenCollectPopup::GemClaimButton() {
         return;
     }
     QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance();
-    // The gem shop joins with the shop; with too few gems the offer stays as it is.
-    if (wallet == nullptr || !wallet->HasEnoughGem(GemCost, false)) {
+    if (wallet == nullptr) {
+        return;
+    }
+    // Short of gems the shop opens at its gems above this popup, which shows again when it closes.
+    if (!wallet->HasEnoughGem(GemCost, false)) {
+        QuorVella::Scripts::Core::UI::Store::ShowSceneShop(QuorVella::Scripts::Core::UI::Store::GemsCategory);
         return;
     }
     if (!wallet->ConsumeGem(GemCost)) {

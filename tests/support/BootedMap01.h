@@ -30,6 +30,8 @@ public:
     static void Step(int frames);
     // Requests still travelling to the embedded backend or live-ops.
     size_t InFlight() const;
+    // The servers the game talks to (their transports' faults included).
+    MetaKit::EmbeddedServices& Services() const { return *_services; }
 
 private:
     std::unique_ptr<MetaKit::EmbeddedServices> _services;

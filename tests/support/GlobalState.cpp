@@ -36,6 +36,7 @@
 #include "ledger/entities/PavroHub.h"
 #include "progression/DayNightCycle.h"
 #include "progression/ProgressionReport.h"
+#include "shop/ShopReport.h"
 #include "ui_template/settings/AbstractSettingsManager.h"
 #endif
 
@@ -64,6 +65,7 @@ void RestartProcess() {
     QuorVella::DayNightCycle::ResetStaticsForTests();
     QuorVella::ResetEndedDays();
     QuorVella::CentreRunCounters::Reset();
+    QuorVella::Scripts::Core::UI::ShopRunFigures::Reset();
     Lirra::UI::Template::AbstractSettingsManager::ResetSavedSettings();
 #endif
 }
