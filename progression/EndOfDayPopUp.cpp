@@ -92,6 +92,13 @@ void EndOfDayPopUp::OnDestroy() {
 }
 
 void EndOfDayPopUp::Show() {
+    // Back from under the gem shop: the same day's results, as they were left.
+    if (_coveredInQueue) {
+        _coveredInQueue = false;
+        AbstractPopup::Show();
+        gameObject()->SetActive(true);
+        return;
+    }
     ++_showCount;
     const int32_t earnings = ::TokenAndMoneySystem::TokenExchange::TodayEarningMoney();
     _isRecord = false;
@@ -260,6 +267,13 @@ void EndOfDayPopUp::OnNoThanksClick() {
 }
 
 void EndOfDayPopUp::Hide() {
+    // Covered by a popup of higher priority (the gem shop) the results stay open: the day is not
+    // closed and its night does not begin until the player answers them.
+    if (IsWaitingInQueue()) {
+        _coveredInQueue = true;
+        AbstractPopup::Hide();
+        return;
+    }
     AbstractPopup::Hide();
     ++_showCount;
     _countElapsed = -1;

@@ -415,8 +415,12 @@ void TokenCollectPopup::Show() {
 }
 
 void TokenCollectPopup::Hide() {
-    _awaitingClose = false;
-    _claimingByVideo = false;
+    // Covered by a popup of higher priority (the gem shop) the offer stays open, still awaited: the
+    // queue shows it again when that one closes.
+    if (!IsWaitingInQueue()) {
+        _awaitingClose = false;
+        _claimingByVideo = false;
+    }
     AbstractPopup::Hide();
 }
 

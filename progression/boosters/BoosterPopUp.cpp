@@ -208,7 +208,10 @@ Engine::Task<void> BoosterPopUp::PopInAsync() {
 }
 
 void BoosterPopUp::Hide() {
-    ForgetOffer(true);
+    // Covered by the gem shop the offer stays: the queue shows it again when the shop closes.
+    if (!IsWaitingInQueue()) {
+        ForgetOffer(true);
+    }
     AbstractPopup::Hide();
 }
 

@@ -37,9 +37,10 @@ const std::vector<std::string> kMapComponents = {
     "NotEnoghEnergyPopup", "PermanentHelperDisabler", "PermanentTokenHelperNpc", "Player", "PlayerController",
     "PrestigeConfirmPopup", "PrestigePopup", "RayCastUIButton", "ReachedMaxMapData", "RichCustomer",
     "RichCustomerOfferPoint", "RichCustomerPopUp", "RichCustomerSystem", "RichCustomerTrigger", "SagaMapCity",
-    "SagaMapInfoBar", "SagaMapPopup", "ServiceStatus", "SpeedBooster", "TemporaryTokenHelperBoost",
-    "TemporaryTokenHelperNpc", "TimerUI", "Token", "TokenCollectPopup", "TokenCollector", "TokenExchange",
-    "TokenLimitChecker", "TokenManager", "TokensBeginningOfMaps", "VendingMachines", "ZoneOpener",
+    "SagaMapInfoBar", "SagaMapPopup", "ServiceStatus", "ShopCategory", "ShopItemContent", "SpeedBooster",
+    "Store", "StoreItem", "TemporaryTokenHelperBoost", "TemporaryTokenHelperNpc", "TimerUI", "Token",
+    "TokenCollectPopup", "TokenCollector", "TokenExchange", "TokenLimitChecker", "TokenManager",
+    "TokensBeginningOfMaps", "VendingMachines", "ZoneOpener",
     // the walkable floor that joins the entrance, the queue, the seats and the exchange
     "NavMeshSurface"};
 

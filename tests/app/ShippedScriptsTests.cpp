@@ -72,6 +72,13 @@ TEST_P(ShippedScriptTest, PlaysToItsLastStepWithoutAFailure) {
     for (const auto& [field, value] : expected.items()) {
         EXPECT_EQ(report[field], value) << field;
     }
+    // The popups it must have seen on show.
+    for (const nlohmann::json& popup : entry.value("popups", nlohmann::json::array())) {
+        const nlohmann::json& shown = report["popups_shown"];
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                [&popup](const nlohmann::json& each) { return each["id"] == popup; }))
+            << popup << " never showed: " << shown;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ContentPlay, ShippedScriptTest, ::testing::ValuesIn(ShippedScripts()),

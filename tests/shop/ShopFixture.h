@@ -42,7 +42,16 @@ protected:
         shop = assets->Store;
         ASSERT_NE(shop.Get(), nullptr);
     }
-    void TearDown() override { _map.reset(); }
+    // Requests still on their way when the world goes would keep the servers alive, and a timed
+    // flow the engine drops mid-wait leaks its frame: the requests land and the map's timed cues
+    // (its music's, up to 9 s) run out first.
+    void TearDown() override {
+        if (_map != nullptr) {
+            StepUntil([this] { return _map->InFlight() == 0; });
+            Step(10 * 60);
+        }
+        _map.reset();
+    }
 
     static void Step(int frames) { TestSupport::BootedMap01::Step(frames); }
     // Steps until `done` holds, at most `frames` frames; whether it held.
