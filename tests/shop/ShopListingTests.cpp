@@ -238,3 +238,32 @@ TEST_F(ShopListing, MissingPriceReadsBuy) {
 
 }  // namespace
 }  // namespace ShopTests
+
+namespace ShopTests {
+namespace {
+
+// A listing that starts while another runs (a show during a purchase's reload) supersedes it: the
+// shop ends with one set of bars, whenever the second one starts.
+TEST_F(ShopWorld, AListingStartedMeanwhileSupersedesTheEarlierOne) {
+    OpenShop();
+    for (const int framesApart : {0, 1, 3}) {
+        SCOPED_TRACE(framesApart);
+        Engine::Task<void> first = shop->SetStoreItems();
+        Step(framesApart);
+        Engine::Task<void> second = shop->SetStoreItems();
+        ASSERT_TRUE(StepUntil([&] { return first.IsCompleted() && second.IsCompleted(); }));
+        first.Result();
+        second.Result();
+        Step(1);
+        std::vector<std::string> titles;
+        for (int i = 0; i < shop->storeContent->childCount(); ++i) {
+            titles.push_back(
+                shop->storeContent->GetChild(i)->gameObject()->GetComponent<ShopCategory>()->GetTitle());
+        }
+        EXPECT_EQ(titles, (std::vector<std::string>{"Bundles", "Items", "Gems"}));
+        EXPECT_EQ(Cards(Bar("Gems")), (std::vector<std::string>{"gem_1", "gem_2", "gem_3"}));
+    }
+}
+
+}  // namespace
+}  // namespace ShopTests
