@@ -46,6 +46,7 @@
 #include "platform/kit/core/SystemsContainer.h"
 #include "platform/kit/embedded/EmbeddedServices.h"
 #include "platform/kit/systems/EconomySystem.h"
+#include "platform/sdk/ads/AdsPlatform.h"
 #include "platform/sdk/storegames/StoreGamesPlatform.h"
 
 #include <algorithm>
@@ -728,6 +729,8 @@ void HeadlessRunner::Fail(std::string what) {
 bool HeadlessRunner::Boot() {
     Run& run = *_run;
     StartRunFigures();
+    // The ad network knows nothing of an earlier run in this process.
+    Sdk::AdsPlatform::Restart();
     Engine::Debug::SetLevel(_options.verbose ? Engine::LogLevel::Debug : Engine::LogLevel::Warning);
     std::error_code error;
     if (!fs::is_directory(_options.contentDir, error)) {

@@ -25,6 +25,7 @@
 #include "progression/DayNightCycle.h"
 #include "progression/EnergySystemManager.h"
 #include "progression/HudFlights.h"
+#include "shop/AdsManager.h"
 #include "shop/Store.h"
 
 #include <algorithm>
@@ -401,8 +402,10 @@ void CellProducer::GaveCell(int32_t cellAmount) {
 }
 
 void CellProducer::OnAdClick() {
-    // The rewarded video's request joins with the advertisement manager; its reward arrives as
-    // "RewardAdsEvent" and is handled in OnEvent.
+    // Its reward arrives as "RewardAdsEvent" and is handled in OnEvent.
+    if (AdsManager* const ads = AdsManager::Instance()) {
+        ads->Reward(SPEED_UP_ID);
+    }
 }
 
 void CellProducer::OnGemClick() {

@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "progression/DayNightCycle.h"
 #include "progression/EnergySystemManager.h"
+#include "shop/AdsManager.h"
 
 namespace QuorVella {
 
@@ -72,6 +73,9 @@ void DayNightSwitch::OnNightStart() {
 
 void DayNightSwitch::Interact() {
     OnInteract.Invoke();
+    if (AdsManager* const ads = AdsManager::Instance()) {
+        ads->ShowInterstitialOnNight();
+    }
     Hide();
 }
 

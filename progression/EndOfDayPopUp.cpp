@@ -28,6 +28,7 @@
 #include "progression/MultiplierController.h"
 #include "progression/ProgressionReport.h"
 #include "progression/SliderValues.h"
+#include "shop/AdsManager.h"
 #include "shop/Store.h"
 
 #include <algorithm>
@@ -188,6 +189,9 @@ void EndOfDayPopUp::PlayRewardedAd() {
     // The rewarded video itself is the advertisement manager's; its reward arrives as
     // "RewardAdsEvent" with "CashMultiplier".
     _claimingByVideo = true;
+    if (AdsManager* const ads = AdsManager::Instance()) {
+        ads->Reward(CashMultiplierPlacement);
+    }
 }
 
 void EndOfDayPopUp::OnEvent(std::string_view /*eventType*/, const std::any& eventData) {
@@ -264,6 +268,9 @@ void EndOfDayPopUp::OnNoThanksClick() {
     ButtonSoundPlay();
     _claimingByVideo = false;
     TriggerHide();
+    if (AdsManager* const ads = AdsManager::Instance()) {
+        ads->ShowInterstitialOnDay();
+    }
 }
 
 void EndOfDayPopUp::Hide() {

@@ -18,6 +18,7 @@
 #include "platform/tween/Ease.h"
 #include "platform/tween/UiShortcuts.h"
 #include "progression/EnergySystemManager.h"
+#include "shop/AdsManager.h"
 #include "shop/Store.h"
 
 #include <algorithm>
@@ -184,6 +185,21 @@ void NotEnoghEnergyPopup::OnAdClick() {
     // "RewardAdsEvent" with "NotEnoughEnergy".
     _awaitingVideo = true;
     SetInteractable(false);
+    if (!_unpaidConnection.IsConnected()) {
+        _unpaidConnection = AdsManager::OnRewardedUnpaid.SubscribeScoped(
+            [this](const std::string& placement) { OnRewardedUnpaid(placement); }, LifetimeToken());
+    }
+    if (AdsManager* const ads = AdsManager::Instance()) {
+        ads->Reward(REWARDED_AD_ID);
+    }
+}
+
+void NotEnoghEnergyPopup::OnRewardedUnpaid(const std::string& placement) {
+    if (placement != REWARDED_AD_ID || !_awaitingVideo) {
+        return;
+    }
+    _awaitingVideo = false;
+    SetInteractable(true);
 }
 
 void NotEnoghEnergyPopup::OnEvent(std::string_view eventType, const std::any& eventData) {

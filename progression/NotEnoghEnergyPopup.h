@@ -4,6 +4,7 @@
 #include "foundation/events_and_popups/IEventListener.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/async/Task.h"
 #include "platform/engine/ui/UIEvent.h"
 
@@ -57,6 +58,8 @@ public:
     void Initalize();
 
     void OnEvent(std::string_view eventType, const std::any& eventData) override;
+    // A video asked for that cannot pay gives the group back, so the player may choose again.
+    void OnRewardedUnpaid(const std::string& placement);
     void OnUIEvent(std::string_view method, std::string_view argument) override;
 
     // The video button: asks for a rewarded video and locks the popup until it pays.
@@ -93,6 +96,7 @@ private:
     int32_t                          _remainingAdCount = DEFAULT_AD_COUNT;
     bool                             _isInitalized = false;
     bool                             _isListening = false;
+    Engine::ScopedSignalConnection   _unpaidConnection;
     bool                             _awaitingVideo = false;  // a video was asked for and has not paid
     bool                             _isToppingUp = false;
     Engine::Ref<EnergySystemManager> _manager;

@@ -1,5 +1,6 @@
 #include "app/report/Report.h"
 
+#include "app/report/AdsSection.h"
 #include "app/report/BoosterSection.h"
 #include "app/report/CenterEnergySection.h"
 #include "app/report/CentreSection.h"
@@ -69,6 +70,7 @@ constexpr Section kSections[] = {
     FrameworkCustomersSection,
     FrameworkWorkersSection,
     FrameworkPlayerSection,
+    AdsSection,
     ShopSection,
 };
 // clang-format on

@@ -9,6 +9,7 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "shop/AdsManager.h"
 #include "shop/Store.h"
 
 #include <algorithm>
@@ -132,6 +133,9 @@ void RichCustomerSystem::HidePopUp() {
 void RichCustomerSystem::OnAdClick() {
     if (RichCustomerPopUp* const shown = popUp.Get()) {
         shown->ButtonSoundPlay();
+    }
+    if (QuorVella::AdsManager* const ads = QuorVella::AdsManager::Instance()) {
+        ads->Reward(Placement);
     }
     HidePopUp();
 }

@@ -16,6 +16,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/tween/TransformShortcuts.h"
+#include "shop/AdsManager.h"
 
 #include <cmath>
 
@@ -379,6 +380,9 @@ Engine::Task<void> InteractableArea::OnComplete() {
     }
     if (resourceType == ResourceType::Ads) {
         // The rewarded video is asked for with the entity id as placement; its reward performs.
+        if (QuorVella::AdsManager* const ads = QuorVella::AdsManager::Instance()) {
+            ads->Reward(_entityId);
+        }
         co_return;
     }
     _lastPurchaseRefused = false;

@@ -26,6 +26,7 @@
 #include "platform/tween/TransformShortcuts.h"
 #include "platform/tween/Tweens.h"
 #include "platform/tween/UiShortcuts.h"
+#include "shop/AdsManager.h"
 #include "shop/Store.h"
 
 #include <algorithm>
@@ -300,6 +301,9 @@ void TokenCollectPopup::AdsClaimButton() {
     // The video is the advertisement manager's; its reward comes back as "RewardAdsEvent" with
     // "TokenCollectPopup", and only then is the view spent.
     _claimingByVideo = true;
+    if (QuorVella::AdsManager* const ads = QuorVella::AdsManager::Instance()) {
+        ads->Reward(Id);
+    }
 }
 
 void TokenCollectPopup::OnEvent(std::string_view /*eventType*/, const std::any& eventData) {

@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/kit/core/ILogger.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
+#include "shop/AdsManager.h"
 
 #include <cmath>
 #include <limits>
@@ -208,6 +209,9 @@ bool CurrencyManager::ConsumeCash(double amount) {
 bool CurrencyManager::ConsumeGem(int64_t amount) {
     const bool taken = Consume(GemId, amount);
     OnGemAmountChange.Invoke(GetGemAmount());
+    if (QuorVella::AdsManager* const ads = QuorVella::AdsManager::Instance()) {
+        ads->CheckIntervalAfterRW();
+    }
     return taken;
 }
 
@@ -234,6 +238,9 @@ bool CurrencyManager::ConsumeGatchaToken(int64_t amount) {
 bool CurrencyManager::ConsumeEnergyCell(int64_t amount) {
     const bool taken = Consume(EnergyCellId, amount);
     OnEnergyCellAmountChange.Invoke(GetEnergyCellAmount());
+    if (QuorVella::AdsManager* const ads = QuorVella::AdsManager::Instance()) {
+        ads->CheckIntervalAfterRW();
+    }
     return taken;
 }
 

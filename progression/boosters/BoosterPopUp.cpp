@@ -19,6 +19,7 @@
 #include "platform/tween/TransformShortcuts.h"
 #include "progression/boosters/Booster.h"
 #include "progression/boosters/BoosterManager.h"
+#include "shop/AdsManager.h"
 #include "shop/Store.h"
 
 #include <cmath>
@@ -252,8 +253,13 @@ void BoosterPopUp::BoosterTakeButton() {
 
 void BoosterPopUp::AdsButton() {
     ButtonSoundPlay();
-    // The rewarded video is the advertisement manager's; it pays back as "RewardAdsEvent" with
-    // the offer's name.
+    // The rewarded video pays back as "RewardAdsEvent" with the offer's name.
+    if (_boosterName.empty()) {
+        return;
+    }
+    if (QuorVella::AdsManager* const ads = QuorVella::AdsManager::Instance()) {
+        ads->Reward(_boosterName);
+    }
 }
 
 void BoosterPopUp::OnEvent(std::string_view eventType, const std::any& eventData) {

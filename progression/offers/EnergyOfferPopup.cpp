@@ -20,6 +20,7 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/TextLabel.h"
 #include "progression/offers/EnergyOffers.h"
+#include "shop/AdsManager.h"
 #include "shop/Store.h"
 
 #include <algorithm>
@@ -219,6 +220,22 @@ void EnergyOfferPopup::OnAdsButtonClicked() {
     ButtonSoundPlay();
     // The video itself is the advertisement manager's; its reward comes back as "RewardAdsEvent"
     // with "EnergyRecover".
+    _awaitingVideo = true;
+    if (!_unpaidConnection.IsConnected()) {
+        _unpaidConnection = AdsManager::OnRewardedUnpaid.SubscribeScoped(
+            [this](const std::string& placement) { OnRewardedUnpaid(placement); }, LifetimeToken());
+    }
+    if (AdsManager* const ads = AdsManager::Instance()) {
+        ads->Reward(EnergyRecoverPlacement);
+    }
+}
+
+void EnergyOfferPopup::OnRewardedUnpaid(const std::string& placement) {
+    if (placement != EnergyRecoverPlacement || !_awaitingVideo) {
+        return;
+    }
+    _awaitingVideo = false;
+    SetButtonActiveness(adsButton.Get(), true);
 }
 
 void EnergyOfferPopup::OnEvent(std::string_view /*eventType*/, const std::any& eventData) {
@@ -226,6 +243,7 @@ void EnergyOfferPopup::OnEvent(std::string_view /*eventType*/, const std::any& e
     if (placement == nullptr || *placement != EnergyRecoverPlacement) {
         return;
     }
+    _awaitingVideo = false;
     if (EnergyOffers* const offers = _offers.Get()) {
         offers->UseAdsButton();
     }

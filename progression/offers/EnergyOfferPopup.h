@@ -3,6 +3,7 @@
 #include "foundation/events_and_popups/AbstractPopup.h"
 #include "foundation/events_and_popups/IEventListener.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/TimeSpan.h"
 #include "platform/engine/async/Cancellation.h"
 #include "platform/engine/async/Task.h"
@@ -55,6 +56,8 @@ public:
     void        Hide() override;
 
     void OnEvent(std::string_view eventType, const std::any& eventData) override;
+    // A video asked for that cannot pay switches the ads button back on.
+    void OnRewardedUnpaid(const std::string& placement);
     // Scene bindings: "TriggerShow" (the HUD control), the four buttons and "CloseInfo".
     void OnUIEvent(std::string_view method, std::string_view argument) override;
 
@@ -115,6 +118,8 @@ private:
     std::optional<Engine::CancellationTokenSource> _cts;
     std::unique_ptr<UIFlyAnimation>                _flyAnimation;
     bool                                           _isListening = false;
+    bool                                           _awaitingVideo = false;  // the ads button asked for one
+    Engine::ScopedSignalConnection                 _unpaidConnection;
 };
 
 }  // namespace QuorVella

@@ -25,7 +25,7 @@ namespace {
 // player controller moves the player), NewMapPopUp (nothing opens it; the saga map's card is the
 // prestige popup) and PrestigeController (it only holds the reset the scene system runs).
 const std::vector<std::string> kMapComponents = {
-    "ArcadeMachines", "BadCustomer", "BadCustomerPopUp", "BoosterManager", "BoosterPopUp",
+    "AdsManager", "ArcadeMachines", "BadCustomer", "BadCustomerPopUp", "BoosterManager", "BoosterPopUp",
     "BoosterSpawnPoint", "BoosterUIController", "CellCollectArea", "CellProducer", "CellProducerUI",
     "CellTransferButton", "CenterCustomer", "CenterLevelManager", "ChipRain", "CurrencyManager",
     "CustomerPool", "CustomerSpawn", "DayNightCycle", "DayNightSwitch", "DeviceQueue", "EndOfDayPopUp",

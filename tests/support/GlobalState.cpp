@@ -26,6 +26,7 @@
 #include "platform/kit/core/MetaKitCoordinator.h"
 #endif
 #if defined(ARCADE_LINKS_PLATFORM_SDK)
+#include "platform/sdk/ads/AdsPlatform.h"
 #include "platform/sdk/haptics/HapticsPlatform.h"
 #include "platform/sdk/storegames/StoreGamesPlatform.h"
 #include "platform/sdk/storereview/StoreReviewPlatform.h"
@@ -77,6 +78,7 @@ void ResetGlobals() {
     Quorvella::Systems::Sound::SoundManager::IsSoundsActive = true;
 #endif
 #if defined(ARCADE_LINKS_PLATFORM_SDK)
+    Sdk::AdsPlatform::Reset();
     Sdk::Haptics::HapticsPlatform::Reset();
     Sdk::StoreGamesPlatform::Reset();
     Sdk::StoreReviewPlatform::Reset();
