@@ -686,7 +686,8 @@ struct HeadlessRunner::Run {
             context.mapReady = readiness->IsReady();
             context.entities = readiness->Entities();
         }
-        context.popup = popupOnShow;
+        // The popup on show now: a script's step that opened one (a tap) sees it at once.
+        context.popup = popupQueue.Get() != nullptr ? PopupOnShow() : popupOnShow;
         context.popupsShown = &popupsShown;
         context.scriptStopped = scriptStopped;
         return context;

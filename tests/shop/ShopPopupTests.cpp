@@ -69,6 +69,24 @@ TEST_F(ShopPopup, AbsentTargetWarnsAfterTheDelayAndIsCleared) {
     EXPECT_FALSE(log.Contains("not found"));
 }
 
+TEST_F(ShopPopup, TheHudsGemPlusOpensTheShopAtGemsAndItsShopButtonPlainly) {
+    ASSERT_TRUE(StepUntil([] { return Engine::UIInput::Click("GemPlusButton"); }, 120));
+    EXPECT_EQ(OnShow(), "Store");
+    EXPECT_EQ(shop->TargetCategory(), "Gems");
+    ASSERT_TRUE(StepUntil([this] { return ContentShown(); }));
+    Step(kFrames035 + 3);
+    EXPECT_EQ(shop->TargetCategory(), "");
+    ASSERT_TRUE(Engine::UIInput::Click("StoreCloseButton"));
+    EXPECT_EQ(OnShow(), "");
+
+    // The shop's show revealed the shop button for good.
+    ASSERT_TRUE(StepUntil([] { return Engine::UIInput::Click("ShopButton"); }, 120));
+    EXPECT_EQ(OnShow(), "Store");
+    EXPECT_EQ(shop->TargetCategory(), "");
+    ASSERT_TRUE(StepUntil([this] { return ContentShown(); }));
+    EXPECT_NE(Bar("Items"), nullptr);
+}
+
 // A gem button of the game: how its popup opens (none for the cell producer's panel) and its tap.
 struct GemButton {
     const char*           name;
