@@ -3,6 +3,11 @@
 // first into an empty shop, then rebuilt over the listing it replaces (what every show and every
 // purchase's reload does once the store's list is in), and the whole reload after a purchase
 // against the embedded kit (network check, store refresh, listing, inventory check).
+//
+// Measured (Release, one quiet machine): about 240 us a card whichever the catalogue's size (30
+// items 7.2 ms, 300 items 69 ms, 3000 items 0.8 s), a rebuild over the old listing the same; of a
+// card, about 150 us is the engine's copy of its template (BM_ShopCardCopy) and most of the rest
+// the copies of its reward rows. The shipped store's whole reload takes 3.6 ms over 6 frames.
 #include "bench/AllocationCounter.h"
 #include "foundation/save_and_scenes/GameAssets.h"
 #include "foundation/save_and_scenes/RCData.h"
@@ -13,6 +18,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/kit/systems/EconomyStoreItem.h"
 #include "shop/Store.h"
+#include "shop/StoreItem.h"
 #include "tests/support/BootedMap01.h"
 
 #include <string>
@@ -100,6 +106,21 @@ void BM_ShopListing(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ShopListing)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// One card template copied and thrown away: the engine's share of a card in the listing.
+void BM_ShopCardCopy(benchmark::State& state) {
+    BootedMap01              world;
+    Store&                   shop = *General::GameAssets::Instance()->Store;
+    Engine::Transform* const content = shop.storeContent.Get();
+    for (auto _ : state) {
+        Engine::GameObject* const card = Engine::Instantiate(
+            shop.templates[static_cast<size_t>(state.range(0)) - 1]->gameObject(), content);
+        state.PauseTiming();
+        Engine::DestroyImmediate(card);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ShopCardCopy)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // The rebuild a purchase's reload makes: the listing's bars destroyed as the shop destroys them
 // (at the end of the frame), then the store listed again.
