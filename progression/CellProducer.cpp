@@ -26,6 +26,7 @@
 #include "progression/EnergySystemManager.h"
 #include "progression/HudFlights.h"
 #include "shop/AdsManager.h"
+#include "shop/Store.h"
 
 #include <algorithm>
 #include <cmath>
@@ -418,7 +419,12 @@ void CellProducer::OnAdClick() {
 
 void CellProducer::OnGemClick() {
     CurrencyManager* const wallet = CurrencyManager::Instance();
-    if (wallet == nullptr || !wallet->HasEnoughGem(GemPrice, false)) {
+    if (wallet == nullptr) {
+        return;
+    }
+    // Short of gems the shop opens at its gems.
+    if (!wallet->HasEnoughGem(GemPrice, false)) {
+        Scripts::Core::UI::Store::ShowSceneShop(Scripts::Core::UI::Store::GemsCategory);
         return;
     }
     if (wallet->ConsumeGem(GemPrice)) {

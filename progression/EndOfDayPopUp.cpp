@@ -29,6 +29,7 @@
 #include "progression/ProgressionReport.h"
 #include "progression/SliderValues.h"
 #include "shop/AdsManager.h"
+#include "shop/Store.h"
 
 #include <algorithm>
 #include <limits>
@@ -93,6 +94,13 @@ void EndOfDayPopUp::OnDestroy() {
 }
 
 void EndOfDayPopUp::Show() {
+    // Back from under the gem shop: the same day's results, as they were left.
+    if (_coveredInQueue) {
+        _coveredInQueue = false;
+        AbstractPopup::Show();
+        gameObject()->SetActive(true);
+        return;
+    }
     ++_showCount;
     const int32_t earnings = ::TokenAndMoneySystem::TokenExchange::TodayEarningMoney();
     _isRecord = false;
@@ -205,8 +213,12 @@ void EndOfDayPopUp::TakeMoneyButton() {
     ButtonSoundPlay();
     StopSlider();
     CurrencyManager* const wallet = CurrencyManager::Instance();
-    // The gem shop joins with the shop; with too few gems the popup stays with the slider stopped.
-    if (wallet == nullptr || !wallet->HasEnoughGem(GemPrice, false)) {
+    if (wallet == nullptr) {
+        return;
+    }
+    // Short of gems the shop opens at its gems; the results wait under it with the slider stopped.
+    if (!wallet->HasEnoughGem(GemPrice, false)) {
+        Scripts::Core::UI::Store::ShowSceneShop(Scripts::Core::UI::Store::GemsCategory);
         return;
     }
     if (wallet->ConsumeGem(GemPrice)) {
@@ -263,6 +275,13 @@ void EndOfDayPopUp::OnNoThanksClick() {
 }
 
 void EndOfDayPopUp::Hide() {
+    // Covered by a popup of higher priority (the gem shop) the results stay open: the day is not
+    // closed and its night does not begin until the player answers them.
+    if (IsWaitingInQueue()) {
+        _coveredInQueue = true;
+        AbstractPopup::Hide();
+        return;
+    }
     AbstractPopup::Hide();
     ++_showCount;
     _countElapsed = -1;

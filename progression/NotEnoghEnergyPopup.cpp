@@ -19,6 +19,7 @@
 #include "platform/tween/UiShortcuts.h"
 #include "progression/EnergySystemManager.h"
 #include "shop/AdsManager.h"
+#include "shop/Store.h"
 
 #include <algorithm>
 #include <cmath>
@@ -220,10 +221,12 @@ void NotEnoghEnergyPopup::OnGemClick() {
         return;
     }
     CurrencyManager* const wallet = CurrencyManager::Instance();
-    if (wallet == nullptr || !wallet->HasEnoughGem(GemPrice, false)) {
-        // The gem shop is where the player would go from here; until it exists the top-up is
-        // refused with a word in the log.
-        Engine::Debug::Log("NotEnoghEnergyPopup: the energy top-up costs 3 gems; the wallet holds fewer.");
+    if (wallet == nullptr) {
+        return;
+    }
+    // Short of gems the shop opens at its gems over this popup, which shows again when it closes.
+    if (!wallet->HasEnoughGem(GemPrice, false)) {
+        Scripts::Core::UI::Store::ShowSceneShop(Scripts::Core::UI::Store::GemsCategory);
         return;
     }
     if (!wallet->ConsumeGem(GemPrice)) {
