@@ -82,12 +82,11 @@ Sequence Jump(const char* name, Transform* target, Accessor accessor, const glm:
     core->ease = Ease::Linear;
     detail::SequenceCore* sequence = detail::TweenManager::Instance().SpawnSequence();
     sequence->ease = Ease::OutQuad;
-    sequence->target = core->target;
+    detail::TweenManager::Instance().SetTarget(sequence, core->target);
     sequence->targetIsObject = true;
     sequence->targetSlot = core->targetSlot;
     sequence->targetGeneration = core->targetGeneration;
     sequence->Insert(0.0, core);
-    detail::TweenManager::Instance().MarkNested();
     return HandleAccess::Make(sequence);
 }
 
