@@ -1,7 +1,7 @@
 #include "app/report/FrameworkCharactersSection.h"
 
 #include "arcade_components/characters/CharacterGenerator.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/Registered.h"
 
 #include <cstdint>
 
@@ -13,7 +13,7 @@ void FrameworkCharactersSection(const ReportContext& /*context*/, nlohmann::json
     int64_t fresh = 0;
     int64_t respawned = 0;
     for (const TembuPavro::Arcade::CharacterGenerator* const generator :
-         Engine::FindObjectsOfType<TembuPavro::Arcade::CharacterGenerator>(true)) {
+         Engine::Registered<TembuPavro::Arcade::CharacterGenerator>::Instances(true)) {
         fresh += generator->FreshSpawns();
         respawned += generator->Respawns();
     }

@@ -3,7 +3,7 @@
 #include "arcade_components/characters/CustomerNPC.h"
 #include "arcade_components/exchange/ResourceExchangerBase.h"
 #include "ledger/entities/PavroEntity.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/Registered.h"
 
 #include <cstdint>
 #include <utility>
@@ -13,16 +13,16 @@
 namespace ArcadeCentre {
 
 void FrameworkCustomersSection(const ReportContext& /*context*/, nlohmann::json& report) {
-    // Built once in a while, not per frame: one walk over the scenes is fine.
+    // Each type's own list: the map's other components are not walked.
     int64_t served = 0;
     for (const TembuPavro::Arcade::CustomerNPC* const customer :
-         Engine::FindObjectsOfType<TembuPavro::Arcade::CustomerNPC>(true)) {
+         Engine::Registered<TembuPavro::Arcade::CustomerNPC>::Instances(true)) {
         served += customer->ExchangesCompleted();
     }
     int64_t        exchanges = 0;
     nlohmann::json byDevice = nlohmann::json::object();
     for (const TembuPavro::Arcade::ResourceExchangerBase* const device :
-         Engine::FindObjectsOfType<TembuPavro::Arcade::ResourceExchangerBase>(true)) {
+         Engine::Registered<TembuPavro::Arcade::ResourceExchangerBase>::Instances(true)) {
         exchanges += device->ExchangesCompleted();
         if (const TembuPavro::Core::PavroEntity* const entity = device->PavroEntity()) {
             byDevice[entity->EntityId()] = device->ExchangesCompleted();

@@ -1,7 +1,7 @@
 #include "app/report/FrameworkDevicesSection.h"
 
 #include "arcade_components/devices/ResourceGenerator.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/Registered.h"
 
 #include <cstdint>
 
@@ -10,10 +10,10 @@
 namespace ArcadeCentre {
 
 void FrameworkDevicesSection(const ReportContext& /*context*/, nlohmann::json& report) {
-    // The report is built once in a while, not per frame, so one walk over the scenes is fine.
+    // Each type's own list: the map's other components are not walked.
     int64_t cycles = 0;
     for (const TembuPavro::Arcade::ResourceGenerator* const generator :
-         Engine::FindObjectsOfType<TembuPavro::Arcade::ResourceGenerator>(true)) {
+         Engine::Registered<TembuPavro::Arcade::ResourceGenerator>::Instances(true)) {
         cycles += generator->CyclesCompleted();
     }
     report["framework_cycles"] = cycles;

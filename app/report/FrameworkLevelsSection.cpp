@@ -6,6 +6,7 @@
 #include "ledger/entities/AbstractPavroEntity.h"
 #include "ledger/entities/PavroManager.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Registered.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 
 #include <memory>
@@ -18,7 +19,7 @@ namespace {
 // The entity manager of the sample's own scene, or none.
 const TembuPavro::Core::PavroManager* SampleManager(const TembuPavro::Arcade::ArcadeFrameworkSample& sample) {
     for (const TembuPavro::Core::PavroManager* manager :
-         Engine::FindObjectsOfType<TembuPavro::Core::PavroManager>(true)) {
+         Engine::Registered<TembuPavro::Core::PavroManager>::Instances(true)) {
         if (manager->gameObject()->scene() == sample.gameObject()->scene()) {
             return manager;
         }
@@ -54,7 +55,7 @@ void FrameworkLevelsSection(const ReportContext& /*context*/, nlohmann::json& re
     nlohmann::json labels = nlohmann::json::object();
     if (sample != nullptr) {
         for (const TembuPavro::Arcade::StandaloneEntityUpgradeLabel* label :
-             Engine::FindObjectsOfType<TembuPavro::Arcade::StandaloneEntityUpgradeLabel>(true)) {
+             Engine::Registered<TembuPavro::Arcade::StandaloneEntityUpgradeLabel>::Instances(true)) {
             if (!label->IsInitialized() || label->gameObject()->scene() != sample->gameObject()->scene()) {
                 continue;
             }

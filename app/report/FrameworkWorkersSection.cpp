@@ -2,7 +2,7 @@
 
 #include "arcade_components/characters/ResourceWorkerNPC.h"
 #include "ledger/entities/PavroEntity.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/Registered.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +13,7 @@ void FrameworkWorkersSection(const ReportContext& /*context*/, nlohmann::json& r
     nlohmann::json workers = nlohmann::json::object();
     // Inactive workers count too: one switched off keeps what it carries.
     for (const TembuPavro::Arcade::ResourceWorkerNPC* const worker :
-         Engine::FindObjectsOfType<TembuPavro::Arcade::ResourceWorkerNPC>(true)) {
+         Engine::Registered<TembuPavro::Arcade::ResourceWorkerNPC>::Instances(true)) {
         const TembuPavro::Core::PavroEntity* const entity = worker->PavroEntity();
         if (entity == nullptr) {
             continue;

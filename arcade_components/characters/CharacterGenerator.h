@@ -2,6 +2,7 @@
 
 #include "arcade_components/devices/ResourceGenerator.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Registered.h"
 #include "platform/engine/async/Task.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ namespace TembuPavro::Arcade {
 // an error. A spawn that fails (no registry entry, no template, a template without a PavroEntity)
 // is logged and ends that round of spawning; the character's record stays in the ledger, and the
 // next respawn tries again.
-class CharacterGenerator : public ResourceGenerator {
+class CharacterGenerator : public ResourceGenerator, public Engine::Registered<CharacterGenerator> {
     ENGINE_COMPONENT("CharacterGenerator")
 
 public:

@@ -2,6 +2,7 @@
 
 #include "arcade_components/characters/ExchangeNPCBase.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Registered.h"
 #include "platform/engine/Signal.h"
 
 #include <cstdint>
@@ -39,7 +40,7 @@ class ResourceStand;
 //
 // The draw of items never exceeds what the stacking grid can show; a destroyed customer leaves its
 // standing point (its line place is dropped by the device).
-class CustomerNPC final : public ExchangeNPCBase {
+class CustomerNPC final : public ExchangeNPCBase, public Engine::Registered<CustomerNPC> {
     ENGINE_COMPONENT("CustomerNPC")
 
 public:

@@ -17,7 +17,21 @@ bool GenericAnimationEventReceiver::RelayAnimationEvent(std::string_view functio
     if (functionName != MethodName) {
         return false;
     }
-    AnimationEvent(std::string(stringParameter));
+    // The text goes through the receiver's own string, so a steady swing allocates nothing; an event
+    // relayed while another one is (a listener's call firing more) takes a string of its own.
+    if (_relaying) {
+        AnimationEvent(std::string(stringParameter));
+        return true;
+    }
+    _relaying = true;
+    _parameter.assign(stringParameter);
+    try {
+        AnimationEvent(_parameter);
+    } catch (...) {
+        _relaying = false;
+        throw;
+    }
+    _relaying = false;
     return true;
 }
 

@@ -38,6 +38,10 @@ public:
 
 protected:
     bool RelayAnimationEvent(std::string_view functionName, std::string_view stringParameter) override;
+
+private:
+    std::string _parameter;  // the text being relayed
+    bool        _relaying = false;
 };
 
 }  // namespace TembuPavro::Arcade

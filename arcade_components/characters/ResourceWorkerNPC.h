@@ -4,6 +4,7 @@
 #include "ledger/entities/IEntityComponent.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Registered.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Signal.h"
 
@@ -48,7 +49,9 @@ class IResourceSource;
 // wants, and a unit the sink no longer wants when it lands goes back to the worker's count. A worker
 // without usable equipment for its farmables skips them (with one warning). Flights end with the
 // worker: a destroyed worker's items are destroyed and credit no one.
-class ResourceWorkerNPC : public Engine::Behaviour, public Core::IEntityComponent {
+class ResourceWorkerNPC : public Engine::Behaviour,
+                          public Core::IEntityComponent,
+                          public Engine::Registered<ResourceWorkerNPC> {
     ENGINE_COMPONENT("ResourceWorkerNPC")
 
 public:

@@ -4,6 +4,7 @@
 #include "arcade_components/devices/ResourceGenerator.h"
 #include "arcade_components/interaction/IInteractionHandler.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Registered.h"
 
 #include <functional>
 #include <string>
@@ -23,7 +24,8 @@ class InteractionArea;
 // stacked items in a display grid and taken at its output area through the source contract.
 class FactoryResourceGenerator : public ResourceGenerator,
                                  public IInteractionHandler,
-                                 public IResourceSource {
+                                 public IResourceSource,
+                                 public Engine::Registered<FactoryResourceGenerator> {
     ENGINE_COMPONENT("FactoryResourceGenerator")
 
 public:

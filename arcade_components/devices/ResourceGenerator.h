@@ -5,6 +5,7 @@
 #include "ledger/entities/IEntityComponent.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Registered.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,7 +34,9 @@ namespace TembuPavro::Arcade {
 // written to the device preferences when a cycle completes and when units are collected, the input
 // storage when a cycle takes ingredients and when inputs arrive; the running cycle is not saved, so
 // a restart begins a new one.
-class ResourceGenerator : public Engine::Behaviour, public Core::IEntityComponent {
+class ResourceGenerator : public Engine::Behaviour,
+                          public Core::IEntityComponent,
+                          public Engine::Registered<ResourceGenerator> {
     ENGINE_COMPONENT("ResourceGenerator")
 
 public:

@@ -8,6 +8,7 @@
 #include "ledger/entities/IEntityComponent.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Registered.h"
 #include "platform/engine/async/Task.h"
 
 #include <cstdint>
@@ -44,7 +45,8 @@ class InteractionArea;
 class ResourceExchangerBase : public Engine::Behaviour,
                               public IResourceSource,
                               public IInteractionHandler,
-                              public Core::IEntityComponent {
+                              public Core::IEntityComponent,
+                              public Engine::Registered<ResourceExchangerBase> {
 public:
     using QueuePositionRequest = LineQueues::QueuePositionRequest;
 

@@ -3,6 +3,7 @@
 #include "arcade_components/devices/ResourceGenerator.h"
 #include "arcade_components/farming/IFarmable.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Registered.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Signal.h"
 #include "platform/engine/ui/UIEvent.h"
@@ -38,7 +39,9 @@ struct ModelReplacement {
 //
 // Farming writes the lowered output at once, so a reloaded farmable never offers again units
 // that were already dropped.
-class FarmableResourceGenerator : public ResourceGenerator, public IFarmable {
+class FarmableResourceGenerator : public ResourceGenerator,
+                                  public IFarmable,
+                                  public Engine::Registered<FarmableResourceGenerator> {
     ENGINE_COMPONENT("FarmableResourceGenerator")
 
 public:

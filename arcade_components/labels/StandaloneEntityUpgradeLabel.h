@@ -5,6 +5,7 @@
 #include "ledger/core/EntityChangeType.h"
 #include "ledger/entities/IInitializeObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Registered.h"
 #include "platform/engine/Signal.h"
 #include "platform/engine/async/Task.h"
 
@@ -26,7 +27,9 @@ class ResourceBubble;
 // manager, which initialises it once the scene's entities are bound.
 //
 // Buy and Upgrade labels of one entity keep separate reservations: the type is part of the id.
-class StandaloneEntityUpgradeLabel : public GroundPaymentLabel, public Core::IInitializeObject {
+class StandaloneEntityUpgradeLabel : public GroundPaymentLabel,
+                                     public Core::IInitializeObject,
+                                     public Engine::Registered<StandaloneEntityUpgradeLabel> {
     ENGINE_COMPONENT("StandaloneEntityUpgradeLabel")
 
 public:

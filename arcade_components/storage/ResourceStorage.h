@@ -7,6 +7,7 @@
 #include "ledger/entities/IEntityComponent.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Registered.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,7 +33,8 @@ class ResourceStorage : public Engine::Behaviour,
                         public IResourceSource,
                         public IInteractionHandler,
                         public IResourceSink,
-                        public Core::IEntityComponent {
+                        public Core::IEntityComponent,
+                        public Engine::Registered<ResourceStorage> {
     ENGINE_COMPONENT("ResourceStorage")
 
 public:

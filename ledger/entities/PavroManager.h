@@ -6,6 +6,7 @@
 #include "platform/engine/Dictionary.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Registered.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/async/Cancellation.h"
 #include "platform/engine/async/Task.h"
@@ -36,7 +37,7 @@ class PavroSystem;
 //
 // The engine reports a scene's unload after the scene's objects are gone, so the unload watch is a
 // small record that outlives the manager; it reacts to the manager's own scene only.
-class PavroManager : public Engine::Behaviour {
+class PavroManager : public Engine::Behaviour, public Engine::Registered<PavroManager> {
     ENGINE_COMPONENT("PavroManager")
 
 public:

@@ -235,6 +235,20 @@ size_t IndexInParentComponents(const GameObject* object, const Component* compon
     throw ArgumentException("The component does not belong to its game object.");
 }
 
+std::optional<std::pair<size_t, size_t>> ObjectWalkPlace(const Component* component, bool includeInactive) {
+    // What Runtime::StorageAt and ForEachObjectOfType let through.
+    const GameObject* const object = component != nullptr ? component->gameObject() : nullptr;
+    if (object == nullptr || !component->IsAlive() || !object->IsAlive() || object->_destroying ||
+        object->_storageIndex < 0) {
+        return std::nullopt;
+    }
+    if (!includeInactive && (!object->activeInHierarchy() || !component->IsEnabledSelf())) {
+        return std::nullopt;
+    }
+    return std::make_pair(static_cast<size_t>(object->_storageIndex),
+                          IndexInParentComponents(object, component));
+}
+
 GameObject* OwnerObject(Object* target) {
     if (target == nullptr) {
         return nullptr;

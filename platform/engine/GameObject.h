@@ -6,10 +6,13 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -23,6 +26,10 @@ namespace detail {
 std::shared_ptr<Component> AddComponentPrepared(GameObject* object, std::shared_ptr<Component> component);
 // Makes a root object, with everything below it, a root of another scene.
 void MoveRootToScene(GameObject* root, int sceneHandle);
+// Where a walk of every object (FindObjectsOfType) meets the component: its object's place in the
+// engine's storage (creation order) and its own place in the object's list; nothing when that walk
+// would skip it (destroyed, not on a live object, or inactive or disabled when those are left out).
+std::optional<std::pair<size_t, size_t>> ObjectWalkPlace(const Component* component, bool includeInactive);
 }  // namespace detail
 
 // A scene object: a name, tag, layer, active flag, a transform and an ordered list of
@@ -82,8 +89,9 @@ public:
 private:
     friend class Runtime;
     friend class Transform;
-    friend void                       DontDestroyOnLoad(Object* object);
-    friend void                       detail::MoveRootToScene(GameObject* root, int sceneHandle);
+    friend void DontDestroyOnLoad(Object* object);
+    friend void detail::MoveRootToScene(GameObject* root, int sceneHandle);
+    friend std::optional<std::pair<size_t, size_t>> detail::ObjectWalkPlace(const Component*, bool);
     friend std::shared_ptr<Component> detail::AddComponentPrepared(GameObject*, std::shared_ptr<Component>);
     GameObject() = default;
     void Attach(std::shared_ptr<Component> component);

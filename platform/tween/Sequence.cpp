@@ -58,7 +58,6 @@ TweenCore* Nestable(SequenceCore* sequence, const TweenHandle& handle, const cha
     }
     // Its own clock and auto-kill no longer apply: the sequence steps it and ends it.
     tween->playing = true;
-    detail::TweenManager::Instance().MarkNested();
     return tween;
 }
 

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <initializer_list>
 #include <utility>
 
 namespace Tweening {
@@ -82,12 +84,11 @@ Sequence Jump(const char* name, Transform* target, Accessor accessor, const glm:
     core->ease = Ease::Linear;
     detail::SequenceCore* sequence = detail::TweenManager::Instance().SpawnSequence();
     sequence->ease = Ease::OutQuad;
-    sequence->target = core->target;
+    detail::TweenManager::Instance().SetTarget(sequence, core->target);
     sequence->targetIsObject = true;
     sequence->targetSlot = core->targetSlot;
     sequence->targetGeneration = core->targetGeneration;
     sequence->Insert(0.0, core);
-    detail::TweenManager::Instance().MarkNested();
     return HandleAccess::Make(sequence);
 }
 
@@ -277,17 +278,31 @@ Tweener DOShakeScale(Transform* target, float duration, const glm::vec3& strengt
     return tween;
 }
 
-Tweener DOPath(Transform* target, std::vector<glm::vec3> path, float duration, PathType pathType, PathMode,
-               int resolution) {
+namespace {
+
+Tweener PathTween(Transform* target, const glm::vec3* points, size_t count, float duration, PathType pathType,
+                  int resolution) {
     const Scope  scope;
     TweenerCore* core = NewTargetTweener(target, "DOPath", duration);
     Position(core, target);
     core->plugin = Plugin::Path;
     core->mask = kXyz;
-    core->waypoints = std::move(path);
+    core->waypoints.assign(points, points + count);
     core->pathType = pathType;
     core->resolution = std::max(1, resolution);
     return HandleAccess::Make(core);
+}
+
+}  // namespace
+
+Tweener DOPath(Transform* target, std::vector<glm::vec3> path, float duration, PathType pathType, PathMode,
+               int resolution) {
+    return PathTween(target, path.data(), path.size(), duration, pathType, resolution);
+}
+
+Tweener DOPath(Transform* target, std::initializer_list<glm::vec3> path, float duration, PathType pathType,
+               PathMode, int resolution) {
+    return PathTween(target, path.begin(), path.size(), duration, pathType, resolution);
 }
 
 }  // namespace Tweening

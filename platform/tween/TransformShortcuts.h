@@ -4,6 +4,7 @@
 #include "platform/tween/TweenEnums.h"
 #include "platform/tween/Tweener.h"
 
+#include <initializer_list>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -83,6 +84,11 @@ Tweener DOShakeScale(Engine::Transform* target, float duration, const glm::vec3&
 // A move through world points, starting from where the target stands when the tween starts, at
 // constant speed along the way. Catmull-Rom paths are sampled `resolution` times per segment.
 Tweener DOPath(Engine::Transform* target, std::vector<glm::vec3> path, float duration,
+               PathType pathType = PathType::Linear, PathMode pathMode = PathMode::Full3D,
+               int resolution = 10);
+// The same for points written out at the call: they are copied into the tween's own storage, which
+// a reused tween keeps, so a path of a steady game allocates nothing.
+Tweener DOPath(Engine::Transform* target, std::initializer_list<glm::vec3> path, float duration,
                PathType pathType = PathType::Linear, PathMode pathMode = PathMode::Full3D,
                int resolution = 10);
 

@@ -177,7 +177,7 @@ void TweenHandle::DoSetTarget(const void* identity, const Engine::Object* object
     if (core == nullptr) {
         return;
     }
-    core->target = identity;
+    detail::TweenManager::Instance().SetTarget(core, identity);
     core->targetIsObject = object != nullptr;
     core->targetSlot = object != nullptr ? object->Slot() : 0;
     core->targetGeneration = object != nullptr ? object->Generation() : 0;

@@ -3,6 +3,7 @@
 #include "platform/tween/detail/HandleAccess.h"
 #include "platform/tween/detail/TweenManager.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,7 +40,7 @@ int KillMatching(bool complete, Match matches) {
     int          killed = 0;
     for (size_t i = 0; i < count; ++i) {
         TweenCore* core = roots[i];
-        if (core->active && core->parent == nullptr && matches(core)) {
+        if (core != nullptr && core->active && core->parent == nullptr && matches(core)) {
             core->Kill(complete);
             ++killed;
         }
@@ -95,7 +96,30 @@ Sequence Tweens::Sequence() {
 }
 
 int Tweens::KillTarget(const void* identity, bool complete) {
-    return KillMatching(complete, [identity](const TweenCore* core) { return core->HasTarget(identity); });
+    // The target's own cores lead to the roots to kill (sequences holding one included), taken in
+    // creation order, as a walk of every root would meet them; roots made while callbacks run are
+    // spared.
+    const Scope                 scope;
+    TweenManager&               manager = TweenManager::Instance();
+    const TweenManager::Scratch roots;
+    for (TweenCore* core = manager.FirstOfTarget(identity); core != nullptr; core = core->nextOfTarget) {
+        TweenCore* const root = core->Root();
+        if (root->active && root->rootIndex != TweenCore::kNotRoot) {
+            roots.list.push_back(root);
+        }
+    }
+    const auto bySpawn = [](const TweenCore* a, const TweenCore* b) { return a->spawnOrder < b->spawnOrder; };
+    std::sort(roots.list.begin(), roots.list.end(), bySpawn);
+    roots.list.erase(std::unique(roots.list.begin(), roots.list.end()), roots.list.end());
+    int killed = 0;
+    for (TweenCore* const root : roots.list) {
+        // A callback of an earlier kill may have ended it or changed its target meanwhile.
+        if (root->active && root->parent == nullptr && root->HasTarget(identity)) {
+            root->Kill(complete);
+            ++killed;
+        }
+    }
+    return killed;
 }
 
 int Tweens::Kill(std::string_view id, bool complete) {
@@ -112,10 +136,11 @@ int Tweens::KillAll(bool complete) {
 }
 
 bool Tweens::IsTweeningTarget(const void* identity) {
-    const Scope scope;
-    for (const TweenCore* core : TweenManager::Instance().Roots()) {
-        if (core->active && core->parent == nullptr && core->playing && !core->complete &&
-            core->HasTarget(identity)) {
+    const Scope   scope;
+    TweenManager& manager = TweenManager::Instance();
+    for (TweenCore* core = manager.FirstOfTarget(identity); core != nullptr; core = core->nextOfTarget) {
+        const TweenCore* const root = core->Root();
+        if (root->active && root->parent == nullptr && root->playing && !root->complete) {
             return true;
         }
     }
@@ -126,7 +151,7 @@ int Tweens::TotalActiveTweens() {
     const Scope scope;
     int         count = 0;
     for (const TweenCore* core : TweenManager::Instance().Roots()) {
-        count += core->active && core->parent == nullptr ? 1 : 0;
+        count += core != nullptr && core->active && core->parent == nullptr ? 1 : 0;
     }
     return count;
 }
@@ -135,7 +160,10 @@ int Tweens::TotalPlayingTweens() {
     const Scope scope;
     int         count = 0;
     for (const TweenCore* core : TweenManager::Instance().Roots()) {
-        count += core->active && core->parent == nullptr && core->playing && !core->complete ? 1 : 0;
+        count +=
+            core != nullptr && core->active && core->parent == nullptr && core->playing && !core->complete
+                ? 1
+                : 0;
     }
     return count;
 }

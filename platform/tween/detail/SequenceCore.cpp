@@ -1,5 +1,7 @@
 #include "platform/tween/detail/SequenceCore.h"
 
+#include "platform/tween/detail/TweenManager.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -15,6 +17,7 @@ void SequenceCore::InsertItem(Item item) {
 }
 
 void SequenceCore::Insert(double at, TweenCore* tween) {
+    TweenManager::Instance().MarkNested(tween);
     tween->parent = this;
     InsertItem(Item{tween, nullptr, at, at + tween->FullDuration()});
     lastInsertTime = at;

@@ -15,7 +15,7 @@ TweenerCore* NewTargetTweener(const Engine::Object* target, const char* shortcut
     }
     TweenerCore* core = TweenManager::Instance().SpawnTweener();
     core->duration = std::max(0.0f, duration);
-    core->target = target;
+    TweenManager::Instance().SetTarget(core, target);
     core->targetIsObject = true;
     core->targetSlot = target->Slot();
     core->targetGeneration = target->Generation();

@@ -4,6 +4,7 @@
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenEnums.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -83,7 +84,7 @@ public:
     int         intId = 0;
     bool        hasTextId = false;
     bool        hasIntId = false;
-    const void* target = nullptr;  // identity used by kill-by-target
+    const void* target = nullptr;  // identity used by kill-by-target; set through TweenManager::SetTarget
     bool        targetIsObject = false;
     uint32_t    targetSlot = 0;  // liveness of an engine object target
     uint32_t    targetGeneration = 0;
@@ -98,6 +99,15 @@ public:
     std::function<void()>                           onComplete;
     std::function<void()>                           onKill;
     std::vector<Engine::TaskCompletionSource<void>> waiters;
+
+    // The manager's bookkeeping: the place in its root list (kNotRoot once killed or nested), the
+    // order of spawning, and the list of cores filed under the same target (TargetIndex).
+    static constexpr size_t kNotRoot = static_cast<size_t>(-1);
+    size_t                  rootIndex = kNotRoot;
+    uint64_t                spawnOrder = 0;
+    const void*             filedTarget = nullptr;
+    TweenCore*              nextOfTarget = nullptr;
+    TweenCore*              previousOfTarget = nullptr;
 
     // State.
     TweenCore* parent = nullptr;  // the sequence holding this core

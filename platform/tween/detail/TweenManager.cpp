@@ -76,7 +76,7 @@ void TweenManager::Step() {
     const size_t count = _roots.size();
     for (size_t i = 0; i < count; ++i) {
         TweenCore* const core = _roots[i];
-        if (!core->active || core->parent != nullptr) {
+        if (core == nullptr || !core->active || core->parent != nullptr) {
             continue;
         }
         const double delta = core->unscaled ? unscaledDelta : scaled;
@@ -115,14 +115,13 @@ Core* TweenManager::Take(std::vector<std::unique_ptr<Core>>& store, std::vector<
         free.push_back(store.back().get());
         // Room for every core made so far, so that killing and despawning never allocate.
         free.reserve(store.size());
-        const size_t all = _tweenerStore.size() + _sequenceStore.size();
-        _roots.reserve(all);
-        _killed.reserve(all);
-        _despawning.reserve(all);
+        ReserveForCores(_tweenerStore.size() + _sequenceStore.size());
     }
     Core* const core = free.back();
     free.pop_back();
     core->active = true;
+    core->spawnOrder = ++_spawned;
+    core->rootIndex = _roots.size();
     _roots.push_back(core);
     return core;
 }
@@ -136,15 +135,54 @@ SequenceCore* TweenManager::SpawnSequence() {
 }
 
 void TweenManager::QueueDespawn(TweenCore* core) {
+    RemoveRoot(core);
     _killed.push_back(core);
-    _compact = true;
     if (_depth == 0) {
         Flush();
     }
 }
 
-void TweenManager::MarkNested() {
-    _compact = true;
+void TweenManager::MarkNested(TweenCore* core) {
+    RemoveRoot(core);
+}
+
+void TweenManager::RemoveRoot(TweenCore* core) {
+    // A hole, not an erase: a kill costs the same however many tweens run, and a walk of the list
+    // in progress keeps its places.
+    if (core->rootIndex == TweenCore::kNotRoot) {
+        return;
+    }
+    _roots[core->rootIndex] = nullptr;
+    core->rootIndex = TweenCore::kNotRoot;
+    ++_rootHoles;
+}
+
+void TweenManager::SetTarget(TweenCore* core, const void* target) {
+    core->target = target;
+    _targets.File(core, target);
+}
+
+void TweenManager::ReserveForCores(size_t cores) {
+    // Holes may stand beside the live roots until the next compaction, hence twice the cores.
+    _roots.reserve(2 * cores);
+    _killed.reserve(cores);
+    _despawning.reserve(cores);
+    _targets.Reserve(cores);
+}
+
+TweenManager::Scratch::Scratch() : list(Instance().BorrowScratch()) {}
+
+TweenManager::Scratch::~Scratch() {
+    list.clear();
+    --Instance()._scratchInUse;
+}
+
+std::vector<TweenCore*>& TweenManager::BorrowScratch() {
+    if (_scratchInUse == _scratch.size()) {
+        _scratch.push_back(std::make_unique<std::vector<TweenCore*>>());
+        _scratch.back()->reserve(16);
+    }
+    return *_scratch[_scratchInUse++];
 }
 
 void TweenManager::SetCapacity(int tweeners, int sequences) {
@@ -159,22 +197,19 @@ void TweenManager::SetCapacity(int tweeners, int sequences) {
         _sequenceStore.push_back(std::make_unique<SequenceCore>());
         _freeSequences.push_back(_sequenceStore.back().get());
     }
-    const size_t total = static_cast<size_t>(_tweenersCapacity) + static_cast<size_t>(_sequencesCapacity);
-    _roots.reserve(total);
-    _killed.reserve(total);
-    _despawning.reserve(total);
+    ReserveForCores(_tweenerStore.size() + _sequenceStore.size());
     _freeTweeners.reserve(_tweenerStore.size());
     _freeSequences.reserve(_sequenceStore.size());
 }
 
 void TweenManager::Clear() {
     for (TweenCore* core : _roots) {
-        if (core->active && core->parent == nullptr) {
+        if (core != nullptr && core->active && core->parent == nullptr) {
             core->MarkKilledSilently();
+            RemoveRoot(core);
             _killed.push_back(core);
         }
     }
-    _compact = true;
     if (_depth == 0) {
         Flush();
     }
@@ -187,24 +222,30 @@ void TweenManager::Flush() {
     _flushing = true;
     // Clearing a core's callbacks may run destructors of game code that kill further tweens; those
     // are handled in the next round.
-    while (_compact || !_killed.empty()) {
-        if (_compact) {
-            _compact = false;
-            _roots.erase(std::remove_if(
-                             _roots.begin(), _roots.end(),
-                             [](const TweenCore* core) { return !core->active || core->parent != nullptr; }),
-                         _roots.end());
-        }
+    while (!_killed.empty()) {
         _despawning.swap(_killed);
         for (TweenCore* core : _despawning) {
             Despawn(core);
         }
         _despawning.clear();
     }
+    // Compacted once the holes are as many as the roots, so each hole is moved past once on average.
+    if (_rootHoles > 0 && 2 * _rootHoles >= _roots.size()) {
+        size_t out = 0;
+        for (TweenCore* const core : _roots) {
+            if (core != nullptr) {
+                core->rootIndex = out;
+                _roots[out++] = core;
+            }
+        }
+        _roots.resize(out);
+        _rootHoles = 0;
+    }
     _flushing = false;
 }
 
 void TweenManager::Despawn(TweenCore* core) {
+    _targets.Unfile(core);
     if (core->kind == CoreKind::Sequence) {
         auto* const sequence = static_cast<SequenceCore*>(core);
         for (const auto& item : sequence->items()) {

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,7 @@ void operator delete[](void* memory, std::size_t) noexcept {
 namespace {
 
 using namespace Tweening;
+using TweenTests::EventLog;
 using TweenTests::TweenTest;
 
 class TweenManagerTest : public TweenTest {};
@@ -107,6 +110,99 @@ TEST_F(TweenManagerTest, ASteadyFrameAllocatesNothing) {
     }
     EXPECT_EQ(g_allocations.load() - before, 0);
     EXPECT_GT(updates, 20);
+}
+
+// Kill and look-up by target go through an index of the tweens by target; these pin that they
+// still find what a walk of every tween would: sequences holding a tween of the target, retargeted
+// tweens under their new target only, in creation order, and nothing of a reused core's old life.
+TEST_F(TweenManagerTest, KillByTargetFindsExactlyTheTargetsTweensAmongManyInCreationOrder) {
+    Tweens::SetTweensCapacity(1000, 400);
+    std::vector<Engine::Transform*> targets;
+    for (int i = 0; i < 300; ++i) {
+        targets.push_back(NewObject());
+        DOMoveX(targets.back(), 10.0f, 1.0f);
+        DOJump(targets.back(), glm::vec3(0, 0, 5), 1.0f, 1, 1.0f);
+    }
+    Engine::Transform* const t = targets[150];
+    Engine::Transform* const other = targets[151];
+    EventLog                 log;
+    DOScale(t, 2.0f, 1.0f).OnKill(log.Record("scale"));
+    Tweens::Sequence()
+        .Append(DOMoveY(other, 1.0f, 1.0f))
+        .Append(DOMoveZ(t, 1.0f, 1.0f))
+        .OnKill(log.Record("held"));
+    DOScale(other, 2.0f, 1.0f).SetTarget(t).OnKill(log.Record("retargeted"));
+    DOMoveY(t, 2.0f, 1.0f).SetTarget(other).OnKill(log.Record("moved away"));
+    Advance(0.25f);
+    const int running = Tweens::TotalActiveTweens();
+
+    EXPECT_EQ(Tweens::Kill(t), 5);  // its move and jump, the scale, the sequence, the retargeted one
+    EXPECT_EQ(log.events, (std::vector<std::string>{"scale", "held", "retargeted"}));
+    EXPECT_FALSE(Tweens::IsTweening(t));
+    EXPECT_TRUE(Tweens::IsTweening(other));
+    EXPECT_EQ(Tweens::TotalActiveTweens(), running - 5);
+    EXPECT_EQ(Tweens::Kill(other), 3);  // its move, its jump, the one moved to it
+    EXPECT_EQ(log.events.back(), "moved away");
+    // The rest, one target after the other from the back, two tweens each.
+    for (size_t i = targets.size(); i-- > 0;) {
+        if (targets[i] != t && targets[i] != other) {
+            ASSERT_EQ(Tweens::Kill(targets[i]), 2) << i;
+        }
+    }
+    EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
+}
+
+TEST_F(TweenManagerTest, AReusedTweenIsFoundByItsNewTargetOnly) {
+    Engine::Transform* const first = NewObject("first");
+    Engine::Transform* const second = NewObject("second");
+    DOMoveX(first, 10.0f, 1.0f);
+    EXPECT_EQ(Tweens::Kill(first), 1);
+    const Tweener reused = DOMoveX(second, 10.0f, 1.0f);  // takes the core the kill gave back
+    EXPECT_FALSE(Tweens::IsTweening(first));
+    EXPECT_EQ(Tweens::Kill(first), 0);
+    EXPECT_TRUE(reused.IsActive());
+    EXPECT_EQ(Tweens::Kill(second), 1);
+}
+
+TEST_F(TweenManagerTest, AKillCallbackMayKillAnotherTargetsTweens) {
+    Engine::Transform* const t = NewObject("t");
+    Engine::Transform* const other = NewObject("other");
+    int                      killedWithIt = -1;
+    DOMoveX(t, 10.0f, 1.0f).OnKill([&] { killedWithIt = Tweens::Kill(other); });
+    DOMoveY(t, 10.0f, 1.0f);
+    const Tweener spared = DOMoveX(other, 10.0f, 1.0f);
+    DOMoveY(other, 10.0f, 1.0f);
+    EXPECT_EQ(Tweens::Kill(t), 2);
+    EXPECT_EQ(killedWithIt, 2);
+    EXPECT_FALSE(spared.IsActive());
+    EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
+}
+
+TEST_F(TweenManagerTest, KillingByTargetAllocatesNothing) {
+    Tweens::SetTweensCapacity(400, 200);
+    std::vector<Engine::Transform*> targets;
+    for (int i = 0; i < 100; ++i) {
+        targets.push_back(NewObject());
+    }
+    const auto tweenAll = [&] {
+        for (Engine::Transform* const each : targets) {
+            DOMoveX(each, 10.0f, 1.0f);
+            DOJump(each, glm::vec3(0, 0, 5), 1.0f, 1, 1.0f);
+        }
+    };
+    tweenAll();
+    for (Engine::Transform* const each : targets) {
+        Tweens::Kill(each);
+    }
+    tweenAll();  // on the cores the kills gave back
+    Advance(0.25f);
+    const long before = g_allocations.load();
+    int        killed = 0;
+    for (Engine::Transform* const each : targets) {
+        killed += Tweens::Kill(each);
+    }
+    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(killed, 200);
 }
 
 }  // namespace

@@ -356,11 +356,30 @@ void Animator::FireEvents(double from, double to) {
 }
 
 void Animator::Dispatch(const std::shared_ptr<AnimationClip>& clip, size_t eventIndex) {
-    // Copied: a receiver may change the clip's event list.
-    const AnimationEvent event = clip->events()[eventIndex];
-    bool                 taken = false;
-    for (IAnimationEventReceiver* receiver : gameObject()->GetComponents<IAnimationEventReceiver>()) {
-        Runtime::Guard(
+    DispatchScratch  nested;
+    DispatchScratch& scratch = _dispatching == 0 ? _dispatchScratch : nested;
+    struct Depth {
+        int& count;
+        explicit Depth(int& value) : count(++value) {}
+        ~Depth() { --count; }
+    } const depth(_dispatching);
+    // Copied: a receiver may change the clip's event list, or this object's components.
+    const AnimationEvent& source = clip->events()[eventIndex];
+    AnimationEvent&       event = scratch.event;
+    event.time = source.time;
+    event.functionName.assign(source.functionName);
+    event.stringParameter.assign(source.stringParameter);
+    scratch.receivers.clear();
+    for (const auto& component : gameObject()->components()) {
+        if (component->IsAlive()) {
+            if (auto* const receiver = dynamic_cast<IAnimationEventReceiver*>(component.get())) {
+                scratch.receivers.push_back(receiver);
+            }
+        }
+    }
+    bool taken = false;
+    for (IAnimationEventReceiver* const receiver : scratch.receivers) {
+        Runtime::Guarded(
             [&] { taken = receiver->OnAnimationEvent(event.functionName, event.stringParameter) || taken; });
     }
     if (!taken) {

@@ -12,6 +12,7 @@
 namespace Engine {
 
 class Fields;
+class IAnimationEventReceiver;
 
 enum class AnimatorUpdateMode {
     Normal = 0,          // each frame, by the scaled frame time
@@ -148,6 +149,16 @@ private:
     float              _speed = 1;
     AnimatorUpdateMode _updateMode = AnimatorUpdateMode::Normal;
     bool               _keepStateOnDisable = false;
+
+    // What an event dispatch copies: the event and the receivers. The animator's own storage is
+    // reused, so a steady animation allocates nothing; a dispatch that starts while another runs
+    // (a receiver firing more events) takes its own.
+    struct DispatchScratch {
+        AnimationEvent                        event;
+        std::vector<IAnimationEventReceiver*> receivers;
+    };
+    DispatchScratch _dispatchScratch;
+    int             _dispatching = 0;
 };
 
 }  // namespace Engine
