@@ -624,13 +624,8 @@ std::vector<GameObject*> Runtime::Objects() {
     return all;
 }
 
-size_t Runtime::StorageSize() {
-    return State().objects.size();
-}
-
-GameObject* Runtime::StorageAt(size_t index) {
-    GameObject* const object = State().objects[index].get();
-    return object != nullptr && object->IsAlive() && !object->_destroying ? object : nullptr;
+const std::vector<std::unique_ptr<GameObject>>& Runtime::Storage() {
+    return State().objects;
 }
 
 size_t Runtime::ComponentCount() {
