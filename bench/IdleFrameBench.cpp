@@ -62,12 +62,33 @@ void MeasureFrames(benchmark::State& state, Frame frame) {
     Engine::Runtime::Step(kFrameSeconds);
 }
 
-// Ten simulated minutes of a new game of map01 that nobody plays, from the boot on.
+// Ten simulated minutes of a new game of map01 that nobody plays, from the boot on. Beside the
+// allocations of all frames, `quiet_allocs_per_frame` counts those of the frames that exchange
+// nothing with the embedded backend or live-ops (no request sent, travelling, delivered or
+// answered): the game's own idle work. The others carry its calls to the backend as its rules
+// time them (the energy refill's refresh, the network probe, the ledger's first sync), each a
+// request and an answer through the services' JSON.
 void BM_Map01IdleFrame(benchmark::State& state) {
     QuietLog();
     TestSupport::BootedMap01 world;
     QuietLog();
-    MeasureFrames(state, IdleMap01Frame);
+    uint64_t quietAllocations = 0;
+    uint64_t quietFrames = 0;
+    MeasureFrames(state, [&] {
+        const size_t   inFlight = world.InFlight();
+        const size_t   delivered = world.Delivered();
+        const uint64_t before = Bench::AllocationCount();
+        IdleMap01Frame();
+        const uint64_t made = Bench::AllocationCount() - before;
+        if (inFlight == 0 && world.InFlight() == 0 && world.Delivered() == delivered) {
+            quietAllocations += made;
+            ++quietFrames;
+        }
+    });
+    state.counters["quiet_frames_pct"] = benchmark::Counter(100.0 * static_cast<double>(quietFrames) /
+                                                            static_cast<double>(state.iterations()));
+    state.counters["quiet_allocs_per_frame"] = benchmark::Counter(
+        quietFrames > 0 ? static_cast<double>(quietAllocations) / static_cast<double>(quietFrames) : 0.0);
 }
 BENCHMARK(BM_Map01IdleFrame)->Unit(benchmark::kMicrosecond)->Iterations(36000);
 

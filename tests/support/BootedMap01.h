@@ -30,6 +30,8 @@ public:
     static void Step(int frames);
     // Requests still travelling to the embedded backend or live-ops.
     size_t InFlight() const;
+    // Requests that reached the embedded backend or live-ops so far.
+    size_t Delivered() const;
 
 private:
     std::unique_ptr<MetaKit::EmbeddedServices> _services;
