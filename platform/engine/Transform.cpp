@@ -3,6 +3,7 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/HierarchyVersion.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Runtime.h"
@@ -315,6 +316,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _parent = parent;
     Moved();
     Runtime::StructureChanged();
+    detail::HierarchyChanged();
     int sceneHandle = self->_sceneHandle;
     if (parent != nullptr) {
         parent->_children.push_back(this);
