@@ -10,7 +10,11 @@
 // bodies sleep (the starter tokens and the player lie still) and the canvases and layouts are
 // refreshed only when something changed; the template sample from 1,085,487 to 3,425 (its scroll
 // views and layouts stopped recomputing themselves every frame) and from 80 allocations a frame
-// to none. What still allocates in map01 is the game's own work about once a simulated second.
+// to none. Then to 17,047 (component lookups answered from a table, handle checks inline, the
+// transform's matrix built directly). Of map01's 36,000 frames 32 allocate (0.73 a frame on
+// average), each one that sends a request to the embedded backend or reads its answer: the
+// energy refill's refresh and the network probe once a minute, the ledger's first sync of the new
+// game's machines; the frames that talk to no server (99.9 %) allocate nothing.
 #include "bench/AllocationCounter.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
