@@ -10,7 +10,11 @@
 // bodies sleep (the starter tokens and the player lie still) and the canvases and layouts are
 // refreshed only when something changed; the template sample from 1,085,487 to 3,425 (its scroll
 // views and layouts stopped recomputing themselves every frame) and from 80 allocations a frame
-// to none. What still allocates in map01 is the game's own work about once a simulated second.
+// to none. Then to 17,047 (component lookups answered from a table, handle checks inline, the
+// transform's matrix built directly). Of map01's 36,000 frames 32 allocate (0.73 a frame on
+// average), each one that sends a request to the embedded backend or reads its answer: the
+// energy refill's refresh and the network probe once a minute, the ledger's first sync of the new
+// game's machines; the frames that talk to no server (99.9 %) allocate nothing.
 #include "bench/AllocationCounter.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -62,12 +66,33 @@ void MeasureFrames(benchmark::State& state, Frame frame) {
     Engine::Runtime::Step(kFrameSeconds);
 }
 
-// Ten simulated minutes of a new game of map01 that nobody plays, from the boot on.
+// Ten simulated minutes of a new game of map01 that nobody plays, from the boot on. Beside the
+// allocations of all frames, `quiet_allocs_per_frame` counts those of the frames that exchange
+// nothing with the embedded backend or live-ops (no request sent, travelling, delivered or
+// answered): the game's own idle work. The others carry its calls to the backend as its rules
+// time them (the energy refill's refresh, the network probe, the ledger's first sync), each a
+// request and an answer through the services' JSON.
 void BM_Map01IdleFrame(benchmark::State& state) {
     QuietLog();
     TestSupport::BootedMap01 world;
     QuietLog();
-    MeasureFrames(state, IdleMap01Frame);
+    uint64_t quietAllocations = 0;
+    uint64_t quietFrames = 0;
+    MeasureFrames(state, [&] {
+        const size_t   inFlight = world.InFlight();
+        const size_t   delivered = world.Delivered();
+        const uint64_t before = Bench::AllocationCount();
+        IdleMap01Frame();
+        const uint64_t made = Bench::AllocationCount() - before;
+        if (inFlight == 0 && world.InFlight() == 0 && world.Delivered() == delivered) {
+            quietAllocations += made;
+            ++quietFrames;
+        }
+    });
+    state.counters["quiet_frames_pct"] = benchmark::Counter(100.0 * static_cast<double>(quietFrames) /
+                                                            static_cast<double>(state.iterations()));
+    state.counters["quiet_allocs_per_frame"] = benchmark::Counter(
+        quietFrames > 0 ? static_cast<double>(quietAllocations) / static_cast<double>(quietFrames) : 0.0);
 }
 BENCHMARK(BM_Map01IdleFrame)->Unit(benchmark::kMicrosecond)->Iterations(36000);
 

@@ -9,10 +9,14 @@
 
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace MetaKit {
@@ -79,6 +83,18 @@ public:
     std::optional<RCData<T>> GetDefaultData(const std::string& key) const;
 
 private:
+    // A record parsed from a text, kept while the text it came from stays the same: the game reads
+    // some records several times a second (the centre's level targets, for its report).
+    struct ParsedRecord {
+        std::string                 text;
+        std::shared_ptr<const void> record;  // the std::optional<RCData<T>> of the entry's type
+    };
+    using ParsedRecords = std::map<std::tuple<std::type_index, std::string, bool>, ParsedRecord>;
+    // RCDataReader::Parse<RCData<T>>(text), kept for the next read of the same text; `remote`
+    // keeps the server's and the default's records apart.
+    template <class T>
+    std::optional<RCData<T>> Parse(const std::string& key, bool remote, const std::string& text) const;
+
     // The fetched flag's text, when the first flag named `key` has one that is not empty.
     const std::string* ServerValue(const std::string& key) const;
     int32_t            BuildNumber() const;
@@ -92,6 +108,7 @@ private:
     Engine::Dictionary<std::string, std::string>     _flagsOnLocal;  // name -> text, in resource order
     std::vector<std::string>                         _flagNameList;
     mutable std::set<std::string>                    _warnedKeys;  // invalid remote values already logged
+    mutable ParsedRecords                            _parsed;      // by record type, key, remote or default
     bool                                             _isInitialized = false;
 };
 
@@ -100,7 +117,7 @@ std::optional<RCData<T>> RemoteConfigSystem::GetData(const std::string& key) con
     if (const std::string* remote = ServerValue(key)) {
         std::optional<RCData<T>> record;
         try {
-            record = RCDataReader::Parse<RCData<T>>(*remote);
+            record = Parse<T>(key, true, *remote);
         } catch (const RCDataException& error) {
             WarnInvalidRemote(key, error);
         }
@@ -118,10 +135,22 @@ std::optional<RCData<T>> RemoteConfigSystem::GetDefaultData(const std::string& k
         return std::nullopt;
     }
     try {
-        return RCDataReader::Parse<RCData<T>>(*text);
+        return Parse<T>(key, false, *text);
     } catch (const RCDataException& error) {
         ThrowInvalidDefault(key, error);
     }
+}
+
+template <class T>
+std::optional<RCData<T>> RemoteConfigSystem::Parse(const std::string& key, bool remote,
+                                                   const std::string& text) const {
+    ParsedRecord& parsed = _parsed[{std::type_index(typeid(T)), key, remote}];
+    if (parsed.record == nullptr || parsed.text != text) {
+        auto record = std::make_shared<const std::optional<RCData<T>>>(RCDataReader::Parse<RCData<T>>(text));
+        parsed.text = text;
+        parsed.record = std::move(record);
+    }
+    return *static_cast<const std::optional<RCData<T>>*>(parsed.record.get());
 }
 
 }  // namespace QuorVella

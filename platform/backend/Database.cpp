@@ -4,6 +4,7 @@
 #include "platform/engine/Log.h"
 
 #include <cerrno>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -167,6 +168,49 @@ Database::Database(std::string path) : _path(std::move(path)) {
 }
 
 Database::~Database() = default;
+
+Database::Prepared::Prepared(SQLite::Statement* statement, bool* inUse,
+                             std::unique_ptr<SQLite::Statement> own)
+    : _statement(statement), _inUse(inUse), _own(std::move(own)) {
+    if (_inUse != nullptr) {
+        *_inUse = true;
+    }
+}
+
+Database::Prepared::Prepared(Prepared&& other) noexcept
+    : _statement(other._statement), _inUse(other._inUse), _own(std::move(other._own)) {
+    other._statement = nullptr;
+    other._inUse = nullptr;
+}
+
+Database::Prepared::~Prepared() {
+    if (_inUse == nullptr) {
+        return;
+    }
+    *_inUse = false;
+    // A reset reports again what the last step failed with, which its caller has already seen.
+    try {
+        _statement->reset();
+        _statement->clearBindings();
+    } catch (const std::exception&) {
+    }
+}
+
+Database::Prepared Database::Prepare(std::string_view sql) {
+    auto found = _kept.find(std::string(sql));
+    if (found == _kept.end()) {
+        Kept kept;
+        kept.statement = std::make_unique<SQLite::Statement>(*_connection, std::string(sql));
+        found = _kept.emplace(std::string(sql), std::move(kept)).first;
+    }
+    Kept& kept = found->second;
+    if (kept.inUse) {
+        auto               own = std::make_unique<SQLite::Statement>(*_connection, std::string(sql));
+        SQLite::Statement* statement = own.get();
+        return Prepared(statement, nullptr, std::move(own));
+    }
+    return Prepared(kept.statement.get(), &kept.inUse, nullptr);
+}
 
 AtomicScope::AtomicScope(Database& database) : _database(database) {
     _database.Connection().exec("SAVEPOINT backend_scope");

@@ -71,18 +71,17 @@ Caller SessionService::Check(const std::string& token) const {
     if (token.empty()) {
         throw ServerError(Status::Unauthorized, "Auth token required.");
     }
-    SQLite::Statement query(
-        _database.Connection(),
+    const Database::Prepared query = _database.Prepare(
         "SELECT s.user_id, u.username, s.expires FROM sessions s JOIN users u ON u.id = s.user_id "
         "WHERE s.token = ?");
-    query.bind(1, Sha256Hex(token));
-    if (!query.executeStep()) {
+    query->bind(1, Sha256Hex(token));
+    if (!query->executeStep()) {
         throw ServerError(Status::Unauthorized, "Auth token invalid.");
     }
-    if (query.getColumn(2).getInt64() <= Engine::WallClock::UtcNowSeconds()) {
+    if (query->getColumn(2).getInt64() <= Engine::WallClock::UtcNowSeconds()) {
         throw ServerError(Status::Unauthorized, "Auth token expired.");
     }
-    return Caller{query.getColumn(0).getString(), query.getColumn(1).getString()};
+    return Caller{query->getColumn(0).getString(), query->getColumn(1).getString()};
 }
 
 SessionGrant SessionService::Refresh(const std::string& refreshToken) {

@@ -72,12 +72,8 @@ std::string GameObject::HierarchyPath() const {
     return path;
 }
 
-namespace {
-
-// Whether the object's path of names from its scene root is `path`, compared from the leaf up
-// without building the path.
-bool HasPath(const GameObject* object, std::string_view path) {
-    const Transform* at = object->transform();
+bool GameObject::HasHierarchyPath(std::string_view path) const {
+    const Transform* at = _transform;
     while (at != nullptr) {
         const std::string& name = at->gameObject()->name();
         if (path.size() < name.size() || path.substr(path.size() - name.size()) != name) {
@@ -96,13 +92,11 @@ bool HasPath(const GameObject* object, std::string_view path) {
     return false;
 }
 
-}  // namespace
-
 GameObject* GameObject::Find(std::string_view nameOrPath) {
     const bool  isPath = nameOrPath.find('/') != std::string_view::npos;
     GameObject* found = nullptr;
     Runtime::ForEachObject([&](GameObject* object) {
-        if ((isPath ? HasPath(object, nameOrPath) : object->name() == nameOrPath) &&
+        if ((isPath ? object->HasHierarchyPath(nameOrPath) : object->name() == nameOrPath) &&
             object->activeInHierarchy()) {
             found = object;
             return false;

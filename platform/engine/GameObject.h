@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentCast.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
@@ -85,6 +86,8 @@ public:
 
     // "Root/Child/Leaf", from the scene root.
     std::string HierarchyPath() const;
+    // Whether HierarchyPath() is `path`, compared from the leaf up without building the path.
+    bool HasHierarchyPath(std::string_view path) const;
 
 private:
     friend class Runtime;
@@ -160,7 +163,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& component : _components) {
         if (component->IsAlive()) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) {
+            if (auto* typed = detail::ComponentCast<T>(component.get())) {
                 return typed;
             }
         }
@@ -173,7 +176,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& component : _components) {
         if (component->IsAlive()) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) {
+            if (auto* typed = detail::ComponentCast<T>(component.get())) {
                 found.push_back(typed);
             }
         }
@@ -254,7 +257,7 @@ requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, Trans
                                                         bool worldPositionStays) {
     GameObject*  clone = Instantiate(original->gameObject(), parent, worldPositionStays);
     const size_t index = detail::IndexInParentComponents(original->gameObject(), original);
-    return dynamic_cast<T*>(clone->components().at(index).get());
+    return detail::ComponentCast<T>(clone->components().at(index).get());
 }
 
 template <class T>
@@ -262,7 +265,21 @@ requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, const
                                                         const glm::quat& rotation, Transform* parent) {
     GameObject*  clone = Instantiate(original->gameObject(), position, rotation, parent);
     const size_t index = detail::IndexInParentComponents(original->gameObject(), original);
-    return dynamic_cast<T*>(clone->components().at(index).get());
+    return detail::ComponentCast<T>(clone->components().at(index).get());
+}
+
+template <class Visit>
+void Runtime::ForEachObject(Visit&& visit) {
+    // Read afresh each time round: objects made during the walk are appended.
+    const std::vector<std::unique_ptr<GameObject>>& storage = Storage();
+    for (size_t i = 0; i < storage.size(); ++i) {
+        GameObject* const object = storage[i].get();
+        if (object != nullptr && object->IsAlive() && !object->_destroying) {
+            if (!visit(object)) {
+                return;
+            }
+        }
+    }
 }
 
 namespace detail {
@@ -278,7 +295,7 @@ void ForEachObjectOfType(bool includeInactive, Visit visit) {
             if (!component->IsAlive() || (!includeInactive && !component->IsEnabledSelf())) {
                 continue;
             }
-            if (auto* typed = dynamic_cast<T*>(component.get())) {
+            if (auto* typed = detail::ComponentCast<T>(component.get())) {
                 if (!visit(typed)) {
                     return false;
                 }
@@ -324,7 +341,7 @@ T* ResolveReference(GameObject* object, std::string_view componentType) {
             if (!componentType.empty() && component->TypeName() != componentType) {
                 continue;
             }
-            if (auto* typed = dynamic_cast<T*>(component.get())) {
+            if (auto* typed = detail::ComponentCast<T>(component.get())) {
                 return typed;
             }
         }

@@ -402,6 +402,13 @@ JsonValue& JsonRecordWriter::Add(std::string_view name, JsonValue value) {
     return slot;
 }
 
+JsonValue JsonRecordWriter::FloatValue(float value) const {
+    if (_exactFloats && std::isfinite(value)) {
+        return JsonValue(static_cast<double>(value));
+    }
+    return FloatJson(value);
+}
+
 void JsonRecordWriter::Put(std::string_view name, JsonValue value) {
     Add(name, std::move(value));
 }
@@ -412,14 +419,14 @@ void JsonRecordWriter::Floats(std::string_view name, std::initializer_list<const
         JsonValue object = JsonValue::object();
         auto      value = values.begin();
         for (const char* key : keys) {
-            object[key] = FloatJson(*value++);
+            object[key] = FloatValue(*value++);
         }
         Put(name, std::move(object));
         return;
     }
     JsonValue list = JsonValue::array();
     for (const float value : values) {
-        list.push_back(FloatJson(value));
+        list.push_back(FloatValue(value));
     }
     Put(name, std::move(list));
 }
@@ -434,7 +441,7 @@ void JsonRecordWriter::Visit(std::string_view name, int64_t& value) {
     Put(name, JsonValue(value));
 }
 void JsonRecordWriter::Visit(std::string_view name, float& value) {
-    Put(name, FloatJson(value));
+    Put(name, FloatValue(value));
 }
 void JsonRecordWriter::Visit(std::string_view name, double& value) {
     Put(name, JsonValue(value));

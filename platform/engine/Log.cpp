@@ -59,6 +59,11 @@ void Debug::Write(LogLevel level, std::string_view message) {
     state.logger->log(ToSpd(level), "{}", message);
 }
 
+bool Debug::Keeps(LogLevel level) {
+    const LogState& state = State();
+    return !state.captures.empty() || (level >= state.level && state.console);
+}
+
 void Debug::Log(std::string_view message) {
     Write(LogLevel::Info, message);
 }

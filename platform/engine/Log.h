@@ -40,6 +40,9 @@ public:
 
     static void     SetLevel(LogLevel level);
     static LogLevel Level();
+    // Whether a message at `level` would be kept anywhere: by an attached capture, or by a console
+    // that is on and lets the level through. A caller that builds its text first checks this.
+    static bool Keeps(LogLevel level);
     // Console output on or off (the headless runner keeps it quiet unless asked).
     static void SetConsoleEnabled(bool enabled);
 

@@ -6,13 +6,8 @@
 namespace Engine {
 namespace {
 
-struct SlotEntry {
-    Object*  object = nullptr;
-    uint32_t generation = 1;
-};
-
 struct ObjectTable {
-    std::vector<SlotEntry>           slots;
+    std::vector<Object::SlotEntry>   slots;
     std::vector<uint32_t>            freeSlots;
     std::unordered_map<int, Object*> byInstanceId;
     int                              nextInstanceId = 1;
@@ -35,6 +30,7 @@ Object::Object() : _lifetime(std::make_shared<char>(0)) {
         _slot = static_cast<uint32_t>(table.slots.size());
         table.slots.push_back({});
     }
+    s_slots = &table.slots;  // where the inline handle checks look
     SlotEntry& entry = table.slots[_slot];
     entry.object = this;
     _generation = entry.generation;
@@ -59,23 +55,6 @@ void Object::MarkDestroyed() {
         table.freeSlots.push_back(_slot);
     }
     table.byInstanceId.erase(_instanceId);
-}
-
-bool Object::IsAlive() const {
-    return static_cast<bool>(_lifetime);
-}
-
-bool Object::IsAlive(uint32_t slot, uint32_t generation) {
-    return FromSlot(slot, generation) != nullptr;
-}
-
-Object* Object::FromSlot(uint32_t slot, uint32_t generation) {
-    const ObjectTable& table = Table();
-    if (slot >= table.slots.size()) {
-        return nullptr;
-    }
-    const SlotEntry& entry = table.slots[slot];
-    return entry.generation == generation ? entry.object : nullptr;
 }
 
 Object* Object::FindByInstanceId(int instanceId) {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/HierarchyVersion.h"
 #include "platform/engine/JsonRecordFields.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -106,7 +107,8 @@ struct RuntimeState {
     size_t                                   liveComponents = 0;
     uint64_t                                 worldId = 1;
     uint64_t                                 structureVersion = 1;
-    std::vector<std::string>                 startFailures;  // the first kMaxStartFailures
+    uint64_t                                 hierarchyVersion = 1;  // see HierarchyVersion.h
+    std::vector<std::string>                 startFailures;         // the first kMaxStartFailures
     size_t                                   startFailureCount = 0;
 };
 
@@ -355,6 +357,7 @@ struct Runtime::Internal {
             }
         }
         ++state.structureVersion;
+        ++state.hierarchyVersion;
     }
 
     static void ProcessDestroyQueue() {
@@ -446,6 +449,18 @@ void Runtime::StructureChanged() {
     ++State().structureVersion;
 }
 
+namespace detail {
+
+uint64_t HierarchyVersion() {
+    return State().hierarchyVersion;
+}
+
+void HierarchyChanged() {
+    ++State().hierarchyVersion;
+}
+
+}  // namespace detail
+
 GameObject* Runtime::NewGameObject(std::string name, Transform* parent, int sceneHandle) {
     RuntimeState&               state = State();
     std::unique_ptr<GameObject> object(new GameObject());
@@ -461,6 +476,7 @@ GameObject* Runtime::NewGameObject(std::string name, Transform* parent, int scen
     state.objects.push_back(std::move(object));
     ++state.liveObjects;
     ++state.structureVersion;
+    ++state.hierarchyVersion;
     if (parent != nullptr) {
         raw->_sceneHandle = parent->gameObject()->_sceneHandle;
         raw->_transform->_parent = parent;
@@ -477,6 +493,7 @@ void Runtime::RegisterComponent(GameObject* owner, Component* component) {
     component->_gameObject = owner;
     Internal::List(component);
     ++state.structureVersion;
+    ++state.hierarchyVersion;
     if (state.lifecycleSuspended == 0 && owner->activeInHierarchy()) {
         Internal::WakeAndEnable(component);
     }
@@ -604,6 +621,7 @@ void Runtime::DestroyComponentNow(Component* component) {
     Internal::Unlist(component);
     component->MarkDestroyed();
     ++State().structureVersion;
+    ++State().hierarchyVersion;
     auto& list = owner->_components;
     list.erase(std::remove(list.begin(), list.end(), keep), list.end());
 }
@@ -624,13 +642,8 @@ std::vector<GameObject*> Runtime::Objects() {
     return all;
 }
 
-size_t Runtime::StorageSize() {
-    return State().objects.size();
-}
-
-GameObject* Runtime::StorageAt(size_t index) {
-    GameObject* const object = State().objects[index].get();
-    return object != nullptr && object->IsAlive() && !object->_destroying ? object : nullptr;
+const std::vector<std::unique_ptr<GameObject>>& Runtime::Storage() {
+    return State().objects;
 }
 
 size_t Runtime::ComponentCount() {
@@ -767,6 +780,7 @@ void Runtime::Reset() {
     state.startFailures.clear();
     state.startFailureCount = 0;
     ++state.structureVersion;
+    ++state.hierarchyVersion;
     state.lifecycleSuspended = 0;
     state.passes = 0;
     state.fixedAccumulator = 0;

@@ -75,7 +75,8 @@ public:
     // ForEachObject instead.
     static std::vector<GameObject*> Objects();
     // Calls `visit(GameObject*)` for every live object in creation order until it returns false.
-    // Objects made during the walk are visited too; nothing is copied.
+    // Objects made during the walk are visited too; nothing is copied. (Defined in GameObject.h,
+    // where objects are whole.)
     template <class Visit>
     static void   ForEachObject(Visit&& visit);
     static size_t ComponentCount();
@@ -114,20 +115,8 @@ private:
     // Logs it and records it as `component`'s failure to start in `phase`; call only from inside a
     // catch block.
     [[gnu::cold]] static void RecordStartFailure(Component* component, std::string_view phase);
-    // The object storage slot `index` (freed and dying objects read as nullptr).
-    static size_t      StorageSize();
-    static GameObject* StorageAt(size_t index);
+    // The object storage in creation order (freed slots are null; dying objects are still there).
+    static const std::vector<std::unique_ptr<GameObject>>& Storage();
 };
-
-template <class Visit>
-void Runtime::ForEachObject(Visit&& visit) {
-    for (size_t i = 0; i < StorageSize(); ++i) {
-        if (GameObject* object = StorageAt(i)) {
-            if (!visit(object)) {
-                return;
-            }
-        }
-    }
-}
 
 }  // namespace Engine

@@ -208,7 +208,11 @@ private:
 class SceneFieldWriter final : public JsonRecordWriter {
 public:
     SceneFieldWriter(Json& root, const GameObject* scope, bool readablePaths, AssetTable* assets)
-        : JsonRecordWriter(root, kSceneStyle), _scope(scope), _readable(readablePaths), _assets(assets) {}
+        : JsonRecordWriter(root, kSceneStyle), _scope(scope), _readable(readablePaths), _assets(assets) {
+        if (_assets != nullptr) {
+            WriteExactFloats();  // a clone reads them straight back
+        }
+    }
 
     void VisitReference(std::string_view name, ReferenceSlot& slot) override {
         GameObject* target = slot.currentObject();
@@ -624,16 +628,41 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-}  // namespace
+// Scene files parsed before, with the text each was parsed from: loading a scene again (a map the
+// player returns to, a second run in one process) skips the parse when the file still reads the
+// same. The few most recent files are kept.
+struct ParsedScene {
+    std::string                 path;
+    std::string                 text;
+    std::shared_ptr<const Json> root;
+};
+constexpr size_t kParsedScenesKept = 8;
 
-std::vector<GameObject*> SceneLoader::LoadSceneFile(const std::string& path, int sceneHandle) {
-    const std::string source = std::filesystem::path(path).filename().string();
-    return LoadSceneText(ReadFile(path), source, sceneHandle);
+std::vector<ParsedScene>& ParsedScenes() {
+    static std::vector<ParsedScene> scenes;
+    return scenes;
 }
 
-std::vector<GameObject*> SceneLoader::LoadSceneText(std::string_view text, const std::string& source,
-                                                    int sceneHandle) {
-    const Json   root = ParseText(text, source);
+std::shared_ptr<const Json> ParseSceneFile(const std::string& path, const std::string& source) {
+    std::string               text = ReadFile(path);
+    std::vector<ParsedScene>& scenes = ParsedScenes();
+    const auto                found = std::find_if(scenes.begin(), scenes.end(),
+                                                   [&](const ParsedScene& scene) { return scene.path == path; });
+    if (found != scenes.end()) {
+        if (found->text == text) {
+            return found->root;
+        }
+        scenes.erase(found);
+    }
+    auto root = std::make_shared<const Json>(ParseText(text, source));
+    if (scenes.size() >= kParsedScenesKept) {
+        scenes.erase(scenes.begin());
+    }
+    scenes.push_back(ParsedScene{path, std::move(text), root});
+    return root;
+}
+
+std::vector<GameObject*> BuildScene(const Json& root, const std::string& source, int sceneHandle) {
     BuildContext context{source, {}};
     if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
         throw ContentException(fmt::format("{}: a scene needs an \"objects\" list", source));
@@ -646,6 +675,19 @@ std::vector<GameObject*> SceneLoader::LoadSceneText(std::string_view text, const
             }
         },
         false);
+}
+
+}  // namespace
+
+std::vector<GameObject*> SceneLoader::LoadSceneFile(const std::string& path, int sceneHandle) {
+    const std::string                 source = std::filesystem::path(path).filename().string();
+    const std::shared_ptr<const Json> root = ParseSceneFile(path, source);
+    return BuildScene(*root, source, sceneHandle);
+}
+
+std::vector<GameObject*> SceneLoader::LoadSceneText(std::string_view text, const std::string& source,
+                                                    int sceneHandle) {
+    return BuildScene(ParseText(text, source), source, sceneHandle);
 }
 
 GameObject* SceneLoader::Clone(const GameObject* original, Transform* parent,

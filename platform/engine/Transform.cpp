@@ -3,6 +3,7 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/HierarchyVersion.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MathUtil.h"
 #include "platform/engine/Runtime.h"
@@ -29,8 +30,13 @@ void Transform::EnsureWorld() const {
     if (!_worldDirty) {
         return;
     }
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                            glm::scale(glm::mat4(1.0f), _localScale);
+    // Translation * rotation * scale, written out: the rotation's columns scaled, the position
+    // last (the same entries the three matrices multiplied give, without their 128 products).
+    glm::mat4 local = glm::mat4_cast(_localRotation);
+    local[0] *= _localScale.x;
+    local[1] *= _localScale.y;
+    local[2] *= _localScale.z;
+    local[3] = glm::vec4(_localPosition, 1.0f);
     if (_parent != nullptr) {
         _parent->EnsureWorld();
         _localToWorld = _parent->_localToWorld * local;
@@ -310,6 +316,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _parent = parent;
     Moved();
     Runtime::StructureChanged();
+    detail::HierarchyChanged();
     int sceneHandle = self->_sceneHandle;
     if (parent != nullptr) {
         parent->_children.push_back(this);

@@ -104,4 +104,9 @@ size_t BootedMap01::InFlight() const {
            (_services->LiveOpsTransport() ? _services->LiveOpsTransport()->InFlightCount() : 0);
 }
 
+size_t BootedMap01::Delivered() const {
+    return (_services->Transport() ? _services->Transport()->Delivered().size() : 0) +
+           (_services->LiveOpsTransport() ? _services->LiveOpsTransport()->Delivered().size() : 0);
+}
+
 }  // namespace TestSupport

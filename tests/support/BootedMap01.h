@@ -33,6 +33,8 @@ public:
     // The embedded backend and live-ops the game talks to, for a test that acts on the server's side
     // (grants what only a purchase would give, say).
     MetaKit::EmbeddedServices& Services() const { return *_services; }
+    // Requests that reached the embedded backend or live-ops so far.
+    size_t Delivered() const;
 
 private:
     std::unique_ptr<MetaKit::EmbeddedServices> _services;

@@ -58,109 +58,107 @@ LedgerStore::LedgerStore(Database& database) : _database(database) {
 }
 
 int64_t LedgerStore::Balance(const std::string& userId, const std::string& resourceId) const {
-    SQLite::Statement query(_database.Connection(),
-                            "SELECT amount FROM ledger_resources WHERE user_id = ? AND resource_id = ?");
-    query.bind(1, userId);
-    query.bind(2, resourceId);
-    return query.executeStep() ? query.getColumn(0).getInt64() : 0;
+    const Database::Prepared query =
+        _database.Prepare("SELECT amount FROM ledger_resources WHERE user_id = ? AND resource_id = ?");
+    query->bind(1, userId);
+    query->bind(2, resourceId);
+    return query->executeStep() ? query->getColumn(0).getInt64() : 0;
 }
 
 std::map<std::string, int64_t> LedgerStore::Balances(const std::string& userId) const {
-    SQLite::Statement query(_database.Connection(),
-                            "SELECT resource_id, amount FROM ledger_resources WHERE user_id = ?");
-    query.bind(1, userId);
+    const Database::Prepared query =
+        _database.Prepare("SELECT resource_id, amount FROM ledger_resources WHERE user_id = ?");
+    query->bind(1, userId);
     std::map<std::string, int64_t> balances;
-    while (query.executeStep()) {
-        balances[query.getColumn(0).getString()] = query.getColumn(1).getInt64();
+    while (query->executeStep()) {
+        balances[query->getColumn(0).getString()] = query->getColumn(1).getInt64();
     }
     return balances;
 }
 
 void LedgerStore::SetBalance(const std::string& userId, const std::string& resourceId, int64_t amount) {
-    SQLite::Statement update(_database.Connection(),
-                             "INSERT INTO ledger_resources (user_id, resource_id, amount) VALUES (?, ?, ?)"
-                             " ON CONFLICT (user_id, resource_id) DO UPDATE SET amount = excluded.amount");
-    update.bind(1, userId);
-    update.bind(2, resourceId);
-    update.bind(3, amount);
-    update.exec();
+    const Database::Prepared update =
+        _database.Prepare("INSERT INTO ledger_resources (user_id, resource_id, amount) VALUES (?, ?, ?)"
+                          " ON CONFLICT (user_id, resource_id) DO UPDATE SET amount = excluded.amount");
+    update->bind(1, userId);
+    update->bind(2, resourceId);
+    update->bind(3, amount);
+    update->exec();
 }
 
 std::vector<LedgerEntityRecord> LedgerStore::Entities(const std::string& userId) const {
-    SQLite::Statement query(_database.Connection(),
-                            "SELECT entity_id, entity_type, level, additional_properties FROM ledger_entities"
-                            " WHERE user_id = ? ORDER BY position");
-    query.bind(1, userId);
+    const Database::Prepared query =
+        _database.Prepare("SELECT entity_id, entity_type, level, additional_properties FROM ledger_entities"
+                          " WHERE user_id = ? ORDER BY position");
+    query->bind(1, userId);
     std::vector<LedgerEntityRecord> entities;
-    while (query.executeStep()) {
-        entities.push_back(ReadEntity(query));
+    while (query->executeStep()) {
+        entities.push_back(ReadEntity(*query));
     }
     return entities;
 }
 
 std::optional<LedgerEntityRecord> LedgerStore::FindEntity(const std::string& userId,
                                                           const std::string& entityId) const {
-    SQLite::Statement query(_database.Connection(),
-                            "SELECT entity_id, entity_type, level, additional_properties FROM ledger_entities"
-                            " WHERE user_id = ? AND entity_id = ?");
-    query.bind(1, userId);
-    query.bind(2, entityId);
-    if (!query.executeStep()) {
+    const Database::Prepared query =
+        _database.Prepare("SELECT entity_id, entity_type, level, additional_properties FROM ledger_entities"
+                          " WHERE user_id = ? AND entity_id = ?");
+    query->bind(1, userId);
+    query->bind(2, entityId);
+    if (!query->executeStep()) {
         return std::nullopt;
     }
-    return ReadEntity(query);
+    return ReadEntity(*query);
 }
 
 void LedgerStore::InsertEntity(const std::string& userId, const LedgerEntityRecord& entity) {
-    SQLite::Statement insert(
-        _database.Connection(),
-        "INSERT INTO ledger_entities"
-        " (user_id, entity_id, entity_type, level, additional_properties, position)"
-        " VALUES (?, ?, ?, ?, ?,"
-        " (SELECT COALESCE(MAX(position), 0) + 1 FROM ledger_entities WHERE user_id = ?))");
-    insert.bind(1, userId);
-    insert.bind(2, entity.EntityId);
-    insert.bind(3, entity.EntityType);
-    insert.bind(4, entity.Level);
-    insert.bind(5, PropertiesText(entity.AdditionalProperties));
-    insert.bind(6, userId);
-    insert.exec();
+    const Database::Prepared insert =
+        _database.Prepare("INSERT INTO ledger_entities"
+                          " (user_id, entity_id, entity_type, level, additional_properties, position)"
+                          " VALUES (?, ?, ?, ?, ?,"
+                          " (SELECT COALESCE(MAX(position), 0) + 1 FROM ledger_entities WHERE user_id = ?))");
+    insert->bind(1, userId);
+    insert->bind(2, entity.EntityId);
+    insert->bind(3, entity.EntityType);
+    insert->bind(4, entity.Level);
+    insert->bind(5, PropertiesText(entity.AdditionalProperties));
+    insert->bind(6, userId);
+    insert->exec();
 }
 
 void LedgerStore::SetLevel(const std::string& userId, const std::string& entityId, int64_t level) {
-    SQLite::Statement update(_database.Connection(),
-                             "UPDATE ledger_entities SET level = ? WHERE user_id = ? AND entity_id = ?");
-    update.bind(1, level);
-    update.bind(2, userId);
-    update.bind(3, entityId);
-    update.exec();
+    const Database::Prepared update =
+        _database.Prepare("UPDATE ledger_entities SET level = ? WHERE user_id = ? AND entity_id = ?");
+    update->bind(1, level);
+    update->bind(2, userId);
+    update->bind(3, entityId);
+    update->exec();
 }
 
 bool LedgerStore::RemoveEntity(const std::string& userId, const std::string& entityId) {
-    SQLite::Statement remove(_database.Connection(),
-                             "DELETE FROM ledger_entities WHERE user_id = ? AND entity_id = ?");
-    remove.bind(1, userId);
-    remove.bind(2, entityId);
-    return remove.exec() > 0;
+    const Database::Prepared remove =
+        _database.Prepare("DELETE FROM ledger_entities WHERE user_id = ? AND entity_id = ?");
+    remove->bind(1, userId);
+    remove->bind(2, entityId);
+    return remove->exec() > 0;
 }
 
 bool LedgerStore::HasAppliedBatch(const std::string& userId, const std::string& syncId) const {
-    SQLite::Statement query(_database.Connection(),
-                            "SELECT 1 FROM ledger_batches WHERE user_id = ? AND sync_id = ?");
-    query.bind(1, userId);
-    query.bind(2, syncId);
-    return query.executeStep();
+    const Database::Prepared query =
+        _database.Prepare("SELECT 1 FROM ledger_batches WHERE user_id = ? AND sync_id = ?");
+    query->bind(1, userId);
+    query->bind(2, syncId);
+    return query->executeStep();
 }
 
 void LedgerStore::RecordBatch(const std::string& userId, const std::string& syncId) {
-    SQLite::Statement insert(
-        _database.Connection(),
-        "INSERT OR IGNORE INTO ledger_batches (user_id, sync_id, position) VALUES (?, ?,"
-        " (SELECT COALESCE(MAX(position), 0) + 1 FROM ledger_batches WHERE user_id = ?))");
-    insert.bind(1, userId);
-    insert.bind(2, syncId);
-    insert.bind(3, userId);
-    insert.exec();
+    const Database::Prepared insert =
+        _database.Prepare("INSERT OR IGNORE INTO ledger_batches (user_id, sync_id, position) VALUES (?, ?,"
+                          " (SELECT COALESCE(MAX(position), 0) + 1 FROM ledger_batches WHERE user_id = ?))");
+    insert->bind(1, userId);
+    insert->bind(2, syncId);
+    insert->bind(3, userId);
+    insert->exec();
 }
 
 void LedgerStore::DeletePlayer(const std::string& userId) {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/HierarchyVersion.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/physics/Ray.h"
@@ -18,7 +19,8 @@ void Collider::Reflect(Fields& fields) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    const uint64_t structure = Runtime::StructureVersion();
+    // The body is looked up among inactive objects too: only the hierarchy's changes matter.
+    const uint64_t structure = detail::HierarchyVersion();
     if (_bodyStructure != structure) {
         _body = GetComponentInParent<Rigidbody>(true);
         _bodyStructure = structure;

@@ -68,7 +68,7 @@ private:
     int       _registryIndex = -1;  // position in the physics world's list while enabled
 
     mutable Rigidbody*         _body = nullptr;
-    mutable uint64_t           _bodyStructure = 0;  // Runtime::StructureVersion when _body was found
+    mutable uint64_t           _bodyStructure = 0;  // detail::HierarchyVersion when _body was found
     mutable detail::WorldShape _shape;
     mutable uint32_t           _shapeTransformVersion = 0;
     mutable bool               _shapeCurrent = false;

@@ -99,7 +99,7 @@ bool UIInput::IsLiveHandler(const Component* component, const GameObject* object
     if (!component->IsAlive() || !object->activeInHierarchy()) {
         return false;
     }
-    const auto* behaviour = dynamic_cast<const Behaviour*>(component);
+    const auto* behaviour = detail::ComponentCast<const Behaviour>(component);
     return behaviour == nullptr || behaviour->enabled();
 }
 
@@ -231,19 +231,22 @@ void UIInput::PointerUp(int pointerId, const glm::vec2& position) {
 }
 
 bool UIInput::Click(std::string_view nameOrPath, std::string* failure) {
-    const bool               isPath = nameOrPath.find('/') != std::string_view::npos;
+    const bool isPath = nameOrPath.find('/') != std::string_view::npos;
+    // The active objects so named, in creation order, found without building a path per object.
+    std::vector<GameObject*> named;
+    Runtime::ForEachObject([&](GameObject* object) {
+        if ((isPath ? object->HasHierarchyPath(nameOrPath) : object->name() == nameOrPath) &&
+            object->activeInHierarchy()) {
+            named.push_back(object);
+        }
+        return true;
+    });
     std::vector<std::string> refusals;
-    for (GameObject* object : AllGameObjects()) {
-        if (!object->activeInHierarchy()) {
-            continue;
-        }
-        if (isPath ? object->HierarchyPath() != nameOrPath : object->name() != nameOrPath) {
-            continue;
-        }
+    for (GameObject* object : named) {
         const std::string path = object->HierarchyPath();
         Component*        handler = nullptr;
         for (const auto& component : object->components()) {
-            if (dynamic_cast<IPointerClickHandler*>(component.get()) != nullptr &&
+            if (detail::ComponentCast<IPointerClickHandler>(component.get()) != nullptr &&
                 IsLiveHandler(component.get(), object)) {
                 handler = component.get();
                 break;

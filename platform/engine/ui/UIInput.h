@@ -79,7 +79,7 @@ GameObject* UIInput::GetEventHandler(GameObject* object) {
          at = at->parent()) {
         GameObject* candidate = at->gameObject();
         for (const auto& component : candidate->components()) {
-            if (dynamic_cast<Handler*>(component.get()) != nullptr &&
+            if (detail::ComponentCast<Handler>(component.get()) != nullptr &&
                 IsLiveHandler(component.get(), candidate)) {
                 return candidate;
             }
@@ -96,7 +96,8 @@ bool UIInput::Execute(GameObject* object, Call call) {
     // The handlers present when the event begins are called; one may destroy another.
     std::vector<Ref<Component>> handlers;
     for (const auto& component : object->components()) {
-        if (dynamic_cast<Handler*>(component.get()) != nullptr && IsLiveHandler(component.get(), object)) {
+        if (detail::ComponentCast<Handler>(component.get()) != nullptr &&
+            IsLiveHandler(component.get(), object)) {
             handlers.emplace_back(component.get());
         }
     }
@@ -105,7 +106,7 @@ bool UIInput::Execute(GameObject* object, Call call) {
         if (component == nullptr || !IsLiveHandler(component, object)) {
             continue;
         }
-        Handler* handler = dynamic_cast<Handler*>(component);
+        Handler* handler = detail::ComponentCast<Handler>(component);
         Runtime::Guard([&] { call(*handler); });
     }
     return !handlers.empty();

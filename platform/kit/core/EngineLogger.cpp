@@ -22,6 +22,10 @@ Engine::LogLevel ToEngineLevel(LogSeverity severity) {
 
 }  // namespace
 
+bool EngineLogger::Accepts(LogSeverity severity) const {
+    return Engine::Debug::Keeps(ToEngineLevel(severity));
+}
+
 void EngineLogger::Write(LogSeverity severity, std::string_view message) {
     Engine::Debug::Write(ToEngineLevel(severity), message);
 }

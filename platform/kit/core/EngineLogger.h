@@ -11,6 +11,7 @@ namespace MetaKit {
 class EngineLogger final : public ILogger {
 public:
     void Write(LogSeverity severity, std::string_view message) override;
+    bool Accepts(LogSeverity severity) const override;
 };
 
 }  // namespace MetaKit

@@ -35,22 +35,32 @@ class ILogger {
 public:
     virtual ~ILogger() = default;
     virtual void Write(LogSeverity severity, std::string_view message) = 0;
+    // Whether a message of `severity` is kept at all; the text of one that is not is never built.
+    virtual bool Accepts(LogSeverity /*severity*/) const { return true; }
 
     template <class... Args>
     void Debug(fmt::format_string<detail::DisplayType<Args>...> format, Args&&... args) {
-        Write(LogSeverity::Debug, Compose(fmt::string_view(format), std::forward<Args>(args)...));
+        if (Accepts(LogSeverity::Debug)) {
+            Write(LogSeverity::Debug, Compose(fmt::string_view(format), std::forward<Args>(args)...));
+        }
     }
     template <class... Args>
     void Info(fmt::format_string<detail::DisplayType<Args>...> format, Args&&... args) {
-        Write(LogSeverity::Info, Compose(fmt::string_view(format), std::forward<Args>(args)...));
+        if (Accepts(LogSeverity::Info)) {
+            Write(LogSeverity::Info, Compose(fmt::string_view(format), std::forward<Args>(args)...));
+        }
     }
     template <class... Args>
     void Warning(fmt::format_string<detail::DisplayType<Args>...> format, Args&&... args) {
-        Write(LogSeverity::Warning, Compose(fmt::string_view(format), std::forward<Args>(args)...));
+        if (Accepts(LogSeverity::Warning)) {
+            Write(LogSeverity::Warning, Compose(fmt::string_view(format), std::forward<Args>(args)...));
+        }
     }
     template <class... Args>
     void Error(fmt::format_string<detail::DisplayType<Args>...> format, Args&&... args) {
-        Write(LogSeverity::Error, Compose(fmt::string_view(format), std::forward<Args>(args)...));
+        if (Accepts(LogSeverity::Error)) {
+            Write(LogSeverity::Error, Compose(fmt::string_view(format), std::forward<Args>(args)...));
+        }
     }
 
 private:

@@ -144,13 +144,13 @@ std::vector<EnergyModifierGrant> EnergyService::Modifiers(const std::string& use
                                            "kit_energy_modifiers WHERE user_id = ? AND energy_id = ? "
                                            "ORDER BY start_time, id";
     std::vector<EnergyModifierGrant> modifiers;
-    SQLite::Statement                query(_database.Connection(), Sql);
-    query.bind(1, userId);
-    query.bind(2, energyId);
-    while (query.executeStep()) {
+    const Database::Prepared         query = _database.Prepare(Sql);
+    query->bind(1, userId);
+    query->bind(2, energyId);
+    while (query->executeStep()) {
         modifiers.push_back(EnergyModifierGrant{
-            energyId, query.getColumn(0).getString(), query.getColumn(1).getString(),
-            query.getColumn(2).getInt64(), query.getColumn(3).getInt64(), query.getColumn(4).getInt64()});
+            energyId, query->getColumn(0).getString(), query->getColumn(1).getString(),
+            query->getColumn(2).getInt64(), query->getColumn(3).getInt64(), query->getColumn(4).getInt64()});
     }
     return modifiers;
 }
@@ -159,16 +159,15 @@ std::vector<EnergyModifierGrant> EnergyService::Modifiers(const std::string& use
 // `now`, one stretch per change of settings, so a modifier counts exactly within its window.
 EnergyService::Row EnergyService::Settle(const std::string& userId, const EnergyDefinition& definition,
                                          int64_t now) {
-    Row               row;
-    SQLite::Statement query(
-        _database.Connection(),
+    Row                      row;
+    const Database::Prepared query = _database.Prepare(
         "SELECT current, refill_start, settled_at FROM kit_energies WHERE user_id = ? AND energy_id = ?");
-    query.bind(1, userId);
-    query.bind(2, definition.Id);
-    if (query.executeStep()) {
-        row.current = query.getColumn(0).getInt64();
-        row.refillStart = query.getColumn(1).getInt64();
-        row.settledAt = query.getColumn(2).getInt64();
+    query->bind(1, userId);
+    query->bind(2, definition.Id);
+    if (query->executeStep()) {
+        row.current = query->getColumn(0).getInt64();
+        row.refillStart = query->getColumn(1).getInt64();
+        row.settledAt = query->getColumn(2).getInt64();
     } else {
         row.current = definition.StartCount;
         row.refillStart = now;
@@ -198,26 +197,25 @@ EnergyService::Row EnergyService::Settle(const std::string& userId, const Energy
 }
 
 void EnergyService::Store(const std::string& userId, const std::string& energyId, const Row& row) {
-    SQLite::Statement upsert(
-        _database.Connection(),
-        "INSERT INTO kit_energies (user_id, energy_id, current, refill_start, settled_at) "
-        "VALUES (?, ?, ?, ?, ?) ON CONFLICT (user_id, energy_id) DO UPDATE SET "
-        "current = excluded.current, refill_start = excluded.refill_start, "
-        "settled_at = excluded.settled_at");
-    upsert.bind(1, userId);
-    upsert.bind(2, energyId);
-    upsert.bind(3, row.current);
-    upsert.bind(4, row.refillStart);
-    upsert.bind(5, row.settledAt);
-    upsert.exec();
+    const Database::Prepared upsert =
+        _database.Prepare("INSERT INTO kit_energies (user_id, energy_id, current, refill_start, settled_at) "
+                          "VALUES (?, ?, ?, ?, ?) ON CONFLICT (user_id, energy_id) DO UPDATE SET "
+                          "current = excluded.current, refill_start = excluded.refill_start, "
+                          "settled_at = excluded.settled_at");
+    upsert->bind(1, userId);
+    upsert->bind(2, energyId);
+    upsert->bind(3, row.current);
+    upsert->bind(4, row.refillStart);
+    upsert->bind(5, row.settledAt);
+    upsert->exec();
     // Modifiers that ended before the record's time can change nothing any more.
-    SQLite::Statement expire(_database.Connection(),
-                             "DELETE FROM kit_energy_modifiers WHERE user_id = ? AND energy_id = ? "
-                             "AND end_time != 0 AND end_time <= ?");
-    expire.bind(1, userId);
-    expire.bind(2, energyId);
-    expire.bind(3, row.settledAt);
-    expire.exec();
+    const Database::Prepared expire =
+        _database.Prepare("DELETE FROM kit_energy_modifiers WHERE user_id = ? AND energy_id = ? "
+                          "AND end_time != 0 AND end_time <= ?");
+    expire->bind(1, userId);
+    expire->bind(2, energyId);
+    expire->bind(3, row.settledAt);
+    expire->exec();
 }
 
 EnergyService::EnergyState EnergyService::Describe(const EnergyDefinition& definition, const Row& row,

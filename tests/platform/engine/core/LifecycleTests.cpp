@@ -212,6 +212,53 @@ TEST_F(LifecycleTest, FindsComponentsThroughTheHierarchy) {
     EXPECT_EQ(GameObject::Find("p/c"), child->gameObject());
 }
 
+// Two interfaces beside the component base, so each sits at its own offset in the object.
+struct Named {
+    virtual ~Named() = default;
+    virtual std::string Label() const = 0;
+};
+struct Counted {
+    virtual ~Counted() = default;
+    virtual int Count() const = 0;
+};
+class Both final : public Behaviour, public Named, public Counted {
+    ENGINE_COMPONENT("Both")
+public:
+    std::string Label() const override { return "both"; }
+    int         Count() const override { return 2; }
+};
+ENGINE_REGISTER_COMPONENT(Both);
+class OnlyCounted final : public Behaviour, public Counted {
+    ENGINE_COMPONENT("OnlyCounted")
+public:
+    int Count() const override { return 1; }
+};
+ENGINE_REGISTER_COMPONENT(OnlyCounted);
+
+// The lookups remember where each concrete type keeps each interface; asked again and again, by
+// several types in turn, they must land where a dynamic_cast does.
+TEST_F(LifecycleTest, LookupsByInterfaceFindTheSameComponentsAsDynamicCast) {
+    GameObject*        object = GameObject::Create("o");
+    OnlyCounted* const one = object->AddComponent<OnlyCounted>();
+    Both* const        both = object->AddComponent<Both>();
+    Recorder::s_nextLabel = "r";
+    object->AddComponent<Recorder>();
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(object->GetComponent<Counted>(), dynamic_cast<Counted*>(one));
+        EXPECT_EQ(object->GetComponent<Named>(), dynamic_cast<Named*>(both));
+        EXPECT_EQ(object->GetComponent<Named>()->Label(), "both");
+        EXPECT_EQ(object->GetComponent<Both>(), both);
+        const std::vector<Counted*> counted = object->GetComponents<Counted>();
+        ASSERT_EQ(counted.size(), 2u);
+        EXPECT_EQ(counted[0]->Count(), 1);
+        EXPECT_EQ(counted[1]->Count(), 2);
+        EXPECT_EQ(FindObjectsOfType<Named>().size(), 1u);
+        EXPECT_EQ(object->GetComponent<Transform>(), object->transform());
+        EXPECT_EQ(detail::ComponentCast<Named>(one), nullptr);
+        EXPECT_EQ(detail::ComponentCast<const Counted>(both), static_cast<const Counted*>(both));
+    }
+}
+
 TEST_F(LifecycleTest, FixedStepsFollowGameTimeAndDeltaTimeIsTheFixedStepInside) {
     float seenInFixed = 0;
     int   fixedSteps = 0;

@@ -274,6 +274,25 @@ TEST_F(SceneTest, SingleLoadReplacesScenesButKeepsDontDestroyOnLoadObjects) {
     SceneManager::sceneUnloaded.Unsubscribe(u);
 }
 
+// A scene file loaded again is built from the parse kept the first time, unless its text changed
+// in between; either way the objects are new ones built from what the file holds now.
+TEST_F(SceneTest, ASceneLoadedAgainIsBuiltFromWhatItsFileHoldsNow) {
+    WriteContent("scenes/again.json", R"({"objects": [{"name": "First", "children": [{"name": "Inner"}]}]})");
+    const Scene     first = SceneManager::LoadSceneNow("again", LoadSceneMode::Single);
+    Ref<GameObject> built(GameObject::Find("First/Inner"));
+    ASSERT_TRUE(built);
+    SceneManager::LoadSceneNow("again", LoadSceneMode::Single);
+    StepFrames(1);
+    EXPECT_FALSE(built);
+    EXPECT_NE(GameObject::Find("First/Inner"), nullptr);
+    WriteContent("scenes/again.json", R"({"objects": [{"name": "Second"}]})");
+    SceneManager::LoadSceneNow("again", LoadSceneMode::Single);
+    StepFrames(1);
+    EXPECT_EQ(GameObject::Find("First"), nullptr);
+    EXPECT_NE(GameObject::Find("Second"), nullptr);
+    EXPECT_NE(SceneManager::GetActiveScene(), first);
+}
+
 TEST_F(SceneTest, AdditiveLoadAndUnload) {
     WriteContent("scenes/extra.json", R"({"objects": [{"name": "Extra"}]})");
     const Scene first = SceneManager::GetActiveScene();

@@ -446,6 +446,9 @@ TEST_F(TriggerTest, AttachedBodyIsFoundAgainWhenTheHierarchyChanges) {
     auto*       otherBody = other->AddComponent<Rigidbody>();
     child->transform()->SetParent(other->transform());
     EXPECT_EQ(collider->attachedRigidbody(), otherBody);
+    other->SetActive(false);  // inactive, the body is still the collider's
+    EXPECT_EQ(collider->attachedRigidbody(), otherBody);
+    other->SetActive(true);
     DestroyImmediate(otherBody);
     EXPECT_EQ(collider->attachedRigidbody(), nullptr);
     auto* own = child->AddComponent<Rigidbody>();
