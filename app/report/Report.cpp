@@ -15,6 +15,7 @@
 #include "app/report/GatchaSection.h"
 #include "app/report/LeaderboardSection.h"
 #include "app/report/MapSection.h"
+#include "app/report/NavigationAndGiftSection.h"
 #include "app/report/OffersSection.h"
 #include "app/report/ProgressionSection.h"
 #include "app/report/RunSection.h"
@@ -28,6 +29,7 @@
 #include "foundation/startup/GameCoordinator.h"
 #include "progression/ProgressionReport.h"
 #include "progression/boosters/BoosterReport.h"
+#include "shop/ShopRunCounters.h"
 
 #include <cstddef>
 #include <functional>
@@ -69,6 +71,7 @@ constexpr Section kSections[] = {
     FrameworkWorkersSection,
     FrameworkPlayerSection,
     AdsSection,
+    NavigationAndGiftSection,
 };
 // clang-format on
 
@@ -159,6 +162,7 @@ void StartRunFigures() {
     QuorVella::CentreRunCounters::Reset();
     QuorVella::ResetEndedDays();
     Managers::BoosterReport::Reset();
+    QuorVella::ShopRunCounters::Reset();
 }
 
 nlohmann::json ReportField(const ReportContext& context, std::string_view field) {
