@@ -343,7 +343,16 @@ Engine::Routine CellProducer::ProduceCell() {
 }
 
 void CellProducer::GetProducedCells() {
-    SetCellAmount(Engine::PlayerPrefs::GetInt(_producedCellAmountKey, 0));
+    // The stock stands as a model per cell. The last batch may pass a level's limit by up to a
+    // batch; more than any level holds so (a damaged or edited store) would stand millions of models.
+    int64_t most = 0;
+    for (const CellProducerLevelData& data : _levelDatas) {
+        most = std::max(most, std::max(data.MaxCount, 0) + int64_t{std::max(data.RefillAmount, 0)});
+    }
+    SetCellAmount(_levelDatas.empty() ? Engine::PlayerPrefs::GetInt(_producedCellAmountKey, 0)
+                                      : Engine::PlayerPrefs::GetIntWithin(
+                                            _producedCellAmountKey, 0, 0,
+                                            static_cast<int32_t>(std::min<int64_t>(most, INT32_MAX))));
     if (!Engine::PlayerPrefs::HasKey(_lastProduceTimeKey)) {
         return;
     }

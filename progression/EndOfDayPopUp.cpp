@@ -31,6 +31,7 @@
 #include "shop/AdsManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace QuorVella {
@@ -100,7 +101,7 @@ void EndOfDayPopUp::Show() {
         coordinator != nullptr ? coordinator->GetSystem<SaveSystem>() : nullptr;
     if (SavedData* const player = saves != nullptr ? saves->PlayerData() : nullptr) {
         // The first read stamps -1, so a game's first day is always a record.
-        if (player->GetInt(MaxDailyGainedCashKey, -1) < earnings) {
+        if (player->GetCount(MaxDailyGainedCashKey, -1, -1, std::numeric_limits<int32_t>::max()) < earnings) {
             _isRecord = true;
             player->SetData(MaxDailyGainedCashKey, SaveValue(earnings));
         }

@@ -80,7 +80,9 @@ void NotEnoghEnergyPopup::FindRemainingAdCount() {
                                       " is not a date; the video count is kept as stored.");
         }
     }
-    _remainingAdCount = Engine::PlayerPrefs::GetInt(REMAINING_AD_PREF_ID, DEFAULT_AD_COUNT);
+    // The videos left today: more than a day gives (a damaged or edited store) is held to it.
+    _remainingAdCount =
+        Engine::PlayerPrefs::GetIntWithin(REMAINING_AD_PREF_ID, DEFAULT_AD_COUNT, 0, DEFAULT_AD_COUNT);
 }
 
 void NotEnoghEnergyPopup::SetVariables() {

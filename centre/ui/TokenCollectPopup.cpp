@@ -153,7 +153,9 @@ void TokenCollectPopup::LoadAdData() {
     _isAdDataLoaded = true;
     for (const TokenCollectPopupType type : kTypes) {
         AdViewData data;
-        data.remainingAdViews = Engine::PlayerPrefs::GetInt(AdViewsKey(type), DefaultAdViews);
+        // The videos left before the lock: more than the lock allows (a damaged store) is held to it.
+        data.remainingAdViews =
+            Engine::PlayerPrefs::GetIntWithin(AdViewsKey(type), DefaultAdViews, 0, DefaultAdViews);
         const std::string key = AdResetTimeKey(type);
         if (Engine::PlayerPrefs::HasKey(key)) {
             const std::string                     text = Engine::PlayerPrefs::GetString(key);
