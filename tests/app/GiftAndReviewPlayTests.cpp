@@ -5,6 +5,7 @@
 #include "app/report/Report.h"
 #include "centre/areas/ResourceType.h"
 #include "centre/interaction_systems/InteractableArea.h"
+#include "centre/player/PlayerController.h"
 #include "centre/wallet/CurrencyManager.h"
 #include "foundation/events_and_popups/IDisplayItem.h"
 #include "foundation/events_and_popups/UIManager.h"
@@ -87,10 +88,20 @@ protected:
         const QuorVella::IDisplayItem* top = queue != nullptr ? queue->ActiveUI() : nullptr;
         return top != nullptr ? top->PopupId() : std::string();
     }
+    // Taps the control once it can be used (a popup's controls wait for its opening), at most 10 s.
     void Tap(const std::string& name, int framesAfter = 60) {
         std::string failure;
-        ASSERT_TRUE(Engine::UIInput::Click(name, &failure)) << failure;
+        bool        tapped = Engine::UIInput::Click(name, &failure);
+        for (int i = 0; i < 20 && !tapped; ++i) {
+            Play(30);
+            tapped = Engine::UIInput::Click(name, &failure);
+        }
+        ASSERT_TRUE(tapped) << failure;
         Play(framesAfter);
+    }
+    static bool PlayerCanInteract() {
+        const auto* const controller = General::GameManager::Instance()->PlayerController.Get();
+        return controller != nullptr && controller->CanInteract;
     }
     static Engine::Transform* Player() { return General::GameManager::Instance()->PlayerTransform.Get(); }
     // Stands the player at `place` for `frames`, then takes him 12 units away.
@@ -153,7 +164,20 @@ TEST_F(GiftAndReviewPlayTest, TwoZonesOpenedAndNoCashOnAPayAreaBringTheGiftThenT
     Engine::GameObject* const nightSwitch = Engine::GameObject::Find("DayNightSwitch");
     ASSERT_NE(nightSwitch, nullptr);
     ASSERT_TRUE(nightSwitch->activeInHierarchy()) << "shown at night";
-    StandOn(nightSwitch->transform()->position(), 7 * 60);
+    // The day's interstitial follows the declined results; the player can use the floor again after it.
+    for (int i = 0; i < 600 && !PlayerCanInteract(); ++i) {
+        Play(1);
+    }
+    ASSERT_TRUE(PlayerCanInteract());
+    // The first entry of a night may be taken by the not-enough-energy popup instead: the player
+    // steps off, closes it, and on again, as the shipped scripts do.
+    StandOn(nightSwitch->transform()->position(), 30);
+    if (OnShow() == "NotEnoughEnergy") {
+        ASSERT_NO_FATAL_FAILURE(Tap("GameplayCanvas/NotEnoughEnergyPopUp/Background/CloseButton"));
+    }
+    if (nightSwitch->activeInHierarchy()) {
+        StandOn(nightSwitch->transform()->position(), 7 * 60);
+    }
     ASSERT_TRUE(PlayUntilShown("InAppReviewPopUp", 600)) << "shown: " << OnShow();
     Play(150);  // the popup's opening
     ASSERT_NO_FATAL_FAILURE(Tap("RateUsButton"));
