@@ -17,6 +17,7 @@
 #include "app/report/HudSection.h"
 #include "app/report/LeaderboardSection.h"
 #include "app/report/MapSection.h"
+#include "app/report/NavigationAndGiftSection.h"
 #include "app/report/OffersSection.h"
 #include "app/report/ProgressionSection.h"
 #include "app/report/RunSection.h"
@@ -33,6 +34,7 @@
 #include "progression/boosters/BoosterReport.h"
 #include "rewards/daily_reward/DailyRewardReport.h"
 #include "shop/ShopReport.h"
+#include "shop/ShopRunCounters.h"
 
 #include <cstddef>
 #include <functional>
@@ -77,6 +79,7 @@ constexpr Section kSections[] = {
     AdsSection,
     DailyRewardSection,
     ShopSection,
+    NavigationAndGiftSection,
 };
 // clang-format on
 
@@ -169,6 +172,7 @@ void StartRunFigures() {
     Managers::BoosterReport::Reset();
     Quorvella::DailyReward::DailyRewardRunRecord::Reset();
     QuorVella::Scripts::Core::UI::ShopRunFigures::Reset();
+    QuorVella::ShopRunCounters::Reset();
 }
 
 namespace {

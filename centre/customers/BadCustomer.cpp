@@ -23,7 +23,10 @@
 #include "platform/engine/async/Owned.h"
 #include "platform/engine/media/particles/ParticleSystem.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/ui/Sprite.h"
 #include "platform/tween/TransformShortcuts.h"
+#include "shop/NavigationController.h"
+#include "shop/NavigationItem.h"
 
 #include <array>
 
@@ -68,6 +71,7 @@ void BadCustomer::Reflect(Engine::Fields& fields) {
     fields.Field("stunnedStarParticle", stunnedStarParticle);
     fields.Field("cryEmojiParticle", cryEmojiParticle);
     fields.Field("hand", hand);
+    fields.Field("iconForNavigation", iconForNavigation);
 }
 
 void BadCustomer::OnEnable() {
@@ -156,6 +160,7 @@ void BadCustomer::Slap() {
         return;
     }
     _isSlapped = true;
+    TriggerDisableNavigation();
     ++QuorVella::CentreRunCounters::Current().badCustomersSlapped;
     if (IsPlaying && machine->GetActiveCustomer() == this) {
         // The machine stops dropping and ends the use, which calls his StopPlaying.
@@ -296,12 +301,30 @@ Engine::Task<void> BadCustomer::StopPlaying(std::string animationName, bool isAr
         IsPlaying = false;
     }
     CanReturnHome = true;
+    TriggerDisableNavigation();
 }
 
 void BadCustomer::ImmediatelyReturnHome() {
     _sentHome = true;
     ExitPlayQueue();
     BaseCustomerAI::ImmediatelyReturnHome();
+    TriggerDisableNavigation();
+}
+
+void BadCustomer::TriggerEnableNavigation() {
+    _navigationItem = std::make_shared<QuorVella::NavigationItem>(0, transform(), iconForNavigation,
+                                                                  QuorVella::NavigationBackground::Red);
+    Raise(QuorVella::NavigationController::NavigationAlertEvent, _navigationItem);
+}
+
+void BadCustomer::TriggerDisableNavigation() {
+    if (_navigationItem == nullptr) {
+        return;
+    }
+    // Withdrawn once: a second cancel would only close and reopen the arrow.
+    const std::shared_ptr<QuorVella::NavigationItem> item = std::move(_navigationItem);
+    _navigationItem = nullptr;
+    Raise(QuorVella::NavigationController::CancelNavigationAlertEvent, item);
 }
 
 void BadCustomer::ResetData() {
@@ -310,6 +333,8 @@ void BadCustomer::ResetData() {
     _sentHome = false;
     IsPlaying = false;
     ShowWarningSign(false);
+    // Back to the pool: a request left behind would point at him again when he is reused.
+    TriggerDisableNavigation();
 }
 
 }  // namespace Customers

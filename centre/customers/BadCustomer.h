@@ -5,6 +5,7 @@
 #include "platform/engine/async/Task.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,12 @@ namespace Engine {
 class Collider;
 class GameObject;
 class ParticleSystem;
+class Sprite;
 }  // namespace Engine
+
+namespace QuorVella {
+class NavigationItem;
+}  // namespace QuorVella
 
 namespace Customers {
 
@@ -45,6 +51,10 @@ public:
     // Counts only while he heads for or plays his machine, once per visit; anything else is ignored.
     void Slap();
     bool IsSlapped() const { return _isSlapped; }
+    // Asks the HUD arrow to point at him (key 0, red), keeping the request to withdraw it.
+    void TriggerEnableNavigation();
+    // Withdraws his request, when he made one.
+    void TriggerDisableNavigation();
     // Puts the token WarningHeight above him and hands it back.
     Engine::Transform* SetTokenPosition(Engine::Transform* token) const;
 
@@ -52,10 +62,12 @@ public:
     std::vector<Engine::Ref<Engine::GameObject>> textParticles;  // one shown at random on a slap
     Engine::Ref<Engine::ParticleSystem>          stunnedStarParticle;
     Engine::Ref<Engine::GameObject>              cryEmojiParticle;
-    Engine::Ref<Engine::GameObject>              hand;  // template of the slapping hand
+    Engine::Ref<Engine::GameObject>              hand;               // template of the slapping hand
+    std::shared_ptr<Engine::Sprite>              iconForNavigation;  // shown on the HUD arrow
 
 protected:
     std::vector<std::unique_ptr<FSM::FSMState>> GenerateStates() override;
+    void                                        OnHeadingForMachine() override { TriggerEnableNavigation(); }
 
 private:
     void               Leave();
@@ -65,7 +77,8 @@ private:
     void               ShowCryEffect();
     Engine::Task<void> SlapAnimationAsync();
 
-    bool _isSlapped = false;
+    std::shared_ptr<QuorVella::NavigationItem> _navigationItem;  // his arrow request, kept to withdraw it
+    bool                                       _isSlapped = false;
     bool _sentHome = false;  // sent home before his play ended: the machine is spared
 };
 

@@ -350,6 +350,7 @@ void BaseCustomerAI::AddSharedTransitions(const CustomerStates& states) {
                                            } else if (machine != nullptr) {
                                                AssignDestination(machine->transform()->position());
                                            }
+                                           OnHeadingForMachine();
                                        }));
 
     states.playing->AddTransition(FSMTransition(states.walking)

@@ -114,6 +114,9 @@ protected:
     // between arriving, walking, queueing, playing and leaving, with the way home at night from
     // each. A kind adds its own states' actions and moves after these (an earlier move wins).
     void AddSharedTransitions(const CustomerStates& states);
+    // Leaving the queue for the machine handed out; a kind that wants the HUD arrow on him asks
+    // for it here. Nothing for the ordinary customer.
+    virtual void OnHeadingForMachine() {}
     // Entering the queue: a random idle pose, and the first time the customer is counted as
     // waiting and its anger starts.
     void StartPlayQueue();

@@ -2,6 +2,7 @@
 
 #include "centre/core/ItemDropper.h"
 #include "centre/customers/BaseCustomerAI.h"
+#include "centre/devices/DeviceMeshData.h"
 #include "centre/devices/SecondSeatArcadeMachines.h"
 #include "centre/interaction_systems/InteractableArea.h"
 #include "centre/tokens/Token.h"
@@ -29,10 +30,13 @@
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "progression/DayNightCycle.h"
 #include "progression/EnergySystemManager.h"
+#include "shop/NavigationController.h"
+#include "shop/NavigationItem.h"
 
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -326,6 +330,7 @@ void ArcadeMachines::RaiseAvailable() {
 void ArcadeMachines::BrokenSituation() {
     SetActive(repairPin, true);
     SetActive(noEnergyPin, false);
+    RaiseBrokenNavigationAsync().Forget();
     PlaySound("DeviceBroken");
     SetActive(brokenEffect, true);
     PlayMeshChange();
@@ -344,6 +349,22 @@ void ArcadeMachines::BrokenSituation() {
     }
     ++CentreRunCounters::Current().machinesBroken;
     UpdateCanUseEnergyState(false);
+}
+
+Engine::Task<void> ArcadeMachines::RaiseBrokenNavigationAsync() {
+    co_await Engine::Owned(this, Engine::Delay(BrokenNavigationDelayMs, destroyCancellationToken()));
+    Engine::GameObject* const pin = repairPin.Get();
+    if (pin == nullptr || !pin->activeSelf()) {
+        co_return;  // repaired within the wait: nothing to point at
+    }
+    const std::shared_ptr<DeviceMeshData>& meshes = DeviceMeshes();
+    const size_t                           index = static_cast<size_t>(std::max(CurrentLevel(), 1) - 1);
+    std::shared_ptr<Engine::Sprite> icon = meshes != nullptr && index < meshes->DeviceIconsByLevel.size()
+                                               ? meshes->DeviceIconsByLevel[index]
+                                               : nullptr;
+    // Never withdrawn: the arrow drops the request once the pin is hidden by the repair.
+    Raise(NavigationController::NavigationAlertEvent,
+          std::make_shared<NavigationItem>(1, pin->transform(), std::move(icon), NavigationBackground::Red));
 }
 
 void ArcadeMachines::ReduceDurability(float minDamage, float maxDamage) {

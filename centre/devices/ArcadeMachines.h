@@ -53,6 +53,7 @@ public:
     static constexpr const char* DeviceDurabilityKey = "DeviceDurability";  // + entity id
     static constexpr const char* DeviceEnergyKey = "DeviceEnergy";          // + entity id
     static constexpr const char* DeviceBrokenTimeKey = "DeviceBrokenTime";  // + entity id
+    static constexpr int64_t     BrokenNavigationDelayMs = 750;  // from the break to the HUD arrow's request
     static constexpr const char* OnArcadeMachineInitEvent = "OnArcadeMachineInit";
     static constexpr const char* NewArcadeMachineBuyEvent = "NewArcadeMachineBuy";
     static constexpr const char* MachineUpgradedEvent = "MachineUpgraded";
@@ -168,6 +169,8 @@ private:
     Engine::Task<void> CheckMachineStatusAsync();
     Engine::Task<void> UpgradeFlowAsync();
     void               BrokenSituation();
+    // Asks the HUD arrow to point at the repair pin once the break has shown.
+    Engine::Task<void> RaiseBrokenNavigationAsync();
     void               EnterNoEnergyState();
     void               ResetDurability();
     void               SaveDurability() const;

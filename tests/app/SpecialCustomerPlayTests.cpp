@@ -1,5 +1,7 @@
 #include "tests/app/ShippedRun.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -23,6 +25,9 @@ TEST(SpecialCustomerPlayTest, OnDayFourTheBadCustomerIsIntroducedAndTheNextOneIs
     EXPECT_LE(report["bad_customers_slapped"].get<int32_t>(), report["bad_customers"].get<int32_t>());
     // No zone is open yet: no rich customer came.
     EXPECT_EQ(report["rich_customers"], 0);
+    // The HUD arrow pointed at the bad customer on his way to his machine.
+    const nlohmann::json& targets = report["navigation_targets"];
+    EXPECT_NE(std::find(targets.begin(), targets.end(), "BadCustomer(Clone)"), targets.end()) << targets;
 }
 
 }  // namespace

@@ -3,9 +3,26 @@
 #include "centre/customers/CustomerSpawn.h"
 #include "platform/engine/ComponentFactory.h"
 #include "tests/centre/SpecialCustomerFixture.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/async/Delay.h"
+#include "platform/engine/navigation/NavMeshAgent.h"
+#include "platform/engine/navigation/NavMeshSurface.h"
+#include "platform/engine/physics/CapsuleCollider.h"
+#include "platform/engine/physics/SphereCollider.h"
+#include "platform/engine/ui/Sprite.h"
+#include "progression/CenterLevelManager.h"
+#include "progression/DayNightCycle.h"
+#include "shop/NavigationController.h"
+#include "shop/NavigationItem.h"
+#include "tests/centre/CustomerFixture.h"
+#include "tests/centre/TokenFixture.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace CentreTests {
@@ -124,6 +141,80 @@ TEST_F(SpecialCustomerTest, SentHomeByTheNightABadCustomerDamagesNothing) {
     StepSeconds(6);
     EXPECT_FLOAT_EQ(machine->Durability(), 10.0f);
     EXPECT_FALSE(machine->IsWorking());
+}
+
+// Keeps the HUD arrow requests heard on the bus, with their items.
+class NavigationRecorder final : public QuorVella::IEventListener {
+public:
+    NavigationRecorder() {
+        for (const char* event : kEvents) {
+            QuorVella::EventManager::Instance()->AddListener(event, this);
+        }
+    }
+    ~NavigationRecorder() override {
+        QuorVella::EventManager* const bus = QuorVella::EventManager::Instance();
+        for (const char* event : kEvents) {
+            if (bus != nullptr && bus->HasEvent(event)) {
+                bus->RemoveListener(event, this);
+            }
+        }
+    }
+    void OnEvent(std::string_view eventType, const std::any& eventData) override {
+        const auto* const item = std::any_cast<std::shared_ptr<QuorVella::NavigationItem>>(&eventData);
+        heard.emplace_back(std::string(eventType), item != nullptr ? *item : nullptr);
+    }
+
+    static constexpr const char* kEvents[] = {QuorVella::NavigationController::NavigationAlertEvent,
+                                              QuorVella::NavigationController::CancelNavigationAlertEvent};
+    std::vector<std::pair<std::string, std::shared_ptr<QuorVella::NavigationItem>>> heard;
+};
+
+// A bad customer leaves the queue for a machine, asks for the HUD arrow on his way there and
+// withdraws the request, once, when `stop` stops him.
+class BadCustomerNavigationTest : public SpecialCustomerTest {
+protected:
+    void HandAMachineThenStop(void (*stop)(BadCustomer* bad), int playMs = 20000, float waitSeconds = 6) {
+        NavigationRecorder requests;
+        const auto         icon = Engine::Sprite::Create("bad", Engine::Rect{0, 0, 10, 10});
+        BadCustomer* const bad = SendBadCustomer();
+        bad->iconForNavigation = icon;
+        StepSeconds(3.5f);
+        ASSERT_TRUE(bad->IsInPlayQueue);
+        EXPECT_TRUE(requests.heard.empty()) << "waiting in the queue he asks for nothing";
+
+        WearingTestMachine* const machine = MakeMachine({-5, 0, 0});
+        machine->playMs = playMs;
+        machine->Announce();
+        StepSeconds(0.3f);
+        ASSERT_EQ(bad->AssignedMachine(), machine);
+        ASSERT_EQ(requests.heard.size(), 1u);
+        const std::shared_ptr<QuorVella::NavigationItem> item = requests.heard[0].second;
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(requests.heard[0].first, "NavigationAlert");
+        EXPECT_EQ(item->itemKey, 0);
+        EXPECT_EQ(item->navItemTransform.Get(), bad->transform());
+        EXPECT_EQ(item->navItemIcon, icon);
+        EXPECT_EQ(item->bgColor, QuorVella::NavigationBackground::Red);
+
+        stop(bad);
+        StepSeconds(waitSeconds);  // he walks home and back into the pool
+        ASSERT_GE(requests.heard.size(), 2u);
+        EXPECT_EQ(requests.heard[1].first, "CancelNavigationAlert");
+        EXPECT_EQ(requests.heard[1].second, item) << "withdrawn with the same item";
+        EXPECT_EQ(requests.heard.size(), 2u) << "withdrawn once";
+    }
+};
+
+TEST_F(BadCustomerNavigationTest, SlappedOnHisWayHeWithdrawsHisArrowRequest) {
+    HandAMachineThenStop([](BadCustomer* bad) { bad->Slap(); });
+}
+
+TEST_F(BadCustomerNavigationTest, SentHomeHeWithdrawsHisArrowRequest) {
+    HandAMachineThenStop([](BadCustomer* bad) { bad->ImmediatelyReturnHome(); });
+}
+
+TEST_F(BadCustomerNavigationTest, PlayedOutHeWithdrawsHisArrowRequest) {
+    HandAMachineThenStop([](BadCustomer*) {}, 1000, 10);
 }
 
 // --- The spawner's bad customers ---

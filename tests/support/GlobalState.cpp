@@ -38,6 +38,7 @@
 #include "progression/DayNightCycle.h"
 #include "progression/ProgressionReport.h"
 #include "shop/ShopReport.h"
+#include "shop/ShopRunCounters.h"
 #include "ui_template/settings/AbstractSettingsManager.h"
 #endif
 
@@ -67,6 +68,7 @@ void RestartProcess() {
     QuorVella::ResetEndedDays();
     QuorVella::CentreRunCounters::Reset();
     QuorVella::Scripts::Core::UI::ShopRunFigures::Reset();
+    QuorVella::ShopRunCounters::Reset();
     Lirra::UI::Template::AbstractSettingsManager::ResetSavedSettings();
 #endif
 }
