@@ -28,6 +28,7 @@
 #include "progression/MultiplierController.h"
 #include "progression/ProgressionReport.h"
 #include "progression/SliderValues.h"
+#include "rewards/achievements/AchievementManager.h"
 #include "shop/AdsManager.h"
 
 #include <algorithm>
@@ -248,6 +249,7 @@ Engine::Task<void> EndOfDayPopUp::MoneyAnimationAsync(int32_t bonus) {
                                       error.what());
         }
     }
+    Managers::AchievementManager::Report(AchievementProgressionType::Multiplier, 1);
     co_await Engine::Owned(this, Engine::Delay(CloseAfterPayoutMs, destroyCancellationToken()));
     TriggerHide();
 }
@@ -263,6 +265,9 @@ void EndOfDayPopUp::OnNoThanksClick() {
 
 void EndOfDayPopUp::Hide() {
     AbstractPopup::Hide();
+    if (::TokenAndMoneySystem::TokenExchange::TodayEarningMoney() >= CashOutMoneyInDayThreshold) {
+        Managers::AchievementManager::Report(AchievementProgressionType::CashOutMoneyInDay, 1);
+    }
     ++_showCount;
     _countElapsed = -1;
     _countPulse.Kill();

@@ -1,5 +1,6 @@
 #include "app/report/Report.h"
 
+#include "app/report/AchievementSection.h"
 #include "app/report/AdsSection.h"
 #include "app/report/BoosterSection.h"
 #include "app/report/CenterEnergySection.h"
@@ -28,6 +29,7 @@
 #include "foundation/startup/GameCoordinator.h"
 #include "progression/ProgressionReport.h"
 #include "progression/boosters/BoosterReport.h"
+#include "rewards/achievements/AchievementReport.h"
 
 #include <cstddef>
 #include <functional>
@@ -69,6 +71,7 @@ constexpr Section kSections[] = {
     FrameworkWorkersSection,
     FrameworkPlayerSection,
     AdsSection,
+    AchievementSection,
 };
 // clang-format on
 
@@ -159,6 +162,7 @@ void StartRunFigures() {
     QuorVella::CentreRunCounters::Reset();
     QuorVella::ResetEndedDays();
     Managers::BoosterReport::Reset();
+    Managers::AchievementReport::Reset();
 }
 
 nlohmann::json ReportField(const ReportContext& context, std::string_view field) {

@@ -24,6 +24,7 @@
 #include "platform/engine/media/particles/ParticleSystem.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/tween/TransformShortcuts.h"
+#include "rewards/achievements/AchievementManager.h"
 
 #include <array>
 
@@ -157,6 +158,7 @@ void BadCustomer::Slap() {
     }
     _isSlapped = true;
     ++QuorVella::CentreRunCounters::Current().badCustomersSlapped;
+    Managers::AchievementManager::Report(AchievementProgressionType::BadCustomer, 1);
     if (IsPlaying && machine->GetActiveCustomer() == this) {
         // The machine stops dropping and ends the use, which calls his StopPlaying.
         machine->CancelCts();

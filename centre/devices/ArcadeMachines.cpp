@@ -29,6 +29,7 @@
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "progression/DayNightCycle.h"
 #include "progression/EnergySystemManager.h"
+#include "rewards/achievements/AchievementManager.h"
 
 #include <algorithm>
 #include <exception>
@@ -387,6 +388,7 @@ void ArcadeMachines::Repair() {
         }
     }
     ++CentreRunCounters::Current().repairs;
+    Managers::AchievementManager::Report(AchievementProgressionType::RepairDevice, 1);
 }
 
 void ArcadeMachines::UpdateCanUseEnergyState(bool canUse) {

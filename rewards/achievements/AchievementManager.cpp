@@ -183,6 +183,12 @@ void AchievementManager::CompactHandlers() {
                   [](const HandlerEntry& entry) { return entry.handler == nullptr; });
 }
 
+void AchievementManager::Report(AchievementProgressionType achievementProgressionType, int64_t amount) {
+    if (AchievementManager* const bridge = Instance()) {
+        bridge->NotifyAchievementProgression(achievementProgressionType, amount);
+    }
+}
+
 void AchievementManager::NotifyAchievementProgression(AchievementProgressionType achievementProgressionType,
                                                       int64_t                    amount) {
     AchievementReport::RecordProgression(achievementProgressionType, amount);

@@ -86,6 +86,8 @@ public:
     int  HandlerCount() const;
 
     void NotifyAchievementProgression(AchievementProgressionType achievementProgressionType, int64_t amount);
+    // What reporters call: the report to the live bridge, dropped while there is none.
+    static void Report(AchievementProgressionType achievementProgressionType, int64_t amount);
 
     // Counts the change for every definition watching this entity at this level. A definition whose
     // level text is no whole number is logged and skipped; the change's other matches still count.

@@ -120,6 +120,16 @@ void GamerRoadLevelManager::OnEvent(std::string_view eventType, const std::any& 
     IncreaseStar(*exp).Forget();
 }
 
+void GamerRoadLevelManager::RaiseGainExp(int32_t amount, const glm::vec3& position) {
+    const General::GameAssets* const assets = General::GameAssets::Instance();
+    const Engine::GameObject* const  button = assets != nullptr ? assets->gamerRoadButton.Get() : nullptr;
+    EventManager* const              bus = EventManager::Instance();
+    if (button == nullptr || !button->activeInHierarchy() || bus == nullptr) {
+        return;
+    }
+    bus->TriggerEvent(GainGamerRoadLevelExpEvent, std::make_shared<GamerRoadExp>(amount, position));
+}
+
 Engine::Task<void> GamerRoadLevelManager::IncreaseStar(std::shared_ptr<GamerRoadExp> exp) {
     if (IsMaxLevel()) {
         co_return;

@@ -78,6 +78,10 @@ public:
 
     Engine::Task<void> IncreaseStar(std::shared_ptr<GamerRoadExp> exp);
 
+    // What devices and zone openers call: raises "GainGamerRoadLevelExp" with the stars and their
+    // position, only while the HUD's gamer road button is active.
+    static void RaiseGainExp(int32_t amount, const glm::vec3& position);
+
     std::shared_ptr<Engine::Sprite> gamerRoadTokenSprite;
     Engine::Ref<Engine::Image>      gamerRoadFilledButton;
     Engine::Ref<Engine::TextLabel>  gamerRoadButtonLevelText;
