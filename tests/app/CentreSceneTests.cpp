@@ -25,12 +25,13 @@ namespace {
 // player controller moves the player), NewMapPopUp (nothing opens it; the saga map's card is the
 // prestige popup) and PrestigeController (it only holds the reset the scene system runs).
 const std::vector<std::string> kMapComponents = {
-    "AdsManager", "ArcadeMachines", "BadCustomer", "BadCustomerPopUp", "BoosterManager", "BoosterPopUp",
-    "BoosterSpawnPoint", "BoosterUIController", "CellCollectArea", "CellProducer", "CellProducerUI",
-    "CellTransferButton", "CenterCustomer", "CenterLevelManager", "ChipRain", "CurrencyManager",
-    "CustomerPool", "CustomerSpawn", "DayNightCycle", "DayNightSwitch", "DeviceQueue", "EndOfDayPopUp",
-    "EnergyBattery", "EnergyBatteryUI", "EnergyCellBooster", "EnergyCountdown", "EnergyManager",
-    "EnergyOfferPopup", "EnergyOffers", "EnergySystemManager", "EnergySystemUIHandler", "FreeArea",
+    "AchievementInfoPopup", "AchievementManager", "AchievementRewardContent", "AdsManager", "ArcadeMachines",
+    "BadCustomer", "BadCustomerPopUp", "BoosterManager", "BoosterPopUp", "BoosterSpawnPoint",
+    "BoosterUIController", "CellCollectArea", "CellProducer", "CellProducerUI", "CellTransferButton",
+    "CenterCustomer", "CenterLevelManager", "ChipRain", "CurrencyManager", "CustomerPool", "CustomerSpawn",
+    "DayNightCycle", "DayNightSwitch", "DeviceQueue", "EndOfDayPopUp", "EnergyBattery", "EnergyBatteryUI",
+    "EnergyCellBooster", "EnergyCountdown", "EnergyManager", "EnergyOfferPopup", "EnergyOffers",
+    "EnergySystemManager", "EnergySystemUIHandler", "FreeArea", "GamerRoadLevelManager",
     "GatchaInteractableArea", "GatchaMachine", "GatchaMachinePopup", "GatchaRewardManager",
     "GatchaRewardPopup", "HelperTrigger", "InteractableArea", "JetonPool", "LevelRequirement", "LikeSystem",
     "Magnet", "MaxTextController", "MoneyPool", "MoneyTakeArea", "MultiplierController", "NewMapArea",
