@@ -14,6 +14,7 @@
 #include "app/report/FrameworkStockSection.h"
 #include "app/report/FrameworkWorkersSection.h"
 #include "app/report/GatchaSection.h"
+#include "app/report/HudSection.h"
 #include "app/report/LeaderboardSection.h"
 #include "app/report/MapSection.h"
 #include "app/report/OffersSection.h"
@@ -70,6 +71,7 @@ constexpr Section kSections[] = {
     FrameworkCustomersSection,
     FrameworkWorkersSection,
     FrameworkPlayerSection,
+    HudSection,
     AdsSection,
     AchievementSection,
 };

@@ -6,13 +6,21 @@
 #include "foundation/save_and_scenes/GameManager.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Errors.h"
+#include "platform/engine/Fields.h"
 #include "platform/engine/Log.h"
+#include "shop/hud/ButtonsActiveness.h"
+#include "shop/hud/CurrencyPlusAnimations.h"
 
 #include <string>
 
 namespace QuorVella {
 
 ENGINE_REGISTER_COMPONENT(UIManager);
+
+void UIManager::Reflect(Engine::Fields& fields) {
+    fields.Field("currencyPlusAnimation", currencyPlusAnimation);
+    fields.Field("buttonsActivity", buttonsActivity);
+}
 
 void UIManager::InitializeSystem() {
     if (_isInitialized) {
@@ -123,8 +131,32 @@ void UIManager::Show(IDisplayItem* item) {
 
 void UIManager::ShowItem(IDisplayItem* displayItem) {
     displayItem->Show();
-    // SetCurrencyPlus(displayItem->HideCurrencyPlus()) and SetUIButtons(displayItem->HideCurrencyPlus())
-    // over the HUD's "+" buttons and buttons go here once the HUD subsystem lands.
+    SetCurrencyPlus(displayItem->HideCurrencyPlus());
+    SetUIButtons(displayItem->HideCurrencyPlus());
+}
+
+void UIManager::SetCurrencyPlus(bool hide) {
+    for (const Engine::Ref<CurrencyPlusAnimations>& entry : currencyPlusAnimation) {
+        if (CurrencyPlusAnimations* const plus = entry.Get()) {
+            if (hide) {
+                plus->CloseAnimation();
+            } else {
+                plus->ShowAnimation();
+            }
+        }
+    }
+}
+
+void UIManager::SetUIButtons(bool hide) {
+    for (const Engine::Ref<ButtonsActiveness>& entry : buttonsActivity) {
+        if (ButtonsActiveness* const button = entry.Get()) {
+            if (hide) {
+                button->StateShowPopup();
+            } else {
+                button->StateClosePopup();
+            }
+        }
+    }
 }
 
 void UIManager::HidePopUp() {
@@ -142,7 +174,8 @@ void UIManager::HidePopUp() {
     if (IDisplayItem* const closing = top.Get()) {
         closing->Hide();
     }
-    // SetCurrencyPlus(false) and SetUIButtons(false) over the HUD go here once the HUD subsystem lands.
+    SetCurrencyPlus(false);
+    SetUIButtons(false);
     ShowTopDisplayItem();
 }
 

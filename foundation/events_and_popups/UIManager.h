@@ -10,9 +10,12 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace QuorVella {
 
+class ButtonsActiveness;
+class CurrencyPlusAnimations;
 class EventManager;
 
 }  // namespace QuorVella
@@ -36,10 +39,16 @@ namespace QuorVella {
 // leaves them as they are: the host goes away with the scene.
 //
 // Popups are held by weak handle: one destroyed while queued is dropped and never shown again.
+//
+// The HUD's currency "+" buttons and HUD buttons (the scene's lists) are dimmed while a popup that
+// hides the currency buttons is on show, and brought back when a popup without that flag comes on
+// show or a popup closes.
 class UIManager final : public BaseSystemAbstract, public IEventListener {
     ENGINE_COMPONENT("UIManager")
 
 public:
+    void Reflect(Engine::Fields& fields) override;
+
     static constexpr const char* ShowPopup = "ShowPopup";
     static constexpr const char* HidePopup = "HidePopup";
     static constexpr const char* PopUpOnHide = "PopUpOnHide";
@@ -67,7 +76,12 @@ public:
     // Hides every queued popup, highest priority first, and gives back the host requests.
     void ClearAllPopUps();
 
+    // Shows the popup, then dims the HUD or brings it back by the popup's hide-currency-plus flag.
     void ShowItem(IDisplayItem* displayItem);
+    // hide: every "+" button's CloseAnimation, else its ShowAnimation.
+    void SetCurrencyPlus(bool hide);
+    // hide: every HUD button's StateShowPopup, else its StateClosePopup.
+    void SetUIButtons(bool hide);
     void ShowTopDisplayItem();
     bool TryGetTopDisplayItem(IDisplayItem*& displayItem);
 
@@ -82,6 +96,9 @@ public:
     int Count() const { return _displayItems ? _displayItems->Count() : 0; }
     // Whether the queue holds its joystick-hide and pause requests with the host.
     bool HoldsHostRequests() const { return _holdsHostRequests; }
+
+    std::vector<Engine::Ref<CurrencyPlusAnimations>> currencyPlusAnimation;  // the HUD's "+" buttons
+    std::vector<Engine::Ref<ButtonsActiveness>>      buttonsActivity;        // the HUD's buttons
 
 private:
     using Queue = PriorityQueue<Engine::Ref<IDisplayItem>, int32_t>;

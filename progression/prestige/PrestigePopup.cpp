@@ -20,6 +20,7 @@
 #include "platform/tween/UiShortcuts.h"
 #include "progression/CenterLevelManager.h"
 #include "progression/prestige/PrestigeConfirmPopup.h"
+#include "shop/hud/TextUpdate.h"
 
 #include <algorithm>
 #include <optional>
@@ -144,14 +145,14 @@ Engine::Task<PrestigePopup*> PrestigePopup::FillAsync(std::string mapId) {
     }
 
     for (size_t i = 0; i < _levelText.size(); ++i) {
-        Engine::TextLabel* const text = _levelText[i].Get();
+        TextUpdate* const text = _levelText[i].Get();
         if (text == nullptr) {
             continue;
         }
         const bool current = static_cast<int32_t>(i) == _prestigeLevel;
         text->gameObject()->SetActive(current);
         if (current) {
-            text->set_text(std::to_string(level + 1));
+            text->UpdateText(std::to_string(level + 1));
         }
     }
     _currentSliderTarget = static_cast<float>(level + 1) / BarLevels;

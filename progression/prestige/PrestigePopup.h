@@ -29,6 +29,7 @@ class CheckNetworkSystem;
 class PrestigeConfirmPopup;
 class SaveSystem;
 class SceneSystem;
+class TextUpdate;
 
 // A centre's card on the saga map: its name and displayed level, a bar over 30 levels with three
 // stars, a Go button that travels there (off on the loaded centre) and a prestige button that asks
@@ -96,10 +97,10 @@ public:
     Engine::Ref<Engine::TextLabel>              _mapName;
     Engine::Ref<Engine::TextLabel>              _requirementText;
     // One per prestige level (index = prestige level); only the current one shows.
-    std::vector<Engine::Ref<Engine::TextLabel>> _levelText;
-    Engine::Ref<PrestigeConfirmPopup>           _prestigeConfirmPopup;
-    Engine::Ref<Engine::Button>                 _prestigeButton;
-    Engine::Ref<Engine::Button>                 _goButton;
+    std::vector<Engine::Ref<TextUpdate>> _levelText;
+    Engine::Ref<PrestigeConfirmPopup>    _prestigeConfirmPopup;
+    Engine::Ref<Engine::Button>          _prestigeButton;
+    Engine::Ref<Engine::Button>          _goButton;
 
 private:
     Engine::Task<PrestigePopup*> FillAsync(std::string mapId);

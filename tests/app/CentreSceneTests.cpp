@@ -23,24 +23,26 @@ namespace {
 // CameraRigSwitcher, PavroObjectModifier; every map is a grid map), the plain `Countdown` (the
 // shop's and offers' timers use it; the HUD's badges are EnergyCountdown), PlayerMovement (the
 // player controller moves the player), NewMapPopUp (nothing opens it; the saga map's card is the
-// prestige popup) and PrestigeController (it only holds the reset the scene system runs).
+// prestige popup), PrestigeController (it only holds the reset the scene system runs),
+// WorldSpaceButton and EmptyPoolObject (no HUD of a map uses them).
 const std::vector<std::string> kMapComponents = {
-    "AchievementInfoPopup", "AchievementManager", "AchievementRewardContent", "AdsManager", "ArcadeMachines",
-    "BadCustomer", "BadCustomerPopUp", "BoosterManager", "BoosterPopUp", "BoosterSpawnPoint",
-    "BoosterUIController", "CellCollectArea", "CellProducer", "CellProducerUI", "CellTransferButton",
-    "CenterCustomer", "CenterLevelManager", "ChipRain", "CurrencyManager", "CustomerPool", "CustomerSpawn",
-    "DayNightCycle", "DayNightSwitch", "DeviceQueue", "EndOfDayPopUp", "EnergyBattery", "EnergyBatteryUI",
-    "EnergyCellBooster", "EnergyCountdown", "EnergyManager", "EnergyOfferPopup", "EnergyOffers",
-    "EnergySystemManager", "EnergySystemUIHandler", "FreeArea", "GamerRoadLevelManager",
-    "GatchaInteractableArea", "GatchaMachine", "GatchaMachinePopup", "GatchaRewardManager",
-    "GatchaRewardPopup", "HelperTrigger", "InteractableArea", "JetonPool", "LevelRequirement", "LikeSystem",
-    "Magnet", "MaxTextController", "MoneyPool", "MoneyTakeArea", "MultiplierController", "NewMapArea",
-    "NotEnoghEnergyPopup", "PermanentHelperDisabler", "PermanentTokenHelperNpc", "Player", "PlayerController",
-    "PrestigeConfirmPopup", "PrestigePopup", "RayCastUIButton", "ReachedMaxMapData", "RichCustomer",
-    "RichCustomerOfferPoint", "RichCustomerPopUp", "RichCustomerSystem", "RichCustomerTrigger", "SagaMapCity",
-    "SagaMapInfoBar", "SagaMapPopup", "ServiceStatus", "SpeedBooster", "TemporaryTokenHelperBoost",
-    "TemporaryTokenHelperNpc", "TimerUI", "Token", "TokenCollectPopup", "TokenCollector", "TokenExchange",
-    "TokenLimitChecker", "TokenManager", "TokensBeginningOfMaps", "VendingMachines", "ZoneOpener",
+    "AchievementInfoPopup", "AchievementManager", "AchievementRewardContent", "AdsManager", "AnalyticButton", "ArcadeMachines", "BadCustomer", "BadCustomerPopUp", "BoosterManager",
+    "BoosterPopUp", "BoosterSpawnPoint", "BoosterUIController", "ButtonsActiveness", "CellCollectArea",
+    "CellProducer", "CellProducerUI", "CellTransferButton", "CenterCustomer", "CenterLevelManager",
+    "ChipRain", "CurrencyManager", "CurrencyPlusAnimations", "CustomerPool", "CustomerSpawn", "DayNightCycle",
+    "DayNightSwitch", "DeviceQueue", "EndOfDayPopUp", "EnergyBattery", "EnergyBatteryUI", "EnergyCellBooster",
+    "EnergyCountdown", "EnergyManager", "EnergyOfferPopup", "EnergyOffers", "EnergySystemManager",
+    "EnergySystemUIHandler", "FadeOnMoveCanvas", "FreeArea", "GamerRoadLevelManager", "GatchaInteractableArea", "GatchaMachine",
+    "GatchaMachinePopup", "GatchaRewardManager", "GatchaRewardPopup", "HelperTrigger", "InteractableArea",
+    "JetonPool", "LevelRequirement", "LikeSystem", "Magnet", "MaxTextController", "MoneyPool",
+    "MoneyTakeArea", "MultiplierController", "NewMapArea", "NotEnoghEnergyPopup", "PermanentHelperDisabler",
+    "PermanentTokenHelperNpc", "Player", "PlayerController", "PrestigeConfirmPopup", "PrestigePopup",
+    "RayCastUIButton", "ReachedMaxMapData", "ResourceUIUpdate", "Resources", "RichCustomer",
+    "RichCustomerOfferPoint", "RichCustomerPopUp", "RichCustomerSystem", "RichCustomerTrigger", "SafeArea",
+    "SafeAreaTop", "SagaMapCity", "SagaMapInfoBar", "SagaMapPopup", "ServiceStatus", "ShopButton",
+    "SpeedBooster", "TemporaryTokenHelperBoost", "TemporaryTokenHelperNpc", "TextUpdate", "TimerUI", "Token",
+    "TokenCollectPopup", "TokenCollector", "TokenExchange", "TokenLimitChecker", "TokenManager",
+    "TokensBeginningOfMaps", "TopBarFadeBgManager", "VendingMachines", "ZoneOpener",
     // the walkable floor that joins the entrance, the queue, the seats and the exchange
     "NavMeshSurface"};
 

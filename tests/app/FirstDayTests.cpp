@@ -1,4 +1,5 @@
 #include "app/HeadlessRunner.h"
+#include "foundation/utils/IUITextUpdate.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "tests/app/ShippedRun.h"
@@ -89,6 +90,10 @@ TEST(FirstDayTest, ANewGamePlaysItsFirstDayToItsResultsAndTheWalletAgreesWithThe
     }
     EXPECT_EQ(report["cash"].get<int64_t>(),
               report["cash_collected"].get<int64_t>() - FirstMachinePrice() - held);
+    // The HUD shows that cash; the day's interstitial revealed the shop button.
+    EXPECT_EQ(report["hud"]["cash"], QuorVella::Scripts::Areas::Interfaces::IUITextUpdate::ShortTheMoneyText(
+                                         report["cash"].get<double>()));
+    EXPECT_EQ(report["shop_button"], true);
 }
 
 // The same seed and script on two new data folders play the same game.
@@ -115,6 +120,9 @@ TEST(FirstDayTest, ASecondRunResumesTheNightWithWhatTheFirstDayLeft) {
     EXPECT_EQ(resumed["day_state"], "Night");
     EXPECT_TRUE(resumed["days"].empty());
     EXPECT_EQ(resumed["cash"], first["cash"]);
+    EXPECT_EQ(resumed["hud"], first["hud"]);
+    EXPECT_EQ(resumed["shop_button"], true);  // from the start: the device has displayed an interstitial
+    EXPECT_EQ(resumed["interstitial_ads"], 0);
     EXPECT_EQ(resumed["pile_bills"], first["pile_bills"]);
     EXPECT_EQ(resumed["devices"], first["devices"]);
 }

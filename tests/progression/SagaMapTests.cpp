@@ -8,6 +8,8 @@
 #include "progression/saga/NewMapPopUp.h"
 #include "progression/saga/ReachedMaxMapData.h"
 #include "progression/saga/SagaMapInfoBar.h"
+#include "shop/hud/AnalyticButton.h"
+#include "shop/hud/TextUpdate.h"
 #include "tests/progression/SagaMapFixture.h"
 
 #include <map>
@@ -187,12 +189,16 @@ TEST_P(PrestigeGateTest, ThePrestigeButtonWaitsForTheLevelOfItsPrestige) {
     EXPECT_EQ(_card->_prestigeButton.Get()->interactable(), test.prestigeOn);
     EXPECT_EQ(_card->_requirementText.Get()->text(), test.requirement);
     for (size_t i = 0; i < _card->_levelText.size(); ++i) {
-        const Engine::TextLabel* const text = _card->_levelText[i].Get();
+        const QuorVella::TextUpdate* const text = _card->_levelText[i].Get();
         EXPECT_EQ(text->gameObject()->activeSelf(), static_cast<int32_t>(i) == test.prestige) << i;
     }
-    EXPECT_EQ(_card->_levelText.at(static_cast<size_t>(test.prestige)).Get()->text(), test.level);
+    EXPECT_EQ(_card->_levelText.at(static_cast<size_t>(test.prestige)).Get()->Text(), test.level);
     EXPECT_EQ(_card->_prestigeButton.Get()->gameObject()->name(), "map02PrestigeButton");
     EXPECT_EQ(_card->_goButton.Get()->gameObject()->name(), "map02GoButton");
+    // The city tapped and the card's buttons report their clicks: they are analytic buttons.
+    EXPECT_NE(dynamic_cast<QuorVella::AnalyticButton*>(City(1).button.Get()), nullptr);
+    EXPECT_NE(dynamic_cast<QuorVella::AnalyticButton*>(_card->_prestigeButton.Get()), nullptr);
+    EXPECT_NE(dynamic_cast<QuorVella::AnalyticButton*>(_card->_goButton.Get()), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

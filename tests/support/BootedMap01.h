@@ -30,6 +30,9 @@ public:
     static void Step(int frames);
     // Requests still travelling to the embedded backend or live-ops.
     size_t InFlight() const;
+    // The embedded backend and live-ops the game talks to, for a test that acts on the server's side
+    // (grants what only a purchase would give, say).
+    MetaKit::EmbeddedServices& Services() const { return *_services; }
 
 private:
     std::unique_ptr<MetaKit::EmbeddedServices> _services;
