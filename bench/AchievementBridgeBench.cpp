@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/kit/backend/BackendSystem.h"
 #include "platform/kit/core/MemoryLogger.h"
 #include "platform/kit/core/SystemsContainer.h"
 #include "platform/kit/systems/AchievementsSystem.h"

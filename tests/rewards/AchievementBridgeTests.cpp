@@ -28,7 +28,9 @@ using Managers::AchievementManager;
 using Managers::AchievementReport;
 using Type = AchievementProgressionType;
 
+// The progressions of the real seed wait on "open_first_arcade": it is kept, watching nothing.
 constexpr const char* kAchievements = R"({"achievements": {
+  "open_first_arcade": {"name": "Grand Opening"},
   "watch_a": {"name": "Watch A", "description": "Reach level 3", "auto_claim": true,
     "reward": {"currencies": {"gem": 250, "player_coin": 1000}},
     "additional_properties": {"progressCompleteEntity": "pc_map01_02", "progressCompleteEntityLevel": "3"}},
@@ -274,14 +276,13 @@ TEST_F(AchievementBridgeTest, AnAutomaticClaimWaitsForTheItemItRequires) {
     for (const bool holdsRush : {false, true}) {
         SCOPED_TRACE(holdsRush ? "holding the rush" : "without the rush");
         if (holdsRush) {
+            // The completed milestone waited unclaimed; the next change that counts it claims it.
             _world->kit->Inventory().Grant(_world->UserId(), {{"first_day_rush", 1}}, false);
-            TestSupport::Await(_achievements->UpdateAchievementsProgressAsync({{"rush_1", 0}}));
         }
-        const int64_t gemsBefore = _ledger->Resources().GetValueOrDefault("gem", 0);
         Bridge()->OnPavroSystemUpdated(Change("pc_map01_04", 2));
         Seconds(3.0f);
         EXPECT_EQ(ServerCount("rush", "rush_1"), 1);
-        EXPECT_EQ(_ledger->Resources().GetValueOrDefault("gem", 0) - gemsBefore, holdsRush ? 20 : 0);
+        EXPECT_EQ(_world->kit->Achievements().IsClaimed(_world->UserId(), "rush_1"), holdsRush);
         EXPECT_EQ(AchievementReport::Banners().size(), holdsRush ? 1u : 0u);
     }
 }

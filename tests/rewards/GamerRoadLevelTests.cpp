@@ -203,7 +203,7 @@ TEST_F(GamerRoadTest, StarsPassingTwoThresholdsGiveTwoLevelUpsEachReportedWithTh
     EXPECT_EQ(Saved(GamerRoadLevelManager::GamerRoadCoinCountKey),
               25);  // later stars dropped at the last level
     EXPECT_EQ(LevelReports(), 2);
-    EXPECT_TRUE(Engine::GameObject::Find("Canvas/Button/Warning")->activeSelf());
+    EXPECT_TRUE(Road()->levelWarning->activeSelf());
     EXPECT_EQ(Engine::GameObject::Find("Canvas/Bar/Progress")->GetComponent<Engine::TextLabel>()->text(),
               "MAX");
 }
@@ -264,11 +264,12 @@ TEST_F(GamerRoadTest, TheButtonsLevelTextShrinksFromLevelTen) {
 
 TEST_F(GamerRoadTest, StarsAreRaisedOnlyWhileTheGamerRoadButtonIsActive) {
     Load();
-    Engine::GameObject::Find("Canvas/Button")->SetActive(false);
+    Engine::GameObject* const button = Engine::GameObject::Find("Canvas/Button");
+    button->SetActive(false);
     GamerRoadLevelManager::RaiseGainExp(2, glm::vec3(0));
     Seconds(2.5f);
     EXPECT_EQ(Saved(GamerRoadLevelManager::GamerRoadCoinCountKey), 0);
-    Engine::GameObject::Find("Canvas/Button")->SetActive(true);
+    button->SetActive(true);
     GamerRoadLevelManager::RaiseGainExp(2, glm::vec3(0));
     Seconds(2.5f);
     EXPECT_EQ(Saved(GamerRoadLevelManager::GamerRoadCoinCountKey), 2);

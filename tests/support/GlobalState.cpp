@@ -37,6 +37,7 @@
 #include "ledger/entities/PavroHub.h"
 #include "progression/DayNightCycle.h"
 #include "progression/ProgressionReport.h"
+#include "rewards/achievements/AchievementReport.h"
 #include "ui_template/settings/AbstractSettingsManager.h"
 #endif
 
@@ -65,6 +66,7 @@ void RestartProcess() {
     QuorVella::DayNightCycle::ResetStaticsForTests();
     QuorVella::ResetEndedDays();
     QuorVella::CentreRunCounters::Reset();
+    Managers::AchievementReport::Reset();
     Lirra::UI::Template::AbstractSettingsManager::ResetSavedSettings();
 #endif
 }
