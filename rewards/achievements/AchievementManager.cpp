@@ -260,12 +260,16 @@ AchievementManager::OnAchievementsSystemUpdated(MetaKit::AchievementsSystem& ach
             }
         }
     }
-    for (auto& banner : banners) {
-        if (auto* const achievement = std::get_if<MetaKit::Achievement>(&banner)) {
-            co_await Engine::Owned(this, InitPopup(std::move(*achievement)));
-        } else {
-            co_await Engine::Owned(this, InitPopup(std::get<MetaKit::SubAchievement>(std::move(banner))));
+    try {
+        for (auto& banner : banners) {
+            if (auto* const achievement = std::get_if<MetaKit::Achievement>(&banner)) {
+                co_await Engine::Owned(this, InitPopup(std::move(*achievement)));
+            } else {
+                co_await Engine::Owned(this, InitPopup(std::get<MetaKit::SubAchievement>(std::move(banner))));
+            }
         }
+    } catch (const Engine::OperationCanceledException&) {
+        // The bridge goes with its map: the banners left are not shown.
     }
 }
 
