@@ -42,8 +42,10 @@
 #include "platform/engine/web/SimulatedNetwork.h"
 #include "platform/engine/web/WebAddress.h"
 #include "platform/kit/core/IGlobalSystem.h"
+#include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/kit/core/SystemsContainer.h"
 #include "platform/kit/embedded/EmbeddedServices.h"
+#include "platform/kit/systems/EconomySystem.h"
 #include "platform/sdk/ads/AdsPlatform.h"
 #include "platform/sdk/storegames/StoreGamesPlatform.h"
 
@@ -487,6 +489,11 @@ std::string UnknownField(const Engine::InputScript& script, const nlohmann::json
             return fmt::format("{}: no report field '{}'", StepLabel(step), step.name);
         }
     }
+    for (const Engine::InputRule& rule : script.rules()) {
+        if (!rule.field.empty() && !report.contains(rule.field)) {
+            return fmt::format("entry {} when_popup: no report field '{}'", rule.entry, rule.field);
+        }
+    }
     return "";
 }
 
@@ -512,6 +519,20 @@ bool AnyObjectNamed(std::string_view nameOrPath) {
 
 // The popups and controls a script names must be in the ready map (popups are queued from the
 // scene's canvas; their buttons are there, hidden, until they show). Returns the problem, or "".
+// Whether a shop card's buy button takes this name once the shop lists its item: the buy button of
+// a card is named after the item's name, and the cards are made only when the shop shows.
+bool NamesAStoreItem(std::string_view name) {
+    const MetaKit::MetaKitCoordinator* const      coordinator = MetaKit::MetaKitCoordinator::Instance();
+    const std::shared_ptr<MetaKit::EconomySystem> economy =
+        coordinator != nullptr ? coordinator->GetSystem<MetaKit::EconomySystem>() : nullptr;
+    if (economy == nullptr) {
+        return false;
+    }
+    const auto& items = economy->StoreItems();
+    return std::any_of(items.begin(), items.end(),
+                       [name](const MetaKit::EconomyStoreItem& item) { return item.Name == name; });
+}
+
 std::string UnknownPopupOrControl(const Engine::InputScript& script) {
     std::vector<std::string> popups;
     for (const QuorVella::IDisplayItem* const item :
@@ -525,7 +546,7 @@ std::string UnknownPopupOrControl(const Engine::InputScript& script) {
         if (!known(rule.popup)) {
             return fmt::format("entry {} when_popup: no popup '{}' in the scene", rule.entry, rule.popup);
         }
-        if (!AnyObjectNamed(rule.control)) {
+        if (!AnyObjectNamed(rule.control) && !NamesAStoreItem(rule.control)) {
             return fmt::format("entry {} when_popup: no control '{}' in the scene", rule.entry, rule.control);
         }
     }
@@ -536,6 +557,10 @@ std::string UnknownPopupOrControl(const Engine::InputScript& script) {
             step.name == "popup";
         if (readsPopup && id != nullptr && !id->empty() && !known(*id)) {
             return fmt::format("{}: no popup '{}' in the scene", StepLabel(step), *id);
+        }
+        if (step.kind == Engine::InputStep::Kind::Tap && !AnyObjectNamed(step.name) &&
+            !NamesAStoreItem(step.name)) {
+            return fmt::format("{}: no control '{}' in the scene", StepLabel(step), step.name);
         }
     }
     return "";
@@ -661,7 +686,8 @@ struct HeadlessRunner::Run {
             context.mapReady = readiness->IsReady();
             context.entities = readiness->Entities();
         }
-        context.popup = popupOnShow;
+        // The popup on show now: a script's step that opened one (a tap) sees it at once.
+        context.popup = popupQueue.Get() != nullptr ? PopupOnShow() : popupOnShow;
         context.popupsShown = &popupsShown;
         context.scriptStopped = scriptStopped;
         return context;

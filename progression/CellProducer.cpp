@@ -26,6 +26,7 @@
 #include "progression/EnergySystemManager.h"
 #include "progression/HudFlights.h"
 #include "shop/AdsManager.h"
+#include "shop/Store.h"
 
 #include <algorithm>
 #include <cmath>
@@ -343,7 +344,16 @@ Engine::Routine CellProducer::ProduceCell() {
 }
 
 void CellProducer::GetProducedCells() {
-    SetCellAmount(Engine::PlayerPrefs::GetInt(_producedCellAmountKey, 0));
+    // The stock stands as a model per cell. The last batch may pass a level's limit by up to a
+    // batch; more than any level holds so (a damaged or edited store) would stand millions of models.
+    int64_t most = 0;
+    for (const CellProducerLevelData& data : _levelDatas) {
+        most = std::max(most, std::max(data.MaxCount, 0) + int64_t{std::max(data.RefillAmount, 0)});
+    }
+    SetCellAmount(_levelDatas.empty() ? Engine::PlayerPrefs::GetInt(_producedCellAmountKey, 0)
+                                      : Engine::PlayerPrefs::GetIntWithin(
+                                            _producedCellAmountKey, 0, 0,
+                                            static_cast<int32_t>(std::min<int64_t>(most, INT32_MAX))));
     if (!Engine::PlayerPrefs::HasKey(_lastProduceTimeKey)) {
         return;
     }
@@ -409,7 +419,12 @@ void CellProducer::OnAdClick() {
 
 void CellProducer::OnGemClick() {
     CurrencyManager* const wallet = CurrencyManager::Instance();
-    if (wallet == nullptr || !wallet->HasEnoughGem(GemPrice, false)) {
+    if (wallet == nullptr) {
+        return;
+    }
+    // Short of gems the shop opens at its gems.
+    if (!wallet->HasEnoughGem(GemPrice, false)) {
+        Scripts::Core::UI::Store::ShowSceneShop(Scripts::Core::UI::Store::GemsCategory);
         return;
     }
     if (wallet->ConsumeGem(GemPrice)) {

@@ -25,6 +25,7 @@
 #include "rewards/achievements/AchievementManager.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -40,23 +41,13 @@ std::shared_ptr<SaveSystem> FindSaveSystem() {
     return coordinator != nullptr ? coordinator->GetSystem<SaveSystem>() : nullptr;
 }
 
-// The saved whole number, or 0 when absent; reading writes no default.
+// The saved count (stars, the prestige level), or 0 when absent; reading writes no default. Both
+// only grow from 0, so a value below it or past 32 bits (a damaged save) is held to that range.
 int32_t ReadSavedInt(const SavedData* document, const char* key) {
     if (document == nullptr) {
         return 0;
     }
-    std::optional<SaveValue> value;
-    if (!document->GetData(key, value) || !value) {
-        return 0;
-    }
-    if (const int32_t* const number = std::get_if<int32_t>(&*value)) {
-        return *number;
-    }
-    if (const int64_t* const number = std::get_if<int64_t>(&*value)) {
-        return static_cast<int32_t>(*number);
-    }
-    throw Engine::InvalidOperationException(std::string("The saved value '") + key +
-                                            "' of the map is not a whole number.");
+    return document->FindCount(key, 0, SavedData::CounterLimit).value_or(0);
 }
 
 }  // namespace
@@ -130,11 +121,20 @@ void CenterLevelManager::InitializeSystem() {
     _centerLevelUI =
         std::make_unique<CenterLevelUI>(sliderText, levelText, levelSlider, centerLevelStarTransform);
 
-    const SavedData* const document = saves != nullptr ? saves->MapSavedData() : nullptr;
+    SavedData* const document = saves != nullptr ? saves->MapSavedData() : nullptr;
     _starCount = ReadSavedInt(document, GainedStarKey);
     _grantedStars = _starCount;
     CenterLevel = LevelOf(_levelDatas, _starCount);
     _prestigeLevel = ReadSavedInt(document, PrestigeLevelKey);
+    // A count held to its range is saved so, and warned about once.
+    for (const auto& [key, count] :
+         {std::pair{GainedStarKey, _starCount}, std::pair{PrestigeLevelKey, _prestigeLevel}}) {
+        const std::optional<int64_t> stored =
+            document != nullptr ? document->FindWholeNumber(key) : std::nullopt;
+        if (stored.has_value() && *stored != count) {
+            document->SetData(key, SaveValue(count));
+        }
+    }
     Redraw();
 
     _isInitialized = true;

@@ -28,6 +28,7 @@
 #include "rewards/achievements/AchievementManager.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include <fmt/format.h>
@@ -101,7 +102,11 @@ void DayNightCycle::Awake() {
 
     const std::shared_ptr<SaveSystem> saves = _saveSystem.lock();
     SavedData* const                  document = MapDocument(saves);
-    const int32_t                     status = document != nullptr ? document->GetInt(DayStatusKey, 0) : 0;
+    // Any status but the night's is the day; only a status of another kind is mended here.
+    const int32_t status = document != nullptr
+                               ? document->GetCount(DayStatusKey, 0, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max())
+                               : 0;
     CurrentTimeState = status == static_cast<int32_t>(DayNightEnum::NightTime) ? DayNightEnum::NightTime
                                                                                : DayNightEnum::DayTime;
 
@@ -109,7 +114,7 @@ void DayNightCycle::Awake() {
 
     // The day number is this map's before the state is applied, so the hooks the state runs see
     // it, not the number the previous map's clock left.
-    DayCounter = document != nullptr ? document->GetInt(DayCountKey, 0) : 0;
+    DayCounter = document != nullptr ? document->GetCount(DayCountKey, 0, 0, SavedData::CounterLimit) : 0;
     SetDayNightState();
     SetDayLabel();
 }
@@ -309,7 +314,7 @@ void DayNightCycle::NightMusicSequence() {
 int32_t DayNightCycle::OpenedMachineCountOnAllMap() const {
     const std::shared_ptr<SaveSystem> saves = _saveSystem.lock();
     SavedData* const                  document = saves != nullptr ? saves->PlayerData() : nullptr;
-    return document != nullptr ? document->GetInt(OpenedMachineCountKey, 0) : 0;
+    return document != nullptr ? document->GetCount(OpenedMachineCountKey, 0, 0, SavedData::CounterLimit) : 0;
 }
 
 void DayNightCycle::StopListening() {

@@ -30,8 +30,10 @@
 #include "progression/SliderValues.h"
 #include "rewards/achievements/AchievementManager.h"
 #include "shop/AdsManager.h"
+#include "shop/Store.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace QuorVella {
@@ -93,6 +95,13 @@ void EndOfDayPopUp::OnDestroy() {
 }
 
 void EndOfDayPopUp::Show() {
+    // Back from under the gem shop: the same day's results, as they were left.
+    if (_coveredInQueue) {
+        _coveredInQueue = false;
+        AbstractPopup::Show();
+        gameObject()->SetActive(true);
+        return;
+    }
     ++_showCount;
     const int32_t earnings = ::TokenAndMoneySystem::TokenExchange::TodayEarningMoney();
     _isRecord = false;
@@ -101,7 +110,7 @@ void EndOfDayPopUp::Show() {
         coordinator != nullptr ? coordinator->GetSystem<SaveSystem>() : nullptr;
     if (SavedData* const player = saves != nullptr ? saves->PlayerData() : nullptr) {
         // The first read stamps -1, so a game's first day is always a record.
-        if (player->GetInt(MaxDailyGainedCashKey, -1) < earnings) {
+        if (player->GetCount(MaxDailyGainedCashKey, -1, -1, std::numeric_limits<int32_t>::max()) < earnings) {
             _isRecord = true;
             player->SetData(MaxDailyGainedCashKey, SaveValue(earnings));
         }
@@ -205,8 +214,12 @@ void EndOfDayPopUp::TakeMoneyButton() {
     ButtonSoundPlay();
     StopSlider();
     CurrencyManager* const wallet = CurrencyManager::Instance();
-    // The gem shop joins with the shop; with too few gems the popup stays with the slider stopped.
-    if (wallet == nullptr || !wallet->HasEnoughGem(GemPrice, false)) {
+    if (wallet == nullptr) {
+        return;
+    }
+    // Short of gems the shop opens at its gems; the results wait under it with the slider stopped.
+    if (!wallet->HasEnoughGem(GemPrice, false)) {
+        Scripts::Core::UI::Store::ShowSceneShop(Scripts::Core::UI::Store::GemsCategory);
         return;
     }
     if (wallet->ConsumeGem(GemPrice)) {
@@ -264,6 +277,13 @@ void EndOfDayPopUp::OnNoThanksClick() {
 }
 
 void EndOfDayPopUp::Hide() {
+    // Covered by a popup of higher priority (the gem shop) the results stay open: the day is not
+    // closed and its night does not begin until the player answers them.
+    if (IsWaitingInQueue()) {
+        _coveredInQueue = true;
+        AbstractPopup::Hide();
+        return;
+    }
     AbstractPopup::Hide();
     if (::TokenAndMoneySystem::TokenExchange::TodayEarningMoney() >= CashOutMoneyInDayThreshold) {
         Managers::AchievementManager::Report(AchievementProgressionType::CashOutMoneyInDay, 1);

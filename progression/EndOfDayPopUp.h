@@ -122,6 +122,7 @@ private:
     float   _sinceCountPop = 0;
     int32_t _showCount = 0;  // tells a sequence of an earlier showing to stop
     bool    _placesKnown = false;
+    bool    _coveredInQueue = false;  // hidden under a popup of higher priority, to show again
     // Where the sequence brings the parts back to, read at each showing.
     glm::vec3         _headerPlace{0.0f};
     glm::vec3         _headerLeftPlace{0.0f};

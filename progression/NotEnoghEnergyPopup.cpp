@@ -19,6 +19,7 @@
 #include "platform/tween/UiShortcuts.h"
 #include "progression/EnergySystemManager.h"
 #include "shop/AdsManager.h"
+#include "shop/Store.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +81,9 @@ void NotEnoghEnergyPopup::FindRemainingAdCount() {
                                       " is not a date; the video count is kept as stored.");
         }
     }
-    _remainingAdCount = Engine::PlayerPrefs::GetInt(REMAINING_AD_PREF_ID, DEFAULT_AD_COUNT);
+    // The videos left today: more than a day gives (a damaged or edited store) is held to it.
+    _remainingAdCount =
+        Engine::PlayerPrefs::GetIntWithin(REMAINING_AD_PREF_ID, DEFAULT_AD_COUNT, 0, DEFAULT_AD_COUNT);
 }
 
 void NotEnoghEnergyPopup::SetVariables() {
@@ -218,10 +221,12 @@ void NotEnoghEnergyPopup::OnGemClick() {
         return;
     }
     CurrencyManager* const wallet = CurrencyManager::Instance();
-    if (wallet == nullptr || !wallet->HasEnoughGem(GemPrice, false)) {
-        // The gem shop is where the player would go from here; until it exists the top-up is
-        // refused with a word in the log.
-        Engine::Debug::Log("NotEnoghEnergyPopup: the energy top-up costs 3 gems; the wallet holds fewer.");
+    if (wallet == nullptr) {
+        return;
+    }
+    // Short of gems the shop opens at its gems over this popup, which shows again when it closes.
+    if (!wallet->HasEnoughGem(GemPrice, false)) {
+        Scripts::Core::UI::Store::ShowSceneShop(Scripts::Core::UI::Store::GemsCategory);
         return;
     }
     if (!wallet->ConsumeGem(GemPrice)) {

@@ -21,6 +21,7 @@
 #include "app/report/ProgressionSection.h"
 #include "app/report/RunSection.h"
 #include "app/report/ScriptSection.h"
+#include "app/report/ShopSection.h"
 #include "app/report/StartupSection.h"
 #include "app/report/TemplateSettingsSection.h"
 #include "app/report/TemplateSystemsSection.h"
@@ -31,6 +32,7 @@
 #include "progression/ProgressionReport.h"
 #include "progression/boosters/BoosterReport.h"
 #include "rewards/achievements/AchievementReport.h"
+#include "shop/ShopReport.h"
 
 #include <cstddef>
 #include <functional>
@@ -74,6 +76,7 @@ constexpr Section kSections[] = {
     HudSection,
     AdsSection,
     AchievementSection,
+    ShopSection,
 };
 // clang-format on
 
@@ -165,6 +168,7 @@ void StartRunFigures() {
     QuorVella::ResetEndedDays();
     Managers::BoosterReport::Reset();
     Managers::AchievementReport::Reset();
+    QuorVella::Scripts::Core::UI::ShopRunFigures::Reset();
 }
 
 nlohmann::json ReportField(const ReportContext& context, std::string_view field) {

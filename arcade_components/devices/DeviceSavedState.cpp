@@ -34,6 +34,10 @@ int64_t DeviceSavedState::LoadCount(const std::string& key, int32_t whenAbsent) 
     return Engine::PlayerPrefs::GetInt(key, whenAbsent);
 }
 
+int64_t DeviceSavedState::LoadCountWithin(const std::string& key, int32_t whenAbsent, int32_t most) {
+    return Engine::PlayerPrefs::GetIntWithin(key, whenAbsent, std::min(whenAbsent, 0), std::max(most, 0));
+}
+
 void DeviceSavedState::SaveAmounts(const std::string& key, const ResourceAmounts& amounts) {
     Engine::PlayerPrefs::SetString(key, MetaKit::Json::Write(amounts));
 }

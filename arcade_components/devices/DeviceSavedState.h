@@ -26,6 +26,10 @@ public:
     // range is written clamped to it rather than wrapped into a wrong (possibly negative) value.
     static void    SaveCount(const std::string& key, int64_t count);
     static int64_t LoadCount(const std::string& key, int32_t whenAbsent);
+    // A count that stands as a model per unit, held to [0, most]: a saved count outside that (a
+    // damaged or edited store, two billion models) is logged as a warning naming the key and read
+    // clamped.
+    static int64_t LoadCountWithin(const std::string& key, int32_t whenAbsent, int32_t most);
 
     // A table is written as one JSON object, a member per resource id holding the whole amount.
     static void SaveAmounts(const std::string& key, const ResourceAmounts& amounts);

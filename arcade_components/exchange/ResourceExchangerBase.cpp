@@ -14,6 +14,7 @@
 #include "platform/engine/async/Delay.h"
 #include "platform/kit/backend/Json.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace TembuPavro::Arcade {
@@ -72,7 +73,11 @@ const ResourceExchangerLevel* ResourceExchangerBase::CurrentLevelConfig() const 
 }
 
 void ResourceExchangerBase::LoadOutputAndOpenSource() {
-    _outputStorageCount = DeviceSavedState::LoadCount(OutputKey(), 0);
+    int32_t most = 0;  // the most any level holds: the level in force may not be known yet
+    for (const ResourceExchangerLevel& level : _config.Levels) {
+        most = std::max(most, level.OutputCapacity);
+    }
+    _outputStorageCount = DeviceSavedState::LoadCountWithin(OutputKey(), 0, most);
     if (InteractionArea* const area = _sourceInteractionArea.Get()) {
         area->Initialize(nullptr, Constants::INTERACTION_COLLECT_RESOURCES_FROM_RESOURCES_SOURCE, this);
     }

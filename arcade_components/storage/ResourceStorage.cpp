@@ -166,7 +166,9 @@ void ResourceStorage::Initialize() {
         area->Initialize(nullptr, Constants::INTERACTION_COLLECT_RESOURCES_FROM_RESOURCES_SOURCE, this);
     }
     const std::string id = entity->EntityId();
-    _currentStorageCount = DeviceSavedState::LoadCount(SavedCountKey(id), 0);
+    // A delivery keeps only what fits, so no play saves more than the level holds.
+    _currentStorageCount =
+        DeviceSavedState::LoadCountWithin(SavedCountKey(id), 0, CurrentLevelConfig()->MaxCapacity);
     _lifeTimeFilledAmount = DeviceSavedState::LoadCount(LifetimeFilledKey(id), 0);
     SetResourcesInStorageGrid();
 }

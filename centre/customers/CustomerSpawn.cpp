@@ -63,13 +63,16 @@ void CustomerSpawn::Awake() {
 int32_t CustomerSpawn::OpenedZoneCountInMap() const {
     const std::shared_ptr<QuorVella::SaveSystem> saves = _saveSystem.lock();
     QuorVella::SavedData* const document = saves != nullptr ? saves->MapSavedData() : nullptr;
-    return document != nullptr ? document->GetInt(OpenedZoneCountInMapKey, 0) : 0;
+    return document != nullptr
+               ? document->GetCount(OpenedZoneCountInMapKey, 0, 0, QuorVella::SavedData::CounterLimit)
+               : 0;
 }
 
 bool CustomerSpawn::OpenedMachineCountOnAllMaps() const {
     const std::shared_ptr<QuorVella::SaveSystem> saves = _saveSystem.lock();
     QuorVella::SavedData* const                  document = saves != nullptr ? saves->PlayerData() : nullptr;
-    return document != nullptr && document->GetInt(OpenedMachineCountKey, 0) > 0;
+    return document != nullptr &&
+           document->GetCount(OpenedMachineCountKey, 0, 0, QuorVella::SavedData::CounterLimit) > 0;
 }
 
 void CustomerSpawn::OnEnable() {

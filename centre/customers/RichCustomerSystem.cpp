@@ -10,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "shop/AdsManager.h"
+#include "shop/Store.h"
 
 #include <algorithm>
 #include <string>
@@ -144,8 +145,13 @@ void RichCustomerSystem::OnGemClick() {
         shown->ButtonSoundPlay();
     }
     QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance();
-    if (wallet == nullptr || !wallet->HasEnoughGem(GemPrice, false)) {
-        return;  // the offer stays
+    if (wallet == nullptr) {
+        return;
+    }
+    // Short of gems the shop opens at its gems over the offer, which stays and shows again after.
+    if (!wallet->HasEnoughGem(GemPrice, false)) {
+        QuorVella::Scripts::Core::UI::Store::ShowSceneShop(QuorVella::Scripts::Core::UI::Store::GemsCategory);
+        return;
     }
     if (!wallet->ConsumeGem(GemPrice)) {
         return;

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -249,9 +250,12 @@ void ArcadeMachines::Init() {
         marker->set_rotation(glm::quat(1, 0, 0, 0));
     }
     _lastBrokenTime = Engine::PlayerPrefs::GetInt(Key(DeviceBrokenTimeKey), 0);
-    _currentDurability = Engine::PlayerPrefs::GetFloat(Key(DeviceDurabilityKey), MaxDurability());
+    // A stored float that is not finite (a damaged store) would never wear down or run out.
+    constexpr float most = std::numeric_limits<float>::max();
+    _currentDurability =
+        Engine::PlayerPrefs::GetFloatWithin(Key(DeviceDurabilityKey), MaxDurability(), -most, most);
     if (Engine::PlayerPrefs::HasKey(EnergyKey())) {
-        _currentEnergyAmount = Engine::PlayerPrefs::GetFloat(EnergyKey(), 0.0f);
+        _currentEnergyAmount = Engine::PlayerPrefs::GetFloatWithin(EnergyKey(), 0.0f, 0.0f, most);
     }
     _repairInteraction = std::make_unique<Quorvella::InteractionSystems::RepairInteraction>(*this);
     MachineMeshRefresh();

@@ -212,7 +212,7 @@ int32_t Machines::ReadCounter(bool playerDocument, const char* key,
                               const std::shared_ptr<SaveSystem>& saves) {
     SavedData* const document =
         saves == nullptr ? nullptr : (playerDocument ? saves->PlayerData() : saves->MapSavedData());
-    return document != nullptr ? document->GetInt(key, 0) : 0;
+    return document != nullptr ? document->GetCount(key, 0, 0, SavedData::CounterLimit) : 0;
 }
 
 void Machines::WriteCounter(bool playerDocument, const char* key, int32_t value,
@@ -499,7 +499,7 @@ Scripts::Core::UI::NewDevicePopUp* Machines::NewLevelBanner(std::shared_ptr<Engi
         return nullptr;
     }
     const std::string key = std::string(DeviceMaxLevelKey) + deviceMeshes->DeviceType;
-    if (map->GetInt(key, 0) >= level) {
+    if (map->GetCount(key, 0, 0, SavedData::CounterLimit) >= level) {
         return nullptr;
     }
     map->SetData(key, SaveValue(level));

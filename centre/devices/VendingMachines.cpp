@@ -146,7 +146,7 @@ Engine::Task<void> VendingMachines::MoneyAnimationAsync() {
 int32_t VendingMachines::TotalOpenedVendingAllMaps() const {
     const std::shared_ptr<SaveSystem> saves = _saveSystem.lock();
     SavedData* const                  player = saves != nullptr ? saves->PlayerData() : nullptr;
-    return player != nullptr ? player->GetInt(OpenedVendingCountKey, 0) : 0;
+    return player != nullptr ? player->GetCount(OpenedVendingCountKey, 0, 0, SavedData::CounterLimit) : 0;
 }
 
 void VendingMachines::OnUpgrade() {

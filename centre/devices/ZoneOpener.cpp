@@ -25,7 +25,7 @@ ENGINE_REGISTER_COMPONENT(ZoneOpener);
 namespace {
 
 int32_t ReadCounter(SavedData* document, const char* key) {
-    return document != nullptr ? document->GetInt(key, 0) : 0;
+    return document != nullptr ? document->GetCount(key, 0, 0, SavedData::CounterLimit) : 0;
 }
 
 void WriteCounter(SavedData* document, const char* key, int32_t value) {
@@ -209,7 +209,7 @@ void ZoneOpener::SendZoneOpenEvents(bool isUpgrade) {
 void ZoneOpener::TriggerOnboardingIfSuitable() {
     const std::shared_ptr<SaveSystem> saves = _saveSystem.lock();
     SavedData* const                  player = saves != nullptr ? saves->PlayerData() : nullptr;
-    if (player == nullptr || player->GetInt(OpenedZoneCountKey, 0) != 3) {
+    if (player == nullptr || ReadCounter(player, OpenedZoneCountKey) != 3) {
         return;
     }
     if (EventManager* const bus = EventManager::Instance()) {

@@ -161,7 +161,9 @@ Engine::Task<void> TokenExchange::ExchangeTokenAsync(ITokenCollector* collector)
         }
     });
 
-    Engine::Task<void> pause = Engine::Delay(TOKEN_EXCHANGE_DELAY);
+    // The pause ends with the exchange: a wait no token can cancel would be left on the scheduler
+    // when a run stops mid-exchange, its frame never freed.
+    Engine::Task<void> pause = Engine::Delay(TOKEN_EXCHANGE_DELAY, destroyCancellationToken());
     co_await Engine::Owned(this, pause);
 }
 

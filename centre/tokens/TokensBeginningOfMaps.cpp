@@ -55,14 +55,18 @@ int32_t TokensBeginningOfMaps::CurrentMachineCountInMap(QuorVella::SavedData* do
         }
         return count;
     }
-    int64_t count = 0;
-    if (const std::optional<int64_t> opened = document->FindWholeNumber(OpenedMachineCountKey)) {
-        const std::optional<int64_t> prestige = document->FindWholeNumber(PrestigeLevelKey);
+    // Read as counts, so the sum below stays far inside 64 bits whatever a damaged save holds.
+    const QuorVella::SavedData& saved = *document;
+    int64_t                     count = 0;
+    if (const std::optional<int32_t> opened =
+            saved.FindCount(OpenedMachineCountKey, 0, QuorVella::SavedData::CounterLimit)) {
+        const std::optional<int32_t> prestige =
+            saved.FindCount(PrestigeLevelKey, 0, QuorVella::SavedData::CounterLimit);
         if (!prestige.has_value()) {
-            count = *opened + 1;
+            count = int64_t{*opened} + 1;
         } else if (*prestige >= 1) {
             // Each prestige reset the map's 26 machines; a count that went below zero means none.
-            count = *opened + *prestige - 26 * *prestige;
+            count = int64_t{*opened} + *prestige - 26 * int64_t{*prestige};
         }
     }
     const int32_t result = ClampedCount(count);

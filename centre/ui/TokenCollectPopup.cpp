@@ -27,6 +27,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/tween/UiShortcuts.h"
 #include "shop/AdsManager.h"
+#include "shop/Store.h"
 
 #include <algorithm>
 #include <charconv>
@@ -153,7 +154,9 @@ void TokenCollectPopup::LoadAdData() {
     _isAdDataLoaded = true;
     for (const TokenCollectPopupType type : kTypes) {
         AdViewData data;
-        data.remainingAdViews = Engine::PlayerPrefs::GetInt(AdViewsKey(type), DefaultAdViews);
+        // The videos left before the lock: more than the lock allows (a damaged store) is held to it.
+        data.remainingAdViews =
+            Engine::PlayerPrefs::GetIntWithin(AdViewsKey(type), DefaultAdViews, 0, DefaultAdViews);
         const std::string key = AdResetTimeKey(type);
         if (Engine::PlayerPrefs::HasKey(key)) {
             const std::string                     text = Engine::PlayerPrefs::GetString(key);
@@ -333,8 +336,12 @@ void TokenCollectPopup::GemClaimButton() {
         return;
     }
     QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance();
-    // The gem shop joins with the shop; with too few gems the offer stays as it is.
-    if (wallet == nullptr || !wallet->HasEnoughGem(GemCost, false)) {
+    if (wallet == nullptr) {
+        return;
+    }
+    // Short of gems the shop opens at its gems above this popup, which shows again when it closes.
+    if (!wallet->HasEnoughGem(GemCost, false)) {
+        QuorVella::Scripts::Core::UI::Store::ShowSceneShop(QuorVella::Scripts::Core::UI::Store::GemsCategory);
         return;
     }
     if (!wallet->ConsumeGem(GemCost)) {
@@ -414,8 +421,12 @@ void TokenCollectPopup::Show() {
 }
 
 void TokenCollectPopup::Hide() {
-    _awaitingClose = false;
-    _claimingByVideo = false;
+    // Covered by a popup of higher priority (the gem shop) the offer stays open, still awaited: the
+    // queue shows it again when that one closes.
+    if (!IsWaitingInQueue()) {
+        _awaitingClose = false;
+        _claimingByVideo = false;
+    }
     AbstractPopup::Hide();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "shop/AdsManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -99,7 +100,9 @@ int CurrencyManager::Balance(const std::string& resourceId) const {
     if (ledger == nullptr || resourceId.empty()) {
         return 0;
     }
-    return ToInt(ledger->Resources().GetValueOrDefault(resourceId, 0));
+    // The ledger's net balance goes below nothing when the backend spends what a reservation still
+    // holds; the wallet shows nothing then, and the net comes back as the reservation settles.
+    return ToInt(std::max<int64_t>(ledger->Resources().GetValueOrDefault(resourceId, 0), 0));
 }
 
 int CurrencyManager::GetCash() const {

@@ -43,8 +43,9 @@ public:
     // The current map's cash id ("cash_map01" ... "cash_map07"); empty outside the seven maps.
     std::string CashCurrencyName() const;
 
-    // Balances as int: a balance beyond the int range reads as the nearest int limit, and one the
-    // ledger does not define reads as 0.
+    // Balances as int: a balance beyond the int range reads as the nearest int limit, one below
+    // nothing (the ledger's net while a reservation holds more than the backend left) as 0, and one
+    // the ledger does not define as 0.
     int GetCash() const;
     int GetGemAmount() const;
     int GetPlayerCoinAmount() const;

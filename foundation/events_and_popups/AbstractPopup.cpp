@@ -72,6 +72,12 @@ void AbstractPopup::Raise(const char* eventType, bool asDisplayItem) {
     }
 }
 
+bool AbstractPopup::IsWaitingInQueue() {
+    const General::GameManager* const host = General::GameManager::Instance();
+    const UIManager* const            queue = host != nullptr ? host->GetSystem<UIManager>() : nullptr;
+    return queue != nullptr && queue->Contains(this);
+}
+
 void AbstractPopup::OnDestroy() {
     const General::GameManager* const host = General::GameManager::Instance();
     if (host == nullptr) {

@@ -59,6 +59,11 @@ public:
     // it and, when it was on show, moves on to the next popup or lets the game go on.
     void OnDestroy() override;
 
+    // Whether the scene's popup queue still holds this popup. Inside Hide it tells a popup covered
+    // by one of higher priority (the shop over the popup that sent the player there), which the
+    // queue shows again when that one closes, from a popup being closed, which has left the queue.
+    bool IsWaitingInQueue();
+
     // The object Show activates (set in scene data; often the popup's own object).
     Engine::Ref<Engine::GameObject> popupRoot;
 

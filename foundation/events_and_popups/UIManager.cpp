@@ -208,6 +208,10 @@ IDisplayItem* UIManager::ActiveUI() const {
     return _displayItems->Peek().first.Get();
 }
 
+bool UIManager::Contains(IDisplayItem* item) const {
+    return _displayItems && item != nullptr && _displayItems->Contains(Engine::Ref<IDisplayItem>(item));
+}
+
 void UIManager::TryHidePopup(IDisplayItem* displayItem) {
     const Engine::Ref<IDisplayItem> entry(displayItem);
     if (entry == nullptr || !HasQueue("TryHidePopup")) {

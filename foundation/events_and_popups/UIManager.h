@@ -87,6 +87,8 @@ public:
 
     // The popup on show (the top of the queue), or nullptr when the queue is empty.
     IDisplayItem* ActiveUI() const;
+    // Whether `item` is queued: on show, or waiting under a popup of higher priority.
+    bool Contains(IDisplayItem* item) const;
 
     // Called by a popup that is being destroyed: it leaves the queue without being hidden, and
     // when it was on show the next popup is shown (or the host requests are given back).

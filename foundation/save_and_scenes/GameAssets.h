@@ -25,6 +25,10 @@ namespace Quorvella::UI {
 class TokenCollectPopup;
 }  // namespace Quorvella::UI
 
+namespace QuorVella::Scripts::Core::UI {
+class Store;
+}  // namespace QuorVella::Scripts::Core::UI
+
 namespace General {
 
 // The map scene's registry of shared scene references (HUD targets, sprites, templates, popups)
@@ -67,13 +71,14 @@ public:
 
     // The lost-earnings popup, which the token registry and the saga map's flows open.
     Engine::Ref<Quorvella::UI::TokenCollectPopup> tokenCollectPopup;
+    // The shop, which the gem buttons open at "Gems" when the player is short of gems.
+    Engine::Ref<QuorVella::Scripts::Core::UI::Store> Store;
 
     // Popups and gameplay objects of later subsystems, held by their scene objects until their
     // component types exist.
     Engine::Ref<Engine::GameObject>       SpendAreaPopUp;
     Engine::Ref<Engine::GameObject>       gamerRoadButton;  // the HUD's gamer road button
     Engine::Ref<Engine::Transform>        skinAndAbilityButton;
-    Engine::Ref<Engine::GameObject>       Store;
     Engine::Ref<Queue::DeviceQueue>       DeviceQueue;  // the device queue stores itself here too
     Engine::Ref<QuorVella::ServiceStatus> serviceStatus;
 

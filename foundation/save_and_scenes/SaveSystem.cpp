@@ -14,6 +14,7 @@
 #include "platform/kit/backend/BackendSystem.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -145,7 +146,9 @@ void SaveSystem::OnDocumentChanged(SavedData& document, bool& dirty) {
         // One version per mirrored state: it counts up from the document's own, whatever the
         // clock says, so the copy with the higher version is the later one.
         dirty = true;
-        const int64_t version = document.FindWholeNumber(SavedData::SaveVersionKey).value_or(0);
+        // A version at the end of 64 bits (a damaged or edited save) stays there rather than wrap.
+        const int64_t version = std::min(document.FindWholeNumber(SavedData::SaveVersionKey).value_or(0),
+                                         std::numeric_limits<int64_t>::max() - 1);
         document.Data().Set(SavedData::SaveVersionKey, version + 1);
     }
 }

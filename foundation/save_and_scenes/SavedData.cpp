@@ -4,6 +4,8 @@
 #include "platform/engine/JsonRecordFields.h"
 #include "platform/engine/Log.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -36,6 +38,31 @@ const char* KindName(const SaveValue& value) {
     throw Engine::InvalidOperationException(
         fmt::format("The saved value of '{}' is {}, not {}; read it with the getter of its kind.", dataId,
                     KindName(value), wanted));
+}
+
+// A double as a whole number of 64 bits: truncated, the ends held, and NaN as 0 (a cast of a
+// value beyond the range would be undefined).
+int64_t ClampedWholeNumber(double real) {
+    if (std::isnan(real)) {
+        return 0;
+    }
+    if (real >= 9.2233720368547758e18) {
+        return std::numeric_limits<int64_t>::max();
+    }
+    if (real <= -9.2233720368547758e18) {
+        return std::numeric_limits<int64_t>::min();
+    }
+    return static_cast<int64_t>(real);
+}
+
+void WarnOutOfRange(const std::string& dataId, int64_t stored, int32_t low, int32_t high, int32_t used) {
+    Engine::Debug::LogWarning(fmt::format("The saved \"{}\" of {} is outside {} to {}; {} is used.", dataId,
+                                          stored, low, high, used));
+}
+
+void WarnNoCount(const std::string& dataId, const SaveValue& stored, const std::string& outcome) {
+    Engine::Debug::LogWarning(
+        fmt::format("The saved \"{}\" is {}, not a count; {}.", dataId, KindName(stored), outcome));
 }
 
 SaveValue FromInteger(int64_t number) {
@@ -87,9 +114,44 @@ std::optional<int64_t> SavedData::FindWholeNumber(const std::string& dataId) con
         return *wide;
     }
     if (const auto* real = std::get_if<double>(&*value)) {
-        return static_cast<int64_t>(*real);
+        return ClampedWholeNumber(*real);
     }
     return std::nullopt;
+}
+
+std::optional<int32_t> SavedData::FindCount(const std::string& dataId, int32_t low, int32_t high) const {
+    const std::optional<int64_t> stored = FindWholeNumber(dataId);
+    if (!stored.has_value()) {
+        if (const SaveValue* const other = _data.Find(dataId); other != nullptr) {
+            WarnNoCount(dataId, *other, "it reads as missing");
+        }
+        return std::nullopt;
+    }
+    const int32_t count = static_cast<int32_t>(std::clamp<int64_t>(*stored, low, high));
+    if (count != *stored) {
+        WarnOutOfRange(dataId, *stored, low, high, count);
+    }
+    return count;
+}
+
+int32_t SavedData::GetCount(const std::string& dataId, int32_t defaultValue, int32_t low, int32_t high) {
+    const SaveValue* stored = FindOrWriteDefault(dataId, defaultValue);
+    if (stored == nullptr) {
+        return defaultValue;
+    }
+    const std::optional<int64_t> number = FindWholeNumber(dataId);
+    if (!number.has_value()) {
+        WarnNoCount(dataId, *stored, fmt::format("the default {} is used", defaultValue));
+        return defaultValue;
+    }
+    const int32_t count = static_cast<int32_t>(std::clamp<int64_t>(*number, low, high));
+    if (count != *number || !std::holds_alternative<int32_t>(*stored)) {
+        if (count != *number) {
+            WarnOutOfRange(dataId, *number, low, high, count);
+        }
+        SetData(dataId, count);
+    }
+    return count;
 }
 
 int32_t SavedData::GetInt(const std::string& dataId, int32_t defaultValue) {

@@ -5,6 +5,7 @@
 #include "platform/engine/Signal.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ public:
     // The count of the document's mirrored states, kept beside the stamp by the save system: it only
     // ever goes up, whatever the clock does.
     static constexpr const char* SaveVersionKey = "SaveVersion";
+    // The most a counter that goes up one step at a time is read as, so its next step still fits.
+    static constexpr int32_t CounterLimit = std::numeric_limits<int32_t>::max() - 1;
 
     SavedData() = default;
     SavedData(const SavedData&) = delete;
@@ -44,9 +47,17 @@ public:
     // Drops the current content and takes `newData` over; announces nothing.
     void LoadData(SaveDictionary newData) override;
 
-    // The stored whole number (a 32- or 64-bit integer, or a number, truncated), without writing a
-    // default: none when the key is missing or holds another kind of value.
+    // The stored whole number (a 32- or 64-bit integer, or a number, truncated and held to 64 bits),
+    // without writing a default: none when the key is missing or holds another kind of value.
     std::optional<int64_t> FindWholeNumber(const std::string& dataId) const;
+
+    // A count the game relies on (a day, stars, a level, claims left), read as GetInt reads it but
+    // held to [low, high]: a saved number outside that is clamped, and the clamped value written
+    // back, and a value of another kind reads as the default; each with a warning naming the key.
+    // A damaged or edited save then neither stops the game nor reaches its arithmetic.
+    int32_t GetCount(const std::string& dataId, int32_t defaultValue, int32_t low, int32_t high);
+    // The same without writing anything: none when the key is missing or holds no number.
+    std::optional<int32_t> FindCount(const std::string& dataId, int32_t low, int32_t high) const;
 
     int32_t GetInt(const std::string& dataId, int32_t defaultValue);
     // Also reads a 32-bit value.

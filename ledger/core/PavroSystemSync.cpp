@@ -45,9 +45,19 @@ bool SameCreation(const EntityCreationData& a, const EntityCreationData& b) {
     return true;
 }
 
+// The largest saved resource delta taken at load: 2^53, the largest whole number every JSON reader
+// keeps exact.
+constexpr int64_t MaxSavedResourceDelta = int64_t{1} << 53;
+
+// A damaged ledger preference stops the ledger rather than lose the money it records; the error
+// names the key, so the device's file can be mended.
 template <class T>
 T ReadPreference(const char* key, const char* fallback) {
-    return Json::Parse<T>(Engine::PlayerPrefs::GetString(key, fallback));
+    try {
+        return Json::Parse<T>(Engine::PlayerPrefs::GetString(key, fallback));
+    } catch (const MetaKit::JsonException& error) {
+        throw MetaKit::JsonException(fmt::format("the saved \"{}\" cannot be read: {}", key, error.what()));
+    }
 }
 
 // The deltas that remain once a batch settled, as one preference, so the step that writes them and
@@ -223,7 +233,16 @@ Engine::Task<void> PavroSystem::SyncAsync(bool force, bool /*silent*/) {
             // What the batch carries is saved before it leaves: settling it subtracts it from the
             // saved deltas.
             SaveChangedDeltas();
-            const int32_t number = Engine::PlayerPrefs::GetInt(SyncCounterKey, 0) + 1;
+            // The batch's number tells batches of one millisecond apart; a count at the end of 32
+            // bits or below none (a damaged store) starts over rather than overflow.
+            int32_t last = Engine::PlayerPrefs::GetInt(SyncCounterKey, 0);
+            if (last < 0 || last == std::numeric_limits<int32_t>::max()) {
+                _logger->Warning(
+                    "PavroSystem: the saved \"{0}\" of {1} cannot count on; it starts over at 1.",
+                    SyncCounterKey, last);
+                last = 0;
+            }
+            const int32_t number = last + 1;
             Engine::PlayerPrefs::SetInt(SyncCounterKey, number);
             request.SyncId = fmt::format("{}-{}", Engine::WallClock::UtcNowMs(), number);
             _syncInFlight = std::move(request);
@@ -552,13 +571,38 @@ void PavroSystem::LoadDeltas() {
     for (const auto& [resourceId, resource] : _pavroConfig.Resources) {
         resources.TryAdd(resourceId, 0);
     }
-    for (const auto& [resourceId, amount] : resources) {
+    for (auto& [resourceId, amount] : resources) {
+        // A delta is what this device earned or spent since its last sync. Past 2^53 (no play comes
+        // near it) it is a damaged save, whose sum with the balance could pass 64 bits: it is dropped.
+        if (amount > MaxSavedResourceDelta || amount < -MaxSavedResourceDelta) {
+            _logger->Warning("PavroSystem: the saved \"{0}\" holds {1} {2}, outside -{3} to {3}; that delta "
+                             "is dropped.",
+                             settling ? SyncSettlementKey : ResourcesDeltaKey, amount, resourceId,
+                             MaxSavedResourceDelta);
+            amount = 0;
+        }
         if (!_pavroConfig.Resources.ContainsKey(resourceId)) {
             _logger->Warning(
                 "PavroSystem: the saved delta of [{0}] ({1}) names a resource the configuration does not "
                 "list; it is kept but not sent.",
                 resourceId, amount);
         }
+    }
+    // A level is a 32-bit count from 0; one past that (a damaged save) would be cut to a wrong,
+    // possibly negative, level: that level set is dropped and the backend's level stays.
+    std::vector<std::string> wrongLevels;
+    for (const auto& [entityId, level] : levelSets) {
+        if (level < 0 || level > std::numeric_limits<int32_t>::max()) {
+            _logger->Warning(
+                "PavroSystem: the saved \"{0}\" sets [{1}] to level {2}, outside 0 to {3}; that level "
+                "set is dropped.",
+                settling ? SyncSettlementKey : EntityLevelSetDeltaKey, entityId, level,
+                std::numeric_limits<int32_t>::max());
+            wrongLevels.push_back(entityId);
+        }
+    }
+    for (const std::string& entityId : wrongLevels) {
+        levelSets.Remove(entityId);
     }
     _resourcesDelta = std::move(resources);
     _entityCreationsDeltas = std::move(creations);

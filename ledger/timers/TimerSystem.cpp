@@ -9,6 +9,7 @@
 #include "platform/kit/core/ILogger.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace TembuPavro::Systems {
@@ -26,6 +27,23 @@ TimerState FreshState(const TimerData& data) {
     state.Status = TimerStatus::None;
     state.TimeLeft = data.Duration;
     return state;
+}
+
+// The most seconds a stored duration, cooldown or time is taken at: about 35,000 years, far past
+// any timer or date, and small enough that a tick's sums of three of them stay inside 64 bits.
+constexpr int64_t MaxStoredSeconds = int64_t{1} << 40;
+
+// Holds `value` to the stored range; a value outside it (a damaged store) is clamped with a warning
+// naming the preference, the timer and the field.
+void HoldToRange(MetaKit::ILogger& logger, const char* key, const std::string& id, const char* field,
+                 int64_t& value) {
+    const int64_t held = std::clamp(value, -MaxStoredSeconds, MaxStoredSeconds);
+    if (held != value) {
+        logger.Warning("[TimerSystem] the saved \"{0}\" gives timer [{1}] a {2} of {3}, outside -{4} to {4}; "
+                       "{5} is used.",
+                       key, id, field, value, MaxStoredSeconds, held);
+        value = held;
+    }
 }
 
 }  // namespace
@@ -355,6 +373,15 @@ void TimerSystem::Load() {
         _logger->Error("[TimerSystem] the stored timer states cannot be read, starting without them: {0}",
                        error.what());
         _timerStates.Clear();
+    }
+    for (auto& [id, data] : _timers) {
+        HoldToRange(*_logger, TimersPreferenceKey, id, "duration", data.Duration);
+        HoldToRange(*_logger, TimersPreferenceKey, id, "cooldown", data.Cooldown);
+    }
+    for (auto& [id, state] : _timerStates) {
+        HoldToRange(*_logger, StatesPreferenceKey, id, "time_left", state.TimeLeft);
+        HoldToRange(*_logger, StatesPreferenceKey, id, "completed_time", state.CompletedTime);
+        HoldToRange(*_logger, StatesPreferenceKey, id, "start_time", state.StartTime);
     }
     for (const std::string& id : _timerStates.Keys()) {
         if (!_timers.ContainsKey(id)) {

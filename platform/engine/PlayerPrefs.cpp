@@ -6,6 +6,8 @@
 #include "platform/engine/PreferencesBatch.h"
 #include "platform/engine/Time.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -71,6 +73,31 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     Active()->Set(key, std::string(value));
+}
+
+int32_t PlayerPrefs::GetIntWithin(std::string_view key, int32_t defaultValue, int32_t low, int32_t high) {
+    const int32_t stored = GetInt(key, defaultValue);
+    const int32_t value = std::clamp(stored, low, high);
+    if (value != stored) {
+        Debug::LogWarningFormat("The saved \"{}\" of {} is outside {} to {}; {} is used.", key, stored, low,
+                                high, value);
+    }
+    return value;
+}
+
+float PlayerPrefs::GetFloatWithin(std::string_view key, float defaultValue, float low, float high) {
+    const float stored = GetFloat(key, defaultValue);
+    if (!std::isfinite(stored)) {
+        Debug::LogWarningFormat("The saved \"{}\" of {} is no finite number; {} is used.", key, stored,
+                                defaultValue);
+        return defaultValue;
+    }
+    const float value = std::clamp(stored, low, high);
+    if (value != stored) {
+        Debug::LogWarningFormat("The saved \"{}\" of {} is outside {} to {}; {} is used.", key, stored, low,
+                                high, value);
+    }
+    return value;
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {

@@ -27,6 +27,12 @@ public:
     static float       GetFloat(std::string_view key, float defaultValue = 0.0f);
     static void        SetString(std::string_view key, std::string_view value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    // An integer the game relies on, held to [low, high]: a stored value outside that (a damaged or
+    // edited store) comes back clamped, with a warning naming the key. Writes nothing.
+    static int32_t GetIntWithin(std::string_view key, int32_t defaultValue, int32_t low, int32_t high);
+    // A float the game relies on: a stored value that is not finite reads as the default, and one
+    // outside [low, high] is clamped, each with a warning naming the key. Writes nothing.
+    static float GetFloatWithin(std::string_view key, float defaultValue, float low, float high);
 
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);

@@ -72,7 +72,8 @@ void BoosterManager::Reflect(Engine::Fields& fields) {
 int32_t BoosterManager::OpenedZoneCountAllMaps() {
     const std::shared_ptr<QuorVella::SaveSystem> saves = FindGlobal<QuorVella::SaveSystem>();
     QuorVella::SavedData* const                  player = saves != nullptr ? saves->PlayerData() : nullptr;
-    return player != nullptr ? player->GetInt(OpenedZoneCountKey, 0) : 0;
+    return player != nullptr ? player->GetCount(OpenedZoneCountKey, 0, 0, QuorVella::SavedData::CounterLimit)
+                             : 0;
 }
 
 // --- Lifecycle -----------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "progression/boosters/BoosterManager.h"
 #include "rewards/achievements/AchievementManager.h"
 #include "shop/AdsManager.h"
+#include "shop/Store.h"
 
 #include <cmath>
 #include <utility>
@@ -209,7 +210,10 @@ Engine::Task<void> BoosterPopUp::PopInAsync() {
 }
 
 void BoosterPopUp::Hide() {
-    ForgetOffer(true);
+    // Covered by the gem shop the offer stays: the queue shows it again when the shop closes.
+    if (!IsWaitingInQueue()) {
+        ForgetOffer(true);
+    }
     AbstractPopup::Hide();
 }
 
@@ -228,8 +232,12 @@ void BoosterPopUp::OnUIEvent(std::string_view method, std::string_view /*argumen
 void BoosterPopUp::BoosterTakeButton() {
     ButtonSoundPlay();
     QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance();
-    // The gem shop opens here once the shop exists; until then the popup just stays.
-    if (wallet == nullptr || !wallet->HasEnoughGem(GemPrice, false)) {
+    if (wallet == nullptr) {
+        return;
+    }
+    // Short of gems the shop opens at its gems over this popup, which shows again when it closes.
+    if (!wallet->HasEnoughGem(GemPrice, false)) {
+        QuorVella::Scripts::Core::UI::Store::ShowSceneShop(QuorVella::Scripts::Core::UI::Store::GemsCategory);
         return;
     }
     if (_activeBoosterInPopUp.Get() == nullptr && helperBooster.Get() == nullptr) {

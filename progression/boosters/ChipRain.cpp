@@ -105,7 +105,9 @@ int32_t ChipRain::CurrentMachineCountInMap() const {
 
 int32_t ChipRain::OpenedZoneCountInMap() const {
     QuorVella::SavedData* const document = MapDocument();
-    return document != nullptr ? document->GetInt(OpenedZoneCountInMapKey, 0) : 0;
+    return document != nullptr
+               ? document->GetCount(OpenedZoneCountInMapKey, 0, 0, QuorVella::SavedData::CounterLimit)
+               : 0;
 }
 
 void ChipRain::SetChipRain() {

@@ -22,6 +22,7 @@
 #include "progression/gacha/GatchaRewardPopup.h"
 #include "progression/gacha/GatchaShared.h"
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -94,7 +95,9 @@ void GatchaMachine::LoadAllowance() {
             Engine::PlayerPrefs::SetString(LastResetTimeKey, today.ToString(ResetDateFormat));
         }
     }
-    _currentDailyMachineUpgradeAllowance = Engine::PlayerPrefs::GetInt(DailyAllowanceKey, 0);
+    // The gifts given today: below none would give more than the day allows.
+    _currentDailyMachineUpgradeAllowance = Engine::PlayerPrefs::GetIntWithin(
+        DailyAllowanceKey, 0, 0, std::max(maxDailyMachineUpgradeAllowance, 0));
 }
 
 void GatchaMachine::StoreAllowance() {
@@ -130,7 +133,13 @@ Engine::Task<void> GatchaMachine::RevealAsync() {
     co_await Engine::Owned(this, wait);
     const GatchaRewardManager* const manager = _gatchaRewardManager.Get();
     int32_t                          spinNumber = Engine::PlayerPrefs::GetInt(RoadIndexKey, 1);
-    if (manager != nullptr && manager->RoadLength() < spinNumber) {
+    if (spinNumber < 1) {
+        // No spin has that number (a damaged store): the road would never give a reward again.
+        Engine::Debug::LogWarningFormat(
+            "GatchaMachine: the saved \"{}\" of {} is below 1; the road starts over.", RoadIndexKey,
+            spinNumber);
+    }
+    if (spinNumber < 1 || (manager != nullptr && manager->RoadLength() < spinNumber)) {
         // Past the road's end: it starts over.
         Engine::PlayerPrefs::SetInt(RoadIndexKey, 1);
         spinNumber = 1;

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <exception>
 #include <fmt/format.h>
+#include <limits>
 
 namespace QuorVella {
 
@@ -197,8 +198,12 @@ void GatchaRewardPopup::ClaimButton() {
     PlaySound("Claim");
     PayOutAsync(_currentReward, _earnedCashAmount).Forget();
     _earnedCashAmount = 0;
-    Engine::PlayerPrefs::SetInt(RoadIndexKey, Engine::PlayerPrefs::GetInt(RoadIndexKey, 1) + 1);
-    Engine::PlayerPrefs::SetInt(TotalSpinKey, Engine::PlayerPrefs::GetInt(TotalSpinKey, 1) + 1);
+    // Both count spins from 1; a damaged store's count is held where the next spin still counts.
+    constexpr int32_t lastCount = std::numeric_limits<int32_t>::max() - 1;
+    Engine::PlayerPrefs::SetInt(RoadIndexKey,
+                                Engine::PlayerPrefs::GetIntWithin(RoadIndexKey, 1, 1, lastCount) + 1);
+    Engine::PlayerPrefs::SetInt(TotalSpinKey,
+                                Engine::PlayerPrefs::GetIntWithin(TotalSpinKey, 1, 1, lastCount) + 1);
     TriggerHide();
 }
 

@@ -10,6 +10,7 @@
 
 #include <any>
 #include <cstdint>
+#include <limits>
 
 // What the gacha machine's components share: its device preferences, its sounds and its pool.
 namespace QuorVella::GatchaShared {
@@ -19,8 +20,10 @@ inline constexpr const char* SpinTriggerEvent = "GatchaMachineSpinTrigger";
 inline constexpr const char* UpdateUIEvent = "UpdateGatchaUI";
 
 // Tokens fed into the machine since its last spin.
+// Tokens fed into the machine since its last spin. A spin takes a few, so a count below none or at
+// the end of 32 bits (a damaged store) is held where the next token still counts.
 inline int32_t TokensInMachine() {
-    return Engine::PlayerPrefs::GetInt(TokenAmountKey, 0);
+    return Engine::PlayerPrefs::GetIntWithin(TokenAmountKey, 0, 0, std::numeric_limits<int32_t>::max() - 1);
 }
 
 inline void PlaySound(const char* name) {

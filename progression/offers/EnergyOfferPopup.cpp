@@ -21,6 +21,7 @@
 #include "platform/engine/ui/TextLabel.h"
 #include "progression/offers/EnergyOffers.h"
 #include "shop/AdsManager.h"
+#include "shop/Store.h"
 
 #include <algorithm>
 #include <exception>
@@ -257,8 +258,13 @@ void EnergyOfferPopup::OnGemButtonClicked() {
         return;
     }
     CurrencyManager* const wallet = CurrencyManager::Instance();
-    // With too few gems the shop would open on "Gems" (it joins with the shop); the offer stays.
-    if (wallet == nullptr || !wallet->HasEnoughGem(GemPrice, false) || !wallet->ConsumeGem(GemPrice)) {
+    // With too few gems the shop opens at its gems over the offers, which stay and show again after.
+    if (wallet != nullptr && !wallet->HasEnoughGem(GemPrice, false)) {
+        Scripts::Core::UI::Store::ShowSceneShop(Scripts::Core::UI::Store::GemsCategory);
+        SetButtonActiveness(gemButton.Get(), true);
+        return;
+    }
+    if (wallet == nullptr || !wallet->ConsumeGem(GemPrice)) {
         SetButtonActiveness(gemButton.Get(), true);
         return;
     }

@@ -15,8 +15,10 @@
 #include "progression/EnergySystemManager.h"
 #include "progression/offers/EnergyOfferPopup.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
+#include <limits>
 #include <string>
 #include <utility>
 #include <variant>
@@ -113,7 +115,10 @@ int32_t EnergyOffers::Usage(EnergyOfferType type) const {
     if (document == nullptr || !HasOffers()) {
         return 0;
     }
-    return document->GetInt(UsageKey(type), _energyOfferConfigs.At(type).claimLimit);
+    // The claims left today: a saved count past the day's limit (a damaged or edited save) would
+    // hand out claims the offer never allows.
+    const int32_t limit = std::max(_energyOfferConfigs.At(type).claimLimit, 0);
+    return document->GetCount(UsageKey(type), limit, 0, limit);
 }
 
 void EnergyOffers::SetUsage(EnergyOfferType type, int32_t value) {
@@ -144,7 +149,8 @@ void EnergyOffers::CheckDate() {
         return;
     }
     const int32_t today = TodayNumber();
-    if (document->GetInt(DateKey, -1) == today) {
+    if (document->GetCount(DateKey, -1, std::numeric_limits<int32_t>::min(),
+                           std::numeric_limits<int32_t>::max()) == today) {
         return;
     }
     for (const EnergyOfferType type : kOfferTypes) {

@@ -35,9 +35,9 @@ ENGINE_REGISTER_COMPONENT(PrestigePopup);
 
 namespace {
 
+// Stars and the prestige level only grow from 0.
 int32_t ReadInt(const SavedData& document, const char* key) {
-    const std::optional<int64_t> value = document.FindWholeNumber(key);
-    return value ? static_cast<int32_t>(*value) : 0;
+    return document.FindCount(key, 0, SavedData::CounterLimit).value_or(0);
 }
 
 void SetInteractable(const Engine::Ref<Engine::Button>& button, bool interactable) {

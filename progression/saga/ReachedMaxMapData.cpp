@@ -28,7 +28,7 @@ void ReachedMaxMapData::Awake() {
         return;
     }
     Engine::PlayerPrefs::SetInt(key, 1);
-    player->SetData(ReachedMaxMapKey, player->GetInt(ReachedMaxMapKey, 0) + 1);
+    player->SetData(ReachedMaxMapKey, player->GetCount(ReachedMaxMapKey, 0, 0, SavedData::CounterLimit) + 1);
 }
 
 }  // namespace QuorVella

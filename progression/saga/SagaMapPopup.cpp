@@ -33,11 +33,7 @@ std::optional<int32_t> SagaMapPopup::GainedStarOf(const SaveDictionary& document
     }
     SavedData saved;
     saved.LoadData(document);
-    const std::optional<int64_t> stars = saved.FindWholeNumber(CenterLevelManager::GainedStarKey);
-    if (!stars) {
-        return std::nullopt;
-    }
-    return static_cast<int32_t>(*stars);
+    return saved.FindCount(CenterLevelManager::GainedStarKey, 0, SavedData::CounterLimit);
 }
 
 bool SagaMapPopup::IsMapOpen(size_t index, std::optional<int32_t> stars,

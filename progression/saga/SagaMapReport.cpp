@@ -48,7 +48,7 @@ nlohmann::json SagaMapReportFields() {
     int32_t prestigeLevel = 0;
     if (current != nullptr) {
         prestigeLevel =
-            static_cast<int32_t>(current->FindWholeNumber(CenterLevelManager::PrestigeLevelKey).value_or(0));
+            current->FindCount(CenterLevelManager::PrestigeLevelKey, 0, SavedData::CounterLimit).value_or(0);
     }
 
     int32_t                open = 0;

@@ -20,8 +20,7 @@
 namespace {
 
 // Not in the list, as no map scene carries them: the layered map's hooks (CameraPlayerAssigner,
-// CameraRigSwitcher, PavroObjectModifier; every map is a grid map), the plain `Countdown` (the
-// shop's and offers' timers use it; the HUD's badges are EnergyCountdown), PlayerMovement (the
+// CameraRigSwitcher, PavroObjectModifier; every map is a grid map), PlayerMovement (the
 // player controller moves the player), NewMapPopUp (nothing opens it; the saga map's card is the
 // prestige popup), PrestigeController (it only holds the reset the scene system runs),
 // WorldSpaceButton and EmptyPoolObject (no HUD of a map uses them).
@@ -29,7 +28,7 @@ const std::vector<std::string> kMapComponents = {
     "AchievementInfoPopup", "AchievementManager", "AchievementRewardContent", "AdsManager", "AnalyticButton",
     "ArcadeMachines", "BadCustomer", "BadCustomerPopUp", "BoosterManager", "BoosterPopUp",
     "BoosterSpawnPoint", "BoosterUIController", "ButtonsActiveness", "CellCollectArea", "CellProducer",
-    "CellProducerUI", "CellTransferButton", "CenterCustomer", "CenterLevelManager", "ChipRain",
+    "CellProducerUI", "CellTransferButton", "CenterCustomer", "CenterLevelManager", "ChipRain", "Countdown",
     "CurrencyManager", "CurrencyPlusAnimations", "CustomerPool", "CustomerSpawn", "DayNightCycle",
     "DayNightSwitch", "DeviceQueue", "EndOfDayPopUp", "EnergyBattery", "EnergyBatteryUI", "EnergyCellBooster",
     "EnergyCountdown", "EnergyManager", "EnergyOfferPopup", "EnergyOffers", "EnergySystemManager",
@@ -41,10 +40,10 @@ const std::vector<std::string> kMapComponents = {
     "PrestigeConfirmPopup", "PrestigePopup", "RayCastUIButton", "ReachedMaxMapData", "ResourceUIUpdate",
     "Resources", "RichCustomer", "RichCustomerOfferPoint", "RichCustomerPopUp", "RichCustomerSystem",
     "RichCustomerTrigger", "SafeArea", "SafeAreaTop", "SagaMapCity", "SagaMapInfoBar", "SagaMapPopup",
-    "ServiceStatus", "ShopButton", "SpeedBooster", "TemporaryTokenHelperBoost", "TemporaryTokenHelperNpc",
-    "TextUpdate", "TimerUI", "Token", "TokenCollectPopup", "TokenCollector", "TokenExchange",
-    "TokenLimitChecker", "TokenManager", "TokensBeginningOfMaps", "TopBarFadeBgManager", "VendingMachines",
-    "ZoneOpener",
+    "ServiceStatus", "ShopButton", "ShopCategory", "ShopItemContent", "SpeedBooster", "Store", "StoreItem",
+    "StoreOpener", "TemporaryTokenHelperBoost", "TemporaryTokenHelperNpc", "TextUpdate", "TimerUI", "Token",
+    "TokenCollectPopup", "TokenCollector", "TokenExchange", "TokenLimitChecker", "TokenManager",
+    "TokensBeginningOfMaps", "TopBarFadeBgManager", "VendingMachines", "ZoneOpener",
     // the walkable floor that joins the entrance, the queue, the seats and the exchange
     "NavMeshSurface"};
 

@@ -332,6 +332,34 @@ TEST(CrashInACommitTest, TheRunResumesToTheCommitBefore) {
     ExpectResumes({{fmt::format("failed in commit {}", last), day.Data(), *day.Committed()}});
 }
 
+// The same in commits spread over the day, most of them while tokens are being exchanged: each run
+// stops mid-flow, and every flow it leaves waiting ends with its component, so nothing of it is
+// left behind (LeakSanitizer checks the frames when the tests end), and each successor resumes to
+// the commit before.
+TEST(CrashInACommitTest, RunsStoppedInCommitsAllOverTheDayLeaveNoFlowBehindAndResume) {
+    const TestSupport::TempFolder folder("arcade-crash-inject-day");
+    uint64_t                      last = 0;
+    {
+        RecordedDay day(folder, nullptr, nullptr);
+        ASSERT_EQ(day.Play(), 0);
+        last = day.LastFrameCommit();
+    }
+    ASSERT_GT(last, 100u);
+    std::vector<Kill>                                     kills;
+    std::vector<std::unique_ptr<TestSupport::TempFolder>> folders;
+    for (uint64_t at = 10; at < last; at += last / 8) {
+        folders.push_back(
+            std::make_unique<TestSupport::TempFolder>(fmt::format("arcade-crash-inject-{}", at)));
+        RecordedDay day(*folders.back(), nullptr, nullptr, at);
+        EXPECT_EQ(day.Play(), ArcadeCentre::kExitFailed) << "commit " << at;
+        if (day.Committed().has_value()) {
+            kills.push_back({fmt::format("failed in commit {}", at), day.Data(), *day.Committed()});
+        }
+    }
+    EXPECT_GE(kills.size(), 6u);
+    ExpectResumes(kills);
+}
+
 // --- The calendar -------------------------------------------------------------------------------
 
 constexpr int64_t FirstStartMs = 1767225600000;  // a new device's calendar: 2026-01-01

@@ -72,6 +72,17 @@ TEST_P(ShippedScriptTest, PlaysToItsLastStepWithoutAFailure) {
     for (const auto& [field, value] : expected.items()) {
         EXPECT_EQ(report[field], value) << field;
     }
+    // The popups it must have seen on show, and the last one shown.
+    const nlohmann::json& shown = report["popups_shown"];
+    for (const nlohmann::json& popup : entry.value("popups", nlohmann::json::array())) {
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                [&popup](const nlohmann::json& each) { return each["id"] == popup; }))
+            << popup << " never showed: " << shown;
+    }
+    if (entry.contains("last_popup")) {
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back()["id"], entry.at("last_popup")) << shown;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ContentPlay, ShippedScriptTest, ::testing::ValuesIn(ShippedScripts()),

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -112,6 +113,24 @@ TEST_F(StorageTest, ADeliveryKeepsWhatFitsAndCountsItAsHeldAndFilled) {
     storage->AddResources({{"unit", 3}});
     EXPECT_EQ(storage->CurrentStorageCount(), 10);
     EXPECT_EQ(storage->LifetimeFilledAmount(), 32);
+}
+
+TEST_F(StorageTest, ASavedCountPastWhatTheLevelHoldsIsHeldToItWithAWarningNamingTheKey) {
+    // Each unit held stands as an item: two billion would never finish standing, and a count below
+    // none would leave room for more than the level holds.
+    for (const auto& [id, saved, held] :
+         std::vector<std::tuple<std::string, int32_t, int64_t>>{{"s1", 2'000'000'000, 10}, {"s2", -4, 0}}) {
+        Engine::PlayerPrefs::SetInt(StoredKey(id), saved);
+        const Engine::LogCapture log;
+        ResourceStorage* const   storage = MakeStorage(id, 1);
+        EXPECT_EQ(storage->CurrentStorageCount(), held) << saved;
+        EXPECT_EQ(Grid(storage)->ItemsCount, held) << saved;
+        EXPECT_EQ(storage->AvailableCapacity(), 10 - held) << saved;
+        EXPECT_TRUE(
+            log.Contains(Engine::LogLevel::Warning,
+                         fmt::format("The saved \"{}\" of {} is outside 0 to 10", StoredKey(id), saved)))
+            << saved;
+    }
 }
 
 TEST_F(StorageTest, ATakeHandsOverWhatIsHeldOneItemPerUnitAndLeavesTheLifetimeCount) {

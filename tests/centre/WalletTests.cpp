@@ -3,11 +3,14 @@
 #include "centre/wallet/ResourceFeedback.h"
 #include "foundation/services/PoolManager.h"
 #include "foundation/services/Poolable.h"
+#include "platform/backend/ledger/LedgerServer.h"
+#include "platform/backend/ledger/LedgerStore.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/media/audio/AudioHistory.h"
 #include "platform/engine/media/audio/AudioSource.h"
 #include "tests/centre/CentreFixture.h"
+#include "tests/support/TaskSupport.h"
 
 #include <limits>
 #include <string>
@@ -163,6 +166,24 @@ TEST_F(WalletTest, ABalanceBeyondTheIntRangeReadsAsTheIntMaximum) {
     EXPECT_EQ(Wallet()->GetGemAmount(), std::numeric_limits<int>::max());
     EXPECT_TRUE(Wallet()->HasEnoughGem(int64_t{2'000'000'000}, false));
     EXPECT_EQ(Net("gem"), int64_t{3'000'000'000});
+}
+
+TEST_F(WalletTest, ABalanceBelowNothingWhileAReservationHoldsMoreShowsNoCashAndComesBackAsItSettles) {
+    // The backend may spend what a reservation still holds (its state is the truth): the ledger
+    // keeps the reservation and its net goes below nothing, the wallet shows nothing.
+    SetBalance("cash_map01", 30);
+    TestSupport::Await(_ledger->SyncAsync(true, false));
+    _ledger->PartiallyConsumeResources("area", {{"cash_map01", 25}});
+    _world->ledgerServer->Store().SetBalance(_backend->UserId(), "cash_map01", 10);
+    TestSupport::Await(_ledger->RefreshAsync());
+    ASSERT_EQ(Net("cash_map01"), -15);
+    EXPECT_EQ(Wallet()->GetCash(), 0);
+    EXPECT_FALSE(Wallet()->HasEnoughCash(1, false));
+    ASSERT_NE(_ledger->GetPartialConsumption("area"), nullptr);
+    EXPECT_EQ(_ledger->GetPartialConsumption("area")->At("cash_map01"), 25);
+
+    _ledger->SettlePartialConsumption("area", false);
+    EXPECT_EQ(Wallet()->GetCash(), 10);
 }
 
 TEST_F(WalletTest, TheWalletSurvivesTheNextMapAndItsCopyRemovesItself) {

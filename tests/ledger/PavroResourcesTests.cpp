@@ -2,6 +2,7 @@
 
 #include "platform/engine/Errors.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/kit/backend/JsonFields.h"
 
 #include <string>
 #include <vector>
@@ -145,6 +146,44 @@ TEST_F(PavroResourcesTest, ASavedReservationNoPriceCanHoldIsReleasedAtRestartWit
     EXPECT_EQ(Net("cash_map01"), 30);
     EXPECT_TRUE(_logger->Contains(LogSeverity::Warning, "the saved \"pavro-partial-consumptions\" reserves "
                                                         "5000000000 cash_map01 under [huge]"));
+}
+
+TEST_F(PavroResourcesTest, ASavedDeltaPast2To53IsDroppedAtRestartWithAWarningAndTheOthersKept) {
+    // No play earns or spends 2^53 between two syncs; summed with the balance such a delta could
+    // pass 64 bits.
+    _ledger->GrantResources({{"gem", 7}});
+    StepFrames(1);
+    Engine::PlayerPrefs::SetString(
+        PavroSystem::ResourcesDeltaKey,
+        R"({"gem": 7, "cash_map01": 9223372036854775000, "player_coin": -9007199254740993})");
+    Restart();
+    EXPECT_EQ(Net("gem"), 7);
+    EXPECT_EQ(Net("cash_map01"), 0);
+    EXPECT_EQ(Net("player_coin"), 0);
+    EXPECT_TRUE(_logger->Contains(LogSeverity::Warning,
+                                  "the saved \"pavro-resources-delta\" holds 9223372036854775000 cash_map01, "
+                                  "outside -9007199254740992 to 9007199254740992; that delta is dropped."));
+    EXPECT_TRUE(_logger->Contains(LogSeverity::Warning, "holds -9007199254740993 player_coin"));
+    Sync();
+    EXPECT_EQ(ServerBalance("gem"), 7);
+    EXPECT_EQ(ServerBalance("cash_map01"), 0);
+}
+
+TEST_F(PavroResourcesTest, AnUnreadableSavedDeltaStopsTheLedgerWithAnErrorNamingTheKey) {
+    // Guessing would lose or make money: the ledger refuses, and says which preference to mend.
+    _ledger->GrantResources({{"gem", 7}});
+    StepFrames(1);
+    Engine::PlayerPrefs::SetString(PavroSystem::ResourcesDeltaKey, "{not json");
+    StopClient();
+    _world.SignIn(false);
+    try {
+        TestSupport::Await(_world.ledger->InitializeAsync());
+        FAIL() << "the ledger started on an unreadable delta";
+    } catch (const MetaKit::JsonException& error) {
+        EXPECT_NE(std::string(error.what()).find("the saved \"pavro-resources-delta\" cannot be read: "),
+                  std::string::npos)
+            << error.what();
+    }
 }
 
 TEST_F(PavroResourcesTest, FailingResourceHandlerIsLoggedAndTheNextStillRuns) {

@@ -9,6 +9,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,35 @@ TEST_F(PavroSyncTest, SyncSendsEveryDeltaAndTakesTheAnswerAsTheBase) {
     EXPECT_EQ(Engine::PlayerPrefs::GetString(PavroSystem::EntityLevelSetDeltaKey), "{}");
     EXPECT_FALSE(Engine::PlayerPrefs::HasKey(PavroSystem::SyncInFlightKey));
     EXPECT_FALSE(_ledger->SyncInFlight());
+}
+
+TEST_F(PavroSyncTest, ASavedBatchCountThatCannotCountOnStartsOverAtOne) {
+    for (const int32_t saved : {std::numeric_limits<int32_t>::max(), -3}) {
+        Engine::PlayerPrefs::SetInt(PavroSystem::SyncCounterKey, saved);
+        _ledger->GrantResources({{"gem", 1}});
+        Sync();
+        EXPECT_EQ(Engine::PlayerPrefs::GetInt(PavroSystem::SyncCounterKey), 1) << saved;
+        EXPECT_NE(_lastSyncPayload.find("-1\""), std::string::npos) << _lastSyncPayload;
+        EXPECT_TRUE(
+            _logger->Contains(LogSeverity::Warning,
+                              fmt::format("the saved \"pavro-sync-counter\" of {} cannot count on", saved)))
+            << saved;
+    }
+    EXPECT_EQ(ServerBalance("gem"), 2);
+}
+
+TEST_F(PavroSyncTest, ASavedLevelSetPast32BitsIsDroppedAtRestartAndTheBackendsLevelStays) {
+    Create({Creation("pc", "machine"), Creation("tv", "machine")});
+    Await(_ledger->SetEntityLevelAsync("pc", 2));
+    Sync();
+    Engine::PlayerPrefs::SetString(PavroSystem::EntityLevelSetDeltaKey, R"({"pc": 4294967297, "tv": 1})");
+    Restart();
+    EXPECT_EQ(Level("pc"), 2);
+    EXPECT_EQ(Level("tv"), 1);
+    EXPECT_TRUE(
+        _logger->Contains(LogSeverity::Warning,
+                          "the saved \"pavro-entity-level-set-delta\" sets [pc] to level 4294967297, outside "
+                          "0 to 2147483647; that level set is dropped."));
 }
 
 TEST_F(PavroSyncTest, RequestCarriesOnlyAmountsOtherThanZeroInItsMemberOrder) {

@@ -225,6 +225,32 @@ TEST_F(TimerSystemTest, DamagedPreferencesDoNotStopTheTick) {
     EXPECT_EQ(timers->GetTimerState("orphan")->Status, TimerStatus::Running);
 }
 
+// Durations and times past 2^40 seconds (a damaged or edited store) would overflow the tick's
+// sums: each is held to that range, with a warning naming the preference, the timer and the field.
+TEST_F(TimerSystemTest, StoredDurationsAndTimesPastTheirRangeAreHeldToItAndTheTickGoesOn) {
+    Engine::PlayerPrefs::SetString(TimerSystem::TimersPreferenceKey, R"({
+        "run": {"id": "run", "duration": 9223372036854775807},
+        "rest": {"id": "rest", "duration": 5, "auto_restart": true, "cooldown": -9223372036854775807}})");
+    Engine::PlayerPrefs::SetString(TimerSystem::StatesPreferenceKey, R"({
+        "run": {"id": "run", "status": "Running", "start_time": 9223372036854775807},
+        "rest": {"id": "rest", "status": "Cooldown", "completed_time": -9223372036854775807}})");
+    std::shared_ptr<TimerSystem> timers = MakeTimers();
+    timers->OnTick(T);
+    EXPECT_EQ(timers->GetTimerState("run")->Status, TimerStatus::Running);
+    EXPECT_EQ(timers->GetTimerState("run")->TimeLeft, (int64_t{1} << 41) - T);
+    // A cooldown of none or less restarts at once.
+    EXPECT_EQ(timers->GetTimerState("rest")->Status, TimerStatus::Running);
+    EXPECT_TRUE(
+        _logger->Contains(LogSeverity::Warning,
+                          "[TimerSystem] the saved \"tembu.pavro.timerSystem.timers\" gives timer [run] a "
+                          "duration of 9223372036854775807, outside -1099511627776 to 1099511627776; "
+                          "1099511627776 is used."));
+    EXPECT_TRUE(_logger->Contains(LogSeverity::Warning, "timer [run] a start_time of 9223372036854775807"));
+    EXPECT_TRUE(_logger->Contains(LogSeverity::Warning, "timer [rest] a cooldown of -9223372036854775807"));
+    EXPECT_TRUE(
+        _logger->Contains(LogSeverity::Warning, "timer [rest] a completed_time of -9223372036854775807"));
+}
+
 TEST_F(TimerSystemTest, StatusReadsFromItsNameOrItsNumber) {
     Engine::PlayerPrefs::SetString(TimerSystem::TimersPreferenceKey,
                                    R"({"a":{"id":"a","duration":5},"b":{"id":"b","duration":5}})");

@@ -6,6 +6,7 @@
 #include "ledger/entities/PavroEntity.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/WallClock.h"
@@ -163,6 +164,21 @@ TEST_F(ProducerTest, ABatchPastTheLimitStopsProductionAndCollectingGrantsTheWhol
     EXPECT_EQ(CellProducer::CellsCollectedThisRun(), 6);
     Pass(1);
     EXPECT_FALSE(collectArea->activeSelf());
+}
+
+TEST_F(ProducerTest, AStoredStockPastWhatAnyLevelHoldsIsHeldToItWithAWarningNamingTheKey) {
+    // Every level holds 5 and a batch of 2 may pass that: 7. Two billion would stand a model each.
+    SetLevel(1);
+    Engine::PlayerPrefs::SetInt(StockKey, 2'000'000'000);
+    Engine::PlayerPrefs::SetString(TimeKey, Now());
+    const Engine::LogCapture log;
+    CellProducer* const      producer = Bind();
+    EXPECT_EQ(producer->ProducedCellAmount(), 7);
+    EXPECT_EQ(producer->CellModelCount(), 7);
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(StockKey), 7);
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Warning,
+                     "The saved \"ProducedCellAmountMap1\" of 2000000000 is outside 0 to 7; 7 is used."));
 }
 
 TEST_F(ProducerTest, TheCollectAreaScalesOutWhenTheStockIsTakenAndInWhenCellsCome) {

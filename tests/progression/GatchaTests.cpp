@@ -269,6 +269,20 @@ TEST_F(GatchaTest, ASpinPastTheRoadsEndStartsItOver) {
     EXPECT_EQ(_popup->CurrentReward().gatchaRewardType, GatchaRewardType::GatchaToken);
 }
 
+TEST_F(GatchaTest, ASpinBeforeTheRoadsStartStartsItOverWithAWarning) {
+    // No spin is numbered 0 or less: the road would find no reward and never move on.
+    PlayerPrefs::SetInt(GatchaMachine::RoadIndexKey, -3);
+    LoadGatcha(0);
+    const Engine::LogCapture log;
+    _machine->Spin();
+    StepFrames(420);
+    EXPECT_EQ(RoadIndex(), 1);
+    ASSERT_TRUE(_popup->IsOnShow());
+    EXPECT_EQ(_popup->CurrentReward().gatchaRewardType, GatchaRewardType::GatchaToken);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning,
+                             "the saved \"GatchaRewardRoadIndex\" of -3 is below 1; the road starts over."));
+}
+
 TEST_F(GatchaTest, AStrayTapOnANotFullMachineSpinsNothing) {
     LoadGatcha(4);
     StepFrames(90);

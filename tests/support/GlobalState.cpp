@@ -38,6 +38,7 @@
 #include "progression/DayNightCycle.h"
 #include "progression/ProgressionReport.h"
 #include "rewards/achievements/AchievementReport.h"
+#include "shop/ShopReport.h"
 #include "ui_template/settings/AbstractSettingsManager.h"
 #endif
 
@@ -67,6 +68,7 @@ void RestartProcess() {
     QuorVella::ResetEndedDays();
     QuorVella::CentreRunCounters::Reset();
     Managers::AchievementReport::Reset();
+    QuorVella::Scripts::Core::UI::ShopRunFigures::Reset();
     Lirra::UI::Template::AbstractSettingsManager::ResetSavedSettings();
 #endif
 }

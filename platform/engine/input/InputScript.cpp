@@ -269,7 +269,7 @@ float ReadDistance(const Json& item, std::string_view source, size_t entry) {
 }
 
 constexpr const char* kStepKinds =
-    "walk_to, walk_to_nearest, walk_to_cheapest, wait, wait_for, repeat or end";
+    "walk_to, walk_to_nearest, walk_to_cheapest, wait, wait_for, tap, repeat or end";
 
 // The list of scene objects' names or paths under `key`.
 std::vector<std::string> ReadNames(const Json& item, const char* key, std::string_view source, size_t entry) {
@@ -317,6 +317,11 @@ void ReadStep(const Json& item, size_t i, int inner, std::string_view source, st
         }
         step.price = ReadName(item, "price", "the path of a text label", source, i);
         step.distance = ReadDistance(item, source, i);
+        step.limit = ReadSeconds(item, "limit", true, source, i);
+    } else if (item.contains("tap")) {
+        OnlyMembers(item, {"tap", "limit"}, "tap", source, i);
+        step.kind = InputStep::Kind::Tap;
+        step.name = ReadName(item, "tap", "a control", source, i);
         step.limit = ReadSeconds(item, "limit", true, source, i);
     } else if (item.contains("wait")) {
         OnlyMembers(item, {"wait"}, "wait", source, i);
@@ -373,7 +378,7 @@ void ReadStep(const Json& item, size_t i, int inner, std::string_view source, st
         step.kind = InputStep::Kind::End;
     } else {
         // An entry that names an action but no time was most likely meant as an action.
-        for (const char* const action : {"joystick", "tap", "tap_screen", "drag", "type", "key"}) {
+        for (const char* const action : {"joystick", "tap_screen", "drag", "type", "key"}) {
             if (item.contains(action)) {
                 ReadSeconds(item, "at", false, source, i);
             }
@@ -386,13 +391,25 @@ void ReadStep(const Json& item, size_t i, int inner, std::string_view source, st
 }
 
 void ReadRule(const Json& item, size_t i, std::string_view source, InputRule& rule) {
-    OnlyMembers(item, {"when_popup", "tap"}, "when_popup", source, i);
+    OnlyMembers(item, {"when_popup", "tap", "if", "value", "at_most"}, "when_popup", source, i);
     rule.entry = static_cast<int>(i);
     rule.popup = ReadName(item, "when_popup", "a popup", source, i);
     if (!item.contains("tap")) {
         Fail(source, i, "a \"when_popup\" rule needs \"tap\", a control");
     }
     rule.control = ReadName(item, "tap", "a control", source, i);
+    if (!item.contains("if")) {
+        if (item.contains("value") || item.contains("at_most")) {
+            Fail(source, i, "a rule's \"value\" or \"at_most\" belongs to its \"if\", a report field");
+        }
+        return;
+    }
+    rule.field = ReadName(item, "if", "a report field", source, i);
+    // Read as a wait for's target is, then kept with the rule.
+    InputStep gate;
+    ReadTarget(item, source, i, gate);
+    rule.value = std::move(gate.value);
+    rule.atMost = gate.atMost;
 }
 
 // A path for a message: quoted, and cut short past 200 characters.
@@ -492,6 +509,8 @@ std::string_view StepKindName(InputStep::Kind kind) {
         return "repeat";
     case InputStep::Kind::End:
         return "end";
+    case InputStep::Kind::Tap:
+        return "tap";
     }
     return "step";
 }

@@ -51,10 +51,11 @@ struct InputStep {
         Repeat,          // run the block's steps again and again until the field `name` reaches `value`
         RepeatEnd,       // the end of the block that starts at `block`
         End,             // end the run (the application quits with code 0)
+        Tap,             // tap the control named `name` as soon as it can be clicked
     };
 
     Kind                     kind = Kind::Wait;
-    std::string              name;          // the object walked to, or the field waited for
+    std::string              name;          // the object walked to, the field waited for, the control tapped
     std::vector<std::string> names;         // WalkToNearest, WalkToCheapest: the objects' names or paths
     std::string              price;         // WalkToCheapest: the path, under each object, of its price label
     float                    distance = 0;  // the walks: how near counts as arrived, world units
@@ -69,11 +70,16 @@ struct InputStep {
 // The step's kind as the script spells it ("walk_to", "repeat", ...).
 std::string_view StepKindName(InputStep::Kind kind);
 
-// While the popup `popup` is on show, tap the control `control` once as soon as it can be clicked.
+// While the popup `popup` is on show, tap the control `control` once as soon as it can be clicked;
+// a gated rule only while the field `field` reads `value` (a number at or above it, or at or below
+// it for "at_most"; a flag or text equal to it), as a wait for reads it.
 struct InputRule {
-    std::string popup;    // a popup's id
-    std::string control;  // the name (or path) of a control
-    int         entry = 0;
+    std::string     popup;    // a popup's id
+    std::string     control;  // the name (or path) of a control
+    std::string     field;    // the gate's report field; empty: no gate
+    InputFieldValue value;
+    bool            atMost = false;
+    int             entry = 0;
 };
 
 // Input for a headless run or a test, read from JSON: a list of entries (or an object with such a
@@ -90,9 +96,11 @@ struct InputRule {
 //   {"wait_for": "field", "value": 100, "limit": 30} (or "at_most": 0 in place of "value"),
 //   {"walk_to_nearest": ["Name", "Parent/Child", ...], "within": 0.5, "limit": 20},
 //   {"walk_to_cheapest": ["Name", ...], "price": "Canvas/Cost", "within": 0.4, "limit": 30},
+//   {"tap": "ControlName", "limit": 10} (done once the control could be clicked),
 //   {"repeat": [steps], "until": "field", "value": 0, "limit": 90} (or "at_most"; no block inside),
 //   {"end": true};
-// an entry with "when_popup" and no "at" is a rule, {"when_popup": "PopupId", "tap": "Control"}.
+// an entry with "when_popup" and no "at" is a rule, {"when_popup": "PopupId", "tap": "Control"},
+// optionally gated on a field: "if": "field" with "value" or "at_most" as a wait for takes them.
 // Actions are ordered by "at"; entries with the same time keep their order; steps keep theirs.
 class InputScript {
 public:

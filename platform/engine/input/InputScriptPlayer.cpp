@@ -84,12 +84,16 @@ std::optional<double> ShownPrice(std::string_view text) {
     return value * scale;
 }
 
-bool Reached(const InputFieldValue& read, const InputStep& step) {
-    if (const double* number = std::get_if<double>(&step.value)) {
+bool Reached(const InputFieldValue& read, const InputFieldValue& target, bool atMost) {
+    if (const double* number = std::get_if<double>(&target)) {
         const double* actual = std::get_if<double>(&read);
-        return actual != nullptr && (step.atMost ? *actual <= *number : *actual >= *number);
+        return actual != nullptr && (atMost ? *actual <= *number : *actual >= *number);
     }
-    return read == step.value;
+    return read == target;
+}
+
+bool Reached(const InputFieldValue& read, const InputStep& step) {
+    return Reached(read, step.value, step.atMost);
 }
 
 // Whether the object's path of names from its scene root is `path`, or its name is `name` for a
@@ -163,7 +167,8 @@ const std::string* VisitMatches(const InputStep& step, const glm::vec3& from,
 
 InputScriptPlayer::InputScriptPlayer(InputScript script, FieldQuery query, PopupQuery popup)
     : _script(std::move(script)), _query(std::move(query)), _popup(std::move(popup)),
-      _doneAt(_script.steps().size(), -1.0), _ruleTapped(_script.rules().size(), false) {}
+      _doneAt(_script.steps().size(), -1.0), _ruleTapped(_script.rules().size(), false),
+      _gateNextRead(_script.rules().size(), 0.0), _gateOpen(_script.rules().size(), false) {}
 
 InputScriptPlayer::~InputScriptPlayer() {
     Stop();
@@ -183,6 +188,8 @@ void InputScriptPlayer::Start() {
     _block = kNoBlock;
     std::fill(_doneAt.begin(), _doneAt.end(), -1.0);
     std::fill(_ruleTapped.begin(), _ruleTapped.end(), false);
+    std::fill(_gateNextRead.begin(), _gateNextRead.end(), 0.0);
+    std::fill(_gateOpen.begin(), _gateOpen.end(), false);
     _sourceId = Input::AddFrameSource([this] { Frame(); });
 }
 
@@ -220,7 +227,7 @@ void InputScriptPlayer::Frame() {
     if (_popup) {
         const std::string popup = _popup();
         if (!_script.rules().empty()) {
-            ApplyRules(popup);
+            ApplyRules(popup, elapsed);
         }
         if (!popup.empty()) {
             // Held under the popup: the time passes by the steps and their limits.
@@ -240,14 +247,28 @@ void InputScriptPlayer::Frame() {
     }
 }
 
-void InputScriptPlayer::ApplyRules(const std::string& popup) {
+bool InputScriptPlayer::GateHolds(size_t rule, double elapsed) {
+    const InputRule& gated = _script.rules()[rule];
+    if (gated.field.empty()) {
+        return true;
+    }
+    if (elapsed + kTimeSlack >= _gateNextRead[rule]) {
+        _gateNextRead[rule] = elapsed + kFieldReadInterval;
+        const std::optional<InputFieldValue> read = _query ? _query(gated.field) : std::nullopt;
+        _gateOpen[rule] = read && Reached(*read, gated.value, gated.atMost);
+    }
+    return _gateOpen[rule];
+}
+
+void InputScriptPlayer::ApplyRules(const std::string& popup, double elapsed) {
     const auto& rules = _script.rules();
     for (size_t i = 0; i < rules.size(); ++i) {
         if (popup != rules[i].popup) {
             _ruleTapped[i] = false;
+            _gateNextRead[i] = 0;  // a new showing reads its gate at once
             continue;
         }
-        if (!_ruleTapped[i] && UIInput::Click(rules[i].control)) {
+        if (!_ruleTapped[i] && GateHolds(i, elapsed) && UIInput::Click(rules[i].control)) {
             _ruleTapped[i] = true;
             if (_onRuleTapped) {
                 _onRuleTapped(i);
@@ -448,6 +469,10 @@ bool InputScriptPlayer::RunStep(double elapsed) {
                 done = FieldReached(step);
             }
             break;
+        case InputStep::Kind::Tap:
+            _tapFailure.clear();
+            done = UIInput::Click(step.name, &_tapFailure);
+            break;
         case InputStep::Kind::Repeat:
         case InputStep::Kind::RepeatEnd:
         case InputStep::Kind::End:
@@ -463,6 +488,9 @@ bool InputScriptPlayer::RunStep(double elapsed) {
             } else if (step.kind == InputStep::Kind::WalkToCheapest) {
                 Miss(step, fmt::format("the cheapest '{}' not reached within {} s ({:.2f} away)",
                                        _target->gameObject()->name(), step.limit, _distance));
+            } else if (step.kind == InputStep::Kind::Tap) {
+                Miss(step, fmt::format("'{}' could not be clicked within {} s ({})", step.name, step.limit,
+                                       _tapFailure));
             } else {
                 const std::optional<InputFieldValue> read = _query(step.name);
                 Miss(step, fmt::format("'{}' did not reach {} within {} s (it reads {})", step.name,
@@ -521,6 +549,7 @@ bool InputScriptPlayer::BeginStep(const InputStep& step, double elapsed) {
         _nextRead = elapsed;
         break;
     case InputStep::Kind::Wait:
+    case InputStep::Kind::Tap:
     case InputStep::Kind::Repeat:
     case InputStep::Kind::RepeatEnd:
     case InputStep::Kind::End:

@@ -47,6 +47,8 @@ class Transform;
 // - repeat: the field is read when the block begins and before every pass; once it reads the
 //   value the block is done, else its steps run again. The block's limit counts from its first
 //   pass; a new pass begins at most once a frame;
+// - tap: the control named (or at the path) is tapped in the first frame it can be clicked (as a
+//   rule's control is), and the step is done;
 // - end: the application quits (code 0) and the script stops there.
 // A step that ends unfinished at its limit (or cannot begin: an object or the query missing) is
 // logged as a warning and stops the script, its joysticks released. It stops when destroyed.
@@ -54,7 +56,8 @@ class Transform;
 // With a popup query, a popup on show holds the steps: none runs and no step's or block's limit
 // runs on until it is gone (the game hides the joystick under a popup, so nothing could move).
 // Timed actions go on meanwhile. Each rule taps its control once per showing of its popup, in the
-// first frame the control can be clicked.
+// first frame the control can be clicked; a gated rule only while its field reads its value, the
+// field read when the popup shows and then four times a second while the rule waits to tap.
 class InputScriptPlayer {
 public:
     // Reads a field of the running game by name; none when there is no such field or it is not
@@ -114,7 +117,9 @@ private:
     // Whether the nearest walk's target was taken away.
     bool TargetTaken() const;
     void Done(size_t step, double elapsed);
-    void ApplyRules(const std::string& popup);
+    void ApplyRules(const std::string& popup, double elapsed);
+    // Whether the rule's gate holds now (always, for a rule without one).
+    bool GateHolds(size_t rule, double elapsed);
     void Miss(const InputStep& step, std::string reason);
 
     // Focuses the active text field named (or at the path) `nameOrPath`, empties it and types
@@ -137,8 +142,10 @@ private:
     PopupQuery               _popup;
     StepDone                 _onStepDone;
     RuleTapped               _onRuleTapped;
-    std::vector<double>      _doneAt;      // per step; below 0: not done
-    std::vector<bool>        _ruleTapped;  // per rule: it tapped during this showing of its popup
+    std::vector<double>      _doneAt;        // per step; below 0: not done
+    std::vector<bool>        _ruleTapped;    // per rule: it tapped during this showing of its popup
+    std::vector<double>      _gateNextRead;  // per rule: when its gate's field is read next
+    std::vector<bool>        _gateOpen;      // per rule: what its gate read last
     double                   _lastElapsed = 0;
     std::optional<Drag>      _drag;
     Input::SourceId          _sourceId = 0;
@@ -159,6 +166,7 @@ private:
     Ref<Transform> _player;
     Ref<Transform> _camera;
     bool           _nearestNone = false;  // walk to the nearest: nothing to walk to
+    std::string    _tapFailure;           // tap: why the control could not be clicked this frame
 
     // The block running (its Repeat step; none: the size_t maximum), from its first pass.
     size_t  _block = static_cast<size_t>(-1);

@@ -73,6 +73,85 @@ TEST(SavedDataTest, FindWholeNumberReadsEveryKindOfNumberAndWritesNothing) {
     EXPECT_EQ(counted.document.Data().Count(), 4);
 }
 
+// A number past 64 bits (a hand-edited 1e300) is held to the 64-bit ends, not cast out of range.
+TEST(SavedDataTest, FindWholeNumberHoldsANumberPast64BitsToTheNearestEnd) {
+    SavedData document;
+    document.SetData("Huge", 1e300);
+    document.SetData("Tiny", -1e300);
+    document.SetData("NotANumber", std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(document.FindWholeNumber("Huge"), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(document.FindWholeNumber("Tiny"), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(document.FindWholeNumber("NotANumber"), 0);
+}
+
+// A count read back from a damaged or edited save: held to its range (and written back so), or
+// the default for a value that is no number, with a warning naming the key; a count in range is
+// taken as it stands and announces nothing.
+TEST(SavedDataTest, GetCountHoldsASavedCountToItsRangeWithAWarningNamingTheKey) {
+    struct Case {
+        std::optional<SaveValue> stored;   // none: the key is missing
+        int32_t                  read;     // what the count reads as
+        std::optional<SaveValue> after;    // what the document then holds
+        const char*              warning;  // empty: none
+    };
+    const std::vector<Case> cases = {
+        {SaveValue(7), 7, SaveValue(7), ""},
+        {std::nullopt, 3, SaveValue(3), ""},
+        {SaveValue(int64_t{9}), 9, SaveValue(9), ""},
+        {SaveValue(-5), 0, SaveValue(0), "The saved \"Count\" of -5 is outside 0 to 100; 0 is used."},
+        {SaveValue(int64_t{5000000000}), 100, SaveValue(100), "\"Count\" of 5000000000 is outside 0 to 100"},
+        {SaveValue(1e300), 100, SaveValue(100), "\"Count\" of 9223372036854775807 is outside 0 to 100"},
+        {SaveValue(12.75), 12, SaveValue(12), ""},
+        {SaveValue(std::string("x")), 3, SaveValue(std::string("x")),
+         "The saved \"Count\" is text, not a count; the default 3 is used."},
+        {SaveValue(true), 3, SaveValue(true), "The saved \"Count\" is a bool, not a count"},
+    };
+    for (const Case& c : cases) {
+        const Engine::LogCapture log;
+        CountedDocument          counted;
+        if (c.stored) {
+            counted.document.SetData("Count", *c.stored);
+        }
+        counted.changes = 0;
+        const std::string label = c.stored ? SavedData::ToJson(counted.document.Data()) : "missing";
+        EXPECT_EQ(counted.document.GetCount("Count", 3, 0, 100), c.read) << label;
+        EXPECT_EQ(counted.document.Data().Find("Count") ? std::optional(counted.document.Data().At("Count"))
+                                                        : std::nullopt,
+                  c.after)
+            << label;
+        if (*c.warning != '\0') {
+            EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, c.warning)) << label;
+        } else {
+            EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0u) << label;
+        }
+        EXPECT_EQ(counted.changes, c.stored == c.after ? 0 : 1) << label;
+    }
+}
+
+TEST(SavedDataTest, FindCountHoldsTheSavedCountToItsRangeAndWritesNothing) {
+    const Engine::LogCapture log;
+    CountedDocument          counted;
+    counted.document.SetData("Stars", -2147483647 - 1);
+    counted.document.SetData("Level", int64_t{1} << 40);
+    counted.document.SetData("Name", std::string("x"));
+    counted.document.SetData("Day", 4);
+    counted.changes = 0;
+    EXPECT_EQ(counted.document.FindCount("Stars", 0, SavedData::CounterLimit), 0);
+    EXPECT_EQ(counted.document.FindCount("Level", 0, SavedData::CounterLimit), SavedData::CounterLimit);
+    EXPECT_EQ(counted.document.FindCount("Name", 0, 10), std::nullopt);
+    EXPECT_EQ(counted.document.FindCount("Day", 0, 10), 4);
+    EXPECT_EQ(counted.document.FindCount("Missing", 0, 10), std::nullopt);
+    EXPECT_EQ(counted.changes, 0);
+    EXPECT_EQ(counted.document.Data().At("Stars"), SaveValue(-2147483647 - 1));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning,
+                             "The saved \"Stars\" of -2147483648 is outside 0 to 2147483646; 0 is used."));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Warning, "\"Level\" of 1099511627776 is outside 0 to 2147483646"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning,
+                             "The saved \"Name\" is text, not a count; it reads as missing."));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 3u);
+}
+
 TEST(SavedDataTest, LoadDataTakesTheNewContentWholeWithoutAnnouncingIt) {
     CountedDocument counted;
     counted.document.SetData("old", 1);

@@ -29,6 +29,7 @@
 #include <sys/stat.h>
 
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Engine;
@@ -127,7 +128,7 @@ TEST_P(InputScriptMalformedTest, FailsNamingTheEntry) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, InputScriptMalformedTest,
     ::testing::Values(
-        MalformedCase{"MissingTime", R"([{"at": 0, "tap": "A"}, {"tap": "B"}])",
+        MalformedCase{"MissingTime", R"([{"at": 0, "tap": "A"}, {"key": "Space"}])",
                       "walk.json: entry 1: \"at\" must be a number of seconds, 0 or more"},
         MalformedCase{"NegativeTime", R"([{"at": -1, "key": "Space"}])",
                       "walk.json: entry 0: \"at\" must be a number of seconds, 0 or more"},
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "walk.json: entry 0: \"wait\" must be a number of seconds, 0 or more"},
         MalformedCase{"UnknownStepKind", R"([{"wait": 1}, {"jump": 2}])",
                       "walk.json: entry 1: unknown step \"jump\" (expected walk_to, walk_to_nearest, "
-                      "walk_to_cheapest, wait, wait_for, repeat or end, or an action with \"at\")"},
+                      "walk_to_cheapest, wait, wait_for, tap, repeat or end, or an action with \"at\")"},
         MalformedCase{"CheapestWithoutPrice", R"([{"walk_to_cheapest": ["Stand"], "within": 1, "limit": 5}])",
                       "walk.json: entry 0: a \"walk_to_cheapest\" step needs \"price\", the path of a text "
                       "label under each object"},
@@ -225,6 +226,15 @@ INSTANTIATE_TEST_SUITE_P(
             "RuleWithATime", R"([{"when_popup": "EndOfDayPopUp", "tap": "No", "at": 1}])",
             "walk.json: entry 0: unknown action \"when_popup\" (expected joystick, tap, tap_screen, "
             "drag, type or key)"},
+        MalformedCase{"TapStepWithoutLimit", R"([{"tap": "ShopButton"}])",
+                      "walk.json: entry 0: \"limit\" must be a number of seconds, more than 0"},
+        MalformedCase{"TapStepUnknownMember", R"([{"tap": "ShopButton", "limit": 5, "within": 1}])",
+                      "walk.json: entry 0: a \"tap\" step takes no \"within\""},
+        MalformedCase{"RuleValueWithoutIf", R"([{"when_popup": "Store", "tap": "Close", "value": 1}])",
+                      "walk.json: entry 0: a rule's \"value\" or \"at_most\" belongs to its \"if\", a report "
+                      "field"},
+        MalformedCase{"RuleIfWithoutValue", R"([{"when_popup": "Store", "tap": "Close", "if": "gems"}])",
+                      "walk.json: entry 0: \"value\" must be a number, true, false or a text"},
         MalformedCase{"NotJson", R"([{"at": 0,)", nullptr}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
@@ -620,6 +630,81 @@ TEST_F(InputScriptPlayerTest, APopupHoldsTheStepsAndTheirLimitsWhileItsRuleTapsO
     StepFrames(10);
     EXPECT_EQ(taps, 2);
     EXPECT_TRUE(player.missedTaps().empty());
+}
+
+TEST_F(InputScriptPlayerTest, ATapStepTapsOnceItsControlCanBeClickedOrStopsPastItsLimit) {
+    auto* const shopButton =
+        MakeImage("ShopButton", canvas->transform(), {0, 300})->gameObject()->AddComponent<Button>();
+    int taps = 0;
+    shopButton->onClick().AddListener([&] { ++taps; });
+    shopButton->set_interactable(false);
+    {
+        InputScriptPlayer player(InputScript::Parse(R"([{"tap": "ShopButton", "limit": 2}, {"wait": 0.1}])"));
+        player.Start();
+        StepFrames(30);
+        EXPECT_EQ(taps, 0);
+        EXPECT_EQ(player.stepsDone(), 0u);
+        shopButton->set_interactable(true);
+        StepFrames(1);
+        EXPECT_EQ(taps, 1);
+        EXPECT_EQ(player.stepsDone(), 1u);
+        StepFrames(10);
+        EXPECT_TRUE(player.isFinished());
+        EXPECT_EQ(taps, 1);
+        EXPECT_FALSE(player.failed());
+    }
+    shopButton->set_interactable(false);
+    LogCapture        log;
+    InputScriptPlayer player(InputScript::Parse(R"([{"tap": "ShopButton", "limit": 0.5}])"));
+    player.Start();
+    StepFrames(40);
+    ASSERT_EQ(player.missedSteps().size(), 1u);
+    EXPECT_THAT(player.missedSteps()[0],
+                ::testing::StartsWith("entry 0: tap 'ShopButton' could not be clicked "
+                                      "within 0.5 s ("));
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(InputScriptPlayerTest, AGatedRuleTapsOnlyWhileItsFieldHoldsReadFourTimesASecond) {
+    std::string popup = "Store";
+    auto* const close =
+        MakeImage("StoreCloseButton", canvas->transform(), {0, 300})->gameObject()->AddComponent<Button>();
+    int taps = 0;
+    close->onClick().AddListener([&] {
+        ++taps;
+        popup.clear();
+    });
+    int               reads = 0;
+    double            gems = 0;
+    InputScriptPlayer player(
+        InputScript::Parse(R"([
+        {"wait": 5},
+        {"when_popup": "Store", "tap": "StoreCloseButton", "if": "gems", "value": 100}])"),
+        [&](std::string_view field) -> std::optional<InputFieldValue> {
+            ++reads;
+            return field == "gems" ? std::optional<InputFieldValue>(gems) : std::nullopt;
+        },
+        [&] { return popup; });
+    player.Start();
+    StepFrames(60);
+    EXPECT_EQ(taps, 0);
+    EXPECT_GE(reads, 4);
+    EXPECT_LE(reads, 5);
+    gems = 100;
+    StepFrames(16);  // read within a quarter second
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(popup.empty());
+
+    // A new showing reads the gate at once: the field no longer holds, so nothing is tapped.
+    gems = 40;
+    reads = 0;
+    popup = "Store";
+    StepFrames(1);
+    EXPECT_EQ(reads, 1);
+    StepFrames(30);
+    EXPECT_EQ(taps, 1);
+    EXPECT_FALSE(player.failed());
 }
 
 TEST_F(InputScriptPlayerTest, AWalkToTheNearestPicksTheNearestActiveMatchAndEndsWhenItIsTaken) {

@@ -1,4 +1,5 @@
 #include "platform/engine/Errors.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/MemoryPreferencesStore.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/PreferencesBatch.h"
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -217,6 +219,58 @@ TEST(PlayerPrefs, CallsGoToTheActiveStore) {
     EXPECT_TRUE(first->HasKey("who"));
     PlayerPrefs::UseStore(first);
     EXPECT_EQ(PlayerPrefs::GetString("who"), "first");
+    PlayerPrefs::UseStore(nullptr);
+}
+
+// A stored number the game relies on, read back held to its range with a warning naming the key;
+// nothing is written back.
+TEST(PlayerPrefs, ReadingWithinARangeHoldsAStoredValueToItAndNamesTheKey) {
+    PlayerPrefs::UseStore(nullptr);
+    struct IntCase {
+        std::optional<int32_t> stored;
+        int32_t                read;
+        const char*            warning;
+    };
+    for (const IntCase& c : std::vector<IntCase>{
+             {std::nullopt, 3, ""},
+             {2, 2, ""},
+             {-1, 0, "The saved \"count\" of -1 is outside 0 to 5; 0 is used."},
+             {std::numeric_limits<int32_t>::max(), 5,
+              "The saved \"count\" of 2147483647 is outside 0 to 5; 5 is used."},
+         }) {
+        const Engine::LogCapture log;
+        PlayerPrefs::DeleteKey("count");
+        if (c.stored) {
+            PlayerPrefs::SetInt("count", *c.stored);
+        }
+        EXPECT_EQ(PlayerPrefs::GetIntWithin("count", 3, 0, 5), c.read) << c.read;
+        EXPECT_EQ(PlayerPrefs::GetInt("count", 3), c.stored.value_or(3));
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), *c.warning != '\0' ? 1u : 0u);
+        if (*c.warning != '\0') {
+            EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, c.warning));
+        }
+    }
+    struct FloatCase {
+        float       stored;
+        float       read;
+        const char* warning;
+    };
+    for (const FloatCase& c : std::vector<FloatCase>{
+             {2.5f, 2.5f, ""},
+             {-4.0f, 0.0f, "The saved \"energy\" of -4 is outside 0 to 100; 0 is used."},
+             {std::numeric_limits<float>::infinity(), 1.0f,
+              "The saved \"energy\" of inf is no finite number; 1 is used."},
+             {std::numeric_limits<float>::quiet_NaN(), 1.0f,
+              "The saved \"energy\" of nan is no finite number"},
+         }) {
+        const Engine::LogCapture log;
+        PlayerPrefs::SetFloat("energy", c.stored);
+        EXPECT_EQ(PlayerPrefs::GetFloatWithin("energy", 1.0f, 0.0f, 100.0f), c.read) << c.stored;
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), *c.warning != '\0' ? 1u : 0u);
+        if (*c.warning != '\0') {
+            EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, c.warning)) << c.stored;
+        }
+    }
     PlayerPrefs::UseStore(nullptr);
 }
 
