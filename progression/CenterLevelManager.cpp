@@ -22,6 +22,7 @@
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "progression/CenterExp.h"
 #include "progression/CenterLevelUI.h"
+#include "rewards/achievements/AchievementManager.h"
 
 #include <algorithm>
 #include <optional>
@@ -245,6 +246,7 @@ void CenterLevelManager::IncreaseLevel() {
         }
     }
     ++CenterLevel;
+    Managers::AchievementManager::Report(AchievementProgressionType::CenterLevel, 1);
     if (Scripts::Core::UI::LevelUpPopUp* const popup = levelUpPopup.Get()) {
         popup->SetProperties(CenterLevel);
     }

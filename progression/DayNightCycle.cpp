@@ -1,5 +1,6 @@
 #include "progression/DayNightCycle.h"
 
+#include "centre/customers/LikeSystem.h"
 #include "foundation/events_and_popups/EventManager.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/save_and_scenes/SaveSystem.h"
@@ -24,6 +25,7 @@
 #include "progression/DayNightSwitch.h"
 #include "progression/EndOfDayPopUp.h"
 #include "progression/ProgressionReport.h"
+#include "rewards/achievements/AchievementManager.h"
 
 #include <cmath>
 #include <limits>
@@ -227,12 +229,19 @@ Engine::Routine DayNightCycle::DayNightTransition() {
         }
     }
     NightStart();
+    Managers::AchievementManager::Report(AchievementProgressionType::SpendDay, 1);
 }
 
 void DayNightCycle::EndOfDayProcedures() {
     RecordEndedDay(DayCounter);
     if (EventManager* const bus = EventManager::Instance()) {
         bus->TriggerEvent(EndOfDayEvent, std::any(this));
+    }
+    if (const Customers::LikeSystem* const likes = Customers::LikeSystem::Instance()) {
+        Managers::AchievementManager::Report(AchievementProgressionType::HappyCustomerAtOnce,
+                                             likes->DailyHappyCustomerAmount());
+        Managers::AchievementManager::Report(AchievementProgressionType::HappyCustomerInGameDay,
+                                             likes->DailyHappyCustomerAmount());
     }
     Engine::PlayerPrefs::Save();
 }

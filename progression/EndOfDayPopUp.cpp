@@ -28,6 +28,7 @@
 #include "progression/MultiplierController.h"
 #include "progression/ProgressionReport.h"
 #include "progression/SliderValues.h"
+#include "rewards/achievements/AchievementManager.h"
 #include "shop/AdsManager.h"
 #include "shop/Store.h"
 
@@ -261,6 +262,7 @@ Engine::Task<void> EndOfDayPopUp::MoneyAnimationAsync(int32_t bonus) {
                                       error.what());
         }
     }
+    Managers::AchievementManager::Report(AchievementProgressionType::Multiplier, 1);
     co_await Engine::Owned(this, Engine::Delay(CloseAfterPayoutMs, destroyCancellationToken()));
     TriggerHide();
 }
@@ -283,6 +285,9 @@ void EndOfDayPopUp::Hide() {
         return;
     }
     AbstractPopup::Hide();
+    if (::TokenAndMoneySystem::TokenExchange::TodayEarningMoney() >= CashOutMoneyInDayThreshold) {
+        Managers::AchievementManager::Report(AchievementProgressionType::CashOutMoneyInDay, 1);
+    }
     ++_showCount;
     _countElapsed = -1;
     _countPulse.Kill();

@@ -44,6 +44,7 @@ public:
     static constexpr int32_t     MinimumBase = 100;
     static constexpr int64_t     GemPrice = 3;
     static constexpr int64_t     CloseAfterPayoutMs = 700;
+    static constexpr int32_t     CashOutMoneyInDayThreshold = 2500;  // the day's exchange earnings that count
     static constexpr int64_t     CloseEventDelayMs = 2000;
     static constexpr float       CountUpSeconds = 1.0f;
     static constexpr float       CountPopSeconds = 0.08f;

@@ -1,5 +1,6 @@
 #include "app/report/Report.h"
 
+#include "app/report/AchievementSection.h"
 #include "app/report/AdsSection.h"
 #include "app/report/BoosterSection.h"
 #include "app/report/CenterEnergySection.h"
@@ -32,6 +33,7 @@
 #include "foundation/startup/GameCoordinator.h"
 #include "progression/ProgressionReport.h"
 #include "progression/boosters/BoosterReport.h"
+#include "rewards/achievements/AchievementReport.h"
 #include "rewards/daily_reward/DailyRewardReport.h"
 #include "shop/ShopReport.h"
 #include "shop/ShopRunCounters.h"
@@ -78,6 +80,7 @@ constexpr Section kSections[] = {
     HudSection,
     AdsSection,
     DailyRewardSection,
+    AchievementSection,
     ShopSection,
     NavigationAndGiftSection,
 };
@@ -171,6 +174,7 @@ void StartRunFigures() {
     QuorVella::ResetEndedDays();
     Managers::BoosterReport::Reset();
     Quorvella::DailyReward::DailyRewardRunRecord::Reset();
+    Managers::AchievementReport::Reset();
     QuorVella::Scripts::Core::UI::ShopRunFigures::Reset();
     QuorVella::ShopRunCounters::Reset();
 }

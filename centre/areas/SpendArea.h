@@ -23,6 +23,7 @@
 #include "platform/tween/TransformShortcuts.h"
 #include "platform/tween/UiShortcuts.h"
 #include "progression/boosters/BoosterManager.h"
+#include "rewards/achievements/AchievementManager.h"
 
 #include <algorithm>
 #include <memory>
@@ -176,6 +177,7 @@ protected:
 
     float     _remainingCost = 0;
     bool      _inProgress = false;  // a spend process runs
+    float     _spentInRun = 0;      // what the running process has paid so far
     glm::vec3 _startPos{0, 0, 0};   // the local position on the first frame
 
 private:
@@ -190,6 +192,7 @@ private:
             co_return;
         }
         _inProgress = true;
+        _spentInRun = 0;
         std::exception_ptr failure;
         try {
             co_await Engine::Owned(this, RunSteps(player, token));
@@ -199,6 +202,8 @@ private:
         // Cleared on every way out: an area whose step failed stays usable for the rest of the scene.
         // A destroyed area unwinds here while it still exists (its destroy token is cancelled first).
         _inProgress = false;
+        Managers::AchievementManager::Report(AchievementProgressionType::SpendMoney,
+                                             static_cast<int64_t>(_spentInRun));
         if (failure) {
             std::rethrow_exception(failure);
         }
@@ -223,6 +228,7 @@ private:
             const float perStep = StepSize();
             const float step = std::min({perStep, Resource->CurrentAmount(), _remainingCost});
             co_await Engine::Owned(this, SpendResource(step));
+            _spentInRun += step;
             // A completion leaves the remaining cost at 0 or below, unless it gave the area a new
             // price: then the same process pays that one too.
             if (_remainingCost <= 0) {

@@ -25,6 +25,7 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/ui/Sprite.h"
 #include "platform/tween/TransformShortcuts.h"
+#include "rewards/achievements/AchievementManager.h"
 #include "shop/NavigationController.h"
 #include "shop/NavigationItem.h"
 
@@ -162,6 +163,7 @@ void BadCustomer::Slap() {
     _isSlapped = true;
     TriggerDisableNavigation();
     ++QuorVella::CentreRunCounters::Current().badCustomersSlapped;
+    Managers::AchievementManager::Report(AchievementProgressionType::BadCustomer, 1);
     if (IsPlaying && machine->GetActiveCustomer() == this) {
         // The machine stops dropping and ends the use, which calls his StopPlaying.
         machine->CancelCts();

@@ -22,6 +22,7 @@
 #include "platform/engine/async/Delay.h"
 #include "platform/engine/async/Owned.h"
 #include "platform/tween/TransformShortcuts.h"
+#include "rewards/achievements/AchievementManager.h"
 
 namespace Customers::RichCustomerSystem {
 
@@ -266,6 +267,7 @@ Engine::Task<void> RichCustomer::AssignMachineAsync(Engine::Ref<QuorVella::Machi
         }
         co_return;
     }
+    Managers::AchievementManager::Report(AchievementProgressionType::VipCustomer, 1);
     if (Customers::BaseCustomerAI* const current = target->GetActiveCustomer();
         current != nullptr && current != this) {
         target->RemoveCustomerFromDevice();

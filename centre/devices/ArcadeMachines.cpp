@@ -30,6 +30,7 @@
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "progression/DayNightCycle.h"
 #include "progression/EnergySystemManager.h"
+#include "rewards/achievements/AchievementManager.h"
 #include "shop/NavigationController.h"
 #include "shop/NavigationItem.h"
 
@@ -412,6 +413,7 @@ void ArcadeMachines::Repair() {
         }
     }
     ++CentreRunCounters::Current().repairs;
+    Managers::AchievementManager::Report(AchievementProgressionType::RepairDevice, 1);
 }
 
 void ArcadeMachines::UpdateCanUseEnergyState(bool canUse) {

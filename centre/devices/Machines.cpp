@@ -28,6 +28,8 @@
 #include "platform/tween/Tweens.h"
 #include "progression/CenterExp.h"
 #include "progression/DayNightCycle.h"
+#include "rewards/achievements/AchievementManager.h"
+#include "rewards/gamer_road/GamerRoadLevelManager.h"
 
 #include <algorithm>
 #include <utility>
@@ -250,6 +252,7 @@ void Machines::OnUpgrade() {
         if (EventManager* const bus = EventManager::Instance()) {
             bus->TriggerEvent(NewMachineOpenedEvent);
         }
+        Managers::AchievementManager::Report(AchievementProgressionType::NewDevice, 1);
     } else {
         if (sounds != nullptr) {
             sounds->PlaySound("UpgradeDevice", 0.05f);
@@ -258,11 +261,15 @@ void Machines::OnUpgrade() {
                      saves);
         WriteCounter(true, UpgradeProgressDataKey, upgrades + 1, saves);
         ++CentreRunCounters::Current().devicesUpgraded;
+        Managers::AchievementManager::Report(AchievementProgressionType::UpgradeDevice, 1);
     }
     CheckNewDevicePopup();
     PlayMeshChange();
     GainXp();
     CheckMachineStatus();
+    if (CurrentLevel() >= MaxLevel()) {
+        Managers::AchievementManager::Report(AchievementProgressionType::MaxDeviceLevel, 1);
+    }
 }
 
 void Machines::GainXp() {
@@ -275,6 +282,7 @@ void Machines::GainXp() {
         bus->TriggerEvent(GainCenterLevelExpEvent,
                           CenterExp(CurrentLevelData().starAmount, transform()->position()));
     }
+    GamerRoadLevelManager::RaiseGainExp(CurrentLevelData().gamerCoinAmount, transform()->position());
 }
 
 bool Machines::IsOnDay() const {

@@ -18,6 +18,7 @@
 #include "platform/tween/TransformShortcuts.h"
 #include "platform/tween/UiShortcuts.h"
 #include "progression/DayNightCycle.h"
+#include "rewards/achievements/AchievementManager.h"
 
 #include <string>
 #include <utility>
@@ -159,6 +160,7 @@ void VendingMachines::OnUpgrade() {
         if (bus != nullptr) {
             bus->TriggerEvent(OpenNewVendingMachineEvent);
         }
+        Managers::AchievementManager::Report(AchievementProgressionType::UnlockVending, 1);
     } else if (bus != nullptr) {
         bus->TriggerEvent(UpgradeMachineEvent, static_cast<Machines*>(this));
     }

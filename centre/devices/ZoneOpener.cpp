@@ -16,6 +16,7 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "progression/CenterExp.h"
+#include "rewards/gamer_road/GamerRoadLevelManager.h"
 
 namespace QuorVella {
 
@@ -173,6 +174,7 @@ Engine::Task<void> ZoneOpener::OpenAsync() {
         bus->TriggerEvent(GainCenterLevelExpEvent,
                           CenterExp(zoneOpenerData.starAmount, transform()->position()));
     }
+    QuorVella::GamerRoadLevelManager::RaiseGainExp(zoneOpenerData.gamerCoinAmount, transform()->position());
     if (host != nullptr) {
         if (auto* const haptics = host->GetSystem<Systems::Haptic::HapticSystem>()) {
             haptics->Play(Systems::Haptic::HapticType::Heavy);

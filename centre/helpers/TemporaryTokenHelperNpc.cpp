@@ -14,6 +14,7 @@
 #include "platform/engine/physics/CapsuleCollider.h"
 #include "progression/boosters/TemporaryTokenHelperBoost.h"
 #include "progression/boosters/TimerUI.h"
+#include "rewards/achievements/AchievementManager.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -81,6 +82,7 @@ void TemporaryTokenHelperNpc::StartHelper(bool isDefault) {
     }
     TokenHelper::StartHelper(isDefault);
     SetCollidersState(true);
+    Managers::AchievementManager::Report(AchievementProgressionType::UseHelper, 1);
     if (QuorVella::EventManager* const bus = QuorVella::EventManager::Instance()) {
         IHelperBoost* const offer = helperBoost.Get();
         bus->TriggerEvent(TemporaryTokenHelperStartEvent, offer);

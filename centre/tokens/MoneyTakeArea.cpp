@@ -16,6 +16,7 @@
 #include "platform/engine/async/Owned.h"
 #include "platform/engine/media/audio/AudioSource.h"
 #include "platform/engine/physics/Collider.h"
+#include "rewards/achievements/AchievementManager.h"
 
 #include <algorithm>
 
@@ -70,6 +71,7 @@ void MoneyTakeArea::OnTriggerExit(Engine::Collider* other) {
     }
     _lastCollector = nullptr;
     _lastCollectorOwner = nullptr;
+    Managers::AchievementManager::Report(AchievementProgressionType::CollectMoney, _takenMoneyOneTime);
     _takenMoneyOneTime = 0;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/engine/physics/CapsuleCollider.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/tween/TransformShortcuts.h"
+#include "rewards/achievements/AchievementManager.h"
 
 #include <algorithm>
 
@@ -201,7 +202,13 @@ void TokenCollector::Collect(Token* token) {
     Engine::Transform* const moving = token->transform();
     moving->SetParent(animationVariables.StackParent.Get(), true);
     const int32_t count = _tokenStorage->GetStorageCount();
+    if (token->poolType == Quorvella::Systems::Pool::PoolType::PurpleJeton) {
+        Managers::AchievementManager::Report(AchievementProgressionType::CollectVipToken, 1);
+    }
     if (IsPlayer()) {
+        if (IsMagnetActive()) {
+            Managers::AchievementManager::Report(AchievementProgressionType::CollectTokenWithMagnet, 1);
+        }
         if (SoundManager* const sounds = _soundManager.Get()) {
             sounds->PlaySound(CollectSound, 0.05f);
         }

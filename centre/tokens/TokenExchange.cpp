@@ -18,6 +18,9 @@
 #include "platform/tween/TransformShortcuts.h"
 #include "platform/tween/Tweens.h"
 #include "progression/DayNightCycle.h"
+#include "rewards/achievements/AchievementManager.h"
+
+#include <optional>
 
 namespace TokenAndMoneySystem {
 
@@ -26,6 +29,26 @@ using Quorvella::Systems::Pool::PoolManager;
 using Quorvella::Systems::Pool::PoolType;
 
 ENGINE_REGISTER_COMPONENT(TokenExchange);
+
+namespace {
+
+// The progress kind of one exchanged token of the pool, or none for a pool without one.
+std::optional<AchievementProgressionType> CashOutKind(PoolType pool) {
+    switch (pool) {
+    case PoolType::RedJeton:
+        return AchievementProgressionType::CashOutRedToken;
+    case PoolType::GreenJeton:
+        return AchievementProgressionType::CashOutGreenToken;
+    case PoolType::BlueJeton:
+        return AchievementProgressionType::CashOutBlueToken;
+    case PoolType::OrangeJeton:
+        return AchievementProgressionType::CashOutOrangeToken;
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace
 
 void TokenExchange::Reflect(Engine::Fields& fields) {
     Engine::Behaviour::Reflect(fields);
@@ -111,6 +134,9 @@ Engine::Task<void> TokenExchange::ExchangeTokenAsync(ITokenCollector* collector)
         default:
             break;
         }
+    }
+    if (const std::optional<AchievementProgressionType> cashOut = CashOutKind(token->poolType)) {
+        Managers::AchievementManager::Report(*cashOut, 1);
     }
     const int32_t moneyCount = token->moneyCount;
     ChangeTodayEarningMoney(moneyCount * MoneyBale::CashPerBill);

@@ -19,6 +19,7 @@
 #include "platform/tween/TransformShortcuts.h"
 #include "progression/boosters/Booster.h"
 #include "progression/boosters/BoosterManager.h"
+#include "rewards/achievements/AchievementManager.h"
 #include "shop/AdsManager.h"
 #include "shop/Store.h"
 
@@ -285,11 +286,34 @@ void BoosterPopUp::CollectOffer() {
     TriggerHide();
 }
 
+namespace {
+
+// The kind's own report, then the claim; an energy cell has only the claim.
+void ReportCollection(BoosterType type) {
+    switch (type) {
+    case BoosterType::Magnet:
+        Managers::AchievementManager::Report(AchievementProgressionType::MagnetBoost, 1);
+        break;
+    case BoosterType::Hoverboard:
+        Managers::AchievementManager::Report(AchievementProgressionType::SpeedBoost, 1);
+        break;
+    case BoosterType::ChipRain:
+        Managers::AchievementManager::Report(AchievementProgressionType::ChipRainBoost, 1);
+        break;
+    default:
+        break;
+    }
+    Managers::AchievementManager::Report(AchievementProgressionType::BoosterClaim, 1);
+}
+
+}  // namespace
+
 void BoosterPopUp::HandleBoosterCollection() {
     Boosters::Booster* const offered = _activeBoosterInPopUp.Get();
     if (offered == nullptr) {
         return;
     }
+    ReportCollection(offered->boosterType);
     Managers::BoosterManager* const manager = SceneBoosterManager();
     Boosters::Booster* const        active =
         manager != nullptr ? manager->GetCollectedBooster(offered->boosterType) : nullptr;

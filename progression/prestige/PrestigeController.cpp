@@ -19,6 +19,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "progression/CenterLevelManager.h"
+#include "rewards/achievements/AchievementManager.h"
 
 #include <array>
 #include <memory>
@@ -76,6 +77,7 @@ Engine::Task<void> PrestigeController::IncreasePrestige(int32_t prestigeLevel) {
     }
 
     document->SetData(CenterLevelManager::PrestigeLevelKey, prestigeLevel);
+    Managers::AchievementManager::Report(AchievementProgressionType::PrestigeUpgrade, 1);
 
     // The entities are gathered first: setting a level runs no component (their events are off),
     // but the list is the scene's and is read only once.

@@ -2,6 +2,7 @@
 #include "centre/devices/Machines.h"
 #include "centre/interaction_systems/InteractableArea.h"
 #include "foundation/events_and_popups/EventManager.h"
+#include "foundation/save_and_scenes/GameAssets.h"
 #include "ledger/core/PavroSystem.h"
 #include "ledger/entities/PavroEntity.h"
 #include "ledger/entities/PavroManager.h"
@@ -17,11 +18,16 @@
 #include "platform/engine/media/rendering/MeshFilter.h"
 #include "platform/engine/media/rendering/MeshRenderer.h"
 #include "platform/engine/physics/Collider.h"
+#include "rewards/achievements/AchievementManager.h"
+#include "rewards/achievements/IAchievementProgressionHandler.h"
+#include "rewards/gamer_road/GamerRoadLevelManager.h"
 #include "tests/centre/CentreFixture.h"
+#include "tests/support/TaskSupport.h"
 
 #include <any>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -191,6 +197,63 @@ TEST_F(DeviceTest, AFirstBuyThroughThePayAreaCountsOnceAndAnUpgradeCountsAsUpgra
     EXPECT_EQ(report["devices_bought"], bought + 1);
     EXPECT_EQ(report["devices_upgraded"], upgraded + 1);
     QuorVella::EventManager::Instance()->RemoveListener("NewMachineOpened", &opened);
+}
+
+class ProgressRecorder final : public Interfaces::IAchievementProgressionHandler {
+public:
+    void UpdateProgression(AchievementProgressionType type, int64_t amount) override {
+        reports.emplace_back(type, amount);
+    }
+    std::vector<std::pair<AchievementProgressionType, int64_t>> reports;
+};
+
+// A buy, an upgrade and the last level report their kinds to the bridge in the device's order,
+// with what the pay area took in each run, and pay the level's gamer-road coins as stars while the
+// HUD's gamer road button is active.
+TEST_F(DeviceTest, ABuyAnUpgradeAndTheLastLevelReportTheirProgressAndPayGamerRoadStars) {
+    using Type = AchievementProgressionType;
+    auto* const bridge = Engine::GameObject::Create("Bridge")->AddComponent<Managers::AchievementManager>();
+    ProgressRecorder recorder;
+    bridge->AddHandler(recorder);
+    EventRecorder stars;
+    QuorVella::EventManager::Instance()->AddListener(
+        QuorVella::GamerRoadLevelManager::GainGamerRoadLevelExpEvent, &stars);
+    Engine::GameObject* const button = Engine::GameObject::Create("GamerRoadButton");
+    General::GameAssets::Instance()->gamerRoadButton = Engine::Ref<Engine::GameObject>(button);
+
+    TestDevice* const device = Bind("DeviceA", "pc_map01_02");
+    StepFrames(40);
+    SetBalance("cash_map01", 100);
+    PayOn(Area(device));
+    ASSERT_EQ(device->CurrentLevel(), 1);
+    EXPECT_EQ(recorder.reports,
+              (std::vector<std::pair<Type, int64_t>>{{Type::NewDevice, 1}, {Type::SpendMoney, 25}}));
+    ASSERT_EQ(stars.payloads.size(), 1u);
+    const auto exp =
+        std::any_cast<std::shared_ptr<QuorVella::GamerRoadLevelManager::GamerRoadExp>>(stars.payloads[0]);
+    EXPECT_EQ(exp->GamerRoadTokenAmount, device->MachinesData.levelData[0][0].gamerCoinAmount);
+    EXPECT_EQ(exp->GamerRoadTokenPos, device->transform()->position());
+
+    recorder.reports.clear();
+    button->SetActive(false);  // no stars while the button is hidden
+    device->night = true;
+    device->CheckMachineStatus();
+    StepFrames(40);
+    PayOn(Area(device));
+    ASSERT_EQ(device->CurrentLevel(), 2);
+    EXPECT_EQ(recorder.reports,
+              (std::vector<std::pair<Type, int64_t>>{{Type::UpgradeDevice, 1}, {Type::SpendMoney, 60}}));
+    EXPECT_EQ(stars.payloads.size(), 1u);
+
+    recorder.reports.clear();
+    TestSupport::Await(_ledger->SetEntityLevelAsync("pc_map01_02", device->MaxLevel()));
+    StepFrames(2);
+    ASSERT_EQ(device->CurrentLevel(), device->MaxLevel());
+    EXPECT_EQ(recorder.reports,
+              (std::vector<std::pair<Type, int64_t>>{{Type::UpgradeDevice, 1}, {Type::MaxDeviceLevel, 1}}));
+    bridge->RemoveHandler(recorder);
+    QuorVella::EventManager::Instance()->RemoveListener(
+        QuorVella::GamerRoadLevelManager::GainGamerRoadLevelExpEvent, &stars);
 }
 
 TEST_F(DeviceTest, ARefusedPurchaseChargesNothingAndOffersTheSamePriceAgain) {

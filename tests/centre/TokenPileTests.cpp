@@ -8,6 +8,8 @@
 #include "centre/tokens/TokensBeginningOfMaps.h"
 #include "foundation/save_and_scenes/SavedData.h"
 #include "platform/engine/GameObject.h"
+#include "rewards/achievements/AchievementManager.h"
+#include "rewards/achievements/IAchievementProgressionHandler.h"
 #include "tests/centre/TokenFixture.h"
 
 #include <optional>
@@ -108,6 +110,34 @@ TEST_F(TokenPileTest, StandingOnThePickUpAreaTakesTenBillsEveryStepIntoTheWallet
     StepSeconds(0.5f);
     EXPECT_EQ(Pile()->ItemCount(), 3);
     EXPECT_EQ(Wallet()->GetCash(), 125);
+}
+
+// The money pick-up area reports, as the player leaves it, the cash he took in that visit, also
+// when he took none.
+TEST_F(TokenPileTest, LeavingThePickUpAreaReportsTheCashTakenInTheVisit) {
+    class Recorder final : public Interfaces::IAchievementProgressionHandler {
+    public:
+        void UpdateProgression(AchievementProgressionType type, int64_t amount) override {
+            if (type == AchievementProgressionType::CollectMoney) {
+                amounts.push_back(amount);
+            }
+        }
+        std::vector<int64_t> amounts;
+    };
+    LoadPileMap();
+    auto* const bridge = Engine::GameObject::Create("Bridge")->AddComponent<Managers::AchievementManager>();
+    Recorder    recorder;
+    bridge->AddHandler(recorder);
+    Exchange()->TransferMoney(25);
+    StepSeconds(0.6f);
+    for (int visit = 0; visit < 2; ++visit) {
+        Player()->transform()->set_position(glm::vec3(10, 0, -6));
+        StepFrames(30);
+        Player()->transform()->set_position(glm::vec3(0, 0, 0));
+        StepFrames(3);
+    }
+    EXPECT_EQ(recorder.amounts, (std::vector<int64_t>{125, 0}));
+    bridge->RemoveHandler(recorder);
 }
 
 TEST_F(TokenPileTest, ThePileComesBackFromTheMapDocumentWhenTheMapLoadsAgain) {

@@ -37,6 +37,7 @@
 #include "ledger/entities/PavroHub.h"
 #include "progression/DayNightCycle.h"
 #include "progression/ProgressionReport.h"
+#include "rewards/achievements/AchievementReport.h"
 #include "shop/ShopReport.h"
 #include "shop/ShopRunCounters.h"
 #include "ui_template/settings/AbstractSettingsManager.h"
@@ -67,6 +68,7 @@ void RestartProcess() {
     QuorVella::DayNightCycle::ResetStaticsForTests();
     QuorVella::ResetEndedDays();
     QuorVella::CentreRunCounters::Reset();
+    Managers::AchievementReport::Reset();
     QuorVella::Scripts::Core::UI::ShopRunFigures::Reset();
     QuorVella::ShopRunCounters::Reset();
     Lirra::UI::Template::AbstractSettingsManager::ResetSavedSettings();

@@ -447,10 +447,10 @@ TEST_P(EachMapSceneTest, LoadsAsOnADeviceBindsEveryPlacedEntityAndUnloadsCleanly
         roots.push_back(root->name());
         sceneObjects.emplace_back(root);
     }
-    EXPECT_EQ(roots,
-              (std::vector<std::string>{"EventManager", "GameManager", "GameplayCanvas", "GameAssets",
-                                        "PavroManager", "Map", "DayNightCycle", "DayNightSwitch",
-                                        "NewMapArea", "ReachedMaxMapData", centre, "Player", "CameraRig"}));
+    EXPECT_EQ(roots, (std::vector<std::string>{"EventManager", "GameManager", "AchievementManager",
+                                               "GameplayCanvas", "GameAssets", "PavroManager", "Map",
+                                               "DayNightCycle", "DayNightSwitch", "NewMapArea",
+                                               "ReachedMaxMapData", centre, "Player", "CameraRig"}));
     ASSERT_NE(QuorVella::EventManager::Instance(), nullptr);
     EXPECT_EQ(QuorVella::EventManager::Instance()->gameObject()->scene(), scene);
     ASSERT_NE(General::GameManager::Instance(), nullptr);

@@ -2,6 +2,7 @@
 
 #include "platform/backend/Database.h"
 #include "platform/backend/ServerError.h"
+#include "platform/backend/services/kit/InventoryService.h"
 #include "platform/backend/services/kit/KitSeed.h"
 #include "platform/backend/services/kit/RewardGranter.h"
 #include "platform/engine/WallClock.h"
@@ -13,8 +14,9 @@
 
 namespace Backend {
 
-AchievementService::AchievementService(Database& database, const KitSeed& seed, RewardGranter& rewards)
-    : _database(database), _seed(seed), _rewards(rewards) {
+AchievementService::AchievementService(Database& database, const KitSeed& seed, RewardGranter& rewards,
+                                       const InventoryService& inventory)
+    : _database(database), _seed(seed), _rewards(rewards), _inventory(inventory) {
     _database.Connection().exec(R"sql(
 CREATE TABLE IF NOT EXISTS kit_achievements (
     user_id          TEXT NOT NULL,
@@ -183,7 +185,9 @@ AchievementService::Result AchievementService::Update(const std::string&    user
         }
         row.count = amount >= definition.MaxCount - row.count ? definition.MaxCount : row.count + amount;
         Write(userId, definition, row, now);
-        if (definition.AutoClaim && row.count >= definition.MaxCount) {
+        const bool mayClaim = definition.AutoClaimRequiredItem.empty() ||
+                              _inventory.Count(userId, definition.AutoClaimRequiredItem) > 0;
+        if (definition.AutoClaim && row.count >= definition.MaxCount && mayClaim) {
             ClaimOne(userId, definition, false, now, granted);
         }
     }

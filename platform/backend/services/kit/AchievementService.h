@@ -9,12 +9,14 @@
 namespace Backend {
 
 class Database;
+class InventoryService;
 class KitSeed;
 class RewardGranter;
 
 // The players' progress on the achievements of the seed data. An achievement (or sub-achievement)
 // counts up to its maximum and can then be claimed once, which pays its reward; an auto-claimed one
-// is claimed by the update that completes it. When the last sub-achievement of an achievement is
+// is claimed by the update that completes it, provided the player owns the item it may require
+// (AutoClaimRequiredItem). When the last sub-achievement of an achievement is
 // claimed, the achievement's total reward is paid if the claim asked for it, and an
 // achievement marked auto-claim-total is then claimed as well. A repeat achievement starts afresh,
 // with its sub-achievements, at every reset (for a daily one, every UTC midnight).
@@ -39,7 +41,8 @@ public:
         GrantedReward         Reward;        // what the call paid
     };
 
-    AchievementService(Database& database, const KitSeed& seed, RewardGranter& rewards);
+    AchievementService(Database& database, const KitSeed& seed, RewardGranter& rewards,
+                       const InventoryService& inventory);
 
     Result List(const std::string& userId);
     // Adds the amounts, each capped at its maximum; a claimed achievement stays as it is. All or
@@ -72,9 +75,10 @@ private:
     void ClaimOne(const std::string& userId, const AchievementDefinition& definition, bool claimTotalReward,
                   int64_t now, GrantedReward& granted);
 
-    Database&      _database;
-    const KitSeed& _seed;
-    RewardGranter& _rewards;
+    Database&               _database;
+    const KitSeed&          _seed;
+    RewardGranter&          _rewards;
+    const InventoryService& _inventory;
 };
 
 }  // namespace Backend

@@ -113,13 +113,16 @@ struct StoreItemDefinition {
 };
 
 struct AchievementDefinition {
-    std::string    Id;
-    std::string    Name;
-    std::string    Description;
-    std::string    Category;
-    int64_t        MaxCount = 1;
-    bool           AutoClaim = false;       // claimed as soon as its count reaches MaxCount
-    bool           AutoClaimTotal = false;  // claimed as soon as all its sub-achievements are claimed
+    std::string Id;
+    std::string Name;
+    std::string Description;
+    std::string Category;
+    int64_t     MaxCount = 1;
+    bool        AutoClaim = false;       // claimed as soon as its count reaches MaxCount
+    bool        AutoClaimTotal = false;  // claimed as soon as all its sub-achievements are claimed
+    // An item the player must own for the automatic claim (empty: none). Without it the count
+    // still rises, and the completed achievement waits unclaimed.
+    std::string    AutoClaimRequiredItem;
     RewardContents Reward;
     RewardContents TotalReward;  // granted with the claim that completes the sub-achievements
     OrderedStrings AdditionalProperties;

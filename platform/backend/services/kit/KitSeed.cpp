@@ -145,6 +145,7 @@ AchievementDefinition ReadAchievement(const JsonReader& reader, const std::strin
     }
     achievement.AutoClaim = reader.OptionalBool(entry, "auto_claim", false);
     achievement.AutoClaimTotal = reader.OptionalBool(entry, "auto_claim_total", false);
+    achievement.AutoClaimRequiredItem = reader.OptionalString(entry, "auto_claim_required_item");
     achievement.Reward = ReadReward(reader, entry, "reward");
     achievement.TotalReward = ReadReward(reader, entry, "total_reward");
     achievement.AdditionalProperties = reader.OptionalStringMap(entry, "additional_properties");
@@ -380,6 +381,13 @@ void KitSeed::LoadProgressions(std::string_view jsonText, std::string_view sourc
     _progressions = ReadEntries<ProgressionDefinition>(reader, document, "progressions", "progression", read);
 }
 
+void KitSeed::RequireKnownItem(const std::string& itemId, std::string_view where) const {
+    if (!itemId.empty() && FindItem(itemId) == nullptr) {
+        throw Engine::ContentException(fmt::format(
+            "{}: the automatic claim requires the item '{}', which the codex lacks.", where, itemId));
+    }
+}
+
 void KitSeed::ValidateReward(const RewardContents& reward, std::string_view where) const {
     for (const auto& [id, range] : reward.Items) {
         if (FindItem(id) == nullptr) {
@@ -424,9 +432,12 @@ void KitSeed::Validate() const {
         const std::string where = fmt::format("{}: achievement '{}'", AchievementsFile, achievement.Id);
         ValidateReward(achievement.Reward, where);
         ValidateReward(achievement.TotalReward, where);
+        RequireKnownItem(achievement.AutoClaimRequiredItem, where);
         for (const AchievementDefinition& sub : achievement.SubAchievements) {
             ids.push_back(sub.Id);
-            ValidateReward(sub.Reward, fmt::format("{}: sub-achievement '{}'", AchievementsFile, sub.Id));
+            const std::string subWhere = fmt::format("{}: sub-achievement '{}'", AchievementsFile, sub.Id);
+            ValidateReward(sub.Reward, subWhere);
+            RequireKnownItem(sub.AutoClaimRequiredItem, subWhere);
         }
     }
     RequireUniqueIds(ids, AchievementsFile);

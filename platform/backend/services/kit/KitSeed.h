@@ -63,6 +63,8 @@ public:
 
 private:
     void ValidateReward(const RewardContents& reward, std::string_view where) const;
+    // An empty id names nothing and passes.
+    void RequireKnownItem(const std::string& itemId, std::string_view where) const;
 
     std::vector<CodexItem>             _codex;
     std::vector<EnergyDefinition>      _energies;

@@ -335,7 +335,7 @@ KitServer::KitServer(BackendServer& server, KitSeed seed, KitServerOptions optio
     _rewards = std::make_unique<RewardGranter>(*_inventory, *_energies, *_currencies, options.RewardSeed);
     _economy =
         std::make_unique<EconomyService>(database, _seed, *_rewards, *_currencies, std::move(options.Store));
-    _achievements = std::make_unique<AchievementService>(database, _seed, *_rewards);
+    _achievements = std::make_unique<AchievementService>(database, _seed, *_rewards, *_inventory);
     _progressions = std::make_unique<ProgressionService>(database, _seed, *_inventory, *_energies,
                                                          *_achievements, *_currencies);
 }
