@@ -2,7 +2,6 @@
 #include "centre/customers/BadCustomer.h"
 #include "centre/customers/CustomerSpawn.h"
 #include "platform/engine/ComponentFactory.h"
-#include "tests/centre/SpecialCustomerFixture.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/async/Delay.h"
@@ -16,6 +15,7 @@
 #include "shop/NavigationController.h"
 #include "shop/NavigationItem.h"
 #include "tests/centre/CustomerFixture.h"
+#include "tests/centre/SpecialCustomerFixture.h"
 #include "tests/centre/TokenFixture.h"
 
 #include <cstdint>
