@@ -524,6 +524,17 @@ Engine::Task<void> AdsManager::AwaitLateReward(uint64_t showId) {
     RaiseUnpaid(_shownRewardedArea);
 }
 
+void AdsManager::RetryAfterFailedLoad(bool interstitial) {
+    ++_retryCount;
+    RetryLoadAfter(RetryDelaySeconds(_retryCount), interstitial).Forget();
+}
+
+void AdsManager::EndInterstitialShow() {
+    ReleasePause(_interstitialHeld);
+    ReleaseJoystick(_interstitialHeld);
+    LoadInterstitial();
+}
+
 // The interstitial unit.
 
 void AdsManager::OnInterstitialAdLoadedEvent(const std::string& adUnitId, const Sdk::AdInfo& /*adInfo*/) {
@@ -537,8 +548,7 @@ void AdsManager::OnInterstitialAdLoadFailedEvent(const std::string& adUnitId, co
     if (adUnitId != InterstitialAdUnitId) {
         return;
     }
-    ++_retryCount;
-    RetryLoadAfter(RetryDelaySeconds(_retryCount), true).Forget();
+    RetryAfterFailedLoad(true);
 }
 
 void AdsManager::OnInterstitialAdDisplayedEvent(const std::string& adUnitId, const Sdk::AdInfo& /*adInfo*/) {
@@ -557,18 +567,14 @@ void AdsManager::OnInterstitialAdDisplayFailedEvent(const std::string& adUnitId,
     if (adUnitId != InterstitialAdUnitId) {
         return;
     }
-    ReleasePause(_interstitialHeld);
-    ReleaseJoystick(_interstitialHeld);
-    LoadInterstitial();
+    EndInterstitialShow();
 }
 
 void AdsManager::OnInterstitialAdHiddenEvent(const std::string& adUnitId, const Sdk::AdInfo& /*adInfo*/) {
     if (adUnitId != InterstitialAdUnitId) {
         return;
     }
-    ReleasePause(_interstitialHeld);
-    ReleaseJoystick(_interstitialHeld);
-    LoadInterstitial();
+    EndInterstitialShow();
 }
 
 void AdsManager::OnInterstitialAdRevenuePaidEvent(const std::string& /*adUnitId*/,
@@ -590,8 +596,7 @@ void AdsManager::OnRewardedAdLoadFailedEvent(const std::string& adUnitId, const 
     if (adUnitId != RewardedAdUnitId) {
         return;
     }
-    ++_retryCount;
-    RetryLoadAfter(RetryDelaySeconds(_retryCount), false).Forget();
+    RetryAfterFailedLoad(false);
 }
 
 void AdsManager::OnRewardedAdDisplayedEvent(const std::string& adUnitId, const Sdk::AdInfo& /*adInfo*/) {

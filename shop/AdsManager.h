@@ -174,17 +174,22 @@ private:
         bool                              joystick = false;
     };
 
-    void                         SubscribeInterstitialCallbacks();
-    void                         SubscribeRewardedCallbacks();
-    void                         UnsubscribeCallbacks();
-    float                        Now() const;
-    void                         Hold(HeldRequests& held);
-    static void                  ReleasePause(HeldRequests& held);
-    static void                  ReleaseJoystick(HeldRequests& held);
-    void                         RaiseEvent(const char* eventType, const std::string* payload);
-    void                         RaiseUnpaid(const std::string& placement);
-    void                         PayReward(const std::string& placement);
-    Engine::Task<void>           RetryLoadAfter(float seconds, bool interstitial);
+    void               SubscribeInterstitialCallbacks();
+    void               SubscribeRewardedCallbacks();
+    void               UnsubscribeCallbacks();
+    float              Now() const;
+    void               Hold(HeldRequests& held);
+    static void        ReleasePause(HeldRequests& held);
+    static void        ReleaseJoystick(HeldRequests& held);
+    void               RaiseEvent(const char* eventType, const std::string* payload);
+    void               RaiseUnpaid(const std::string& placement);
+    void               PayReward(const std::string& placement);
+    Engine::Task<void> RetryLoadAfter(float seconds, bool interstitial);
+    // A load of either unit failed: the next try waits longer, up to the longest wait.
+    void RetryAfterFailedLoad(bool interstitial);
+    // The interstitial left the screen (hidden, or it never displayed): its requests go and the
+    // next one loads.
+    void                         EndInterstitialShow();
     Engine::Task<void>           AwaitLateReward(uint64_t showId);
     static General::GameManager* Host();
 

@@ -23,7 +23,7 @@
 #include "progression/DayNightCycle.h"
 #include "progression/DayNightSwitch.h"
 #include "shop/InAppReviewType.h"
-#include "tests/foundation/startup/StartupFixture.h"
+#include "tests/app/InProcessMap.h"
 
 #include <algorithm>
 #include <memory>
@@ -38,28 +38,10 @@ namespace {
 
 using Quorvella::InteractionSystems::InteractableArea;
 
-class GiftAndReviewPlayTest : public StartupTests::StartupFixture {
+class GiftAndReviewPlayTest : public AppTests::InProcessMapFixture {
 protected:
     void StartOnMap() {
-        QuorVella::GameCoordinator* const coordinator = Boot();
-        ASSERT_NE(coordinator, nullptr);
-        _scenes = coordinator->GetSystem<QuorVella::SceneSystem>();
-        _saves = coordinator->GetSystem<QuorVella::SaveSystem>();
-        _ledger = coordinator->GetSystem<TembuPavro::Core::PavroSystem>();
-        ASSERT_TRUE(_scenes && _saves && _ledger);
-        for (int frame = 0;
-             frame < 1200 && Engine::FindObjectOfType<QuorVella::GameLoadingSystem>() != nullptr &&
-             !_scenes->IsChanging();
-             ++frame) {
-            StepFrames(1);
-        }
-        if (!_scenes->IsChanging() && Engine::SceneManager::GetActiveScene().name() == "boot") {
-            _scenes->SceneLoadImmediate();
-        }
-        for (int frame = 0; frame < 1800 && _scenes->IsChanging(); ++frame) {
-            StepFrames(1);
-        }
-        ASSERT_EQ(Engine::SceneManager::GetActiveScene().name(), "map01");
+        ASSERT_NO_FATAL_FAILURE(InProcessMapFixture::StartOnMap(0));
         Play(120);
     }
 
@@ -121,11 +103,8 @@ protected:
         return nullptr;
     }
 
-    std::shared_ptr<QuorVella::SceneSystem>        _scenes;
-    std::shared_ptr<QuorVella::SaveSystem>         _saves;
-    std::shared_ptr<TembuPavro::Core::PavroSystem> _ledger;
-    std::vector<std::string>                       _popupsShown;
-    std::string                                    _lastShown;
+    std::vector<std::string> _popupsShown;
+    std::string              _lastShown;
 };
 
 TEST_F(GiftAndReviewPlayTest, TwoZonesOpenedAndNoCashOnAPayAreaBringTheGiftThenTheRatingPrompt) {

@@ -16,8 +16,8 @@
 #include "progression/prestige/PrestigePopup.h"
 #include "progression/saga/SagaMapCity.h"
 #include "progression/saga/SagaMapPopup.h"
+#include "tests/app/InProcessMap.h"
 #include "tests/app/ShippedRun.h"
-#include "tests/foundation/startup/StartupFixture.h"
 
 #include <memory>
 #include <string>
@@ -39,36 +39,8 @@ TEST(SagaMapScriptTest, TheSagaMapOpensOnANewGameWithTheFirstCentreOnly) {
 }
 
 // The shipped game booted on a new account, played in process.
-class PrestigePlayTest : public StartupTests::StartupFixture {
+class PrestigePlayTest : public AppTests::InProcessMapFixture {
 protected:
-    void StartOnMap() {
-        QuorVella::GameCoordinator* const coordinator = Boot();
-        ASSERT_NE(coordinator, nullptr);
-        _scenes = coordinator->GetSystem<QuorVella::SceneSystem>();
-        _saves = coordinator->GetSystem<QuorVella::SaveSystem>();
-        _ledger = coordinator->GetSystem<TembuPavro::Core::PavroSystem>();
-        ASSERT_TRUE(_scenes && _saves && _ledger);
-        for (int frame = 0;
-             frame < 1200 && Engine::FindObjectOfType<QuorVella::GameLoadingSystem>() != nullptr &&
-             !_scenes->IsChanging();
-             ++frame) {
-            StepFrames(1);
-        }
-        if (!_scenes->IsChanging() && Engine::SceneManager::GetActiveScene().name() == "boot") {
-            _scenes->SceneLoadImmediate();
-        }
-        RunChanges();
-        ASSERT_EQ(Engine::SceneManager::GetActiveScene().name(), "map01");
-        StepFrames(120);
-    }
-
-    void RunChanges() {
-        for (int frame = 0; frame < 1800 && _scenes->IsChanging(); ++frame) {
-            StepFrames(1);
-        }
-        ASSERT_FALSE(_scenes->IsChanging()) << "the map change did not end";
-    }
-
     static void Tap(const std::string& name, int framesAfter = 180) {
         std::string failure;
         ASSERT_TRUE(Engine::UIInput::Click(name, &failure)) << failure;
@@ -80,10 +52,6 @@ protected:
     }
 
     void SetLevel(const std::string& id, int32_t level) { Await(_ledger->SetEntityLevelAsync(id, level)); }
-
-    std::shared_ptr<QuorVella::SceneSystem>        _scenes;
-    std::shared_ptr<QuorVella::SaveSystem>         _saves;
-    std::shared_ptr<TembuPavro::Core::PavroSystem> _ledger;
 };
 
 TEST_F(PrestigePlayTest, ACentreAtLevelTenIsPrestigedFromItsCardAndStartsAgain) {
