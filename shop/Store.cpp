@@ -382,9 +382,10 @@ void Store::ListStoreItems(const std::vector<MetaKit::EconomyStoreItem>& items,
 
     // Groups in the order of their first item; the items keep their order inside a group.
     std::vector<std::pair<std::string, std::vector<const MetaKit::EconomyStoreItem*>>> groups;
-    for (const auto& [item, order] : ordered) {
-        auto group = std::find_if(groups.begin(), groups.end(),
-                                  [item](const auto& entry) { return entry.first == item->Category; });
+    for (const Ordered& entry : ordered) {
+        const MetaKit::EconomyStoreItem* const item = entry.first;
+        auto                                   group = std::find_if(groups.begin(), groups.end(),
+                                                                    [item](const auto& listed) { return listed.first == item->Category; });
         if (group == groups.end()) {
             groups.emplace_back(item->Category, std::vector<const MetaKit::EconomyStoreItem*>());
             group = std::prev(groups.end());
