@@ -26,6 +26,7 @@
 #include "platform/kit/systems/EconomyStoreItem.h"
 #include "platform/kit/systems/EconomySystem.h"
 #include "platform/tween/UiShortcuts.h"
+#include "shop/AdsManager.h"
 #include "shop/ShopCategory.h"
 #include "shop/ShopReport.h"
 #include "shop/StoreItem.h"
@@ -232,14 +233,14 @@ Engine::Task<void> Store::LoadStoreItems() {
 Engine::Task<void> Store::CheckNoAdsButton() {
     InventoryManager& inventory = RequiredInventory();
     co_await Engine::Owned(this, inventory.RefreshInventoryAsync());
-    if (RequiredInventory().HasItem(NoAdsItemId)) {
+    if (RequiredInventory().HasItem(AdsManager::NoAdsItemId)) {
         SetActive(noAdsButton, false);
     }
 }
 
 void Store::ShopButtonEvent() {
     if (EventManager* const bus = EventManager::Instance()) {
-        bus->TriggerEvent(OpenShopButtonEvent, std::any());
+        bus->TriggerEvent(AdsManager::OpenShopButtonEvent, std::any());
     }
 }
 

@@ -65,9 +65,7 @@ public:
     static constexpr int32_t     ShopPriority = 100;
     static constexpr const char* ShopName = "Shop";
     static constexpr const char* CategoriesKey = "ShopCategories";
-    static constexpr const char* OpenShopButtonEvent = "OpenShopButton";
     static constexpr const char* GemsCategory = "Gems";
-    static constexpr const char* NoAdsItemId = "no_ads";
     static constexpr const char* GridLayout = "Grid";
     static constexpr float       LabelPadding = 250;  // a bar's top padding when its label shows
     static constexpr float       BottomPadding = 50;

@@ -61,7 +61,6 @@ public:
     static constexpr const char* MilestoneIdFormat = "first_day_rush_{0}";
     static constexpr const char* MilestoneEntityKey = "progressCompleteEntity";
     static constexpr const char* MilestoneLevelKey = "progressCompleteEntityLevel";
-    static constexpr const char* NoAdsItemId = "no_ads";
     static constexpr const char* BuyText = "Buy";  // the price text of an item without a price
     static constexpr const char* ErrorFormat = "Exception was thrown with error: {0}";
 

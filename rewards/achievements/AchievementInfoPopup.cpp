@@ -18,45 +18,28 @@
 #include "platform/tween/Tweens.h"
 #include "platform/tween/UiShortcuts.h"
 #include "rewards/achievements/AchievementRewardContent.h"
+#include "shop/StoreItem.h"
 
-#include <array>
+#include <charconv>
 #include <string_view>
+#include <system_error>
 #include <utility>
-
-#include <fmt/format.h>
 
 ENGINE_REGISTER_COMPONENT(AchievementInfoPopup);
 
 namespace {
 
 using QuorVella::Scripts::Areas::Interfaces::IUITextUpdate;
+using QuorVella::Scripts::Core::UI::StoreItem;
 
-struct IconEntry {
-    std::string_view id;
-    int              iconNumber;
-};
-
-constexpr std::array<IconEntry, 4> ItemIcons = {
-    {{"no_ads", 9}, {"robot_helper", 10}, {"gamer_road", 12}, {"first_day_rush", 26}}};
-constexpr std::array<IconEntry, 9> CurrencyIcons = {{{"gem", 23},
-                                                     {"cash_map01", 40},
-                                                     {"cash_map02", 40},
-                                                     {"cash_map03", 40},
-                                                     {"cash_map04", 40},
-                                                     {"cash_map05", 40},
-                                                     {"cash_map06", 40},
-                                                     {"cash_map07", 40},
-                                                     {"player_coin", 25}}};
-constexpr std::array<IconEntry, 2> ModifierIcons = {{{"no_ads_energy", 9}, {"robot_helper_energy", 10}}};
-
-template <size_t N>
-int IconNumberOf(const std::array<IconEntry, N>& table, std::string_view id) {
-    for (const IconEntry& entry : table) {
-        if (entry.id == id) {
-            return entry.iconNumber;
-        }
+// The shop icon a reward shows, as the shop's cards pick it; -1 for a reward without one.
+int IconNumberOf(StoreItem::RewardKind kind, std::string_view id) {
+    const std::string_view text = StoreItem::IconIdOf(kind, id);
+    int                    number = -1;
+    if (text.empty() || std::from_chars(text.data(), text.data() + text.size(), number).ec != std::errc()) {
+        return -1;
     }
-    return -1;
+    return number;
 }
 
 void SetShown(Engine::Component* component, bool shown) {
@@ -132,18 +115,18 @@ void AchievementInfoPopup::FillRewardArea(const MetaKit::RewardContents& rewards
         Engine::Destroy(area->GetChild(i)->gameObject());
     }
     for (const auto& [id, range] : rewards.Items) {
-        if (const int icon = IconNumberOf(ItemIcons, id); icon >= 0) {
+        if (const int icon = IconNumberOf(StoreItem::RewardKind::Item, id); icon >= 0) {
             AddEntry(icon, "+" + IUITextUpdate::ShortTheMoneyText(static_cast<double>(range.Min)));
         }
     }
     for (const auto& [id, range] : rewards.Currencies) {
-        if (const int icon = IconNumberOf(CurrencyIcons, id); icon >= 0) {
+        if (const int icon = IconNumberOf(StoreItem::RewardKind::Currency, id); icon >= 0) {
             AddEntry(icon, "+" + IUITextUpdate::ShortTheMoneyText(static_cast<double>(range.Min)));
         }
     }
     for (const MetaKit::RewardEnergyModifier& modifier : rewards.EnergyModifiers) {
-        if (const int icon = IconNumberOf(ModifierIcons, modifier.Id); icon >= 0) {
-            AddEntry(icon, fmt::format("{0}h", modifier.Duration.Min / 3600));
+        if (const int icon = IconNumberOf(StoreItem::RewardKind::EnergyModifier, modifier.Id); icon >= 0) {
+            AddEntry(icon, StoreItem::HoursText(modifier.Duration.Min));
         }
     }
 }

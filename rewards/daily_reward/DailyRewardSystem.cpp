@@ -362,7 +362,7 @@ void DailyRewardSystem::StartListening() {
         return;
     }
     if (QuorVella::EventManager* const bus = QuorVella::EventManager::Instance()) {
-        bus->AddListener(RewardAdsEvent, this);
+        bus->AddListener(QuorVella::AdsManager::RewardAdsEvent, this);
         _listening = true;
     }
     _unpaidToken = QuorVella::AdsManager::OnRewardedUnpaid.Subscribe(
@@ -379,8 +379,8 @@ void DailyRewardSystem::StopListening() {
     }
     _listening = false;
     if (QuorVella::EventManager* const bus = QuorVella::EventManager::Instance()) {
-        if (bus->HasEvent(RewardAdsEvent)) {
-            bus->RemoveListener(RewardAdsEvent, this);
+        if (bus->HasEvent(QuorVella::AdsManager::RewardAdsEvent)) {
+            bus->RemoveListener(QuorVella::AdsManager::RewardAdsEvent, this);
         }
     }
 }

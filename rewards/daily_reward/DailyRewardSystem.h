@@ -51,7 +51,6 @@ public:
     static constexpr const char* ClaimDateKey = "DailyRewardClaimDate";
     static constexpr const char* ReceivedGiftCountKey = "DailyReceivedGiftCount";
     static constexpr const char* PeriodicReceivedGiftCountKey = "PeriodicReceivedGiftCount";
-    static constexpr const char* RewardAdsEvent = "RewardAdsEvent";
     static constexpr const char* Placement = "DailyReward";  // the rewarded video's placement
     static constexpr const char* DateFormat = "yyyy-MM-dd";
     static constexpr int32_t     TileCount = 7;        // tiles in one run

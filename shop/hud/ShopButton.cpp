@@ -7,6 +7,7 @@
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "shop/AdsManager.h"
 
 namespace QuorVella {
 
@@ -23,12 +24,12 @@ void ShopButton::CheckShopButton() {
     const InventoryManager* const inventory = host != nullptr ? host->GetSystem<InventoryManager>() : nullptr;
     const bool ownsNoAds = inventory != nullptr && inventory->HasItem(InventoryManager::NoAdsId);
     if (ownsNoAds || Engine::PlayerPrefs::GetInt(ShopButtonOpenedKey) == 1 ||
-        Engine::PlayerPrefs::GetInt(FirstInterstitialKey) == 1) {
+        Engine::PlayerPrefs::GetInt(AdsManager::IsFirstInterstitialKey) == 1) {
         return;  // visible for good
     }
     if (!_eventListenerAdded) {
         if (EventManager* const bus = EventManager::Instance()) {
-            bus->AddListener(OpenShopButtonEvent, this);
+            bus->AddListener(AdsManager::OpenShopButtonEvent, this);
             _eventListenerAdded = true;
         }
     }
@@ -36,7 +37,7 @@ void ShopButton::CheckShopButton() {
 }
 
 void ShopButton::OnEvent(std::string_view eventType, const std::any& /*eventData*/) {
-    if (eventType != OpenShopButtonEvent) {
+    if (eventType != AdsManager::OpenShopButtonEvent) {
         return;
     }
     // Kept with the frame's other preference changes; nothing asks for a save of its own.
@@ -56,7 +57,7 @@ void ShopButton::StopListening() {
     _eventListenerAdded = false;
     if (EventManager* const bus = EventManager::Instance()) {
         try {
-            bus->RemoveListener(OpenShopButtonEvent, this);
+            bus->RemoveListener(AdsManager::OpenShopButtonEvent, this);
         } catch (const NotExistEventException&) {
             // The bus was replaced with the scene: nothing of ours is left on it.
         }

@@ -17,9 +17,7 @@ class ShopButton final : public Engine::Behaviour, public IEventListener {
     ENGINE_COMPONENT("ShopButton")
 
 public:
-    static constexpr const char* OpenShopButtonEvent = "OpenShopButton";
     static constexpr const char* ShopButtonOpenedKey = "ShopButtonOpened";
-    static constexpr const char* FirstInterstitialKey = "isFirstInterstitial";
 
     // CheckShopButton.
     void Start() override;

@@ -29,6 +29,7 @@
 #include "rewards/daily_reward/DailyRewardUI.h"
 #include "rewards/daily_reward/FinalDailyReward.h"
 #include "rewards/daily_reward/GeneralDailyReward.h"
+#include "shop/AdsManager.h"
 #include "tests/support/BootedMap01.h"
 
 #include <any>
@@ -311,7 +312,7 @@ TEST_F(DailyRewardFlowTest, ADoubledCashTileGrantsTwiceTheValueAndRaisesEachCoun
     EXPECT_EQ(DailyRewardRunRecord::Current().claimedTile, 3);
     EXPECT_TRUE(DailyRewardRunRecord::Current().doubled);
     // The event of the placement after the claim began pays nothing more.
-    QuorVella::EventManager::Instance()->TriggerEvent(DailyRewardSystem::RewardAdsEvent,
+    QuorVella::EventManager::Instance()->TriggerEvent(QuorVella::AdsManager::RewardAdsEvent,
                                                       std::string(DailyRewardSystem::Placement));
     EXPECT_EQ(Wallet().GetCash(), cash + 200);
 }

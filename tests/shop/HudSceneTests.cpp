@@ -17,6 +17,7 @@
 #include "platform/kit/backend/BackendSystem.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/kit/embedded/EmbeddedServices.h"
+#include "shop/AdsManager.h"
 #include "shop/hud/ButtonsActiveness.h"
 #include "shop/hud/CurrencyPlusAnimations.h"
 #include "shop/hud/ResourceUIUpdate.h"
@@ -134,7 +135,7 @@ TEST(ShopButtonTest, TheShippedMapShowsANewPlayerHisCountersAndRevealsTheShopBut
     EXPECT_FALSE(probe->gameObject()->activeSelf());
 
     // A device that displayed an interstitial, or revealed the button before, shows it at once.
-    for (const char* key : {ShopButton::FirstInterstitialKey, ShopButton::ShopButtonOpenedKey}) {
+    for (const char* key : {QuorVella::AdsManager::IsFirstInterstitialKey, ShopButton::ShopButtonOpenedKey}) {
         SCOPED_TRACE(key);
         Engine::PlayerPrefs::SetInt(key, 1);
         probe = ProbeButton();
@@ -145,12 +146,13 @@ TEST(ShopButtonTest, TheShippedMapShowsANewPlayerHisCountersAndRevealsTheShopBut
 
     // The event reveals the button for good, and every button listening for it.
     probe = ProbeButton();
-    QuorVella::EventManager::Instance()->TriggerEvent(ShopButton::OpenShopButtonEvent);
+    QuorVella::EventManager::Instance()->TriggerEvent(QuorVella::AdsManager::OpenShopButtonEvent);
     EXPECT_TRUE(button->gameObject()->activeSelf());
     EXPECT_TRUE(probe->gameObject()->activeSelf());
     EXPECT_FALSE(button->IsListening());
     EXPECT_EQ(Engine::PlayerPrefs::GetInt(ShopButton::ShopButtonOpenedKey), 1);
-    EXPECT_EQ(QuorVella::EventManager::Instance()->ListenerCount(ShopButton::OpenShopButtonEvent), 0u);
+    EXPECT_EQ(QuorVella::EventManager::Instance()->ListenerCount(QuorVella::AdsManager::OpenShopButtonEvent),
+              0u);
     EXPECT_TRUE(ProbeButton()->gameObject()->activeSelf());
 
     // A player who owns "no_ads" (a purchase grants it on the server) sees it whatever the device says.
