@@ -65,7 +65,8 @@ std::optional<int32_t> WholeNumber(const std::string& text) {
 
 void PlayHaptic(HapticType type) {
     const General::GameManager* const host = General::GameManager::Instance();
-    if (auto* const haptics = host != nullptr ? host->GetSystem<QuorVella::Systems::Haptic::HapticSystem>() : nullptr) {
+    if (auto* const haptics =
+            host != nullptr ? host->GetSystem<QuorVella::Systems::Haptic::HapticSystem>() : nullptr) {
         haptics->Play(type);
     }
 }
@@ -81,8 +82,8 @@ void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
 }
 
 int32_t ClampToInt(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
@@ -201,9 +202,9 @@ void DailyTaskItem::Setup(const MetaKit::SubAchievement& task, std::shared_ptr<E
             _window = WholeNumber(windowText);
             if (!_window) {
                 _valid = false;
-                Engine::Debug::LogError(fmt::format(
-                    "The daily task {} gives \"count\" '{}', which is no whole number; the task counts nothing.",
-                    task.Id, windowText));
+                Engine::Debug::LogError(fmt::format("The daily task {} gives \"count\" '{}', which is no "
+                                                    "whole number; the task counts nothing.",
+                                                    task.Id, windowText));
             }
         }
     }
@@ -295,8 +296,8 @@ Engine::Task<void> DailyTaskItem::IncrementProgress(int64_t amount) {
     if (IsCompleted) {
         co_return;
     }
-    const DailyTaskPopUp* const   popup = _dailyTaskPopup.Get();
-    const DailyTaskManager* const manager = popup != nullptr ? popup->DailyTaskManager() : nullptr;
+    const DailyTaskPopUp* const     popup = _dailyTaskPopup.Get();
+    const DailyTaskManager* const   manager = popup != nullptr ? popup->DailyTaskManager() : nullptr;
     const Engine::GameObject* const button = manager != nullptr ? manager->DailyTaskButton() : nullptr;
     if (button == nullptr || !button->activeSelf()) {
         co_return;
@@ -304,7 +305,8 @@ Engine::Task<void> DailyTaskItem::IncrementProgress(int64_t amount) {
     try {
         const std::shared_ptr<MetaKit::AchievementsSystem> achievements = _achievementsSystem.Get();
         if (achievements == nullptr) {
-            throw Engine::InvalidOperationException("the kit's AchievementsSystem is not among the start-up systems");
+            throw Engine::InvalidOperationException(
+                "the kit's AchievementsSystem is not among the start-up systems");
         }
         Engine::Dictionary<std::string, int64_t> amounts;
         amounts.Add(TaskData.Id, amount);
@@ -485,7 +487,8 @@ Engine::Task<void> DailyTaskItem::OnClaim() {
         co_await Engine::Owned(this, Engine::Delay(ClaimDelayMs, destroyCancellationToken()));
         const std::shared_ptr<MetaKit::AchievementsSystem> achievements = _achievementsSystem.Get();
         if (achievements == nullptr) {
-            throw Engine::InvalidOperationException("the kit's AchievementsSystem is not among the start-up systems");
+            throw Engine::InvalidOperationException(
+                "the kit's AchievementsSystem is not among the start-up systems");
         }
         std::vector<std::string> ids{TaskData.Id};
         co_await Engine::Owned(this, achievements->ClaimAchievementsAsync(std::move(ids), true));
@@ -494,8 +497,8 @@ Engine::Task<void> DailyTaskItem::OnClaim() {
             co_return;
         }
         // Nothing was paid: the task stays claimable.
-        Engine::Debug::LogError(fmt::format("Error claiming achievements: {}; the task {} can be claimed again.",
-                                            error.what(), TaskData.Id));
+        Engine::Debug::LogError(fmt::format(
+            "Error claiming achievements: {}; the task {} can be claimed again.", error.what(), TaskData.Id));
         IsClaimed = false;
         UpdateUI();
         co_return;
@@ -525,7 +528,9 @@ Engine::Task<void> DailyTaskItem::RefreshWallet() {
 }
 
 Engine::Task<void> DailyTaskItem::ClaimAnimation() {
-    Tweening::DOScale(transform(), 0.95f, 0.1f).SetEase(Tweening::Ease::InOutSine).SetLoops(2, Tweening::LoopType::Yoyo);
+    Tweening::DOScale(transform(), 0.95f, 0.1f)
+        .SetEase(Tweening::Ease::InOutSine)
+        .SetLoops(2, Tweening::LoopType::Yoyo);
     co_await Engine::Owned(this, PlayerCoinAnimation());
     SetLightBeam();
     SetBgSprite();
@@ -547,8 +552,8 @@ Engine::Task<void> DailyTaskItem::PlayerCoinAnimation() {
     }
     QuorVella::FlyAnimationUIData data =
         QuorVella::FlyAnimationUIData(from->transform()->position(), target->position(),
-                                      Quorvella::Systems::Pool::PoolType::PlayerCoinUI, ClampToInt(coins), 1.5f,
-                                      2.0f, 1.2f)
+                                      Quorvella::Systems::Pool::PoolType::PlayerCoinUI, ClampToInt(coins),
+                                      1.5f, 2.0f, 1.2f)
             .SetHaptics(HapticType::Light, HapticType::Rigid);
     co_await Engine::Owned(this, _flyAnimation->DisperseFromUICordinateWithScaleAsync(std::move(data)));
 }
@@ -563,13 +568,11 @@ void DailyTaskItem::TickAnimation() {
     PlaySound("Claim");
     PlayHaptic(HapticType::Light);
     const Engine::Ref<Engine::GameObject> tickRef(tick);
-    Tweening::DOScale(tick->transform(), 1.5f, 0.3f)
-        .SetEase(Tweening::Ease::OutBack)
-        .OnComplete([tickRef] {
-            if (Engine::GameObject* const live = tickRef.Get()) {
-                Tweening::DOScale(live->transform(), 1.0f, 0.2f);
-            }
-        });
+    Tweening::DOScale(tick->transform(), 1.5f, 0.3f).SetEase(Tweening::Ease::OutBack).OnComplete([tickRef] {
+        if (Engine::GameObject* const live = tickRef.Get()) {
+            Tweening::DOScale(live->transform(), 1.0f, 0.2f);
+        }
+    });
 }
 
 // --- Opening animation -----------------------------------------------------------------------

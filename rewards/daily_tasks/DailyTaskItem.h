@@ -161,15 +161,15 @@ private:
     float              SliderValue() const;
     void               SetSliderValue(float value);
 
-    Engine::Ref<DailyTaskPopUp>                          _dailyTaskPopup;
-    std::unique_ptr<QuorVella::UIFlyAnimation>           _flyAnimation;
-    int64_t                                              _happyCustomerAmount = 0;
-    std::optional<int32_t>                               _kind;
-    std::optional<int32_t>                               _window;  // kind 7's "count"
-    bool                                                 _valid = false;
-    bool                                                 _animating = false;  // the slider runs to newProgress
-    MetaKit::CachedSystem<MetaKit::AchievementsSystem>   _achievementsSystem;
-    MetaKit::CachedSystem<MetaKit::EconomySystem>        _economySystem;
+    Engine::Ref<DailyTaskPopUp>                        _dailyTaskPopup;
+    std::unique_ptr<QuorVella::UIFlyAnimation>         _flyAnimation;
+    int64_t                                            _happyCustomerAmount = 0;
+    std::optional<int32_t>                             _kind;
+    std::optional<int32_t>                             _window;  // kind 7's "count"
+    bool                                               _valid = false;
+    bool                                               _animating = false;  // the slider runs to newProgress
+    MetaKit::CachedSystem<MetaKit::AchievementsSystem> _achievementsSystem;
+    MetaKit::CachedSystem<MetaKit::EconomySystem>      _economySystem;
     MetaKit::CachedSystem<TembuPavro::Core::PavroSystem> _pavroSystem;
 };
 

@@ -98,12 +98,14 @@ Engine::Task<void> DailyTaskManager::StartSequence() {
     if (DailyTaskPopUp* const popup = _taskPopup.Get()) {
         popup->Initialize();
     } else {
-        Engine::Debug::LogError("DailyTaskManager has no _taskPopup set in the scene: the tasks are not shown.");
+        Engine::Debug::LogError(
+            "DailyTaskManager has no _taskPopup set in the scene: the tasks are not shown.");
     }
     _taskTimer->StartTimer();
 }
 
-void DailyTaskManager::UpdateProgression(AchievementProgressionType achievementProgressionType, int64_t amount) {
+void DailyTaskManager::UpdateProgression(AchievementProgressionType achievementProgressionType,
+                                         int64_t                    amount) {
     if (QuorVella::EventManager* const bus = QuorVella::EventManager::Instance()) {
         bus->TriggerEvent(Constants::DailyTaskUpdateProgression,
                           std::any(ProgressionReport(achievementProgressionType, amount)));
@@ -211,10 +213,11 @@ void DailyTaskManager::ClearPick() {
 void DailyTaskManager::PickEntry(int32_t index) {
     ClearPick();
     for (int category = 0; category < PoolCount; ++category) {
-        const MetaKit::SubAchievement* const entry = EntryOf(_categoryAllTasks[static_cast<size_t>(category)], index);
+        const MetaKit::SubAchievement* const entry =
+            EntryOf(_categoryAllTasks[static_cast<size_t>(category)], index);
         if (entry == nullptr) {
-            Engine::Debug::LogError(
-                fmt::format("The daily task pool {} is empty: that category has no task today.", category + 1));
+            Engine::Debug::LogError(fmt::format(
+                "The daily task pool {} is empty: that category has no task today.", category + 1));
             continue;
         }
         _categoryActiveTasks[static_cast<size_t>(category)] = *entry;

@@ -65,7 +65,7 @@ public:
     std::vector<MetaKit::SubAchievement> GetAllActiveTaskLists() const;
     // The gift box as the kit listed it at the last initialisation, or none.
     const std::optional<MetaKit::Achievement>& GetGiftBoxAchievement() const { return _giftBoxAchievement; }
-    Engine::GameObject* DailyTaskButton() const;
+    Engine::GameObject*                        DailyTaskButton() const;
 
     // Refreshes the kit, fills the pools and picks today's tasks; failures are logged.
     Engine::Task<void> InitializeTasks(bool loadPreviousActiveTask);

@@ -54,7 +54,8 @@ namespace {
 
 void PlayHaptic(HapticType type) {
     const General::GameManager* const host = General::GameManager::Instance();
-    if (auto* const haptics = host != nullptr ? host->GetSystem<QuorVella::Systems::Haptic::HapticSystem>() : nullptr) {
+    if (auto* const haptics =
+            host != nullptr ? host->GetSystem<QuorVella::Systems::Haptic::HapticSystem>() : nullptr) {
         haptics->Play(type);
     }
 }
@@ -115,9 +116,9 @@ void DailyTaskPopUp::OnUIEvent(std::string_view method, std::string_view /*argum
     } else if (method == "Hide") {
         TriggerHide();
     } else {
-        Engine::Debug::LogWarning(
-            fmt::format("DailyTaskPopUp on {} has no method '{}' to bind: use TriggerShow, ClaimButton or Hide.",
-                        gameObject()->name(), method));
+        Engine::Debug::LogWarning(fmt::format(
+            "DailyTaskPopUp on {} has no method '{}' to bind: use TriggerShow, ClaimButton or Hide.",
+            gameObject()->name(), method));
     }
 }
 
@@ -185,9 +186,10 @@ void DailyTaskPopUp::SpawnTask(const std::vector<MetaKit::SubAchievement>& tasks
         std::string kindText;
         task.AdditionalProperties.TryGetValue("AchievementProgressionType", kindText);
         int32_t                      kind = -1;
-        const std::from_chars_result read = std::from_chars(kindText.data(), kindText.data() + kindText.size(), kind);
-        const bool                   whole = !kindText.empty() && read.ec == std::errc() &&
-                           read.ptr == kindText.data() + kindText.size();
+        const std::from_chars_result read =
+            std::from_chars(kindText.data(), kindText.data() + kindText.size(), kind);
+        const bool whole =
+            !kindText.empty() && read.ec == std::errc() && read.ptr == kindText.data() + kindText.size();
         const DailyTaskProperties* const properties = dailyTaskProperties.Get();
         row->Setup(task, whole && properties != nullptr ? properties->IconOf(kind) : nullptr, this);
         if (!row->IsCompleted && row->IsActiveTask() && bus != nullptr) {
@@ -307,8 +309,8 @@ void DailyTaskPopUp::SetAlertIcon() {
         const DailyTaskItem* const row = item.Get();
         unclaimedRow = unclaimedRow || (row != nullptr && row->IsCompleted && !row->IsClaimed);
     }
-    const bool giftDue = !_taskItems.empty() && ClaimedTaskCount() >= static_cast<int>(_taskItems.size()) &&
-                         !IsClaimed();
+    const bool giftDue =
+        !_taskItems.empty() && ClaimedTaskCount() >= static_cast<int>(_taskItems.size()) && !IsClaimed();
     marker->SetActive(unclaimedRow || giftDue);
 }
 
@@ -367,7 +369,8 @@ Engine::Task<void> DailyTaskPopUp::GiftProgress(int64_t amount) {
     try {
         const std::shared_ptr<MetaKit::AchievementsSystem> achievements = _achievementsSystem.Get();
         if (achievements == nullptr || !_giftBox) {
-            throw Engine::InvalidOperationException("the kit's AchievementsSystem or the gift box is missing");
+            throw Engine::InvalidOperationException(
+                "the kit's AchievementsSystem or the gift box is missing");
         }
         Engine::Dictionary<std::string, int64_t> amounts;
         amounts.Add(_giftBox->Id, amount);
@@ -389,7 +392,8 @@ void DailyTaskPopUp::ClaimButton() {
 }
 
 Engine::Task<void> DailyTaskPopUp::OnClaim() {
-    if (IsClaimed() || _taskItems.empty() || ClaimedTaskCount() < static_cast<int>(_taskItems.size()) || !_giftBox) {
+    if (IsClaimed() || _taskItems.empty() || ClaimedTaskCount() < static_cast<int>(_taskItems.size()) ||
+        !_giftBox) {
         co_return;
     }
     SetClaimButtonInteractable(false);
@@ -398,7 +402,8 @@ Engine::Task<void> DailyTaskPopUp::OnClaim() {
     try {
         const std::shared_ptr<MetaKit::AchievementsSystem> achievements = _achievementsSystem.Get();
         if (achievements == nullptr) {
-            throw Engine::InvalidOperationException("the kit's AchievementsSystem is not among the start-up systems");
+            throw Engine::InvalidOperationException(
+                "the kit's AchievementsSystem is not among the start-up systems");
         }
         std::vector<std::string> ids{_giftBox->Id};
         co_await Engine::Owned(this, achievements->ClaimAchievementsAsync(std::move(ids), false));
@@ -407,8 +412,8 @@ Engine::Task<void> DailyTaskPopUp::OnClaim() {
             co_return;
         }
         // Nothing was paid: the gift stays claimable.
-        Engine::Debug::LogError(
-            fmt::format("Error claiming achievements: {}; the daily gift can be claimed again.", error.what()));
+        Engine::Debug::LogError(fmt::format(
+            "Error claiming achievements: {}; the daily gift can be claimed again.", error.what()));
         _newClaimed = false;
         UpdateUI();
         SetTick();
@@ -451,9 +456,10 @@ Engine::Task<void> DailyTaskPopUp::GemAnimation() {
         _flyAnimation = std::make_unique<QuorVella::UIFlyAnimation>();
     }
     QuorVella::FlyAnimationUIData data =
-        QuorVella::FlyAnimationUIData(from->position(), target->position(), Quorvella::Systems::Pool::PoolType::GemUI,
-                                      static_cast<int32_t>(std::min<int64_t>(gems, std::numeric_limits<int32_t>::max())),
-                                      1.5f, 2.0f, 1.2f)
+        QuorVella::FlyAnimationUIData(
+            from->position(), target->position(), Quorvella::Systems::Pool::PoolType::GemUI,
+            static_cast<int32_t>(std::min<int64_t>(gems, std::numeric_limits<int32_t>::max())), 1.5f, 2.0f,
+            1.2f)
             .SetHaptics(HapticType::Light, HapticType::Rigid);
     co_await Engine::Owned(this, _flyAnimation->DisperseFromUICordinateWithScaleAsync(std::move(data)));
 }
@@ -468,13 +474,11 @@ void DailyTaskPopUp::TickAnimation() {
     PlayPopupSound("Claim");
     PlayHaptic(HapticType::Light);
     const Engine::Ref<Engine::GameObject> tickRef(tick);
-    Tweening::DOScale(tick->transform(), 1.5f, 0.3f)
-        .SetEase(Tweening::Ease::OutBack)
-        .OnComplete([tickRef] {
-            if (Engine::GameObject* const live = tickRef.Get()) {
-                Tweening::DOScale(live->transform(), 1.0f, 0.2f);
-            }
-        });
+    Tweening::DOScale(tick->transform(), 1.5f, 0.3f).SetEase(Tweening::Ease::OutBack).OnComplete([tickRef] {
+        if (Engine::GameObject* const live = tickRef.Get()) {
+            Tweening::DOScale(live->transform(), 1.0f, 0.2f);
+        }
+    });
 }
 
 // --- Opening ---------------------------------------------------------------------------------

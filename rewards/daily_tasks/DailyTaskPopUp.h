@@ -120,31 +120,31 @@ public:
     bool IsSliderSoundActive() const { return _sliderAnimActive; }
 
     const std::vector<Engine::Ref<DailyTaskItem>>& DailyTaskItems() const { return _taskItems; }
-    Engine::GameObject*                            GetPopupCloseButton() const { return popupCloseButton.Get(); }
-    Quorvella::DailyTaskSystem::DailyTaskManager*  DailyTaskManager() const { return dailyTaskManager.Get(); }
-    DailyTaskItem*                                 MostIncrementedTask() const { return _mostIncrementedTask.Get(); }
-    const std::optional<MetaKit::Achievement>&     GiftBox() const { return _giftBox; }
+    Engine::GameObject* GetPopupCloseButton() const { return popupCloseButton.Get(); }
+    Quorvella::DailyTaskSystem::DailyTaskManager* DailyTaskManager() const { return dailyTaskManager.Get(); }
+    DailyTaskItem* MostIncrementedTask() const { return _mostIncrementedTask.Get(); }
+    const std::optional<MetaKit::Achievement>& GiftBox() const { return _giftBox; }
 
     // The popup of the loaded map, once it has built its rows; none before.
     static DailyTaskPopUp* Current();
 
-    Engine::Ref<Engine::GameObject>                            popupCloseButton;
-    Engine::Ref<Engine::Button>                                claimButton;
-    Engine::Ref<Engine::Transform>                             tasksContainer;
-    Engine::Ref<Engine::GameObject>                            alertMarker;
-    Engine::Ref<Engine::GameObject>                            lightBeam;
-    Engine::Ref<Engine::GameObject>                            tickObj;
-    Engine::Ref<Engine::TextLabel>                             progressBarText;
-    Engine::Ref<Engine::Transform>                             giftIconTransform;
-    Engine::Ref<Engine::TextLabel>                             giftAmount;
-    Engine::Ref<Engine::Transform>                             background;
-    Engine::Ref<Engine::CanvasGroup>                           canvasGrp;
-    Engine::Ref<Engine::Slider>                                progressSlider;
-    Engine::Ref<Engine::GameObject>                            claimPointer;
+    Engine::Ref<Engine::GameObject>                           popupCloseButton;
+    Engine::Ref<Engine::Button>                               claimButton;
+    Engine::Ref<Engine::Transform>                            tasksContainer;
+    Engine::Ref<Engine::GameObject>                           alertMarker;
+    Engine::Ref<Engine::GameObject>                           lightBeam;
+    Engine::Ref<Engine::GameObject>                           tickObj;
+    Engine::Ref<Engine::TextLabel>                            progressBarText;
+    Engine::Ref<Engine::Transform>                            giftIconTransform;
+    Engine::Ref<Engine::TextLabel>                            giftAmount;
+    Engine::Ref<Engine::Transform>                            background;
+    Engine::Ref<Engine::CanvasGroup>                          canvasGrp;
+    Engine::Ref<Engine::Slider>                               progressSlider;
+    Engine::Ref<Engine::GameObject>                           claimPointer;
     Engine::Ref<Quorvella::DailyTaskSystem::DailyTaskManager> dailyTaskManager;
-    Engine::Ref<DailyTaskProperties>                           dailyTaskProperties;
-    Engine::Ref<Engine::GameObject>                            taskItemTemplate;
-    Engine::Ref<Engine::AudioSource>                           _slidersAudioSource;
+    Engine::Ref<DailyTaskProperties>                          dailyTaskProperties;
+    Engine::Ref<Engine::GameObject>                           taskItemTemplate;
+    Engine::Ref<Engine::AudioSource>                          _slidersAudioSource;
 
 private:
     Engine::Task<void> GiftProgress(int64_t amount);

@@ -12,7 +12,7 @@
 namespace Quorvella::DailyTaskSystem {
 
 nlohmann::json DailyTaskReportFields() {
-    nlohmann::json             tasks = nlohmann::json::array();
+    nlohmann::json              tasks = nlohmann::json::array();
     const DailyTaskPopUp* const popup = DailyTaskPopUp::Current();
     if (popup != nullptr) {
         for (const Engine::Ref<DailyTaskItem>& item : popup->DailyTaskItems()) {
@@ -33,7 +33,8 @@ nlohmann::json DailyTaskReportFields() {
                              {"claimed", row->IsClaimed}});
         }
     }
-    return {{"daily_tasks", std::move(tasks)}, {"daily_gift_claimed", popup != nullptr && popup->IsClaimed()}};
+    return {{"daily_tasks", std::move(tasks)},
+            {"daily_gift_claimed", popup != nullptr && popup->IsClaimed()}};
 }
 
 }  // namespace Quorvella::DailyTaskSystem

@@ -18,7 +18,8 @@ namespace Quorvella::DailyTaskSystem {
 using QuorVella::Constants;
 
 DailyTaskTimer::DailyTaskTimer(Engine::Ref<Engine::TextLabel> timerText)
-    : _firstEnabledDay(Engine::PlayerPrefs::GetInt(Constants::DailyTaskDay, 0)), _timer(std::move(timerText)) {}
+    : _firstEnabledDay(Engine::PlayerPrefs::GetInt(Constants::DailyTaskDay, 0)),
+      _timer(std::move(timerText)) {}
 
 DailyTaskTimer::~DailyTaskTimer() {
     OnDestroy();
@@ -42,7 +43,8 @@ bool DailyTaskTimer::IsNewDay() {
 }
 
 void DailyTaskTimer::Reset() {
-    for (const char* key : {DailyTaskItem::DayCounterForDailyTask, DailyTaskItem::HappyCustomerAmountForDailyTask}) {
+    for (const char* key :
+         {DailyTaskItem::DayCounterForDailyTask, DailyTaskItem::HappyCustomerAmountForDailyTask}) {
         if (Engine::PlayerPrefs::HasKey(key)) {
             Engine::PlayerPrefs::DeleteKey(key);
         }

@@ -53,7 +53,8 @@ public:
     int32_t FirstEnabledDay() const { return _firstEnabledDay; }
 
 private:
-    static Engine::Task<void> Countdown(Engine::Ref<Engine::TextLabel> timer, Engine::CancellationToken token);
+    static Engine::Task<void> Countdown(Engine::Ref<Engine::TextLabel> timer,
+                                        Engine::CancellationToken      token);
 
     Engine::CancellationTokenSource _cts;
     int32_t                         _firstEnabledDay = 0;  // DayNumber of the last reset

@@ -49,6 +49,8 @@ const std::vector<std::string> kMapComponents = {
     "StoreOpener", "TemporaryTokenHelperBoost", "TemporaryTokenHelperNpc", "TextUpdate", "TimerUI", "Token",
     "TokenCollectPopup", "TokenCollector", "TokenExchange", "TokenLimitChecker", "TokenManager",
     "TokensBeginningOfMaps", "TopBarFadeBgManager", "VendingMachines", "ZoneOpener",
+    // the daily tasks: the manager, its icons, the popup and its row template
+    "DailyTaskManager", "DailyTaskProperties", "DailyTaskPopUp", "DailyTaskItem",
     // the walkable floor that joins the entrance, the queue, the seats and the exchange
     "NavMeshSurface"};
 

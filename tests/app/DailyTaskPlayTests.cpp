@@ -40,7 +40,7 @@ TEST(DailyTaskPlayTest, TheSameDayShowsTheSameFiveAndTheNextDayTheNextEntries) {
     const nlohmann::json    first = Play(AppTests::ShippedRun(folder, "daily_tasks.json", 600));
     EXPECT_TRUE(first["failures"].empty()) << first["failures"];
     ASSERT_EQ(Ids(first), (std::vector<std::string>{"daily_task_1", "daily_task_2", "daily_task_3",
-                                                     "daily_task_4", "daily_task_5"}));
+                                                    "daily_task_4", "daily_task_5"}));
 
     const nlohmann::json again = Play(AppTests::ShippedRun(folder, "", 20));
     EXPECT_EQ(again["daily_tasks"], first["daily_tasks"]);
@@ -49,7 +49,7 @@ TEST(DailyTaskPlayTest, TheSameDayShowsTheSameFiveAndTheNextDayTheNextEntries) {
     NextDay(folder);
     const nlohmann::json next = Play(AppTests::ShippedRun(folder, "", 20));
     ASSERT_EQ(Ids(next), (std::vector<std::string>{"daily_task_6", "daily_task_7", "daily_task_8",
-                                                    "daily_task_9", "daily_task_10"}));
+                                                   "daily_task_9", "daily_task_10"}));
     for (const nlohmann::json& task : next["daily_tasks"]) {
         EXPECT_EQ(task["progress"], 0) << task;
         EXPECT_EQ(task["claimed"], false) << task;
