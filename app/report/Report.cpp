@@ -14,6 +14,7 @@
 #include "app/report/FrameworkSection.h"
 #include "app/report/FrameworkStockSection.h"
 #include "app/report/FrameworkWorkersSection.h"
+#include "app/report/GamerRoadSection.h"
 #include "app/report/GatchaSection.h"
 #include "app/report/HudSection.h"
 #include "app/report/LeaderboardSection.h"
@@ -83,6 +84,7 @@ constexpr Section kSections[] = {
     AchievementSection,
     ShopSection,
     NavigationAndGiftSection,
+    GamerRoadSection,
 };
 // clang-format on
 

@@ -49,6 +49,8 @@ const std::vector<std::string> kMapComponents = {
     "StoreOpener", "TemporaryTokenHelperBoost", "TemporaryTokenHelperNpc", "TextUpdate", "TimerUI", "Token",
     "TokenCollectPopup", "TokenCollector", "TokenExchange", "TokenLimitChecker", "TokenManager",
     "TokensBeginningOfMaps", "TopBarFadeBgManager", "VendingMachines", "ZoneOpener",
+    // the gamer road pass: its popup, rows, cells and countdown
+    "DiscountTimer", "GamerRoad", "GamerRoadItem", "GamerRoadReward",
     // the walkable floor that joins the entrance, the queue, the seats and the exchange
     "NavMeshSurface"};
 
