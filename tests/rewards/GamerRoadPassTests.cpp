@@ -393,6 +393,7 @@ TEST_F(GamerRoadPassTest, ACellBeyondTheFirstUnclaimedRowClaimsNothingUntilTheRo
     road->FreeRewardList()[1].Get()->ItemClaimButton()->Click();
     third->ItemClaimButton()->Click();
     EXPECT_EQ(road->ClaimedFreeIndex(), 3);
+    StepSeconds(3);  // the claims' grants, saves and store refreshes end before the world goes
 }
 
 TEST_F(GamerRoadPassTest, AMapLoadRebuildsTheSameCellsAndGivesBackTheLastingRewards) {
