@@ -490,7 +490,7 @@ std::string UnknownField(const Engine::InputScript& script, const nlohmann::json
         }
     }
     for (const Engine::InputRule& rule : script.rules()) {
-        if (!rule.field.empty() && !report.contains(rule.field)) {
+        if (!rule.field.empty() && !ReportHasField(report, rule.field)) {
             return fmt::format("entry {} when_popup: no report field '{}'", rule.entry, rule.field);
         }
     }

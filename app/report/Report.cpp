@@ -15,6 +15,7 @@
 #include "app/report/FrameworkSection.h"
 #include "app/report/FrameworkStockSection.h"
 #include "app/report/FrameworkWorkersSection.h"
+#include "app/report/GamerRoadSection.h"
 #include "app/report/GatchaSection.h"
 #include "app/report/HudSection.h"
 #include "app/report/LeaderboardSection.h"
@@ -85,6 +86,7 @@ constexpr Section kSections[] = {
     ShopSection,
     NavigationAndGiftSection,
     DailyTaskSection,
+    GamerRoadSection,
 };
 // clang-format on
 

@@ -51,6 +51,8 @@ const std::vector<std::string> kMapComponents = {
     "TokensBeginningOfMaps", "TopBarFadeBgManager", "VendingMachines", "ZoneOpener",
     // the daily tasks: the manager, its icons, the popup and its row template
     "DailyTaskManager", "DailyTaskProperties", "DailyTaskPopUp", "DailyTaskItem",
+    // the gamer road pass: its popup, rows, cells and countdown
+    "DiscountTimer", "GamerRoad", "GamerRoadItem", "GamerRoadReward",
     // the walkable floor that joins the entrance, the queue, the seats and the exchange
     "NavMeshSurface"};
 
