@@ -6,6 +6,7 @@
 #include "app/report/CenterEnergySection.h"
 #include "app/report/CentreSection.h"
 #include "app/report/DailyRewardSection.h"
+#include "app/report/FirstDayShopSection.h"
 #include "app/report/FrameworkCharactersSection.h"
 #include "app/report/FrameworkCustomersSection.h"
 #include "app/report/FrameworkDevicesSection.h"
@@ -83,6 +84,7 @@ constexpr Section kSections[] = {
     AchievementSection,
     ShopSection,
     NavigationAndGiftSection,
+    FirstDayShopSection,
 };
 // clang-format on
 
