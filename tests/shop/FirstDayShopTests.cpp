@@ -11,6 +11,8 @@
 #include "platform/engine/WallClock.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/TextLabel.h"
+#include "platform/kit/systems/Achievement.h"
+#include "platform/kit/systems/AchievementsSystem.h"
 #include "platform/kit/systems/EconomyStoreItem.h"
 #include "platform/kit/systems/EconomySystem.h"
 #include "shop/FirstDayRush.h"
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -75,6 +78,27 @@ TEST(FirstDayWindow, LastsTwentyFourHoursFromTheInstant) {
                   c.firstDay)
             << c.created << " + " << c.since.TotalMinutes() << " min";
     }
+}
+
+TEST(FirstDayRushCredit, TheCardsOwnIdsNameItsMilestones) {
+    MetaKit::Achievement rush;
+    rush.Id = "spring_rush";
+    for (const auto& [key, entity, level] :
+         {std::tuple{"spring_rush_1", "pc_map01_01", "2"}, std::tuple{"spring_rush_2", "pc_map01_02", "3"}}) {
+        MetaKit::SubAchievement milestone;
+        milestone.Id = key;
+        milestone.AdditionalProperties.Add("progressCompleteEntity", entity);
+        milestone.AdditionalProperties.Add("progressCompleteEntityLevel", level);
+        rush.SubAchievements.Add(key, milestone);
+    }
+    // Both machines at level 3: above the first milestone's 2 credits it, at the second's 3 does not.
+    const auto counts = StoreItem::RushMilestoneCounts(rush, "spring_rush_bought", "spring_rush",
+                                                       [](const std::string&) { return 3; });
+    std::vector<std::string> credited;
+    for (const auto& [id, count] : counts) {
+        credited.push_back(id + "=" + std::to_string(count));
+    }
+    EXPECT_EQ(credited, (std::vector<std::string>{"spring_rush_bought=1", "spring_rush_1=1"}));
 }
 
 class FirstDayWorld : public ShopWorld {
@@ -231,6 +255,23 @@ TEST_F(FirstDayWorld, TheFirstDayListsItsOffersWithTheRushRows) {
     EXPECT_EQ(RowIcons(*rush->contentAreas[1]), (std::vector<const Engine::Sprite*>{Icon("23")}));
     EXPECT_EQ(RowIcons(*rush->contentAreas[3]), (std::vector<const Engine::Sprite*>{Icon("10"), Icon("23")}));
     EXPECT_FALSE(rush->contentAreas[3]->tick->activeSelf());
+}
+
+TEST_F(FirstDayWorld, TheCardsOwnCreditAdvancesThePurchaseAndThePassedMilestones) {
+    OpenFirstDayShop();
+    auto* const rush = dynamic_cast<FirstDayRush*>(ListedCard("first_day_rush"));
+    ASSERT_NE(rush, nullptr);
+    EXPECT_EQ(rush->AchievementCategory(), "FirstDayRush");
+    EXPECT_EQ(rush->PurchaseAchievementId(), "first_day_rush_purhcase");
+    const auto achievements =
+        MetaKit::MetaKitCoordinator::Instance()->GetSystem<MetaKit::AchievementsSystem>();
+    ASSERT_EQ(achievements->Achievements().At("first_day_rush_purhcase").Count, 0);
+    rush->PurchaseAchievementUnlock();
+    ASSERT_TRUE(StepUntil(
+        [&achievements] { return achievements->Achievements().At("first_day_rush_purhcase").Count == 1; }));
+    // A new game's first machine stands at level 1, below the first milestone's 2.
+    EXPECT_EQ(achievements->Achievements().At("first_day_rush").SubAchievements.At("first_day_rush_1").Count,
+              0);
 }
 
 TEST_F(FirstDayWorld, ACardsCountdownEndsItsHoursAfterTheAccountsCreation) {
