@@ -388,11 +388,18 @@ Engine::Task<void> StoreItem::AfterPurchase() {
 Engine::Dictionary<std::string, int64_t>
 StoreItem::RushMilestoneCounts(const MetaKit::Achievement&                       rush,
                                const std::function<int32_t(const std::string&)>& levelOf) {
+    return RushMilestoneCounts(rush, FirstDayRushPurchaseId, FirstDayRushItemId, levelOf);
+}
+
+Engine::Dictionary<std::string, int64_t>
+StoreItem::RushMilestoneCounts(const MetaKit::Achievement& rush, const std::string& purchaseAchievementId,
+                               const std::string&                                achievementId,
+                               const std::function<int32_t(const std::string&)>& levelOf) {
     Engine::Dictionary<std::string, int64_t> counts;
-    counts.Add(FirstDayRushPurchaseId, 1);
+    counts.Add(purchaseAchievementId, 1);
     const int milestones = rush.SubAchievements.Count();
     for (int i = 1; i <= milestones; ++i) {
-        const std::string              id = fmt::format(MilestoneIdFormat, i);
+        const std::string              id = fmt::format("{0}_{1}", achievementId, i);
         const MetaKit::SubAchievement& milestone = rush.SubAchievements.At(id);
         const std::string&             entity = milestone.AdditionalProperties.At(MilestoneEntityKey);
         const std::string&             levelText = milestone.AdditionalProperties.At(MilestoneLevelKey);

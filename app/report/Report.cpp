@@ -7,6 +7,7 @@
 #include "app/report/CentreSection.h"
 #include "app/report/DailyRewardSection.h"
 #include "app/report/DailyTaskSection.h"
+#include "app/report/FirstDayShopSection.h"
 #include "app/report/FrameworkCharactersSection.h"
 #include "app/report/FrameworkCustomersSection.h"
 #include "app/report/FrameworkDevicesSection.h"
@@ -87,6 +88,7 @@ constexpr Section kSections[] = {
     NavigationAndGiftSection,
     DailyTaskSection,
     GamerRoadSection,
+    FirstDayShopSection,
 };
 // clang-format on
 

@@ -53,6 +53,8 @@ const std::vector<std::string> kMapComponents = {
     "DailyTaskManager", "DailyTaskProperties", "DailyTaskPopUp", "DailyTaskItem",
     // the gamer road pass: its popup, rows, cells and countdown
     "DiscountTimer", "GamerRoad", "GamerRoadItem", "GamerRoadReward",
+    // the first-day shop with its rush card and HUD button, and the timed offer's popup
+    "FirstDayRush", "FirstDayRushReward", "FirstDayShop", "FirstDayShopButton", "OfferPopup",
     // the walkable floor that joins the entrance, the queue, the seats and the exchange
     "NavMeshSurface"};
 
