@@ -5,6 +5,7 @@
 #include "app/report/BoosterSection.h"
 #include "app/report/CenterEnergySection.h"
 #include "app/report/CentreSection.h"
+#include "app/report/CloudServicesSection.h"
 #include "app/report/DailyRewardSection.h"
 #include "app/report/FrameworkCharactersSection.h"
 #include "app/report/FrameworkCustomersSection.h"
@@ -31,6 +32,8 @@
 
 #include "centre/CentreRunCounters.h"
 #include "foundation/startup/GameCoordinator.h"
+#include "platform/sdk/attribution/AttributionPlatform.h"
+#include "platform/sdk/cloudanalytics/CloudAnalyticsPlatform.h"
 #include "progression/ProgressionReport.h"
 #include "progression/boosters/BoosterReport.h"
 #include "rewards/achievements/AchievementReport.h"
@@ -83,6 +86,7 @@ constexpr Section kSections[] = {
     AchievementSection,
     ShopSection,
     NavigationAndGiftSection,
+    CloudServicesSection,
 };
 // clang-format on
 
@@ -177,6 +181,8 @@ void StartRunFigures() {
     Managers::AchievementReport::Reset();
     QuorVella::Scripts::Core::UI::ShopRunFigures::Reset();
     QuorVella::ShopRunCounters::Reset();
+    Sdk::CloudAnalyticsPlatform::Reset();
+    Sdk::AttributionPlatform::Reset();
 }
 
 namespace {
