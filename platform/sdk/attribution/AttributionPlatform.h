@@ -41,10 +41,10 @@ struct AttributionConfig {
 // optional.
 struct AttributionEvent {
     std::string           EventToken;
-    std::optional<double> Revenue;
-    std::string           Currency;
-    std::string           TransactionId;
-    std::string           ProductId;
+    std::optional<double> Revenue = {};
+    std::string           Currency = {};
+    std::string           TransactionId = {};
+    std::string           ProductId = {};
 
     void SetRevenue(double amount, std::string currency) {
         Revenue = amount;

@@ -70,9 +70,9 @@ struct CloudAnalyticsSettings {
     FetchOutcome     Fetch = FetchOutcome::Success;
     int64_t          ThrottleMs = 3600000;  // how long a throttled fetch keeps the service closed
     // Non-empty: a fetch fails with this message instead of ending, as a broken service would.
-    std::string FetchError;
+    std::string FetchError = {};
     // The values the service's server holds; a successful fetch takes them.
-    Engine::Dictionary<std::string, std::string> ServerValues;
+    Engine::Dictionary<std::string, std::string> ServerValues = {};
     // False: the installation id is answered empty, as a service that could not make one does.
     bool HasInstallationId = true;
 };
