@@ -55,12 +55,12 @@ struct AttributionEvent {
 
 // What one shown ad earned, as the ad mediation reports it.
 struct AttributionAdRevenue {
-    std::string Source;  // the mediation that reports it
+    std::string Source = {};  // the mediation that reports it
     double      Revenue = 0;
-    std::string Currency;
-    std::string Network;
-    std::string AdUnit;
-    std::string Placement;
+    std::string Currency = {};
+    std::string Network = {};
+    std::string AdUnit = {};
+    std::string Placement = {};
 
     bool operator==(const AttributionAdRevenue&) const = default;
 };
