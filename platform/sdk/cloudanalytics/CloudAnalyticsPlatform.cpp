@@ -35,8 +35,9 @@ struct PlatformState {
     std::vector<std::string>                     exceptions;
     std::vector<std::string>                     logLines;
     // The installation id and the data folder it belongs to ("" for the process without one).
-    std::optional<std::string> installationId;
-    std::string                installationFolder;
+    std::optional<std::string>  installationId;
+    std::string                 installationFolder;
+    std::optional<std::mt19937> generator;  // seeded on the first draw
 };
 
 PlatformState& State() {
@@ -73,16 +74,19 @@ void Record(std::string operation, std::string name, std::string detail,
         CloudAnalyticsCall{std::move(operation), std::move(name), std::move(detail), std::move(parameters)});
 }
 
-// 22 characters of the URL-safe alphabet from the system's secure source, as the service's
-// installation ids look.
+// 22 characters of the URL-safe alphabet, as the service's installation ids look, from the
+// stand-in's own generator.
 std::string DrawInstallationId() {
     static constexpr std::string_view Alphabet =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::random_device                 source;
+    PlatformState& state = State();
+    if (!state.generator) {
+        state.generator.emplace(state.settings.Seed);
+    }
     std::uniform_int_distribution<int> pick(0, static_cast<int>(Alphabet.size()) - 1);
     std::string                        id;
     for (int i = 0; i < 22; ++i) {
-        id += Alphabet[static_cast<size_t>(pick(source))];
+        id += Alphabet[static_cast<size_t>(pick(*state.generator))];
     }
     return id;
 }
@@ -372,6 +376,7 @@ void CloudAnalyticsPlatform::Configure(CloudAnalyticsSettings settings) {
         throw Engine::ArgumentOutOfRangeException("CloudAnalyticsSettings.ThrottleMs must not be negative.");
     }
     State().settings = std::move(settings);
+    State().generator.reset();  // the next draw starts from the new seed
 }
 
 const CloudAnalyticsSettings& CloudAnalyticsPlatform::Settings() {

@@ -75,6 +75,9 @@ struct CloudAnalyticsSettings {
     Engine::Dictionary<std::string, std::string> ServerValues = {};
     // False: the installation id is answered empty, as a service that could not make one does.
     bool HasInstallationId = true;
+    // Seeds the stand-in's own generator of installation ids (the game's random stream is never
+    // touched), so runs under the same settings draw the same ids.
+    uint32_t Seed = 1;
 };
 
 // One thing the stand-in was asked, in the order asked. Name is the event's, property's or
@@ -93,7 +96,7 @@ struct CloudAnalyticsCall {
 // holds defaults, a fetched set and the activated set (the defaults under the activated values);
 // the crash reports keep their user, the non-fatal errors and the log lines. The installation id
 // is drawn once per data folder (kept in InstallationIdFileName there) and once per process
-// without one.
+// without one, from a generator of the stand-in's own (Settings().Seed).
 //
 // Answers arrive as the service's would: later, on the main loop (in the next scheduler pass),
 // never inside the call; each is made from the settings in force when the call was made.
