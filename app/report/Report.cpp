@@ -5,6 +5,7 @@
 #include "app/report/BoosterSection.h"
 #include "app/report/CenterEnergySection.h"
 #include "app/report/CentreSection.h"
+#include "app/report/CloudServicesSection.h"
 #include "app/report/DailyRewardSection.h"
 #include "app/report/DailyTaskSection.h"
 #include "app/report/FirstDayShopSection.h"
@@ -34,6 +35,8 @@
 
 #include "centre/CentreRunCounters.h"
 #include "foundation/startup/GameCoordinator.h"
+#include "platform/sdk/attribution/AttributionPlatform.h"
+#include "platform/sdk/cloudanalytics/CloudAnalyticsPlatform.h"
 #include "progression/ProgressionReport.h"
 #include "progression/boosters/BoosterReport.h"
 #include "rewards/achievements/AchievementReport.h"
@@ -89,6 +92,7 @@ constexpr Section kSections[] = {
     DailyTaskSection,
     GamerRoadSection,
     FirstDayShopSection,
+    CloudServicesSection,
 };
 // clang-format on
 
@@ -183,6 +187,8 @@ void StartRunFigures() {
     Managers::AchievementReport::Reset();
     QuorVella::Scripts::Core::UI::ShopRunFigures::Reset();
     QuorVella::ShopRunCounters::Reset();
+    Sdk::CloudAnalyticsPlatform::Reset();
+    Sdk::AttributionPlatform::Reset();
 }
 
 namespace {
