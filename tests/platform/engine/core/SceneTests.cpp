@@ -330,6 +330,66 @@ TEST_F(SceneTest, AdditiveLoadAndUnload) {
     EXPECT_EQ(GameObject::Find("Extra"), nullptr);
 }
 
+// Roots that leave (destroyed at once or at the frame's end, parented) make holes that are closed
+// later; every walk of the roots sees the survivors in the order they became roots.
+TEST_F(SceneTest, RootsKeepTheirOrderAsManyLeaveAndReturn) {
+    enum class Fate { Stays, Destroyed, DestroyedLater, Parented, ParentedAndBack };
+    const auto fate = [](size_t i) {
+        if (i == 0) {
+            return Fate::Stays;  // the parent of the others
+        }
+        if (i % 3 == 0) {
+            return Fate::Destroyed;
+        }
+        if (i % 6 == 4) {
+            return i % 5 == 0 ? Fate::ParentedAndBack : Fate::Parented;
+        }
+        return i % 7 == 0 ? Fate::DestroyedLater : Fate::Stays;
+    };
+    const Scene              scene = SceneManager::GetActiveScene();
+    std::vector<GameObject*> expected = scene.GetRootGameObjects();
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 300; ++i) {
+        made.push_back(GameObject::Create(fmt::format("Root{}", i)));
+    }
+    size_t leaving = 0;
+    for (size_t i = 0; i < made.size(); ++i) {
+        switch (fate(i)) {
+        case Fate::Destroyed:
+            DestroyImmediate(made[i]);
+            ++leaving;
+            break;
+        case Fate::DestroyedLater:
+            Destroy(made[i]);
+            break;
+        case Fate::Parented:
+        case Fate::ParentedAndBack:
+            made[i]->transform()->SetParent(made[0]->transform());
+            ++leaving;
+            break;
+        case Fate::Stays:
+            break;
+        }
+    }
+    EXPECT_EQ(scene.rootCount(), static_cast<int>(expected.size() + made.size() - leaving));
+    StepFrames(1);
+    std::vector<GameObject*> returned;
+    for (size_t i = 0; i < made.size(); ++i) {
+        if (fate(i) == Fate::Stays) {
+            expected.push_back(made[i]);
+        } else if (fate(i) == Fate::ParentedAndBack) {
+            made[i]->transform()->SetParent(nullptr);  // a root again, after the others
+            returned.push_back(made[i]);
+        }
+    }
+    ASSERT_FALSE(returned.empty());
+    expected.insert(expected.end(), returned.begin(), returned.end());
+    EXPECT_EQ(scene.GetRootGameObjects(), expected);
+    EXPECT_EQ(scene.rootCount(), static_cast<int>(expected.size()));
+    expected.push_back(GameObject::Create("Last"));
+    EXPECT_EQ(scene.GetRootGameObjects(), expected);
+}
+
 TEST_F(SceneTest, RootsMoveBetweenScenesAndAMergeEmptiesAndUnloadsTheSource) {
     WriteContent("scenes/extra.json", R"({"objects": [{"name": "Extra", "children": [{"name": "Inner"}]},
         {"name": "Second", "active": false}]})");
