@@ -30,6 +30,7 @@
 #include "app/report/StartupSection.h"
 #include "app/report/TemplateSettingsSection.h"
 #include "app/report/TemplateSystemsSection.h"
+#include "app/report/TimedOffersSection.h"
 #include "app/report/UITemplateSection.h"
 
 #include "centre/CentreRunCounters.h"
@@ -89,6 +90,7 @@ constexpr Section kSections[] = {
     DailyTaskSection,
     GamerRoadSection,
     FirstDayShopSection,
+    TimedOffersSection,
 };
 // clang-format on
 
