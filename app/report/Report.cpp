@@ -31,6 +31,7 @@
 #include "app/report/StartupSection.h"
 #include "app/report/TemplateSettingsSection.h"
 #include "app/report/TemplateSystemsSection.h"
+#include "app/report/TimedOffersSection.h"
 #include "app/report/UITemplateSection.h"
 
 #include "centre/CentreRunCounters.h"
@@ -93,6 +94,7 @@ constexpr Section kSections[] = {
     GamerRoadSection,
     FirstDayShopSection,
     CloudServicesSection,
+    TimedOffersSection,
 };
 // clang-format on
 
