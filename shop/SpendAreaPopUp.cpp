@@ -4,6 +4,7 @@
 #include "centre/devices/Machines.h"
 #include "centre/interaction_systems/InteractableArea.h"
 #include "centre/wallet/CurrencyManager.h"
+#include "foundation/animation/TweenWait.h"
 #include "foundation/events_and_popups/UIManager.h"
 #include "foundation/save_and_scenes/GameAssets.h"
 #include "foundation/save_and_scenes/GameManager.h"
@@ -35,14 +36,10 @@ ENGINE_REGISTER_COMPONENT(SpendAreaPopUp);
 
 namespace {
 
+using QuorVella::Extensions::WaitForTween;
+
 using Quorvella::InteractionSystems::InteractableArea;
 using Quorvella::InteractionSystems::ResourceType;
-
-Engine::Task<void> WaitForTween(Tweening::Tween tween, Engine::CancellationToken token) {
-    const Engine::CancellationTokenRegistration registration = token.Register([tween] { tween.Kill(); });
-    Engine::Task<void>                          ended = tween.AsyncWaitForCompletion();
-    co_await ended;
-}
 
 }  // namespace
 
