@@ -27,6 +27,7 @@
 #include "app/report/RunSection.h"
 #include "app/report/ScriptSection.h"
 #include "app/report/ShopSection.h"
+#include "app/report/SkinSection.h"
 #include "app/report/StartupSection.h"
 #include "app/report/TemplateSettingsSection.h"
 #include "app/report/TemplateSystemsSection.h"
@@ -89,6 +90,7 @@ constexpr Section kSections[] = {
     DailyTaskSection,
     GamerRoadSection,
     FirstDayShopSection,
+    SkinSection,
 };
 // clang-format on
 
