@@ -103,7 +103,20 @@ void SkinBox::Initialize(const MetaKit::InventoryItem& item, SkinUI* skinUI) {
         Engine::Debug::LogError("Belirtilen SkinName ile eslesen veri bulunamadı. _item.Id: " + item.Id);
         return;
     }
-    _data = *record;
+    Bind(item, skinUI, *record);
+}
+
+void SkinBox::Bind(const MetaKit::InventoryItem& item, SkinUI* skinUI, const QuorVella::SkinData& data) {
+    RemoveEventListeners();
+    _currentSkinQuest.reset();
+    _currentProgress = 0;
+    _targetProgress = 0;
+    _isUnlocked = false;
+    _storeItem.reset();
+    _rarity = ::SkinSystem::SkinRarity::None;
+    _item = item;
+    _skinUI = skinUI;
+    _data = data;
     _openingType = _data->OpenType;
     if (const std::string* const rarity = item.StringProperties.Find("rarity")) {
         _rarity = ::SkinSystem::ParseSkinRarity(*rarity).value_or(::SkinSystem::SkinRarity::None);
@@ -323,6 +336,11 @@ void SkinBox::OnDailyRewardOpen() {
 }
 
 Engine::Task<void> SkinBox::GrantAndRefreshAsync() {
+    // A reward for a skin the player owns, or one being granted, changes nothing: no grant, no
+    // refresh.
+    if (_isGranting || InventoryHasSkin()) {
+        co_return;
+    }
     Engine::Task<void> unlock = UnlockSkin();
     co_await Engine::Owned(this, unlock);
     if (SkinUI* const panel = _skinUI.Get()) {

@@ -64,8 +64,12 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // Binds the cell to its codex item; a cell without its skin's record stays unbound.
+    // Binds the cell to its codex item and its record of "SkinsConfig"; a cell without its skin's
+    // record stays unbound.
     void Initialize(const MetaKit::InventoryItem& item, SkinUI* skinUI);
+    // Binds the cell to its codex item and the given record, as Initialize does once it has found
+    // the record; a bound cell drops its registrations and quest first.
+    void Bind(const MetaKit::InventoryItem& item, SkinUI* skinUI, const QuorVella::SkinData& data);
     bool IsBound() const { return _data.has_value(); }
 
     void SetBoxButton();

@@ -106,6 +106,13 @@ void SkinSystemManager::Initialize() {
     if (remote == nullptr) {
         Engine::Debug::LogWarning("SkinSystemManager found no RemoteConfigSystem; skins stay off.");
     }
+    Initialize(config);
+}
+
+void SkinSystemManager::Initialize(const std::optional<QuorVella::RCData<QuorVella::SkinsConfig>>& config) {
+    if (_isInitalized) {
+        return;
+    }
     if (config.has_value() && config->isEnabled) {
         for (const std::shared_ptr<PlayerSkinProperties>& skin : playerSkinProperties) {
             if (skin == nullptr) {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "foundation/events_and_popups/IEventListener.h"
+#include "foundation/save_and_scenes/RCData.h"
+#include "foundation/save_and_scenes/SkinsConfig.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
 #include "platform/kit/core/CachedSystem.h"
 
 #include <any>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -63,8 +66,10 @@ public:
 
     // The saved skin id; a missing key is written "default_character" at once and that returned.
     std::string SelectedSkin();
-    // The start-up flow; runs once.
+    // The start-up flow over the remote record "SkinsConfig"; runs once.
     void Initialize();
+    // The start-up flow over the given record (none: skins off); runs once.
+    void Initialize(const std::optional<QuorVella::RCData<QuorVella::SkinsConfig>>& config);
     bool IsInitalized() const { return _isInitalized; }
     // Raises "SetNewSkin" with the skin's asset; false (logged, nothing raised) without one.
     bool SetPlayerSkin(const std::string& skinName);
