@@ -433,6 +433,7 @@ TEST_F(SkinTest, QuestsCompleteFromTheirCountersAtStartOrOnTheirEvents) {
     SetCount("OpenedZoneCount", 1);
     Raise("OpenNewZone");
     StepUntil([] { return Owns("icecream_boy"); });
+    StepSeconds(0.5);  // the grant's flow ends before the world goes
     EXPECT_TRUE(Owns("icecream_boy"));
 }
 
@@ -445,6 +446,7 @@ TEST_F(SkinTest, AMachineUpgradeCompletesTheUpgradeQuestAsItHappens) {
     const auto ledger = MetaKit::MetaKitCoordinator::Instance()->GetSystem<TembuPavro::Core::PavroSystem>();
     TestSupport::Await(ledger->SetEntityLevelAsync("pc_map01_01", 2));
     StepUntil([] { return Owns("skin_space_cadet"); });
+    StepSeconds(3);  // the grant's and the upgrade's flows end before the world goes
     EXPECT_EQ(Player().FindWholeNumber("UpgradedMachineCount").value_or(0), before + 1);
     EXPECT_TRUE(Owns("skin_space_cadet")) << "\"UpgradeMachine\" follows the counted upgrade";
 }
