@@ -28,6 +28,7 @@
 #include "app/report/RunSection.h"
 #include "app/report/ScriptSection.h"
 #include "app/report/ShopSection.h"
+#include "app/report/SkinSection.h"
 #include "app/report/StartupSection.h"
 #include "app/report/TemplateSettingsSection.h"
 #include "app/report/TemplateSystemsSection.h"
@@ -95,6 +96,7 @@ constexpr Section kSections[] = {
     FirstDayShopSection,
     CloudServicesSection,
     TimedOffersSection,
+    SkinSection,
 };
 // clang-format on
 

@@ -57,6 +57,8 @@ const std::vector<std::string> kMapComponents = {
     "FirstDayRush", "FirstDayRushReward", "FirstDayShop", "FirstDayShopButton", "OfferPopup",
     // the timed offers with their HUD buttons, the starter pack and the spend-area popup
     "IAPOfferManager", "OfferButton", "StarterPackButton", "SuperStarterPack", "SpendAreaPopUp",
+    // the skins: the manager, the panel and its cells
+    "SkinSystemManager", "SkinUI", "SkinBox",
     // the walkable floor that joins the entrance, the queue, the seats and the exchange
     "NavMeshSurface"};
 
