@@ -108,8 +108,9 @@ OrderedAmounts InventoryService::Grant(const std::string& userId, const OrderedA
     }
     std::map<std::string, int64_t> seconds;  // looked up per granted id
     for (const auto& [id, duration] : durations) {
-        const bool named = std::any_of(amounts.begin(), amounts.end(),
-                                       [&id](const auto& amount) { return amount.first == id; });
+        const std::string& itemId = id;  // named for the lambda: clang captures no structured binding
+        const bool         named = std::any_of(amounts.begin(), amounts.end(),
+                                               [&itemId](const auto& amount) { return amount.first == itemId; });
         if (!named) {
             throw ServerError(Status::BadRequest,
                               fmt::format("Item '{}': a duration needs a grant of the item.", id));
