@@ -1,10 +1,13 @@
 #include "rewards/daily_tasks/DailyTaskEffects.h"
 
+#include "centre/wallet/CurrencyManager.h"
 #include "foundation/animation/UIFlyAnimation.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/services/HapticSystem.h"
+#include "ledger/core/PavroSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/kit/systems/EconomySystem.h"
 #include "platform/tween/TransformShortcuts.h"
 #include "platform/tween/Tweens.h"
 
@@ -53,6 +56,19 @@ Engine::Task<void> FlyRewardIcons(std::unique_ptr<QuorVella::UIFlyAnimation>& fl
         QuorVella::FlyAnimationUIData(from, to, icons, count, 1.5f, 2.0f, 1.2f)
             .SetHaptics(HapticType::Light, HapticType::Rigid);
     return fly->DisperseFromUICordinateWithScaleAsync(std::move(data));
+}
+
+Engine::Task<void> RefreshWallet(std::shared_ptr<MetaKit::EconomySystem>        economy,
+                                 std::shared_ptr<TembuPavro::Core::PavroSystem> ledger) {
+    if (economy) {
+        co_await economy->RefreshAsync();
+    }
+    if (ledger) {
+        co_await ledger->RefreshAsync();
+    }
+    if (QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance()) {
+        wallet->UpdateAllResourcesText();
+    }
 }
 
 }  // namespace Quorvella::DailyTaskSystem::Effects

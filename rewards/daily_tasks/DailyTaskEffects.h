@@ -18,6 +18,14 @@ namespace QuorVella {
 class UIFlyAnimation;
 }  // namespace QuorVella
 
+namespace MetaKit {
+class EconomySystem;
+}  // namespace MetaKit
+
+namespace TembuPavro::Core {
+class PavroSystem;
+}  // namespace TembuPavro::Core
+
 // What the task rows and the popup play alike when something is claimed.
 namespace Quorvella::DailyTaskSystem::Effects {
 
@@ -35,5 +43,10 @@ void PopInTick(Engine::GameObject* tick);
 Engine::Task<void> FlyRewardIcons(std::unique_ptr<QuorVella::UIFlyAnimation>& fly, const glm::vec3& from,
                                   const glm::vec3& to, Quorvella::Systems::Pool::PoolType icons,
                                   int64_t amount);
+
+// After a claim the kit's balances, then the ledger's, are fetched again and the HUD's counters
+// redrawn; a system that is missing is skipped.
+Engine::Task<void> RefreshWallet(std::shared_ptr<MetaKit::EconomySystem>        economy,
+                                 std::shared_ptr<TembuPavro::Core::PavroSystem> ledger);
 
 }  // namespace Quorvella::DailyTaskSystem::Effects

@@ -505,15 +505,7 @@ Engine::Task<void> DailyTaskItem::OnClaim() {
 }
 
 Engine::Task<void> DailyTaskItem::RefreshWallet() {
-    if (const std::shared_ptr<MetaKit::EconomySystem> economy = _economySystem.Get()) {
-        co_await Engine::Owned(this, economy->RefreshAsync());
-    }
-    if (const std::shared_ptr<TembuPavro::Core::PavroSystem> ledger = _pavroSystem.Get()) {
-        co_await Engine::Owned(this, ledger->RefreshAsync());
-    }
-    if (QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance()) {
-        wallet->UpdateAllResourcesText();
-    }
+    co_await Engine::Owned(this, Effects::RefreshWallet(_economySystem.Get(), _pavroSystem.Get()));
 }
 
 Engine::Task<void> DailyTaskItem::ClaimAnimation() {

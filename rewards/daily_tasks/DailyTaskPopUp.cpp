@@ -418,15 +418,7 @@ Engine::Task<void> DailyTaskPopUp::OnClaim() {
 }
 
 Engine::Task<void> DailyTaskPopUp::RefreshWallet() {
-    if (const std::shared_ptr<MetaKit::EconomySystem> economy = _economySystem.Get()) {
-        co_await Engine::Owned(this, economy->RefreshAsync());
-    }
-    if (const std::shared_ptr<TembuPavro::Core::PavroSystem> ledger = _pavroSystem.Get()) {
-        co_await Engine::Owned(this, ledger->RefreshAsync());
-    }
-    if (QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance()) {
-        wallet->UpdateAllResourcesText();
-    }
+    co_await Engine::Owned(this, Effects::RefreshWallet(_economySystem.Get(), _pavroSystem.Get()));
 }
 
 Engine::Task<void> DailyTaskPopUp::GemAnimation() {
