@@ -474,27 +474,8 @@ void GamerRoad::ClaimAllFreeReward() {
 }
 
 Engine::Task<void> GamerRoad::ClaimAllFreeRewardAsync() {
-    // In row order, up to the first cell that cannot be claimed: the count then names the rows.
-    for (const Engine::Ref<GamerRoadItem>& cell : _freeRewardList) {
-        GamerRoadItem* const item = cell.Get();
-        if (item == nullptr || item->CurrentState() == GamerRoadItemState::Claimed) {
-            continue;
-        }
-        if (item->CurrentState() != GamerRoadItemState::CanClaimable) {
-            break;
-        }
-        item->ClaimReward(false).Forget();
-    }
-    PlayPopupSound(ButtonClickSound);
-    SaveData();
-    co_await Engine::Owned(this, RefreshList(true));
-    if (Engine::Button* const button = freeClaimButton.Get()) {
-        button->set_interactable(false);
-    }
-    SetShown(freeButtonWarningIcon, false);
-    SetShown(freeButtonTickIcon, true);
-    // Until the gamer road tutorial is part of the game every player counts as having completed it.
-    StartClose();
+    co_await Engine::Owned(this, ClaimTrackAsync(_freeRewardList, freeClaimButton.Get(),
+                                                 freeButtonWarningIcon, freeButtonTickIcon));
 }
 
 void GamerRoad::ClaimAllPremiumReward() {
@@ -502,12 +483,21 @@ void GamerRoad::ClaimAllPremiumReward() {
 }
 
 Engine::Task<void> GamerRoad::ClaimAllPremiumRewardAsync() {
-    PlayPopupSound(ButtonClickSound);
     if (!_hasGamerRoadPass) {
+        PlayPopupSound(ButtonClickSound);
         OpenShop();
         co_return;
     }
-    for (const Engine::Ref<GamerRoadItem>& cell : _premiumRewardList) {
+    co_await Engine::Owned(this, ClaimTrackAsync(_premiumRewardList, premiumClaimButton.Get(),
+                                                 premiumButtonWarningIcon, premiumButtonTickIcon));
+}
+
+Engine::Task<void> GamerRoad::ClaimTrackAsync(const std::vector<Engine::Ref<GamerRoadItem>>& track,
+                                              Engine::Button*                                button,
+                                              const Engine::Ref<Engine::GameObject>&         warning,
+                                              const Engine::Ref<Engine::GameObject>&         tick) {
+    // In row order, up to the first cell that cannot be claimed: the count then names the rows.
+    for (const Engine::Ref<GamerRoadItem>& cell : track) {
         GamerRoadItem* const item = cell.Get();
         if (item == nullptr || item->CurrentState() == GamerRoadItemState::Claimed) {
             continue;
@@ -517,13 +507,16 @@ Engine::Task<void> GamerRoad::ClaimAllPremiumRewardAsync() {
         }
         item->ClaimReward(false).Forget();
     }
+    PlayPopupSound(ButtonClickSound);
     SaveData();
+    const Engine::Ref<Engine::Button> buttonRef(button);
     co_await Engine::Owned(this, RefreshList(true));
-    if (Engine::Button* const button = premiumClaimButton.Get()) {
-        button->set_interactable(false);
+    if (Engine::Button* const live = buttonRef.Get()) {
+        live->set_interactable(false);
     }
-    SetShown(premiumButtonWarningIcon, false);
-    SetShown(premiumButtonTickIcon, true);
+    SetShown(warning, false);
+    SetShown(tick, true);
+    // Until the gamer road tutorial is part of the game every player counts as having completed it.
     StartClose();
 }
 

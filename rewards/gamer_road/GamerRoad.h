@@ -117,6 +117,10 @@ public:
     Engine::Task<void> ClaimAllFreeRewardAsync();
     void               ClaimAllPremiumReward();
     Engine::Task<void> ClaimAllPremiumRewardAsync();
+    // Claims `track`'s reachable cells in row order, saves, redraws and closes the road.
+    Engine::Task<void> ClaimTrackAsync(const std::vector<Engine::Ref<GamerRoadItem>>& track,
+                                       Engine::Button* button, const Engine::Ref<Engine::GameObject>& warning,
+                                       const Engine::Ref<Engine::GameObject>& tick);
     void               PurchaseButton();
     void               OpenInfoButton();
     void               CloseInfoButton();
