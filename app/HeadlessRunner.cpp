@@ -16,6 +16,8 @@
 #include "ledger/entities/PavroManager.h"
 #include "platform/backend/BackendServer.h"
 #include "platform/backend/Endpoints.h"
+#include "platform/backend/InProcessTransport.h"
+#include "platform/backend/services/liveops/LocalServiceTransport.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/CredentialStore.h"
 #include "platform/engine/DateTime.h"
@@ -73,6 +75,20 @@ namespace ArcadeCentre {
 namespace {
 
 namespace fs = std::filesystem;
+
+// ---- Shutting down ----------------------------------------------------------------------------
+
+// The most frames a run steps after the quit for its last service calls to arrive.
+constexpr int kShutDownFrameLimit = 120;
+
+// Requests still on their way to the embedded backend or the live-ops service.
+size_t ServiceCallsInFlight(const MetaKit::EmbeddedServices* services) {
+    if (services == nullptr) {
+        return 0;
+    }
+    return (services->Transport() != nullptr ? services->Transport()->InFlightCount() : 0) +
+           (services->LiveOpsTransport() != nullptr ? services->LiveOpsTransport()->InFlightCount() : 0);
+}
 
 // ---- The calendar file ------------------------------------------------------------------------
 
@@ -993,6 +1009,12 @@ int HeadlessRunner::ShutDown() {
         // (the value of the tokens left on the floor, among others) is kept at a run's end too.
         Engine::Runtime::SendApplicationPause(true);
         Engine::Runtime::SendApplicationQuit();
+        // What the quit sends (the analytics catalogue's "gameClosed" among it) reaches its service
+        // a scheduler pass later: the run steps on until nothing is on its way, within a limit.
+        for (int frame = 0; frame < kShutDownFrameLimit && ServiceCallsInFlight(run.services.get()) > 0;
+             ++frame) {
+            Engine::Runtime::Step(_options.frameSeconds);
+        }
         if (run.input != nullptr) {
             for (const std::string& missed : run.input->missedSteps()) {
                 Fail(fmt::format("the input script stopped at {}", missed));
