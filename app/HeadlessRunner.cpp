@@ -315,8 +315,8 @@ std::string ReportPathProblem(const std::string& reportPath, const std::string& 
 // ---- What the run prints as it goes ----------------------------------------------------------
 
 // Prints each global system's initialisation in container order as it happens, and the ones that
-// failed once the container has walked them all; then hands over the failures of the container's
-// failure step.
+// failed or stayed uninitialised once the container has walked them all; then hands over the failures of the
+// container's failure step.
 class SystemsReporter {
 public:
     // True once, in the poll where the container finished its walk.
@@ -337,9 +337,17 @@ public:
         if (!container.IsInitialized()) {
             return false;
         }
+        // A system that stays uninitialised without a recorded failure (a service that is not
+        // available on this device) did not fail.
+        const auto& failures = container.InitializationFailures();
         for (; _printed < systems.size(); ++_printed) {
-            fmt::print("system {}: {}\n", systems[_printed]->Name(),
-                       systems[_printed]->IsInitialized() ? "initialised" : "failed");
+            const std::string name = systems[_printed]->Name();
+            const bool        failed = std::any_of(failures.begin(), failures.end(),
+                                                   [&name](const auto& failure) { return failure.system == name; });
+            fmt::print("system {}: {}\n", name,
+                       systems[_printed]->IsInitialized() ? "initialised"
+                       : failed                           ? "failed"
+                                                          : "not initialised");
         }
         _done = true;
         return true;
@@ -506,7 +514,7 @@ std::string UnknownField(const Engine::InputScript& script, const nlohmann::json
         }
     }
     for (const Engine::InputRule& rule : script.rules()) {
-        if (!rule.field.empty() && !report.contains(rule.field)) {
+        if (!rule.field.empty() && !ReportHasField(report, rule.field)) {
             return fmt::format("entry {} when_popup: no report field '{}'", rule.entry, rule.field);
         }
     }

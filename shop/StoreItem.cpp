@@ -25,6 +25,7 @@
 #include "platform/kit/systems/EconomySystem.h"
 #include "platform/kit/systems/EnergiesSystem.h"
 #include "platform/kit/systems/Reward.h"
+#include "services/CloudAnalyticsSystem.h"
 #include "shop/ITransactionProcess.h"
 #include "shop/ShopItemContent.h"
 #include "shop/ShopReport.h"
@@ -151,8 +152,24 @@ StoreItem* StoreItem::SetDescription(std::string_view text) {
 }
 
 StoreItem* StoreItem::SetPrice(std::string_view price) {
+    const bool missing = price == MetaKit::EconomySystem::MissingPrice;
     if (Engine::TextLabel* const label = priceText.Get()) {
-        label->SetText(price == MetaKit::EconomySystem::MissingPrice ? std::string_view(BuyText) : price);
+        label->SetText(missing ? std::string_view(BuyText) : price);
+    }
+    if (missing) {
+        // The store could not price the item: the cloud service hears of it.
+        if (const auto cloud = KitSystem<CloudAnalyticsSystem>()) {
+            const auto economy = _economySystem.Get();
+            cloud
+                ->LogEventAsync(
+                    "store_cost_failed",
+                    {{"id", _storeItem.Id},
+                     {"sku", _storeItem.Cost.Sku},
+                     {"localizedProductPrice", std::string(price)},
+                     {"isEconomySystemInitialized",
+                      std::string(economy != nullptr && economy->IsInitialized() ? "True" : "False")}})
+                .Forget();
+        }
     }
     return this;
 }
@@ -388,11 +405,18 @@ Engine::Task<void> StoreItem::AfterPurchase() {
 Engine::Dictionary<std::string, int64_t>
 StoreItem::RushMilestoneCounts(const MetaKit::Achievement&                       rush,
                                const std::function<int32_t(const std::string&)>& levelOf) {
+    return RushMilestoneCounts(rush, FirstDayRushPurchaseId, FirstDayRushItemId, levelOf);
+}
+
+Engine::Dictionary<std::string, int64_t>
+StoreItem::RushMilestoneCounts(const MetaKit::Achievement& rush, const std::string& purchaseAchievementId,
+                               const std::string&                                achievementId,
+                               const std::function<int32_t(const std::string&)>& levelOf) {
     Engine::Dictionary<std::string, int64_t> counts;
-    counts.Add(FirstDayRushPurchaseId, 1);
+    counts.Add(purchaseAchievementId, 1);
     const int milestones = rush.SubAchievements.Count();
     for (int i = 1; i <= milestones; ++i) {
-        const std::string              id = fmt::format(MilestoneIdFormat, i);
+        const std::string              id = fmt::format("{0}_{1}", achievementId, i);
         const MetaKit::SubAchievement& milestone = rush.SubAchievements.At(id);
         const std::string&             entity = milestone.AdditionalProperties.At(MilestoneEntityKey);
         const std::string&             levelText = milestone.AdditionalProperties.At(MilestoneLevelKey);

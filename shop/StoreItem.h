@@ -112,6 +112,12 @@ public:
     static Engine::Dictionary<std::string, int64_t>
     RushMilestoneCounts(const MetaKit::Achievement&                       rush,
                         const std::function<int32_t(const std::string&)>& levelOf);
+    // The same credit for a rush card with ids of its own: `purchaseAchievementId` and each
+    // milestone "<achievementId>_<i>".
+    static Engine::Dictionary<std::string, int64_t>
+    RushMilestoneCounts(const MetaKit::Achievement& rush, const std::string& purchaseAchievementId,
+                        const std::string&                                achievementId,
+                        const std::function<int32_t(const std::string&)>& levelOf);
 
     // Whether some card's purchase is running now.
     static bool IsPurchaseRunning();

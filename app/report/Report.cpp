@@ -6,7 +6,10 @@
 #include "app/report/BoosterSection.h"
 #include "app/report/CenterEnergySection.h"
 #include "app/report/CentreSection.h"
+#include "app/report/CloudServicesSection.h"
 #include "app/report/DailyRewardSection.h"
+#include "app/report/DailyTaskSection.h"
+#include "app/report/FirstDayShopSection.h"
 #include "app/report/FrameworkCharactersSection.h"
 #include "app/report/FrameworkCustomersSection.h"
 #include "app/report/FrameworkDevicesSection.h"
@@ -15,6 +18,7 @@
 #include "app/report/FrameworkSection.h"
 #include "app/report/FrameworkStockSection.h"
 #include "app/report/FrameworkWorkersSection.h"
+#include "app/report/GamerRoadSection.h"
 #include "app/report/GatchaSection.h"
 #include "app/report/HudSection.h"
 #include "app/report/LeaderboardSection.h"
@@ -32,6 +36,8 @@
 
 #include "centre/CentreRunCounters.h"
 #include "foundation/startup/GameCoordinator.h"
+#include "platform/sdk/attribution/AttributionPlatform.h"
+#include "platform/sdk/cloudanalytics/CloudAnalyticsPlatform.h"
 #include "progression/ProgressionReport.h"
 #include "progression/boosters/BoosterReport.h"
 #include "rewards/achievements/AchievementReport.h"
@@ -86,6 +92,10 @@ constexpr Section kSections[] = {
     AchievementSection,
     ShopSection,
     NavigationAndGiftSection,
+    DailyTaskSection,
+    GamerRoadSection,
+    FirstDayShopSection,
+    CloudServicesSection,
 };
 // clang-format on
 
@@ -181,6 +191,8 @@ void StartRunFigures() {
     Managers::AchievementReport::Reset();
     QuorVella::Scripts::Core::UI::ShopRunFigures::Reset();
     QuorVella::ShopRunCounters::Reset();
+    Sdk::CloudAnalyticsPlatform::Reset();
+    Sdk::AttributionPlatform::Reset();
 }
 
 namespace {

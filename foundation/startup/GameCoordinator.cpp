@@ -43,6 +43,10 @@
 #include "platform/kit/systems/InventorySystem.h"
 #include "platform/kit/systems/ProgressionSystem.h"
 #include "platform/kit/systems/StoreType.h"
+#include "platform/sdk/attribution/AttributionPlatform.h"
+#include "platform/sdk/cloudanalytics/CloudAnalyticsPlatform.h"
+#include "services/AttributionSystem.h"
+#include "services/CloudAnalyticsSystem.h"
 #include "services/CustomGameAnalyticsSystem.h"
 
 #include <algorithm>
@@ -163,7 +167,10 @@ Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> GameCoordinator::Create
     _googlePlaySystem = googlePlaySystem;
     container->Add(std::move(googlePlaySystem));
 
-    // 9. (Cloud analytics joins here with its system.)
+    // 9. Cloud analytics, first of the outside services: everything that reports to it comes later.
+    _cloudAnalyticsSystem = std::make_shared<CloudAnalyticsSystem>(
+        _logger, CloudAnalyticsFetchIntervalSeconds, CloudAnalyticsSystem::DefaultRemoteConfigFilename);
+    container->Add(_cloudAnalyticsSystem);
 
     // 10. The backend, signed in by Authorizer while it initialises. The authorizers hold the
     // coordinator weakly: the container may outlive it.
@@ -181,7 +188,14 @@ Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> GameCoordinator::Create
                                                               std::move(backendAuthorizer), backendProbe);
     container->Add(_backendSystem);
 
-    // 11. (Attribution joins here with its system.)
+    // 11. Attribution, started for the backend user that step 10 signs in.
+    _attributionSystem =
+        std::make_shared<AttributionSystem>(_backendSystem, _logger, environment.AttributionAppTokenAndroid,
+                                            configuration->ActiveEnvironment == DevelopmentEnvironment::Prod
+                                                ? Sdk::AttributionEnvironment::Production
+                                                : Sdk::AttributionEnvironment::Sandbox,
+                                            Sdk::AttributionLogLevel::Info, false, false, true);
+    container->Add(_attributionSystem);
 
     // 12. The live-ops service, signed in by LiveOpsAuthorizer once the backend knows the user.
     auto liveOpsAuthorizer = std::make_shared<MetaKit::FunctionLiveOpsAuthorizer>(
@@ -199,8 +213,8 @@ Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> GameCoordinator::Create
 
     // 13. The analytics catalogue, once every service it reports to is built.
     // CustomGameAnalyticsSystem(live-ops, cloud analytics, attribution, logger)
-    _customGameAnalyticsSystem =
-        std::make_shared<CustomGameAnalyticsSystem>(_liveOpsSystem, nullptr, nullptr, _logger);
+    _customGameAnalyticsSystem = std::make_shared<CustomGameAnalyticsSystem>(
+        _liveOpsSystem, _cloudAnalyticsSystem, _attributionSystem, _logger);
     container->Add(_customGameAnalyticsSystem);
 
     // 14. The scene system knows the current map before anything that saves is built.
@@ -288,18 +302,51 @@ Engine::Task<void> GameCoordinator::SystemsInitializeCompleted() {
     // 1. The signed-in player is the user of every analytics system.
     container->Analytics().SetUser(_backendSystem);
 
-    // 3. The live-ops properties of this start. (2 and 4-6, the cloud-analytics and attribution
-    // identities, join with their systems.)
+    // 2.
+    _cloudAnalyticsSystem->SetUserProperty("build_number", std::to_string(configuration.BuildNumber));
+
+    // 3. The live-ops properties of this start.
     MetaKit::LiveOpsPropertyMap properties;
     properties["appVersion"] = configuration.ClientVersion;
     properties["buildNumber"] = std::to_string(configuration.BuildNumber);
+
+    // 4. The cloud service's installation id, when it has one, in both services.
+    Engine::Task<std::string> installation = Sdk::CloudAnalyticsPlatform::GetInstallationIdAsync();
+    const std::string         installationId = co_await Engine::Owned(this, installation);
+    token.ThrowIfCancellationRequested();
+    if (!installationId.empty()) {
+        _cloudAnalyticsSystem->SetUserProperty(CloudInstallationIdCloudKey, installationId);
+        properties[CloudInstallationIdLiveOpsKey] = installationId;
+    }
+
+    // 5. Every attribution callback names the backend user. Without a backend session there is
+    // none, and nothing after this step can be done for the player.
+    const std::string userId = _backendSystem->UserId();
+    if (userId.empty()) {
+        throw Engine::InvalidOperationException(
+            "The start-up's completion steps stop: the backend system is not signed in, so there is no "
+            "user id for the attribution service, the inventory or the live-ops properties.");
+    }
+    _attributionSystem->AddGlobalCallbackParameter(AttributionSystem::UserIdParameter, userId);
+
+    // 6. The advertising id arrives whenever the service has it; nothing waits for it.
+    const Engine::Ref<GameCoordinator> self(this);
+    _attributionSystem->GetAdID([self](std::string adId) {
+        if (GameCoordinator* const coordinator = self.Get()) {
+            coordinator->SetAttributionAdId(std::move(adId));
+        }
+    });
 
     // 7-9. What the player owns.
     Engine::Task<void> refreshInventory = _inventorySystem->RefreshAsync();
     co_await Engine::Owned(this, refreshInventory);
     token.ThrowIfCancellationRequested();
-    properties["noAdsOwned"] = TrueFalse(Owns(_inventorySystem->Items(), "no_ads"));
-    properties["robotOwned"] = TrueFalse(Owns(_inventorySystem->Items(), "robot_helper"));
+    const char* const noAdsOwned = TrueFalse(Owns(_inventorySystem->Items(), "no_ads"));
+    _cloudAnalyticsSystem->SetUserProperty("no_ads_owned", noAdsOwned);
+    properties["noAdsOwned"] = noAdsOwned;
+    const char* const robotOwned = TrueFalse(Owns(_inventorySystem->Items(), "robot_helper"));
+    _cloudAnalyticsSystem->SetUserProperty("robot_owned", robotOwned);
+    properties["robotOwned"] = robotOwned;
 
     // 10.
     Engine::Task<void> update = _liveOpsSystem->UpdatePropertiesAsync({}, properties, true);
@@ -334,6 +381,20 @@ Engine::Task<void> GameCoordinator::SystemsInitializeCompleted() {
         token.ThrowIfCancellationRequested();
     }
     _completionStepsDone = true;
+}
+
+void GameCoordinator::SetAttributionAdId(std::string adId) {
+    if (adId.empty()) {
+        return;
+    }
+    if (_cloudAnalyticsSystem) {
+        _cloudAnalyticsSystem->SetUserProperty(AttributionIdCloudKey, adId);
+    }
+    if (_liveOpsSystem) {
+        MetaKit::LiveOpsPropertyMap custom;
+        custom[AttributionIdLiveOpsKey] = std::move(adId);
+        _liveOpsSystem->UpdatePropertiesAsync({}, std::move(custom), true).Forget();
+    }
 }
 
 // ---- sign-in ----
@@ -452,13 +513,24 @@ GameCoordinator::LiveOpsAuthorizer(std::shared_ptr<MetaKit::LiveOpsClient> clien
     defaultProperties["version"] = configuration.ClientVersion;
     defaultProperties["platform"] = std::string(Engine::ToString(Engine::Application::platform()));
     defaultProperties["language"] = std::string(Engine::ToString(Engine::Application::systemLanguage()));
-    // (The advertising id joins the properties with the attribution system.)
+    // The advertising id counts only when the service answers before the request is built; one
+    // that comes later adds nothing.
+    MetaKit::LiveOpsPropertyMap customProperties;
+    if (_attributionSystem) {
+        const auto arrived = std::make_shared<std::string>();
+        _attributionSystem->GetAdID([arrived](std::string adId) { *arrived = std::move(adId); });
+        if (!arrived->empty()) {
+            defaultProperties[AdMeasurementPartnerIdKey] = *arrived;
+            customProperties[AttributionIdLiveOpsKey] = *arrived;
+        }
+    }
     const std::string userId = _backendSystem ? _backendSystem->UserId() : std::string();
     if (userId.empty()) {
         throw Engine::InvalidOperationException(
             "The live-ops sign-in needs the backend user id, and the backend system is not signed in.");
     }
-    return client->AuthenticateAsync(userId, std::move(defaultProperties), {}, destroyCancellationToken());
+    return client->AuthenticateAsync(userId, std::move(defaultProperties), std::move(customProperties),
+                                     destroyCancellationToken());
 }
 
 Engine::Task<std::shared_ptr<MetaKit::Session>>

@@ -30,6 +30,8 @@ class SystemsContainer;
 
 namespace QuorVella {
 
+class AttributionSystem;
+class CloudAnalyticsSystem;
 class IGameCenterSignIn;
 class IStoreGamesSignIn;
 class NoConnectionPopUp;
@@ -63,12 +65,21 @@ public:
     static constexpr const char* LastActiveEnvironmentKey = "PPLastActiveEnv";
     // The session-recording sampling number, 1 to 99, drawn once per device.
     static constexpr const char* SessionRecordingSampleKey = "SessionRecordingSampleNumber";
+    // The user properties that carry the cloud-analytics installation id and the attribution
+    // advertising id, one key in each service, and the live-ops sign-in's property of that id.
+    static constexpr const char* CloudInstallationIdCloudKey = "cloud_installation_id";
+    static constexpr const char* CloudInstallationIdLiveOpsKey = "cloudInstallationId";
+    static constexpr const char* AttributionIdCloudKey = "attribution_id";
+    static constexpr const char* AttributionIdLiveOpsKey = "attributionId";
+    static constexpr const char* AdMeasurementPartnerIdKey = "adMeasurementPartnerId";
     // The systems container's application label.
     static constexpr const char* ApplicationLabel = "ArcadeCentre";
 
     static constexpr int BackendProbeIntervalSeconds = 60;
     static constexpr int BackendProbeRetries = 4;
     static constexpr int TargetFrameRate = 60;
+    // How old cached cloud remote configuration may be before a fetch asks again (12 hours).
+    static constexpr double CloudAnalyticsFetchIntervalSeconds = 43200;
     // The periodic save's interval, as the save system is given it (nothing starts that loop).
     static constexpr int32_t AutoSaveInterval = 60000;
 
@@ -101,6 +112,10 @@ public:
     ConflictSessionSelection(std::shared_ptr<MetaKit::BackendClient> client,
                              std::shared_ptr<MetaKit::Session>       active,
                              std::shared_ptr<MetaKit::Session>       cloud);
+
+    // The attribution advertising id's callback of the completion steps: a non-empty id becomes a
+    // cloud-analytics user property and a live-ops custom property (sent, not awaited).
+    void SetAttributionAdId(std::string adId);
 
     // True when this start's sign-in created the backend account.
     bool AccountCreated() const { return _accountCreated; }
@@ -145,7 +160,9 @@ private:
 
     std::shared_ptr<MetaKit::ILogger>         _logger;
     std::shared_ptr<ResourcesSystem>          _resourcesSystem;
+    std::shared_ptr<CloudAnalyticsSystem>     _cloudAnalyticsSystem;
     std::shared_ptr<MetaKit::BackendSystem>   _backendSystem;
+    std::shared_ptr<AttributionSystem>        _attributionSystem;
     std::shared_ptr<MetaKit::LiveOpsSystem>   _liveOpsSystem;
     std::shared_ptr<MetaKit::InventorySystem> _inventorySystem;
     std::shared_ptr<SaveSystem>               _saveSystem;

@@ -30,6 +30,7 @@ struct ApplicationState {
     NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     bool                isFocused = true;
     bool                runInBackground = false;
+    bool                isEditor = false;
 };
 
 ApplicationState& State() {
@@ -206,7 +207,11 @@ void Application::SetPlatform(RuntimePlatform value) {
     State().platform = value;
 }
 bool Application::isEditor() {
-    return false;
+    return State().isEditor;
+}
+
+void Application::SetIsEditor(bool value) {
+    State().isEditor = value;
 }
 
 std::string Application::version() {

@@ -90,8 +90,10 @@ public:
 
     static RuntimePlatform platform();
     static void            SetPlatform(RuntimePlatform value);
-    // Always false: there is no editor around the headless game.
+    // False: there is no editor around the headless game. Tests set it to run the game as the
+    // editor would; ResetForTests clears it.
     static bool isEditor();
+    static void SetIsEditor(bool value);
 
     static std::string version();
     static void        SetVersion(std::string value);

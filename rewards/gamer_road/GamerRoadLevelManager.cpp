@@ -20,9 +20,13 @@
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/tween/UiShortcuts.h"
 #include "rewards/achievements/AchievementManager.h"
+#include "rewards/gamer_road/GamerRoad.h"
 
+#include <exception>
 #include <string>
 #include <utility>
+
+#include <fmt/format.h>
 
 namespace QuorVella {
 
@@ -33,6 +37,7 @@ GamerRoadLevelManager::~GamerRoadLevelManager() = default;
 
 void GamerRoadLevelManager::Reflect(Engine::Fields& fields) {
     LevelManager::Reflect(fields);
+    fields.Field("gamerRoad", gamerRoad);
     fields.Field("gamerRoadTokenSprite", gamerRoadTokenSprite);
     fields.Field("gamerRoadFilledButton", gamerRoadFilledButton);
     fields.Field("gamerRoadButtonLevelText", gamerRoadButtonLevelText);
@@ -48,6 +53,28 @@ void GamerRoadLevelManager::Create() {
             "and keeps nothing.");
     }
     LevelManager::Create();
+    InitializeGamerRoad().Forget();
+}
+
+Engine::Task<void> GamerRoadLevelManager::InitializeGamerRoad() {
+    GamerRoad* const road = gamerRoad.Get();
+    if (road == nullptr) {
+        co_return;
+    }
+    road->SetUp();
+    try {
+        co_await Engine::Owned(this, road->Initialize());
+    } catch (const Engine::OperationCanceledException&) {
+        co_return;
+    } catch (const std::exception& error) {
+        Engine::Debug::LogError(fmt::format(
+            "GamerRoadLevelManager: the gamer road could not be built ({}); it is built when it is opened.",
+            error.what()));
+        co_return;
+    }
+    if (const GamerRoad* const built = gamerRoad.Get()) {
+        SetWarningSign(built->HasClaimableItem());
+    }
 }
 
 void GamerRoadLevelManager::OnEnable() {

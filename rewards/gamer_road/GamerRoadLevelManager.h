@@ -22,6 +22,7 @@ class TextLabel;
 
 namespace QuorVella {
 
+class GamerRoad;
 class SaveSystem;
 class SavedData;
 
@@ -31,6 +32,9 @@ class SavedData;
 // ("GamerRoadLevel", "GamerRoadCoinCount"), so they carry across maps and restarts; after the
 // last launch of an award the backend save is requested. Each level-up switches the warning sign
 // on and is reported to the achievement bridge.
+//
+// When it is created it also builds the gamer road popup (gamerRoad) and sets the warning sign
+// from it; without a popup the level bar works alone.
 //
 // Stars that are still waiting or flying when the component goes (the map is left) are added to
 // the saved total then; the next creation levels up with them.
@@ -82,6 +86,10 @@ public:
     // position, only while the HUD's gamer road button is active.
     static void RaiseGainExp(int32_t amount, const glm::vec3& position);
 
+    // The popup's set-up and build, then the warning sign from it (creation steps 3 and 4).
+    Engine::Task<void> InitializeGamerRoad();
+
+    Engine::Ref<GamerRoad>          gamerRoad;  // the pass popup, may be absent
     std::shared_ptr<Engine::Sprite> gamerRoadTokenSprite;
     Engine::Ref<Engine::Image>      gamerRoadFilledButton;
     Engine::Ref<Engine::TextLabel>  gamerRoadButtonLevelText;

@@ -7,6 +7,7 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "rewards/gamer_road/GamerRoad.h"
 #include "shop/hud/ResourceUIUpdate.h"
 
 #include <memory>
@@ -120,9 +121,18 @@ void Resources::PopUpOnHideHandler(const std::any& eventData) {
     if (!eventData.has_value()) {
         return;
     }
-    // The two popups whose close reveals the player-coin counter join here as they come: the
-    // skins-and-abilities popup (reveal when the counter is hidden) and the gamer road popup
-    // (reveal with at least one player coin). Every other popup reveals nothing.
+    // The skins-and-abilities popup (reveal when the counter is hidden) joins here as it comes.
+    // Every other popup reveals nothing.
+    const auto* const popup = std::any_cast<QuorVella::Scripts::Core::UI::AbstractPopup*>(&eventData);
+    if (popup == nullptr || *popup == nullptr) {
+        return;
+    }
+    if (dynamic_cast<const QuorVella::GamerRoad*>(*popup) != nullptr) {
+        const CurrencyManager* const wallet = CurrencyManager::Instance();
+        if (wallet != nullptr && wallet->GetPlayerCoinAmount() >= 1) {
+            RevealPlayerCoinCounter();
+        }
+    }
 }
 
 void Resources::OnTutorialCompletedHandler(const std::any& eventData) {

@@ -49,6 +49,12 @@ const std::vector<std::string> kMapComponents = {
     "StoreOpener", "TemporaryTokenHelperBoost", "TemporaryTokenHelperNpc", "TextUpdate", "TimerUI", "Token",
     "TokenCollectPopup", "TokenCollector", "TokenExchange", "TokenLimitChecker", "TokenManager",
     "TokensBeginningOfMaps", "TopBarFadeBgManager", "VendingMachines", "ZoneOpener",
+    // the daily tasks: the manager, its icons, the popup and its row template
+    "DailyTaskManager", "DailyTaskProperties", "DailyTaskPopUp", "DailyTaskItem",
+    // the gamer road pass: its popup, rows, cells and countdown
+    "DiscountTimer", "GamerRoad", "GamerRoadItem", "GamerRoadReward",
+    // the first-day shop with its rush card and HUD button, and the timed offer's popup
+    "FirstDayRush", "FirstDayRushReward", "FirstDayShop", "FirstDayShopButton", "OfferPopup",
     // the walkable floor that joins the entrance, the queue, the seats and the exchange
     "NavMeshSurface"};
 

@@ -94,6 +94,7 @@ TEST(FirstDayTest, ANewGamePlaysItsFirstDayToItsResultsAndTheWalletAgreesWithThe
     EXPECT_EQ(report["hud"]["cash"], QuorVella::Scripts::Areas::Interfaces::IUITextUpdate::ShortTheMoneyText(
                                          report["cash"].get<double>()));
     EXPECT_EQ(report["shop_button"], true);
+    EXPECT_EQ(report["first_day_shop"], false);  // the first day is not offered before pc_map01_03
 }
 
 // The same seed and script on two new data folders play the same game.

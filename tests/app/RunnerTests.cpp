@@ -195,7 +195,7 @@ TEST(HeadlessRunnerTest, AFirstRunCreatesTheAccountAndASecondRestoresIt) {
     EXPECT_EQ(first["systems"][0]["name"], "CheckNetworkSystem");
     EXPECT_EQ(first["systems"][1]["name"], "ResourcesSystem");
     EXPECT_EQ(first["systems"][2]["name"], "GooglePlaySystem");
-    EXPECT_EQ(first["systems"][3]["name"], "BackendSystem");
+    EXPECT_EQ(first["systems"][3]["name"], "CloudAnalyticsSystem");
     // The map announced itself ready with the entities its document places.
     EXPECT_TRUE(second["map_ready"].get<bool>());
     EXPECT_GT(second["entities"].get<int>(), 0);

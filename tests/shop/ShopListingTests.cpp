@@ -10,9 +10,11 @@
 #include "platform/engine/ui/layout/GridLayoutGroup.h"
 #include "platform/engine/ui/layout/VerticalLayoutGroup.h"
 #include "platform/kit/systems/EconomyStoreItem.h"
+#include "platform/sdk/cloudanalytics/CloudAnalyticsPlatform.h"
 #include "shop/ShopItemContent.h"
 #include "tests/shop/ShopFixture.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -234,6 +236,17 @@ TEST_F(ShopListing, MissingPriceReadsBuy) {
     shop->ListStoreItems(items, shop->BuildCategories(&record));
     ASSERT_NE(Card("p"), nullptr);
     EXPECT_EQ(Card("p")->priceText->text(), "Buy");
+    // The cloud service hears of the missing price.
+    const auto& events = Sdk::CloudAnalyticsPlatform::Events();
+    const auto  failed = std::find_if(events.begin(), events.end(), [](const Sdk::AnalyticsEvent& event) {
+        return event.Name == "store_cost_failed";
+    });
+    ASSERT_NE(failed, events.end());
+    const std::vector<Sdk::AnalyticsParameter> expected = {{"id", "p"},
+                                                           {"sku", items[0].Cost.Sku},
+                                                           {"localizedProductPrice", "???"},
+                                                           {"isEconomySystemInitialized", "True"}};
+    EXPECT_EQ(failed->Parameters, expected);
 }
 
 }  // namespace

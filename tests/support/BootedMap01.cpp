@@ -32,7 +32,9 @@ namespace TestSupport {
 
 BootedMap01::BootedMap01() : BootedMap01("map01") {}
 
-BootedMap01::BootedMap01(const std::string& mapId) {
+BootedMap01::BootedMap01(const std::string& mapId) : BootedMap01(mapId, [] {}) {}
+
+BootedMap01::BootedMap01(const std::string& mapId, const std::function<void()>& onMapLoaded) {
     namespace fs = std::filesystem;
     const fs::path content(ARCADE_CONTENT_DIR);
     MetaKit::MetaKitCoordinator::ResetInstanceForTests();
@@ -70,6 +72,12 @@ BootedMap01::BootedMap01(const std::string& mapId) {
     const Engine::ScopedSignalConnection readiness =
         TembuPavro::Core::PavroEvents::OnPavroManagerInitialized.SubscribeScoped(
             [&ready](TembuPavro::Core::PavroManager&) { ready = true; });
+    const Engine::ScopedSignalConnection loaded = Engine::SceneManager::sceneLoaded.SubscribeScoped(
+        [&mapId, &onMapLoaded](Engine::Scene scene, Engine::LoadSceneMode) {
+            if (scene.name() == mapId) {
+                onMapLoaded();
+            }
+        });
     Engine::SceneManager::LoadScene("boot");
     for (int frame = 0; frame < 60 * 60 && !ready; ++frame) {
         Engine::Runtime::Step(FrameSeconds);

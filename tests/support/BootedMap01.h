@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,9 @@ public:
 
     BootedMap01();
     explicit BootedMap01(const std::string& mapId);
+    // Runs `onMapLoaded` once the map's scene has loaded, before its first frame: after sign-in
+    // reset a new account's device preferences, so a preference the map reads as it starts holds.
+    BootedMap01(const std::string& mapId, const std::function<void()>& onMapLoaded);
     ~BootedMap01();
     BootedMap01(const BootedMap01&) = delete;
     BootedMap01& operator=(const BootedMap01&) = delete;

@@ -27,6 +27,8 @@
 #endif
 #if defined(ARCADE_LINKS_PLATFORM_SDK)
 #include "platform/sdk/ads/AdsPlatform.h"
+#include "platform/sdk/attribution/AttributionPlatform.h"
+#include "platform/sdk/cloudanalytics/CloudAnalyticsPlatform.h"
 #include "platform/sdk/haptics/HapticsPlatform.h"
 #include "platform/sdk/storegames/StoreGamesPlatform.h"
 #include "platform/sdk/storereview/StoreReviewPlatform.h"
@@ -85,6 +87,8 @@ void ResetGlobals() {
 #endif
 #if defined(ARCADE_LINKS_PLATFORM_SDK)
     Sdk::AdsPlatform::Reset();
+    Sdk::AttributionPlatform::Reset();
+    Sdk::CloudAnalyticsPlatform::Reset();
     Sdk::Haptics::HapticsPlatform::Reset();
     Sdk::StoreGamesPlatform::Reset();
     Sdk::StoreReviewPlatform::Reset();

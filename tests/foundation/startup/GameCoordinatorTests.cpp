@@ -53,10 +53,10 @@ TEST_F(GameCoordinatorTest, FirstStartCreatesTheAccountSignsInEverywhereAndStart
     // Every built system, in the order of the start-up list, initialised.
     EXPECT_EQ(SystemNames(*coordinator),
               (std::vector<std::string>{"CheckNetworkSystem", "ResourcesSystem", "GooglePlaySystem",
-                                        "BackendSystem", "LiveOpsSystem", "AnalyticsSystem", "SceneSystem",
-                                        "InventorySystem", "EnergiesSystem", "EconomySystem",
-                                        "ProgressionSystem", "PavroSystem", "Save System",
-                                        "Remote Config System", "AchievementsSystem"}));
+                                        "CloudAnalyticsSystem", "BackendSystem", "AttributionSystem",
+                                        "LiveOpsSystem", "AnalyticsSystem", "SceneSystem", "InventorySystem",
+                                        "EnergiesSystem", "EconomySystem", "ProgressionSystem", "PavroSystem",
+                                        "Save System", "Remote Config System", "AchievementsSystem"}));
     for (const auto& system : coordinator->Container()->Systems()) {
         EXPECT_TRUE(system->IsInitialized()) << system->Name();
     }

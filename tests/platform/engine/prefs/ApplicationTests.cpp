@@ -26,6 +26,7 @@ TEST_F(ApplicationTest, ResetPutsEveryValueBackToTheDeviceDefaults) {
     Application::SetInternetReachability(Engine::NetworkReachability::NotReachable);
     Application::SetFocused(false);
     Application::SetRunInBackground(true);
+    Application::SetIsEditor(true);
 
     Application::ResetForTests();
 
