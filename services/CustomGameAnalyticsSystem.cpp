@@ -7,8 +7,12 @@
 #include "platform/kit/core/ILogger.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/kit/liveops/LiveOpsSystem.h"
+#include "platform/sdk/attribution/AttributionPlatform.h"
+#include "platform/sdk/cloudanalytics/CloudAnalyticsPlatform.h"
 #include "progression/DayNightCycle.h"
 #include "services/AnalyticsSettings.h"
+#include "services/CloudAnalyticsSystem.h"
+#include "services/analytics/AnalyticsRunFigures.h"
 
 #include <exception>
 #include <utility>
@@ -111,6 +115,9 @@ void CustomGameAnalyticsSystem::Install() {
 
 void CustomGameAnalyticsSystem::AppLaunch() {
     LogEvent("gameOpened", "login", {});
+    if (std::optional<std::string> token = AttributionToken("AppLaunch")) {
+        TrackAttributionEvent(Sdk::AttributionEvent{std::move(*token)});
+    }
 }
 
 void CustomGameAnalyticsSystem::AppClosed() {
@@ -142,18 +149,46 @@ void CustomGameAnalyticsSystem::InAppPurchase(double amount, std::string currenc
     AnalyticsSystem::InAppPurchase(amount, currency, std::move(id), amountInUsd, productName,
                                    std::move(receiptInfo), std::move(sku), std::move(store), transactionId,
                                    std::move(signature), std::move(source));
+    if (std::optional<std::string> token = AttributionToken("InAppPurchase")) {
+        Sdk::AttributionEvent purchase{std::move(*token)};
+        purchase.SetRevenue(amount, std::move(currency));
+        purchase.TransactionId = std::move(transactionId);
+        purchase.ProductId = std::move(productName);
+        TrackAttributionEvent(purchase);
+    }
 }
 
 void CustomGameAnalyticsSystem::AdImpression(std::string adFormat, std::string adSource,
                                              std::string adPlatform, std::string adUnitName,
                                              std::string currency, double value, std::string placement) {
-    LogCustomLiveOpsEvent("adImpression", PropertyMap{{"adFormat", std::move(adFormat)},
-                                                      {"adSource", std::move(adSource)},
+    // Straight to the cloud service: its standard ad event takes the revenue as a number.
+    Sdk::CloudAnalyticsPlatform::LogEvent("ad_impression", {{"ad_format", adFormat},
+                                                            {"ad_source", adSource},
+                                                            {"ad_platform", adPlatform},
+                                                            {"ad_unit_name", adUnitName},
+                                                            {"currency", currency},
+                                                            {"value", value},
+                                                            {"placement", placement}});
+    ++Lirra::Analytics::AnalyticsRunFigures::Current().cloudEvents;
+    LogCustomLiveOpsEvent("adImpression", PropertyMap{{"adFormat", adFormat},
+                                                      {"adSource", adSource},
                                                       {"adPlatform", std::move(adPlatform)},
-                                                      {"adUnitName", std::move(adUnitName)},
+                                                      {"adUnitName", adUnitName},
                                                       {"currency", std::move(currency)},
                                                       {"amount", value},
-                                                      {"placement", std::move(placement)}});
+                                                      {"placement", placement}});
+    const QuorVella::AnalyticsSettings* const settings = Settings();
+    if (settings == nullptr) {
+        return;
+    }
+    Sdk::AttributionAdRevenue revenue;
+    revenue.Source = settings->adRevenueSource;
+    revenue.Revenue = value;
+    revenue.Currency = "USD";
+    revenue.Network = std::move(adSource);
+    revenue.AdUnit = std::move(adUnitName);
+    revenue.Placement = std::move(placement);
+    TrackAttributionAdRevenue(revenue);
 }
 
 // ---- devices, zones and progress ----
@@ -521,6 +556,6 @@ void CustomGameAnalyticsSystem::SetUserPropertyRobotOwner(bool hasRobot) {
 
 void CustomGameAnalyticsSystem::SetUserProperty(std::string liveOpsName, std::string cloudName,
                                                 std::string value) {
-    (void)cloudName;
-    UpdateLiveOpsProperty(std::move(liveOpsName), std::move(value));
+    UpdateLiveOpsProperty(std::move(liveOpsName), value);
+    _cloudAnalyticsSystem->SetUserProperty(std::move(cloudName), std::move(value));
 }

@@ -4,12 +4,17 @@
 #include "platform/engine/Text.h"
 #include "platform/engine/WallClock.h"
 #include "platform/engine/async/Task.h"
+#include "platform/kit/core/AbstractAnalyticsSystem.h"
 #include "platform/kit/core/ILogger.h"
 #include "platform/kit/liveops/LiveOpsRecords.h"
 #include "platform/kit/liveops/LiveOpsSystem.h"
+#include "platform/sdk/attribution/AttributionPlatform.h"
+#include "services/AttributionSystem.h"
+#include "services/CloudAnalyticsSystem.h"
 #include "services/analytics/AnalyticsRunFigures.h"
 
 #include <algorithm>
+#include <any>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -71,6 +76,30 @@ Engine::Task<void> UpdateLiveOpsPropertyAsync(std::shared_ptr<MetaKit::LiveOpsSy
     }
 }
 
+// The same, for the cloud analytics system: the values keep their types, and that system sends
+// each as its text.
+Engine::Task<void> SendCloudEventAsync(std::shared_ptr<QuorVella::CloudAnalyticsSystem> cloud,
+                                       std::shared_ptr<MetaKit::ILogger> logger, std::string name,
+                                       MetaKit::AnalyticsParameters parameters) {
+    std::exception_ptr failure;
+    try {
+        Engine::Task<void> send = cloud->LogEventAsync(name, std::move(parameters));
+        co_await send;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        logger->Error("{0}: the cloud analytics event '{1}' was not sent and is dropped: {2}",
+                      AnalyticsSystem::SystemName, name, FailureText(failure));
+        co_return;
+    }
+    ++AnalyticsRunFigures::Current().cloudEvents;
+}
+
+std::any AsParameter(const PropertyValue& value) {
+    return std::visit([](const auto& held) { return std::any(held); }, value);
+}
+
 }  // namespace
 
 AnalyticsSystem::AnalyticsSystem(std::shared_ptr<MetaKit::LiveOpsSystem>          liveOpsSystem,
@@ -79,9 +108,11 @@ AnalyticsSystem::AnalyticsSystem(std::shared_ptr<MetaKit::LiveOpsSystem>        
                                  std::shared_ptr<MetaKit::ILogger>                logger)
     : _liveOpsSystem(std::move(liveOpsSystem)), _cloudAnalyticsSystem(std::move(cloudAnalyticsSystem)),
       _attributionSystem(std::move(attributionSystem)), _logger(std::move(logger)) {
-    if (_liveOpsSystem == nullptr || _logger == nullptr) {
+    if (_liveOpsSystem == nullptr || _cloudAnalyticsSystem == nullptr || _attributionSystem == nullptr ||
+        _logger == nullptr) {
         throw Engine::ArgumentNullException(
-            "The analytics system needs the live-ops system and a logger: build it after both.");
+            "The analytics system needs the live-ops, cloud analytics and attribution systems and a logger: "
+            "build it after the three services.");
     }
 }
 
@@ -135,8 +166,33 @@ void AnalyticsSystem::LogCustomLiveOpsEvent(std::string                       ev
 }
 
 void AnalyticsSystem::LogCloudEvent(std::string eventName, const PropertyMap& properties) {
-    (void)eventName;
-    (void)properties;
+    MetaKit::AnalyticsParameters parameters;
+    for (const auto& [key, value] : properties) {
+        parameters.Add(key, AsParameter(value));
+    }
+    SendCloudEventAsync(_cloudAnalyticsSystem, _logger, std::move(eventName), std::move(parameters)).Forget();
+}
+
+void AnalyticsSystem::TrackAttributionEvent(const Sdk::AttributionEvent& event) {
+    try {
+        _attributionSystem->TrackEvent(event);
+    } catch (const std::exception& error) {
+        _logger->Error("{0}: the attribution event '{1}' was not sent and is dropped: {2}", SystemName,
+                       event.EventToken, error.what());
+        return;
+    }
+    ++AnalyticsRunFigures::Current().attributionEvents;
+}
+
+void AnalyticsSystem::TrackAttributionAdRevenue(const Sdk::AttributionAdRevenue& revenue) {
+    try {
+        _attributionSystem->TrackAdRevenue(revenue);
+    } catch (const std::exception& error) {
+        _logger->Error("{0}: the ad revenue of '{1}' was not reported and is dropped: {2}", SystemName,
+                       revenue.AdUnit, error.what());
+        return;
+    }
+    ++AnalyticsRunFigures::Current().attributionEvents;
 }
 
 void AnalyticsSystem::UpdateLiveOpsProperty(std::string key, std::string value) {

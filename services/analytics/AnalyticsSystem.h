@@ -18,6 +18,11 @@ class AttributionSystem;
 class CloudAnalyticsSystem;
 }  // namespace QuorVella
 
+namespace Sdk {
+struct AttributionAdRevenue;
+struct AttributionEvent;
+}  // namespace Sdk
+
 namespace Lirra::Analytics {
 
 // One value of an event's properties: a text, a 32-bit or 64-bit whole number (64-bit for time
@@ -37,7 +42,7 @@ class AnalyticsSystem {
 public:
     static constexpr const char* SystemName = "AnalyticsSystem";
 
-    // ArgumentNullException when the live-ops system or the logger is missing.
+    // ArgumentNullException when a collaborator is missing.
     AnalyticsSystem(std::shared_ptr<MetaKit::LiveOpsSystem>          liveOpsSystem,
                     std::shared_ptr<QuorVella::CloudAnalyticsSystem> cloudAnalyticsSystem,
                     std::shared_ptr<QuorVella::AttributionSystem>    attributionSystem,
@@ -91,6 +96,9 @@ protected:
     void LogCloudEvent(std::string eventName, const PropertyMap& properties);
     // One live-ops custom property, through a property update with recompute; not awaited.
     void UpdateLiveOpsProperty(std::string key, std::string value);
+    // One attribution event, or one ad-revenue report, handed to the attribution system.
+    void TrackAttributionEvent(const Sdk::AttributionEvent& event);
+    void TrackAttributionAdRevenue(const Sdk::AttributionAdRevenue& revenue);
 
     std::shared_ptr<MetaKit::LiveOpsSystem>          _liveOpsSystem;
     std::shared_ptr<QuorVella::CloudAnalyticsSystem> _cloudAnalyticsSystem;

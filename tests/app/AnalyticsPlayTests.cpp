@@ -32,7 +32,11 @@ TEST(AnalyticsPlayTest, TheFirstDayIsReportedFromTheInstallToTheCloseAndTheNextS
          {"tokenCashout", "transferMoney", "deviceUnlocked", "unlockProgression", "lostCustomer"}) {
         EXPECT_TRUE(Holds(names, name)) << name << " missing from " << day["analytics_names"];
     }
-    EXPECT_GT(day["analytics_events"]["live_ops"].get<int64_t>(), static_cast<int64_t>(names.size()));
+    // Every event but the install also reaches the cloud service; the launch also attribution.
+    const nlohmann::json& events = day["analytics_events"];
+    EXPECT_GT(events["live_ops"].get<int64_t>(), static_cast<int64_t>(names.size()));
+    EXPECT_EQ(events["cloud"].get<int64_t>(), events["live_ops"].get<int64_t>() - 1);
+    EXPECT_EQ(events["attribution"], 1);
 
     Engine::Application::ResetForTests();
     const nlohmann::json again = AppTests::PlayAndReadReport(AppTests::ShippedRun(folder, "", 10));
@@ -55,6 +59,7 @@ TEST(AnalyticsPlayTest, TheMapSwitcherReportsTheScreenViewOfTheMapItOpens) {
     EXPECT_TRUE(run["map_ready"].get<bool>());
     const auto names = run["analytics_names"].get<std::vector<std::string>>();
     EXPECT_TRUE(Holds(names, "screenViewed")) << run["analytics_names"];
+    EXPECT_EQ(run["user_properties"]["current_map"], "2");
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/WallClock.h"
 #include "platform/kit/core/MemoryLogger.h"
+#include "platform/sdk/attribution/AttributionPlatform.h"
+#include "platform/sdk/cloudanalytics/CloudAnalyticsPlatform.h"
 #include "progression/DayNightCycle.h"
 #include "services/AnalyticsSettings.h"
 #include "services/analytics/AnalyticsRunFigures.h"
+#include "services/analytics/CustomGameAnalyticsSystem.h"
 #include "tests/support/AnalyticsWorld.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TaskSupport.h"
@@ -66,13 +69,14 @@ struct Row {
     const char*                                     liveOps;
     const char*                                     cloud;  // "" when none is sent
     Properties                                      properties;
+    const char*                                     attribution = "";  // the token's setting; "": none
 };
 
 std::vector<Row> Rows() {
     using C = CustomGameAnalyticsSystem;
     return {
         {"Install", [](C& c) { c.Install(); }, "firstOpen", "", {}},
-        {"AppLaunch", [](C& c) { c.AppLaunch(); }, "gameOpened", "login", {}},
+        {"AppLaunch", [](C& c) { c.AppLaunch(); }, "gameOpened", "login", {}, "AppLaunch"},
         {"AppClosed", [](C& c) { c.AppClosed(); }, "gameClosed", "logout", {}},
         {"TutorialBegin",
          [](C& c) { c.TutorialBegin("MovementTutorial"); },
@@ -403,8 +407,11 @@ std::vector<Row> Rows() {
 }
 
 TEST_F(CatalogueTest, EveryOperationSendsItsEventWithItsKeysInOrderAndTheirTexts) {
+    const QuorVella::AnalyticsSettings settings = QuorVella::AnalyticsSettings::Load();
     for (const Row& row : Rows()) {
         SCOPED_TRACE(row.label);
+        const size_t cloudSeen = _world->Sent("cloud").size();
+        const size_t attributionSeen = _world->Sent("attribution").size();
         const size_t seen = _world->Sent("live_ops").size();
         row.call(Catalogue());
         const std::vector<SentAnalytics> arrived = LiveOpsSince(seen);
@@ -412,6 +419,23 @@ TEST_F(CatalogueTest, EveryOperationSendsItsEventWithItsKeysInOrderAndTheirTexts
         EXPECT_EQ(arrived[0].name, row.liveOps);
         EXPECT_EQ(arrived[0].properties, row.properties);
         EXPECT_FALSE(arrived[0].value.has_value());
+
+        const std::vector<SentAnalytics> cloud = _world->Sent("cloud");
+        if (std::string(row.cloud).empty()) {
+            EXPECT_EQ(cloud.size(), cloudSeen);
+        } else {
+            ASSERT_EQ(cloud.size(), cloudSeen + 1);
+            EXPECT_EQ(cloud.back().name, row.cloud);
+            EXPECT_EQ(cloud.back().properties, row.properties);
+        }
+        const std::vector<SentAnalytics> attribution = _world->Sent("attribution");
+        if (std::string(row.attribution).empty()) {
+            EXPECT_EQ(attribution.size(), attributionSeen);
+        } else {
+            ASSERT_EQ(attribution.size(), attributionSeen + 1);
+            EXPECT_EQ(attribution.back().name, "TrackEvent");
+            EXPECT_EQ(attribution.back().Token(), settings.TokenOf(row.attribution));
+        }
     }
 }
 
@@ -463,6 +487,13 @@ TEST_F(CatalogueTest, APurchaseSendsBothEventsWithTheUsdCentsAsTheSecondsValue) 
         EXPECT_EQ(arrived[1].name, "purchaseCompleted");
         EXPECT_EQ(arrived[1].properties, expected);
         EXPECT_EQ(arrived[1].value, std::optional<std::string>(purchase.cents));
+        // No cloud event; the attribution purchase in the purchase's own currency.
+        EXPECT_TRUE(_world->Sent("cloud").empty());
+        const auto attribution = _world->Sent("attribution");
+        ASSERT_FALSE(attribution.empty());
+        EXPECT_EQ(attribution.back().detail,
+                  QuorVella::AnalyticsSettings::Load().TokenOf("InAppPurchase").value_or("?") +
+                      " revenue=4.99 EUR transaction=tx-1 product=Gem Pack");
     }
 }
 
@@ -489,6 +520,22 @@ TEST_F(CatalogueTest, AnAdImpressionSendsTheRevenueAsAmount) {
                                                {"currency", "USD"},
                                                {"amount", "0.0125"},
                                                {"placement", "CashMultiplier"}}));
+    // The cloud service's own ad event, the revenue kept a number; the revenue to attribution.
+    ASSERT_EQ(Sdk::CloudAnalyticsPlatform::Events().size(), 1u);
+    const Sdk::AnalyticsEvent& cloud = Sdk::CloudAnalyticsPlatform::Events()[0];
+    EXPECT_EQ(cloud.Name, "ad_impression");
+    const std::vector<Sdk::AnalyticsParameter> expected{{"ad_format", std::string("REWARDED")},
+                                                        {"ad_source", std::string("SimNetwork")},
+                                                        {"ad_platform", std::string("AdMediation")},
+                                                        {"ad_unit_name", std::string("rv-unit")},
+                                                        {"currency", std::string("USD")},
+                                                        {"value", 0.0125},
+                                                        {"placement", std::string("CashMultiplier")}};
+    EXPECT_EQ(cloud.Parameters, expected);
+    ASSERT_EQ(Sdk::AttributionPlatform::AdRevenues().size(), 1u);
+    const Sdk::AttributionAdRevenue& revenue = Sdk::AttributionPlatform::AdRevenues()[0];
+    EXPECT_EQ(revenue, (Sdk::AttributionAdRevenue{"ad_mediation", 0.0125, "USD", "SimNetwork", "rv-unit",
+                                                  "CashMultiplier"}));
 }
 
 TEST_F(CatalogueTest, UserPropertiesSetOneLiveOpsCustomPropertyEach) {
@@ -502,6 +549,12 @@ TEST_F(CatalogueTest, UserPropertiesSetOneLiveOpsCustomPropertyEach) {
         {"noAdsOwned", "True"}, {"robotOwned", "False"}, {"currentMap", "2"}};
     EXPECT_EQ(properties->Custom, expected);
     EXPECT_TRUE(_world->Sent("live_ops").empty()) << "a property is no event";
+    const Engine::Dictionary<std::string, std::string> cloud{
+        {"no_ads_owned", "True"}, {"robot_owned", "False"}, {"current_map", "2"}};
+    EXPECT_EQ(Sdk::CloudAnalyticsPlatform::UserProperties().Keys(), cloud.Keys());
+    for (const auto& [key, value] : cloud) {
+        EXPECT_EQ(Sdk::CloudAnalyticsPlatform::UserProperties().GetValueOrDefault(key), value) << key;
+    }
 }
 
 TEST_F(CatalogueTest, ASendThatFailsIsLoggedOnceAndDroppedWhileTheNextOneArrives) {
@@ -530,6 +583,8 @@ TEST_F(CatalogueTest, TheRunFiguresKeepEachNameOnceInTheOrderItFirstArrived) {
     _world->StepUntilArrived();
     const auto& figures = Lirra::Analytics::AnalyticsRunFigures::Current();
     EXPECT_EQ(figures.liveOpsEvents, 4);
+    EXPECT_EQ(figures.cloudEvents, 4);
+    EXPECT_EQ(figures.attributionEvents, 2);
     EXPECT_EQ(figures.liveOpsNames,
               (std::vector<std::string>{"gameOpened", "badCustomerResult", "gameClosed"}));
 }
@@ -549,6 +604,54 @@ TEST_F(CatalogueTest, TheDayStateFollowsTheClockInBothSpellings) {
     QuorVella::DayNightCycle::CurrentTimeState = QuorVella::DayNightEnum::NightTime;
     EXPECT_EQ(CustomGameAnalyticsSystem::DayState(), "Night");
     EXPECT_EQ(CustomGameAnalyticsSystem::DayTimeState(), "NightTime");
+}
+
+TEST_F(CatalogueTest, WithoutTheSettingsTheLaunchStillReachesLiveOpsAndCloudAndTheGapIsLoggedOnce) {
+    std::filesystem::remove(_content / "resources" / "AnalyticsSettings.json");
+    Catalogue().AppLaunch();
+    Catalogue().AppLaunch();
+    _world->StepUntilArrived();
+    EXPECT_EQ(_world->LiveOps("gameOpened").size(), 2u);
+    EXPECT_EQ(_world->Sent("cloud").size(), 2u);
+    EXPECT_TRUE(_world->Sent("attribution").empty());
+    EXPECT_EQ(_logger->Count(MetaKit::LogSeverity::Error), 1u);
+    EXPECT_TRUE(_logger->Contains(MetaKit::LogSeverity::Error, "AnalyticsSettings"));
+}
+
+TEST_F(CatalogueTest, TheCatalogueNeedsAllFourCollaborators) {
+    EXPECT_THROW(CustomGameAnalyticsSystem(_world->liveOps, nullptr, _world->attribution, _logger),
+                 Engine::ArgumentNullException);
+    EXPECT_THROW(CustomGameAnalyticsSystem(nullptr, _world->cloud, _world->attribution, _logger),
+                 Engine::ArgumentNullException);
+}
+
+// The template's own subclass adds attribution events under its placeholder tokens and one event.
+TEST_F(CatalogueTest, TheTemplatesExampleSubclassAddsItsAttributionEventsAndItsCoinEvent) {
+    Lirra::Analytics::CustomGameAnalyticsSystem example(_world->liveOps, _world->cloud, _world->attribution,
+                                                        _logger);
+    example.AppLaunch();
+    example.TutorialBegin("MovementTutorial");
+    example.TutorialStepCompleted("MovementTutorial", "1");
+    example.TutorialEnd("MovementTutorial");
+    example.CoinsCollected(12);
+    _world->StepUntilArrived();
+    std::vector<std::string> liveOps;
+    for (const SentAnalytics& entry : _world->Sent("live_ops")) {
+        liveOps.push_back(entry.name);
+    }
+    EXPECT_EQ(liveOps, (std::vector<std::string>{"gameStarted", "tutorialStarted", "tutorialStepCompleted",
+                                                 "tutorialCompleted", "coinsCollected"}));
+    const auto cloud = _world->Sent("cloud");
+    ASSERT_EQ(cloud.size(), 5u);
+    EXPECT_EQ(cloud.back().name, "coinsCollected");
+    EXPECT_TRUE(cloud.back().properties.empty());
+    std::vector<std::string> tokens;
+    for (const SentAnalytics& entry : _world->Sent("attribution")) {
+        tokens.push_back(entry.detail);
+    }
+    using Example = Lirra::Analytics::CustomGameAnalyticsSystem;
+    EXPECT_EQ(tokens, (std::vector<std::string>{Example::AppLaunchToken, Example::TutorialBeginToken,
+                                                Example::TutorialStepCompletedToken}));
 }
 
 TEST(AnalyticsSettingsTest, TheShippedSettingsHoldASixCharacterTokenForEveryAttributionEvent) {

@@ -11,6 +11,8 @@
 #include "platform/kit/liveops/ILiveOpsAuthorizer.h"
 #include "platform/kit/liveops/LiveOpsClient.h"
 #include "platform/kit/liveops/LiveOpsSystem.h"
+#include "services/AttributionSystem.h"
+#include "services/CloudAnalyticsSystem.h"
 #include "services/CustomGameAnalyticsSystem.h"
 #include "tests/support/ContainerCoordinator.h"
 #include "tests/support/TempFolder.h"
@@ -45,7 +47,8 @@ struct SentAnalytics {
 // What the game's analytics sends reaches, in a test: the live-ops service in this process at its
 // own address (the kit's live-ops system signs in to it as the start-up's does) and the device's
 // data folder, where the live-ops service and the outside services' stand-ins keep their records;
-// and the catalogue over them. Build it, add `liveOps` and `catalogue` to the systems container (in
+// the cloud analytics and attribution systems over those stand-ins, and the catalogue over the
+// three. Build it, add `liveOps` and `catalogue` to the systems container (in
 // that order) or initialise `liveOps` yourself; read what arrived with Sent.
 class AnalyticsWorld {
 public:
@@ -70,7 +73,13 @@ public:
             });
         liveOps =
             std::make_shared<MetaKit::LiveOpsSystem>(logger, "https", Host, Port, "", authorizer, false);
-        catalogue = std::make_shared<CustomGameAnalyticsSystem>(liveOps, nullptr, nullptr, logger);
+        // The cloud analytics and attribution systems need no initialisation to take events.
+        cloud = std::make_shared<QuorVella::CloudAnalyticsSystem>(
+            logger, 43200, QuorVella::CloudAnalyticsSystem::DefaultRemoteConfigFilename);
+        attribution = std::make_shared<QuorVella::AttributionSystem>(
+            nullptr, logger, "analyticstestapp", Sdk::AttributionEnvironment::Sandbox,
+            Sdk::AttributionLogLevel::Info, false, false, true);
+        catalogue = std::make_shared<CustomGameAnalyticsSystem>(liveOps, cloud, attribution, logger);
     }
 
     ~AnalyticsWorld() { Backend::Endpoints::Unregister(Backend::Endpoints::Address("https", Host, Port)); }
@@ -170,10 +179,12 @@ public:
         return chosen;
     }
 
-    std::shared_ptr<Backend::LiveOpsService>        service;
-    std::shared_ptr<Backend::LocalServiceTransport> transport;
-    std::shared_ptr<MetaKit::LiveOpsSystem>         liveOps;
-    std::shared_ptr<CustomGameAnalyticsSystem>      catalogue;
+    std::shared_ptr<Backend::LiveOpsService>         service;
+    std::shared_ptr<Backend::LocalServiceTransport>  transport;
+    std::shared_ptr<MetaKit::LiveOpsSystem>          liveOps;
+    std::shared_ptr<QuorVella::CloudAnalyticsSystem> cloud;
+    std::shared_ptr<QuorVella::AttributionSystem>    attribution;
+    std::shared_ptr<CustomGameAnalyticsSystem>       catalogue;
 
 private:
     static std::vector<nlohmann::ordered_json> Lines(const std::string& path) {
