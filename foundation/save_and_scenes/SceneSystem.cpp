@@ -243,10 +243,10 @@ Engine::Task<void> SceneSystem::ChangeByIdAsync(std::optional<std::string>      
 
     Engine::Task<void> switched = SwitchMapWithSavesAsync(std::move(mapId), std::nullopt);
     co_await switched;
-    if (_analyticsSystem != nullptr) {
-        _analyticsSystem->ScreenViewed(
-            CurrentSceneId(),
-            _lastMap.empty() ? std::string(CustomGameAnalyticsSystem::LoadingScreenName) : _lastMap);
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = _analyticsSystem.lock()) {
+        analytics->ScreenViewed(CurrentSceneId(),
+                                _lastMap.empty() ? std::string(CustomGameAnalyticsSystem::LoadingScreenName)
+                                                 : _lastMap);
     }
     LaunchLoadAndOpen(*progress);
 }
@@ -306,8 +306,8 @@ void SceneSystem::LaunchLoadAndOpen(ChangeProgress& progress) {
 
 Engine::Task<void> SceneSystem::LoadAndOpenAsync(bool holdsLock) {
     const std::shared_ptr<SceneSystem> self = weak_from_this().lock();
-    if (_analyticsSystem != nullptr) {
-        _analyticsSystem->SetUserPropertyCurrentMap(std::to_string(static_cast<int32_t>(_currentMap)));
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = _analyticsSystem.lock()) {
+        analytics->SetUserPropertyCurrentMap(std::to_string(static_cast<int32_t>(_currentMap)));
     }
     std::exception_ptr failure;
     try {

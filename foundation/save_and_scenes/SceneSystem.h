@@ -148,10 +148,10 @@ private:
     // Ends the running change and lets the next one start.
     void EndChange();
 
-    std::shared_ptr<CustomGameAnalyticsSystem> _analyticsSystem;  // none in tests
-    Maps                                       _currentMap = Maps::Map1;
-    bool                                       _isInitilazed = false;
-    std::string                                _lastMap;
+    std::weak_ptr<CustomGameAnalyticsSystem> _analyticsSystem;  // none in tests
+    Maps                                     _currentMap = Maps::Map1;
+    bool                                     _isInitilazed = false;
+    std::string                              _lastMap;
     Engine::SemaphoreSlim _changeLock{1, 1};    // one map change at a time, first come first served
     int32_t               _pendingChanges = 0;  // running and waiting changes
 };

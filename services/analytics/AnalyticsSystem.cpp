@@ -6,6 +6,7 @@
 #include "platform/engine/async/Task.h"
 #include "platform/kit/core/AbstractAnalyticsSystem.h"
 #include "platform/kit/core/ILogger.h"
+#include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/kit/liveops/LiveOpsRecords.h"
 #include "platform/kit/liveops/LiveOpsSystem.h"
 #include "platform/sdk/attribution/AttributionPlatform.h"
@@ -41,12 +42,14 @@ std::string FailureText(const std::exception_ptr& failure) {
 // call that started it.
 Engine::Task<void> SendLiveOpsEventAsync(std::shared_ptr<MetaKit::LiveOpsSystem> liveOps,
                                          std::shared_ptr<MetaKit::ILogger>       logger,
-                                         MetaKit::LiveOpsEvent                   event) {
+                                         MetaKit::LiveOpsEvent event, Engine::CancellationToken token) {
     const std::string  name = event.Name;
     std::exception_ptr failure;
     try {
-        Engine::Task<void> send = liveOps->EventAsync(std::move(event));
+        Engine::Task<void> send = liveOps->EventAsync(std::move(event), token);
         co_await send;
+    } catch (const Engine::OperationCanceledException&) {
+        co_return;  // the analytics system went: nobody waits for this event any more
     } catch (...) {
         failure = std::current_exception();
     }
@@ -60,13 +63,15 @@ Engine::Task<void> SendLiveOpsEventAsync(std::shared_ptr<MetaKit::LiveOpsSystem>
 
 Engine::Task<void> UpdateLiveOpsPropertyAsync(std::shared_ptr<MetaKit::LiveOpsSystem> liveOps,
                                               std::shared_ptr<MetaKit::ILogger> logger, std::string key,
-                                              std::string value) {
+                                              std::string value, Engine::CancellationToken token) {
     MetaKit::LiveOpsPropertyMap custom;
     custom.Add(key, std::move(value));
     std::exception_ptr failure;
     try {
-        Engine::Task<void> update = liveOps->UpdatePropertiesAsync({}, std::move(custom), true);
+        Engine::Task<void> update = liveOps->UpdatePropertiesAsync({}, std::move(custom), true, token);
         co_await update;
+    } catch (const Engine::OperationCanceledException&) {
+        co_return;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -116,7 +121,16 @@ AnalyticsSystem::AnalyticsSystem(std::shared_ptr<MetaKit::LiveOpsSystem>        
     }
 }
 
-AnalyticsSystem::~AnalyticsSystem() = default;
+AnalyticsSystem::~AnalyticsSystem() {
+    _stop.Cancel();
+}
+
+Engine::CancellationToken AnalyticsSystem::SendToken() {
+    if (MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance()) {
+        return coordinator->destroyCancellationToken();
+    }
+    return _stop.Token();
+}
 
 std::string AnalyticsSystem::MetadataText(const PropertyValue& value) {
     return std::visit(
@@ -162,7 +176,7 @@ void AnalyticsSystem::LogCustomLiveOpsEvent(std::string                       ev
         }
         _logger->Debug("{0}: live-ops event '{1}' {2}", SystemName, event.Name, metadata.dump());
     }
-    SendLiveOpsEventAsync(_liveOpsSystem, _logger, std::move(event)).Forget();
+    SendLiveOpsEventAsync(_liveOpsSystem, _logger, std::move(event), SendToken()).Forget();
 }
 
 void AnalyticsSystem::LogCloudEvent(std::string eventName, const PropertyMap& properties) {
@@ -196,7 +210,8 @@ void AnalyticsSystem::TrackAttributionAdRevenue(const Sdk::AttributionAdRevenue&
 }
 
 void AnalyticsSystem::UpdateLiveOpsProperty(std::string key, std::string value) {
-    UpdateLiveOpsPropertyAsync(_liveOpsSystem, _logger, std::move(key), std::move(value)).Forget();
+    UpdateLiveOpsPropertyAsync(_liveOpsSystem, _logger, std::move(key), std::move(value), SendToken())
+        .Forget();
 }
 
 void AnalyticsSystem::LogEvent(std::string liveOpsName, std::string cloudName,

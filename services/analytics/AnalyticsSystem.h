@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Dictionary.h"
+#include "platform/engine/async/Cancellation.h"
 
 #include <cstdint>
 #include <memory>
@@ -37,7 +38,8 @@ using PropertyMap = Engine::Dictionary<std::string, PropertyValue>;
 // start, purchase, ad impression); a game's catalogue derives from it and adds its own.
 //
 // Every send is started and not awaited. A send that fails inside a service is logged once, with
-// the event's name, and dropped: nothing is retried and the caller never hears of it.
+// the event's name, and dropped: nothing is retried and the caller never hears of it. Sends still on
+// their way when the game's coordinator (or, without one, this system) goes end with it.
 class AnalyticsSystem {
 public:
     static constexpr const char* SystemName = "AnalyticsSystem";
@@ -104,6 +106,14 @@ protected:
     std::shared_ptr<QuorVella::CloudAnalyticsSystem> _cloudAnalyticsSystem;
     std::shared_ptr<QuorVella::AttributionSystem>    _attributionSystem;
     std::shared_ptr<MetaKit::ILogger>                _logger;
+
+private:
+    // What ends the sends still on their way: the running game's coordinator going (the engine's
+    // reset, before the services go), or without one this system going. A send left waiting on a
+    // service that is gone would never resume.
+    Engine::CancellationToken SendToken();
+
+    Engine::CancellationTokenSource _stop;  // cancelled when the system goes
 };
 
 }  // namespace Lirra::Analytics
