@@ -66,6 +66,16 @@ double WallMs() {
         .count();
 }
 
+// Where the parts of a run meet, for counting each part's instructions apart:
+//   valgrind --tool=callgrind --dump-before='*MarkMapReady*' --dump-before='*MarkRunEnd*'
+//       build/rel/bench/arcade_bench --benchmark_filter=BM_ScriptedFirstDay
+[[gnu::noinline]] void MarkMapReady() {
+    benchmark::ClobberMemory();
+}
+[[gnu::noinline]] void MarkRunEnd() {
+    benchmark::ClobberMemory();
+}
+
 void BM_ScriptedFirstDay(benchmark::State& state) {
     namespace fs = std::filesystem;
     const fs::path folder =
@@ -99,6 +109,7 @@ void BM_ScriptedFirstDay(benchmark::State& state) {
             TembuPavro::Core::PavroEvents::OnPavroManagerInitialized.SubscribeScoped(
                 [&](TembuPavro::Core::PavroManager&) {
                     if (readyMs < 0) {
+                        MarkMapReady();
                         readyMs = ThreadCpuMs();
                         readyWallMs = WallMs();
                         readySimulated = Engine::Time::unscaledTimeAsDouble();
@@ -113,6 +124,7 @@ void BM_ScriptedFirstDay(benchmark::State& state) {
             const QuietStdout quiet;
             code = ArcadeCentre::HeadlessRunner(options).Play();
         }
+        MarkRunEnd();
         const double   endMs = ThreadCpuMs();
         const double   endWallMs = WallMs();
         const uint64_t endAllocations = Bench::AllocationCount();

@@ -22,6 +22,7 @@
 #include "ledger/entities/AbstractPavroEntity.h"
 #include "ledger/entities/PavroManager.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Registered.h"
 #include "platform/engine/Transform.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 
@@ -97,7 +98,7 @@ nlohmann::json CentreReportFields() {
     fields["bad_customers_slapped"] = counters.badCustomersSlapped;
     // The bad customers a slap would stop now: those heading for or playing a machine.
     int32_t atMachines = 0;
-    for (const Customers::BadCustomer* const bad : Engine::FindObjectsOfType<Customers::BadCustomer>()) {
+    for (const Customers::BadCustomer* const bad : Engine::Registered<Customers::BadCustomer>::Instances()) {
         atMachines += bad->AssignedMachine() != nullptr && !bad->IsSlapped() ? 1 : 0;
     }
     fields["bad_customers_at_machines"] = atMachines;

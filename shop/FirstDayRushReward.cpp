@@ -38,47 +38,9 @@ FirstDayRushReward* FirstDayRushReward::SetRewardStatus(bool state) {
     return this;
 }
 
-ShopItemContent* FirstDayRushReward::AddRow(std::string_view iconId) {
-    const ShopItemContent* const templateRow = contentTemplate.Get();
-    Engine::Transform* const     rows = contentArea.Get();
-    if (templateRow == nullptr || rows == nullptr) {
-        Engine::Debug::LogWarning(
-            fmt::format("The rush row {} has no reward row template or no rows' container; its rewards are "
-                        "not shown.",
-                        gameObject()->name()));
-        return nullptr;
-    }
-    ShopItemContent* const row = Engine::Instantiate(templateRow, rows);
-    row->gameObject()->SetActive(true);
-    row->SetIcon(Store::ShopIcon(iconId));
-    return row;
-}
-
 FirstDayRushReward* FirstDayRushReward::SetContent(const MetaKit::RewardContents& rewards) {
-    if (Engine::Transform* const rows = contentArea.Get()) {
-        for (int i = rows->childCount() - 1; i >= 0; --i) {
-            Engine::Destroy(rows->GetChild(i)->gameObject());
-        }
-    }
-    using Kind = StoreItem::RewardKind;
-    for (const auto& [id, count] : rewards.Items) {
-        const std::string_view iconId = StoreItem::IconIdOf(Kind::Item, id);
-        if (ShopItemContent* const row = iconId.empty() ? nullptr : AddRow(iconId)) {
-            row->SetCount(count.Min);
-        }
-    }
-    for (const auto& [id, count] : rewards.Currencies) {
-        const std::string_view iconId = StoreItem::IconIdOf(Kind::Currency, id);
-        if (ShopItemContent* const row = iconId.empty() ? nullptr : AddRow(iconId)) {
-            row->SetCount(count.Min);
-        }
-    }
-    for (const MetaKit::RewardEnergyModifier& modifier : rewards.EnergyModifiers) {
-        const std::string_view iconId = StoreItem::IconIdOf(Kind::EnergyModifier, modifier.Id);
-        if (ShopItemContent* const row = iconId.empty() ? nullptr : AddRow(iconId)) {
-            row->SetCount(StoreItem::HoursText(modifier.Duration.Min));
-        }
-    }
+    StoreItem::ListRewardRows(rewards, contentTemplate.Get(), contentArea.Get(),
+                              fmt::format("The rush row {}", gameObject()->name()));
     return this;
 }
 

@@ -40,9 +40,6 @@ public:
     Engine::Ref<Engine::GameObject> tick;
     Engine::Ref<ShopItemContent>    contentTemplate;  // the reward row template
     Engine::Ref<Engine::Transform>  contentArea;      // the reward rows' container
-
-private:
-    ShopItemContent* AddRow(std::string_view iconId);
 };
 
 }  // namespace QuorVella::Scripts::Core::UI

@@ -2,6 +2,7 @@
 
 #include "centre/wallet/CurrencyManager.h"
 #include "foundation/animation/Animations.h"
+#include "foundation/animation/TweenWait.h"
 #include "foundation/events_and_popups/UIManager.h"
 #include "foundation/save_and_scenes/GameAssets.h"
 #include "foundation/save_and_scenes/GameManager.h"
@@ -33,13 +34,7 @@ ENGINE_REGISTER_COMPONENT(GiftOfferPopUp);
 
 namespace {
 
-// Waits for `tween` to end; a cancelled token kills it, so the waiting flow resumes inside the
-// cancellation, while the popup still exists.
-Engine::Task<void> WaitForTween(Tweening::Tween tween, Engine::CancellationToken token) {
-    const Engine::CancellationTokenRegistration registration = token.Register([tween] { tween.Kill(); });
-    Engine::Task<void>                          ended = tween.AsyncWaitForCompletion();
-    co_await ended;
-}
+using QuorVella::Extensions::WaitForTween;
 
 UIManager* PopupQueue() {
     const General::GameManager* const host = General::GameManager::Instance();

@@ -1,5 +1,6 @@
 #include "shop/OfferPopup.h"
 
+#include "foundation/animation/TweenWait.h"
 #include "foundation/events_and_popups/UIManager.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/services/InventoryManager.h"
@@ -32,15 +33,9 @@ ENGINE_REGISTER_COMPONENT(OfferPopup);
 
 namespace {
 
-using Quorvella::Systems::Inventory::InventoryManager;
+using QuorVella::Extensions::WaitForTween;
 
-// Waits for `tween` to end; a cancelled token kills it, so the waiting flow resumes inside the
-// cancellation, while the popup still exists.
-Engine::Task<void> WaitForTween(Tweening::Tween tween, Engine::CancellationToken token) {
-    const Engine::CancellationTokenRegistration registration = token.Register([tween] { tween.Kill(); });
-    Engine::Task<void>                          ended = tween.AsyncWaitForCompletion();
-    co_await ended;
-}
+using Quorvella::Systems::Inventory::InventoryManager;
 
 void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
     if (Engine::GameObject* const target = object.Get()) {

@@ -1,6 +1,7 @@
 #include "shop/PopupOffers.h"
 
 #include "centre/wallet/CurrencyManager.h"
+#include "foundation/animation/TweenWait.h"
 #include "foundation/events_and_popups/UIManager.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/save_and_scenes/SaveSystem.h"
@@ -42,13 +43,9 @@ ENGINE_REGISTER_COMPONENT(PopupOffers);
 
 namespace {
 
-using Quorvella::Systems::Inventory::InventoryManager;
+using QuorVella::Extensions::WaitForTween;
 
-Engine::Task<void> WaitForTween(Tweening::Tween tween, Engine::CancellationToken token) {
-    const Engine::CancellationTokenRegistration registration = token.Register([tween] { tween.Kill(); });
-    Engine::Task<void>                          ended = tween.AsyncWaitForCompletion();
-    co_await ended;
-}
+using Quorvella::Systems::Inventory::InventoryManager;
 
 void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
     if (Engine::GameObject* const target = object.Get()) {

@@ -16,10 +16,22 @@ struct ShopRunFigures {
         std::string item;  // the store item's id
         std::string shop;  // the listing that sold it: "Shop", "FirstDayShop" or "OfferPopup"
     };
+    // One payment chosen on the spend-area popup.
+    struct SpendAreaPayment {
+        std::string entity;        // the device's entity id
+        std::string mode;          // "Gem" or "Ads"
+        bool        paid = false;  // the device was bought or upgraded by it
+
+        bool operator==(const SpendAreaPayment&) const = default;
+    };
 
     std::vector<Purchase> purchases;     // the kit's purchases that completed, in order
     int32_t               failures = 0;  // purchases the kit refused, or the player cancelled
     int32_t               shows = 0;     // times the shop was shown
+
+    bool starterPackOffered = false;   // the offer manager offered the starter pack
+    bool offerManagerStarted = false;  // an offer manager started (it clears a killed run's "isShow")
+    std::vector<SpendAreaPayment> spendAreaPayments;  // in the order chosen
 
     static ShopRunFigures& Current() {
         static ShopRunFigures figures;

@@ -218,45 +218,55 @@ std::string StoreItem::HoursText(int64_t seconds) {
     return fmt::format("{0}h", seconds / 3600);
 }
 
-ShopItemContent* StoreItem::AddRow(std::string_view iconId) {
-    const ShopItemContent* const templateRow = itemContent.Get();
-    Engine::Transform* const     rows = content.Get();
-    if (templateRow == nullptr || rows == nullptr) {
+ShopItemContent* StoreItem::AddRewardRow(const ShopItemContent* rowTemplate, Engine::Transform* rows,
+                                         std::string_view iconId, std::string_view owner) {
+    if (rowTemplate == nullptr || rows == nullptr) {
         Engine::Debug::LogWarning(fmt::format(
-            "The store card {} has no reward row template or no rows' container; its rewards are not shown.",
-            gameObject()->name()));
+            "{} has no reward row template or no rows' container; its rewards are not shown.", owner));
         return nullptr;
     }
-    ShopItemContent* const row = Engine::Instantiate(templateRow, rows);
+    ShopItemContent* const row = Engine::Instantiate(rowTemplate, rows);
     row->gameObject()->SetActive(true);
     row->SetIcon(Store::ShopIcon(iconId));
     return row;
 }
 
-StoreItem* StoreItem::SetContent(const MetaKit::RewardContents& rewards) {
-    if (Engine::Transform* const rows = content.Get()) {
+void StoreItem::ListRewardRows(const MetaKit::RewardContents& rewards, const ShopItemContent* rowTemplate,
+                               Engine::Transform* rows, std::string_view owner) {
+    if (rows != nullptr) {
         for (int i = rows->childCount() - 1; i >= 0; --i) {
             Engine::Destroy(rows->GetChild(i)->gameObject());
         }
     }
+    const auto add = [&](RewardKind kind, std::string_view id) -> ShopItemContent* {
+        const std::string_view iconId = IconIdOf(kind, id);
+        return iconId.empty() ? nullptr : AddRewardRow(rowTemplate, rows, iconId, owner);
+    };
     for (const auto& [id, count] : rewards.Items) {
-        const std::string_view iconId = IconIdOf(RewardKind::Item, id);
-        if (ShopItemContent* const row = iconId.empty() ? nullptr : AddRow(iconId)) {
+        if (ShopItemContent* const row = add(RewardKind::Item, id)) {
             row->SetCount(count.Min);
         }
     }
     for (const auto& [id, count] : rewards.Currencies) {
-        const std::string_view iconId = IconIdOf(RewardKind::Currency, id);
-        if (ShopItemContent* const row = iconId.empty() ? nullptr : AddRow(iconId)) {
+        if (ShopItemContent* const row = add(RewardKind::Currency, id)) {
             row->SetCount(count.Min);
         }
     }
     for (const MetaKit::RewardEnergyModifier& modifier : rewards.EnergyModifiers) {
-        const std::string_view iconId = IconIdOf(RewardKind::EnergyModifier, modifier.Id);
-        if (ShopItemContent* const row = iconId.empty() ? nullptr : AddRow(iconId)) {
+        if (ShopItemContent* const row = add(RewardKind::EnergyModifier, modifier.Id)) {
             row->SetCount(HoursText(modifier.Duration.Min));
         }
     }
+}
+
+ShopItemContent* StoreItem::AddRow(std::string_view iconId) {
+    return AddRewardRow(itemContent.Get(), content.Get(), iconId,
+                        fmt::format("The store card {}", gameObject()->name()));
+}
+
+StoreItem* StoreItem::SetContent(const MetaKit::RewardContents& rewards) {
+    ListRewardRows(rewards, itemContent.Get(), content.Get(),
+                   fmt::format("The store card {}", gameObject()->name()));
     return this;
 }
 

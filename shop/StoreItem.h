@@ -104,6 +104,15 @@ public:
     static std::string_view IconIdOf(RewardKind kind, std::string_view id);
     // The hours an energy modifier's row shows: whole hours, rounded down ("24h", "1h").
     static std::string HoursText(int64_t seconds);
+    // Replaces the rows under `rows` with one copy of `rowTemplate` per reward that has a shop icon,
+    // in SetContent's order; `owner` names the card in the warning logged when the template or the
+    // container is missing (no rows then).
+    static void ListRewardRows(const MetaKit::RewardContents& rewards, const ShopItemContent* rowTemplate,
+                               Engine::Transform* rows, std::string_view owner);
+    // One copy of `rowTemplate` under `rows`, active, with the shop icon `iconId`; null, with the
+    // warning naming `owner`, when either is missing.
+    static ShopItemContent* AddRewardRow(const ShopItemContent* rowTemplate, Engine::Transform* rows,
+                                         std::string_view iconId, std::string_view owner);
     // The first-day rush's milestones the purchase credits: its purchase achievement, and each
     // milestone "first_day_rush_<i>" whose entity ("progressCompleteEntity") stands above the
     // milestone's level ("progressCompleteEntityLevel"; an entity at that level is not credited).

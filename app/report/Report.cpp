@@ -29,9 +29,11 @@
 #include "app/report/RunSection.h"
 #include "app/report/ScriptSection.h"
 #include "app/report/ShopSection.h"
+#include "app/report/SkinSection.h"
 #include "app/report/StartupSection.h"
 #include "app/report/TemplateSettingsSection.h"
 #include "app/report/TemplateSystemsSection.h"
+#include "app/report/TimedOffersSection.h"
 #include "app/report/UITemplateSection.h"
 
 #include "centre/CentreRunCounters.h"
@@ -96,6 +98,8 @@ constexpr Section kSections[] = {
     GamerRoadSection,
     FirstDayShopSection,
     CloudServicesSection,
+    TimedOffersSection,
+    SkinSection,
 };
 // clang-format on
 

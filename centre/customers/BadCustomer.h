@@ -2,6 +2,7 @@
 
 #include "centre/customers/BaseCustomerAI.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Registered.h"
 #include "platform/engine/async/Task.h"
 
 #include <cstdint>
@@ -26,8 +27,8 @@ namespace Customers {
 // playing it, unless the player touches him on his way there or while he plays. A slapped bad
 // customer drops a few tokens, cries and walks home; the machine is free again at once.
 // States: 0 arrival, 1 walking, 2 queueing, 3 playing, 4 leaving (back to the pool). He has no
-// vending step.
-class BadCustomer final : public BaseCustomerAI {
+// vending step. The centre's report counts them through their registry.
+class BadCustomer final : public BaseCustomerAI, public Engine::Registered<BadCustomer> {
     ENGINE_COMPONENT("BadCustomer")
 
 public:

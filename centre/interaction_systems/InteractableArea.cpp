@@ -3,6 +3,7 @@
 #include "centre/wallet/CurrencyManager.h"
 #include "foundation/animation/IconData.h"
 #include "foundation/events_and_popups/EventManager.h"
+#include "foundation/save_and_scenes/GameAssets.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/save_and_scenes/SceneSystem.h"
 #include "ledger/core/Constants.h"
@@ -18,6 +19,7 @@
 #include "platform/tween/TransformShortcuts.h"
 #include "services/CustomGameAnalyticsSystem.h"
 #include "shop/AdsManager.h"
+#include "shop/SpendAreaPopUp.h"
 
 #include <cmath>
 
@@ -290,7 +292,13 @@ void InteractableArea::SetRemainingData(int addedValue) {
 }
 
 void InteractableArea::SetSpendAreaPopUp() {
-    // The gem-or-video popup hooks in here (UpdateResourceType); without one the area waits.
+    // The choice needs the device; an area that does not know it waits.
+    const General::GameAssets* const                    assets = General::GameAssets::Instance();
+    QuorVella::Scripts::Core::UI::SpendAreaPopUp* const popup =
+        assets != nullptr ? assets->SpendAreaPopUp.Get() : nullptr;
+    if (popup != nullptr && _machine != nullptr) {
+        popup->SetMachinePopUp(_machine);
+    }
 }
 
 void InteractableArea::UpdateText(std::string text) {

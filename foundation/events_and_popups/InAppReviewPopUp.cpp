@@ -1,5 +1,6 @@
 #include "foundation/events_and_popups/InAppReviewPopUp.h"
 
+#include "foundation/animation/TweenWait.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
@@ -21,13 +22,7 @@ ENGINE_REGISTER_COMPONENT(InAppReviewPopUp);
 
 namespace {
 
-// Waits for `tween` to end. A cancelled token kills the tween, so the waiting flow resumes inside
-// the cancellation, while its component still exists, and can see the token cancelled there.
-Engine::Task<void> WaitForTween(Tweening::Tween tween, Engine::CancellationToken token) {
-    const Engine::CancellationTokenRegistration registration = token.Register([tween] { tween.Kill(); });
-    Engine::Task<void>                          ended = tween.AsyncWaitForCompletion();
-    co_await ended;
-}
+using QuorVella::Extensions::WaitForTween;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "foundation/events_and_popups/NewDevicePopUp.h"
 
+#include "foundation/animation/TweenWait.h"
 #include "foundation/save_and_scenes/GameAssets.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Fields.h"
@@ -33,16 +34,10 @@ ENGINE_REGISTER_COMPONENT(NewDevicePopUp);
 
 namespace {
 
+using QuorVella::Extensions::WaitForTween;
+
 constexpr int FirstTokenNumber = 1;
 constexpr int LastTokenNumber = 7;
-
-// Waits for `tween` to end. A cancelled token kills the tween, so the waiting flow resumes inside
-// the cancellation, while its component still exists, and can see the token cancelled there.
-Engine::Task<void> WaitForTween(Tweening::Tween tween, Engine::CancellationToken token) {
-    const Engine::CancellationTokenRegistration registration = token.Register([tween] { tween.Kill(); });
-    Engine::Task<void>                          ended = tween.AsyncWaitForCompletion();
-    co_await ended;
-}
 
 }  // namespace
 

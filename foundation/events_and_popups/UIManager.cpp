@@ -7,7 +7,9 @@
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/Fields.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "rewards/skins/SkinUI.h"
 #include "shop/hud/ButtonsActiveness.h"
 #include "shop/hud/CurrencyPlusAnimations.h"
 
@@ -41,8 +43,12 @@ void UIManager::InitializeSystem() {
 }
 
 void UIManager::ReleaseSystem() {
-    // SkinUI.UIManagerOnRelease() on the first skin panel among all loaded objects goes here once the
-    // rewards subsystem lands.
+    // The skin cells stop hearing the bus before the queue goes: the first skins panel among all
+    // loaded objects, hidden ones included.
+    if (Quorvella::SkinSystem::SkinUI* const skins =
+            Engine::FindObjectOfType<Quorvella::SkinSystem::SkinUI>(true)) {
+        skins->UIManagerOnRelease();
+    }
     Unregister();
     if (_displayItems) {
         HideAll();

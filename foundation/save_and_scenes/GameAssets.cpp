@@ -11,6 +11,7 @@
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Sprite.h"
+#include "shop/SpendAreaPopUp.h"
 #include "shop/Store.h"
 
 namespace General {

@@ -26,6 +26,7 @@ class TokenCollectPopup;
 }  // namespace Quorvella::UI
 
 namespace QuorVella::Scripts::Core::UI {
+class SpendAreaPopUp;
 class Store;
 }  // namespace QuorVella::Scripts::Core::UI
 
@@ -73,10 +74,11 @@ public:
     Engine::Ref<Quorvella::UI::TokenCollectPopup> tokenCollectPopup;
     // The shop, which the gem buttons open at "Gems" when the player is short of gems.
     Engine::Ref<QuorVella::Scripts::Core::UI::Store> Store;
+    // The gem-or-video choice of the pay areas of devices priced in gems.
+    Engine::Ref<QuorVella::Scripts::Core::UI::SpendAreaPopUp> SpendAreaPopUp;
 
     // Popups and gameplay objects of later subsystems, held by their scene objects until their
     // component types exist.
-    Engine::Ref<Engine::GameObject>       SpendAreaPopUp;
     Engine::Ref<Engine::GameObject>       gamerRoadButton;  // the HUD's gamer road button
     Engine::Ref<Engine::Transform>        skinAndAbilityButton;
     Engine::Ref<Queue::DeviceQueue>       DeviceQueue;  // the device queue stores itself here too

@@ -3,6 +3,7 @@
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/WallClock.h"
 #include "platform/engine/async/Owned.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/kit/systems/InventorySystem.h"
@@ -109,7 +110,10 @@ std::vector<InventoryManager::Item> InventoryManager::GetItems() const {
             "items.");
         return {};
     }
-    return kit->Items();
+    std::vector<Item> items = kit->Items();
+    const int64_t     now = Engine::WallClock::UtcNowSeconds();
+    std::erase_if(items, [now](const Item& item) { return item.IsExpiredAt(now); });
+    return items;
 }
 
 bool InventoryManager::HasItem(const std::string& itemId) const {
@@ -120,8 +124,10 @@ bool InventoryManager::HasItem(const std::string& itemId) const {
         return false;
     }
     const std::vector<Item>& items = kit->Items();
-    return std::any_of(items.begin(), items.end(),
-                       [&itemId](const Item& item) { return item.Id == itemId && item.Count > 0; });
+    const int64_t            now = Engine::WallClock::UtcNowSeconds();
+    return std::any_of(items.begin(), items.end(), [&itemId, now](const Item& item) {
+        return item.Id == itemId && item.Count > 0 && !item.IsExpiredAt(now);
+    });
 }
 
 bool InventoryManager::IsItemExist(const std::string& itemId) const {
@@ -168,11 +174,21 @@ Engine::Task<void> InventoryManager::GrantItemAsync(std::string itemId) {
 Engine::Task<void> InventoryManager::GrantItemAsync(std::string itemId, int64_t amount) {
     Amounts items;
     items.Add(std::move(itemId), amount);
-    return GrantAsync(std::move(items), destroyCancellationToken());
+    return GrantAsync(std::move(items), {}, destroyCancellationToken());
 }
 
 Engine::Task<void> InventoryManager::GrantItemAsync(Amounts items) {
-    return GrantAsync(std::move(items), destroyCancellationToken());
+    return GrantAsync(std::move(items), {}, destroyCancellationToken());
+}
+
+Engine::Task<void> InventoryManager::GrantItemForAsync(std::string itemId, int64_t durationSec) {
+    Amounts items;
+    Amounts durations;
+    items.Add(itemId, 1);
+    if (durationSec > 0) {
+        durations.Add(std::move(itemId), durationSec);
+    }
+    return GrantAsync(std::move(items), std::move(durations), destroyCancellationToken());
 }
 
 Engine::Task<void> InventoryManager::RefreshInventoryAsync() {
@@ -183,7 +199,8 @@ Engine::Task<void> InventoryManager::GetDefaultItemsAsync() {
     return GrantDefaultItemsAsync(destroyCancellationToken());
 }
 
-Engine::Task<void> InventoryManager::GrantAsync(Amounts items, Engine::CancellationToken token) {
+Engine::Task<void> InventoryManager::GrantAsync(Amounts items, Amounts durations,
+                                                Engine::CancellationToken token) {
     // Every id first, so one unknown id grants nothing at all.
     const std::vector<Item>& codex = LoadedCodex("GrantItemAsync");
     for (const auto& [itemId, amount] : items) {
@@ -193,7 +210,7 @@ Engine::Task<void> InventoryManager::GrantAsync(Amounts items, Engine::Cancellat
         }
     }
     const std::shared_ptr<MetaKit::InventorySystem> kit = RequireKitInventory();
-    Engine::Task<void>                              grant = kit->GrantItemsAsync(std::move(items));
+    Engine::Task<void> grant = kit->GrantItemsAsync(std::move(items), std::move(durations));
     co_await Engine::Owned(this, grant);
     token.ThrowIfCancellationRequested();
     Engine::Task<void> refresh = RefreshAsync(token);
@@ -216,7 +233,7 @@ Engine::Task<void> InventoryManager::GrantDefaultItemsAsync(Engine::Cancellation
     }
     Amounts items;
     items.Add(DefaultCharacterId, 1);
-    Engine::Task<void> grant = GrantAsync(std::move(items), token);
+    Engine::Task<void> grant = GrantAsync(std::move(items), {}, token);
     co_await Engine::Owned(this, grant);
 }
 

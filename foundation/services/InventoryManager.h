@@ -55,10 +55,12 @@ public:
     // Does nothing when already initialised or while a set-up is under way.
     void InitializeSystem() override;
 
-    // A copy of the kit's current items (the owned ones as of its last refresh).
+    // A copy of the kit's current items (the owned ones as of its last refresh), without those whose
+    // timed grant has run out since.
     std::vector<Item> GetItems() const;
-    // True when the kit's current items hold this id (exactly) with a count above 0. Needs only the
-    // kit's inventory; without one it warns and answers false.
+    // True when the kit's current items hold this id (exactly) with a count above 0 and a timed
+    // grant, if any, that has not run out. Needs only the kit's inventory; without one it warns and
+    // answers false.
     bool HasItem(const std::string& itemId) const;
     // True when the codex holds this id. Throws InvalidOperationException before the codex is loaded.
     bool IsItemExist(const std::string& itemId) const;
@@ -79,6 +81,9 @@ public:
     Engine::Task<void> GrantItemAsync(std::string itemId);
     Engine::Task<void> GrantItemAsync(std::string itemId, int64_t amount);
     Engine::Task<void> GrantItemAsync(Amounts items);
+    // Grants one of the item for `durationSec` seconds (held until then; 0 or less: for good), as
+    // GrantItemAsync does.
+    Engine::Task<void> GrantItemForAsync(std::string itemId, int64_t durationSec);
     // Refreshes the kit's inventory, then invokes HasRobotHelper when it has handlers and the
     // helper robot is owned.
     Engine::Task<void> RefreshInventoryAsync();
@@ -96,7 +101,7 @@ public:
 private:
     // The set-up behind InitializeSystem; the token is the destroy token, read after every wait.
     Engine::Task<void> InitializeAsync(Engine::CancellationToken token);
-    Engine::Task<void> GrantAsync(Amounts items, Engine::CancellationToken token);
+    Engine::Task<void> GrantAsync(Amounts items, Amounts durations, Engine::CancellationToken token);
     Engine::Task<void> RefreshAsync(Engine::CancellationToken token);
     Engine::Task<void> GrantDefaultItemsAsync(Engine::CancellationToken token);
     void               FailInitialization(std::exception_ptr error);

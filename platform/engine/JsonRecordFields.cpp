@@ -402,13 +402,6 @@ JsonValue& JsonRecordWriter::Add(std::string_view name, JsonValue value) {
     return slot;
 }
 
-JsonValue JsonRecordWriter::FloatValue(float value) const {
-    if (_exactFloats && std::isfinite(value)) {
-        return JsonValue(static_cast<double>(value));
-    }
-    return FloatJson(value);
-}
-
 void JsonRecordWriter::Put(std::string_view name, JsonValue value) {
     Add(name, std::move(value));
 }
@@ -419,14 +412,14 @@ void JsonRecordWriter::Floats(std::string_view name, std::initializer_list<const
         JsonValue object = JsonValue::object();
         auto      value = values.begin();
         for (const char* key : keys) {
-            object[key] = FloatValue(*value++);
+            object[key] = FloatJson(*value++);
         }
         Put(name, std::move(object));
         return;
     }
     JsonValue list = JsonValue::array();
     for (const float value : values) {
-        list.push_back(FloatValue(value));
+        list.push_back(FloatJson(value));
     }
     Put(name, std::move(list));
 }
@@ -441,7 +434,7 @@ void JsonRecordWriter::Visit(std::string_view name, int64_t& value) {
     Put(name, JsonValue(value));
 }
 void JsonRecordWriter::Visit(std::string_view name, float& value) {
-    Put(name, FloatValue(value));
+    Put(name, FloatJson(value));
 }
 void JsonRecordWriter::Visit(std::string_view name, double& value) {
     Put(name, JsonValue(value));

@@ -160,21 +160,14 @@ public:
 protected:
     // Sets the member `name` of the open object (or appends to the open list).
     void Put(std::string_view name, JsonValue value);
-    // Floats go in as their exact values rather than as their shortest texts read back as doubles:
-    // for a record that is read straight back into floats (a clone), which then holds the very
-    // same values, and spares formatting and reading each one.
-    void WriteExactFloats() { _exactFloats = true; }
 
 private:
     JsonValue& Add(std::string_view name, JsonValue value);
     void       Floats(std::string_view name, std::initializer_list<const char*> keys,
                       std::initializer_list<float> values);
 
-    JsonValue FloatValue(float value) const;
-
     JsonRecordStyle         _style;
     std::vector<JsonValue*> _stack;
-    bool                    _exactFloats = false;
 };
 
 }  // namespace Engine

@@ -11,6 +11,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/WallClock.h"
 #include "platform/engine/async/Scheduler.h"
+#include "platform/engine/async/Task.h"
 
 #include <algorithm>
 #include <cmath>
@@ -788,6 +789,10 @@ void Runtime::Reset() {
     state.liveComponents = 0;
     RoutineRunner::Reset();
     Scheduler::Main().Reset();
+    // What the objects' flows waited on is gone with the objects and the dropped timers; the flows
+    // nobody holds (forgotten ones, and those of systems kept alive only by their own flows) would
+    // wait for good, so they are freed here, the tasks they wait on with them.
+    detail::FreeDetachedFrames();
     Time::Reset();
     SceneManager::Reset();
     ++state.worldId;

@@ -31,7 +31,10 @@ enum class FramePhase {
 class Runtime {
 public:
     // Destroys every object (with their OnDisable/OnDestroy), clears routines, scheduled work,
-    // scenes and the clocks, and opens an empty active scene.
+    // scenes and the clocks, and opens an empty active scene. A component's flows end with it, on
+    // its destroy token; the detached flows still waiting then (forgotten tasks and the tasks they
+    // wait on) are freed without running on, since nothing can resume them. Never call it from
+    // inside a flow.
     static void Reset();
 
     // Advances one frame by `deltaSeconds` of real time (scaled by Time::timeScale for game time).

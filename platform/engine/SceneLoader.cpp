@@ -6,6 +6,7 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/HierarchyCopy.h"
 #include "platform/engine/JsonRecordFields.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MathUtil.h"
@@ -48,8 +49,6 @@ struct PendingReference {
     GameObject*   scope = nullptr;  // a prefab instance's root: the path is read below it
 };
 
-using AssetTable = std::vector<std::shared_ptr<ScriptableObject>>;
-
 // Objects nest at most this deep in one build, prefab instances included; the builder recurses
 // once per level, and no content comes near it.
 constexpr int kMaxObjectDepth = 128;
@@ -60,7 +59,6 @@ constexpr int kMaxInstantiationDepth = 32;
 struct BuildContext {
     std::string                   source;
     std::vector<PendingReference> references;
-    const AssetTable*             assets = nullptr;    // the assets a clone refers to by index
     bool                          warnUnknown = true;  // off below a prefab already warned about
     std::vector<std::string>      prefabs{};           // the prefabs being expanded, outermost first
     int                           depth = 0;           // the object being built, counted from the roots
@@ -174,14 +172,6 @@ public:
         if (j == nullptr) {
             return;
         }
-        if (j->is_object() && j->contains("asset_ref") && _context.assets != nullptr) {
-            const Json& index = (*j)["asset_ref"];
-            if (!index.is_number_unsigned() || index.get<size_t>() >= _context.assets->size()) {
-                Error(name, "names no asset of the clone");
-            }
-            slot.assign(_context.assets->at(index.get<size_t>()));
-            return;
-        }
         if (!j->is_string()) {
             Error(name, "expected the name of an asset");
         }
@@ -203,16 +193,11 @@ private:
     std::string   _objectPath;
 };
 
-// Writes fields into JSON. References inside `scope` become paths relative to it (child
-// indices, so duplicate names do not matter); references outside it keep their instance ids.
+// Writes fields into JSON for a dump: references as the target's path from its scene root, assets
+// as their names.
 class SceneFieldWriter final : public JsonRecordWriter {
 public:
-    SceneFieldWriter(Json& root, const GameObject* scope, bool readablePaths, AssetTable* assets)
-        : JsonRecordWriter(root, kSceneStyle), _scope(scope), _readable(readablePaths), _assets(assets) {
-        if (_assets != nullptr) {
-            WriteExactFloats();  // a clone reads them straight back
-        }
-    }
+    explicit SceneFieldWriter(Json& root) : JsonRecordWriter(root, kSceneStyle) {}
 
     void VisitReference(std::string_view name, ReferenceSlot& slot) override {
         GameObject* target = slot.currentObject();
@@ -222,30 +207,13 @@ public:
         }
         Json              reference = Json::object();
         const std::string component = slot.currentComponentType();
-        if (_readable) {
-            reference["ref"] = target->HierarchyPath();
-        } else if (auto path = RelativePath(target)) {
-            reference["ref"] = *path;
-        } else {
-            reference["id"] = target->GetInstanceID();
-        }
+        reference["ref"] = target->HierarchyPath();
         if (!component.empty()) {
             reference["component"] = component;
         }
         Put(name, std::move(reference));
     }
     void VisitAsset(std::string_view name, AssetSlot& slot) override {
-        if (_assets != nullptr) {
-            // A clone keeps the very asset, even one made in code or renamed.
-            std::shared_ptr<ScriptableObject> held = slot.current();
-            if (!held) {
-                Put(name, nullptr);
-                return;
-            }
-            _assets->push_back(std::move(held));
-            Put(name, Json{{"asset_ref", _assets->size() - 1}});
-            return;
-        }
         const std::string asset = slot.currentName();
         if (asset.empty()) {
             Put(name, nullptr);
@@ -253,31 +221,6 @@ public:
             Put(name, asset);
         }
     }
-
-private:
-    std::optional<std::string> RelativePath(const GameObject* target) const {
-        if (_scope == nullptr) {
-            return std::nullopt;
-        }
-        std::vector<int> indices;
-        for (const Transform* at = target->transform(); at != nullptr; at = at->parent()) {
-            if (at == _scope->transform()) {
-                std::string path;
-                for (auto it = indices.rbegin(); it != indices.rend(); ++it) {
-                    path += (path.empty() ? "#" : "/#") + std::to_string(*it);
-                }
-                return path;
-            }
-            if (at->parent() != nullptr) {
-                indices.push_back(at->GetSiblingIndex());
-            }
-        }
-        return std::nullopt;
-    }
-
-    const GameObject* _scope;
-    bool              _readable;
-    AssetTable*       _assets;
 };
 
 // The members an object may have, and those of a prefab instance.
@@ -562,7 +505,7 @@ std::vector<GameObject*> BuildAndWake(BuildContext& context, Build build, bool r
     return roots;
 }
 
-Json SaveObject(const GameObject* object, const GameObject* scope, bool readable, AssetTable* assets) {
+Json SaveObject(const GameObject* object) {
     Json j = Json::object();
     j["name"] = object->name();
     if (object->tag() != "Untagged") {
@@ -575,7 +518,7 @@ Json SaveObject(const GameObject* object, const GameObject* scope, bool readable
         j["active"] = false;
     }
     Json             transform = Json::object();
-    SceneFieldWriter transformWriter(transform, scope, readable, assets);
+    SceneFieldWriter transformWriter(transform);
     object->transform()->Reflect(transformWriter);
     j["transform"] = std::move(transform);
     Json components = Json::array();
@@ -589,7 +532,7 @@ Json SaveObject(const GameObject* object, const GameObject* scope, bool readable
             entry["enabled"] = false;
         }
         Json             fields = Json::object();
-        SceneFieldWriter writer(fields, scope, readable, assets);
+        SceneFieldWriter writer(fields);
         component->Reflect(writer);
         if (!fields.empty()) {
             entry["fields"] = std::move(fields);
@@ -601,7 +544,7 @@ Json SaveObject(const GameObject* object, const GameObject* scope, bool readable
     }
     Json children = Json::array();
     for (const Transform* child : object->transform()->children()) {
-        children.push_back(SaveObject(child->gameObject(), scope, readable, assets));
+        children.push_back(SaveObject(child->gameObject()));
     }
     if (!children.empty()) {
         j["children"] = std::move(children);
@@ -693,19 +636,20 @@ std::vector<GameObject*> SceneLoader::LoadSceneText(std::string_view text, const
 GameObject* SceneLoader::Clone(const GameObject* original, Transform* parent,
                                const std::function<void(GameObject*)>& place) {
     const InstantiationDepth nesting(original->name());
-    AssetTable               assets;
-    const Json               saved = SaveObject(original, original, false, &assets);
-    BuildContext             context{fmt::format("clone of '{}'", original->name()), {}, &assets};
-    const int                sceneHandle =
+    detail::HierarchyCopy    copy;
+    copy.Take(original);
+    BuildContext context;  // the copy resolves its own references
+    const int    sceneHandle =
         parent != nullptr ? parent->gameObject()->scene().handle() : SceneManager::GetActiveScene().handle();
     auto roots = BuildAndWake(
         context,
         [&](std::vector<GameObject*>& built) {
-            GameObject* clone = BuildObject(saved, parent, sceneHandle, context, "", &built);
+            GameObject* clone = copy.Build(parent, sceneHandle, built);
             clone->set_name(original->name() + "(Clone)");
             if (place) {
                 place(clone);
             }
+            copy.ResolveReferences(clone);
         },
         true);
     return roots.front();
@@ -760,7 +704,7 @@ std::shared_ptr<ScriptableObject> SceneLoader::LoadAsset(std::string_view text, 
 }
 
 std::string SceneLoader::Dump(const GameObject* object) {
-    return SaveObject(object, nullptr, true, nullptr).dump(2);
+    return SaveObject(object).dump(2);
 }
 
 Prefab::~Prefab() = default;

@@ -9,6 +9,7 @@
 #include "platform/engine/SceneLoader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -24,13 +25,105 @@ Signal<Scene, Scene>         SceneManager::activeSceneChanged;
 
 namespace {
 
+// A scene's root objects in the order they became roots. A root that leaves makes a hole, found
+// through a table of each root's place, and the holes are closed (the order kept) once they are as
+// many as the roots or when the list is read, so removing a root costs the same however many there
+// are.
+class RootList {
+public:
+    void Add(GameObject* object) {
+        if (_used + 1 > _slots.size() / 2) {
+            Rehash(std::max<size_t>(16, _slots.size() * 2));
+        }
+        Insert(object, static_cast<uint32_t>(_roots.size()));
+        _roots.push_back(object);
+    }
+    void Remove(GameObject* object) {
+        if (_slots.empty()) {
+            return;
+        }
+        const size_t at = Find(object);
+        if (_slots[at].object != object) {
+            return;
+        }
+        _roots[_slots[at].place] = nullptr;
+        _slots[at].object = kRemoved;
+        ++_holes;
+        if (_holes >= _roots.size() - _holes) {
+            Compact();
+        }
+    }
+    // The roots, in order, without holes.
+    const std::vector<GameObject*>& Roots() {
+        if (_holes > 0) {
+            Compact();
+        }
+        return _roots;
+    }
+    size_t Count() const { return _roots.size() - _holes; }
+
+private:
+    struct Slot {
+        GameObject* object = nullptr;  // nullptr: never used; kRemoved: used before
+        uint32_t    place = 0;
+    };
+    static inline GameObject* const kRemoved = reinterpret_cast<GameObject*>(alignof(GameObject));
+
+    static size_t Hash(const GameObject* object) {
+        auto bits = reinterpret_cast<uintptr_t>(object);
+        bits ^= bits >> 17;
+        bits *= 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(bits ^ (bits >> 29));
+    }
+    // The slot holding `object`, or the free one where it would go.
+    size_t Find(const GameObject* object) const {
+        const size_t mask = _slots.size() - 1;
+        size_t       at = Hash(object) & mask;
+        while (_slots[at].object != nullptr && _slots[at].object != object) {
+            at = (at + 1) & mask;
+        }
+        return at;
+    }
+    void Insert(GameObject* object, uint32_t place) {
+        const size_t mask = _slots.size() - 1;
+        size_t       at = Hash(object) & mask;
+        while (_slots[at].object != nullptr && _slots[at].object != kRemoved && _slots[at].object != object) {
+            at = (at + 1) & mask;
+        }
+        if (_slots[at].object == nullptr) {
+            ++_used;
+        }
+        _slots[at] = Slot{object, place};
+    }
+    void Rehash(size_t capacity) {
+        _slots.assign(capacity, Slot{});
+        _used = 0;
+        for (size_t place = 0; place < _roots.size(); ++place) {
+            if (_roots[place] != nullptr) {
+                Insert(_roots[place], static_cast<uint32_t>(place));
+            }
+        }
+    }
+    void Compact() {
+        _roots.erase(std::remove(_roots.begin(), _roots.end(), nullptr), _roots.end());
+        _holes = 0;
+        // The places moved and the removed slots are dropped with them.
+        Rehash(std::max<size_t>(16, _slots.size()));
+    }
+
+    std::vector<GameObject*> _roots;
+    std::vector<Slot>        _slots;     // open addressing, a power of two long
+    size_t                   _used = 0;  // slots ever taken since the last rehash
+    size_t                   _holes = 0;
+};
+
 struct SceneData {
-    int                      handle = 0;
-    std::string              name;
-    std::string              path;
-    int                      buildIndex = -1;
-    bool                     loaded = true;
-    std::vector<GameObject*> roots;
+    int         handle = 0;
+    std::string name;
+    std::string path;
+    int         buildIndex = -1;
+    bool        loaded = true;
+    RootList    roots;
 };
 
 struct ManagerState {
@@ -120,7 +213,7 @@ void Unload(int handle) {
         return;
     }
     // Destroying a root removes it from the list, so walk a copy.
-    const std::vector<GameObject*> roots = data->roots;
+    const std::vector<GameObject*> roots = data->roots.Roots();
     for (GameObject* root : roots) {
         if (root->IsAlive()) {
             Runtime::DestroyNow(root);
@@ -420,20 +513,19 @@ void SceneManager::AddRoot(int sceneHandle, GameObject* object) {
         data = Data(State().activeHandle);
     }
     if (data != nullptr) {
-        data->roots.push_back(object);
+        data->roots.Add(object);
     }
 }
 
 void SceneManager::RemoveRoot(int sceneHandle, GameObject* object) {
     if (SceneData* data = Data(sceneHandle)) {
-        auto& roots = data->roots;
-        roots.erase(std::remove(roots.begin(), roots.end(), object), roots.end());
+        data->roots.Remove(object);
     }
 }
 
 const std::vector<GameObject*>* SceneManager::Roots(int sceneHandle) {
     SceneData* data = Data(sceneHandle);
-    return data != nullptr ? &data->roots : nullptr;
+    return data != nullptr ? &data->roots.Roots() : nullptr;
 }
 
 bool SceneManager::IsLoaded(int sceneHandle) {

@@ -32,26 +32,31 @@ constexpr unsigned kZ = 0x4;
 constexpr unsigned kXyz = 0x7;
 
 void Position(TweenerCore* core, Transform* target) {
+    core->held = kXyz;
     core->getter = [target] { return glm::vec4(target->position(), 0.0f); };
     core->setter = [target](const glm::vec4& v) { target->set_position(glm::vec3(v)); };
 }
 
 void LocalPosition(TweenerCore* core, Transform* target) {
+    core->held = kXyz;
     core->getter = [target] { return glm::vec4(target->localPosition(), 0.0f); };
     core->setter = [target](const glm::vec4& v) { target->set_localPosition(glm::vec3(v)); };
 }
 
 void LocalScale(TweenerCore* core, Transform* target) {
+    core->held = kXyz;
     core->getter = [target] { return glm::vec4(target->localScale(), 0.0f); };
     core->setter = [target](const glm::vec4& v) { target->set_localScale(glm::vec3(v)); };
 }
 
 void Euler(TweenerCore* core, Transform* target) {
+    core->held = kXyz;
     core->getter = [target] { return glm::vec4(target->eulerAngles(), 0.0f); };
     core->setter = [target](const glm::vec4& v) { target->set_eulerAngles(glm::vec3(v)); };
 }
 
 void LocalEuler(TweenerCore* core, Transform* target) {
+    core->held = kXyz;
     core->getter = [target] { return glm::vec4(target->localEulerAngles(), 0.0f); };
     core->setter = [target](const glm::vec4& v) { target->set_localEulerAngles(glm::vec3(v)); };
 }

@@ -6,6 +6,8 @@
 #include "foundation/events_and_popups/EventManager.h"
 #include "foundation/save_and_scenes/GameAssets.h"
 #include "foundation/save_and_scenes/GameManager.h"
+#include "foundation/save_and_scenes/SavedData.h"
+#include "foundation/services/InventoryManager.h"
 #include "foundation/services/SoundManager.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Errors.h"
@@ -15,11 +17,13 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/WallClock.h"
 #include "platform/engine/async/Delay.h"
 #include "platform/engine/async/Owned.h"
 #include "platform/engine/media/particles/ParticleSystem.h"
 #include "platform/engine/ui/TextLabel.h"
 #include "progression/boosters/BoosterManager.h"
+#include "rewards/skins/PendingSkinGrants.h"
 
 #include <algorithm>
 #include <exception>
@@ -221,9 +225,12 @@ Engine::Task<void> GatchaRewardPopup::PayOutAsync(GatchaReward reward, int32_t c
         }
         break;
     }
-    case GatchaRewardType::GatchaSkin:
+    case GatchaRewardType::GatchaSkin: {
         PlaySound("CollectResource");
+        Engine::Task<void> grant = GrantSkinAsync(reward.skinName, reward.duration);
+        co_await Engine::Owned(this, grant);
         break;
+    }
     case GatchaRewardType::Cash: {
         if (wallet != nullptr) {
             wallet->GrantCash(cash);
@@ -245,6 +252,44 @@ Engine::Task<void> GatchaRewardPopup::PayOutAsync(GatchaReward reward, int32_t c
     }
     if (EventManager* const bus = EventManager::Instance()) {
         bus->TriggerEvent(GatchaRewardEarnedEvent, reward);
+    }
+}
+
+Engine::Task<void> GatchaRewardPopup::GrantSkinAsync(std::string skinName, int32_t duration) {
+    using Quorvella::Systems::Inventory::InventoryManager;
+    if (skinName.empty() || skinName == DefaultSkinName) {
+        co_return;  // the starting skin is every player's already
+    }
+    const General::GameManager* const host = General::GameManager::Instance();
+    InventoryManager* const inventory = host != nullptr ? host->GetSystem<InventoryManager>() : nullptr;
+    if (inventory != nullptr && inventory->IsInitialized() && inventory->HasItem(skinName)) {
+        co_return;
+    }
+    // Kept as won until the grant has gone through, so a failed grant is made again at the next
+    // start of the skins panel.
+    QuorVella::SavedData* const document = SkinSystem::PendingSkinGrants::PlayerDocument();
+    const int64_t               expiresAt = duration > 0 ? Engine::WallClock::UtcNowSeconds() + duration : 0;
+    if (document != nullptr) {
+        SkinSystem::PendingSkinGrants::Add(*document, skinName, expiresAt);
+    }
+    if (inventory == nullptr) {
+        Engine::Debug::LogError("GatchaRewardPopup found no InventoryManager; the skin \"" + skinName +
+                                "\" is granted at the next start.");
+        co_return;
+    }
+    try {
+        Engine::Task<void> grant = inventory->GrantItemForAsync(skinName, duration);
+        co_await Engine::Owned(this, grant);
+    } catch (const Engine::OperationCanceledException&) {
+        co_return;
+    } catch (const std::exception& error) {
+        Engine::Debug::LogError(fmt::format(
+            "GatchaRewardPopup could not grant the skin \"{0}\"; it is granted at the next start: {1}",
+            skinName, error.what()));
+        co_return;
+    }
+    if (document != nullptr) {
+        SkinSystem::PendingSkinGrants::Remove(*document, skinName);
     }
 }
 

@@ -24,10 +24,10 @@ class Transform;
 namespace QuorVella {
 
 // The popup that describes the reward a spin revealed ("SetGatchaRewardPopup") and pays it out on
-// its claim button: gacha tokens and cash into the wallet, a booster through the booster manager
-// and a booster buff on the player. A claim advances the road by one spin and raises
-// "GatchaRewardEarned" with the reward once it is paid. It is created active, to hear the reveal
-// from the start, and hides itself on its first frame.
+// its claim button: gacha tokens and cash into the wallet, a booster through the booster manager,
+// a booster buff on the player and a skin into the kit's inventory, for the reward's duration. A claim
+// advances the road by one spin and raises "GatchaRewardEarned" with the reward once it is paid. It is
+// created active, to hear the reveal from the start, and hides itself on its first frame.
 class GatchaRewardPopup final : public Scripts::Core::UI::AbstractPopup,
                                 public IEventListener,
                                 public Engine::IUIEventReceiver {
@@ -94,6 +94,8 @@ private:
     std::string        Describe(const GatchaReward& reward);
     void               SetDurationLine(int32_t duration);
     Engine::Task<void> PayOutAsync(GatchaReward reward, int32_t cash);
+    // The skin of a skin reward, for `duration` seconds (0: for good), unless the player owns it.
+    Engine::Task<void> GrantSkinAsync(std::string skinName, int32_t duration);
     void               CreateRewardIcon(Engine::Transform* parent);
     void               ApplyBoosterReward(const GatchaReward& reward);
 

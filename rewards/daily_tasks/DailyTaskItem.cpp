@@ -30,6 +30,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/tween/UiShortcuts.h"
 #include "progression/DayNightCycle.h"
+#include "rewards/daily_tasks/DailyTaskEffects.h"
 #include "rewards/daily_tasks/DailyTaskManager.h"
 #include "rewards/daily_tasks/DailyTaskPopUp.h"
 
@@ -48,6 +49,8 @@ namespace Quorvella::DailyTaskSystem {
 
 ENGINE_REGISTER_COMPONENT(DailyTaskItem);
 
+using Effects::PlayHaptic;
+using Effects::SetActive;
 using QuorVella::Constants;
 using QuorVella::Systems::Haptic::HapticType;
 using Type = AchievementProgressionType;
@@ -63,22 +66,8 @@ std::optional<int32_t> WholeNumber(const std::string& text) {
     return value;
 }
 
-void PlayHaptic(HapticType type) {
-    const General::GameManager* const host = General::GameManager::Instance();
-    if (auto* const haptics =
-            host != nullptr ? host->GetSystem<QuorVella::Systems::Haptic::HapticSystem>() : nullptr) {
-        haptics->Play(type);
-    }
-}
-
 void PlaySound(std::string_view name) {
     Quorvella::Systems::Sound::SoundManager::PlayInScene(name, 0.05f);
-}
-
-void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
-    if (Engine::GameObject* const live = object.Get()) {
-        live->SetActive(active);
-    }
 }
 
 int32_t ClampToInt(int64_t value) {
@@ -516,15 +505,7 @@ Engine::Task<void> DailyTaskItem::OnClaim() {
 }
 
 Engine::Task<void> DailyTaskItem::RefreshWallet() {
-    if (const std::shared_ptr<MetaKit::EconomySystem> economy = _economySystem.Get()) {
-        co_await Engine::Owned(this, economy->RefreshAsync());
-    }
-    if (const std::shared_ptr<TembuPavro::Core::PavroSystem> ledger = _pavroSystem.Get()) {
-        co_await Engine::Owned(this, ledger->RefreshAsync());
-    }
-    if (QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance()) {
-        wallet->UpdateAllResourcesText();
-    }
+    co_await Engine::Owned(this, Effects::RefreshWallet(_economySystem.Get(), _pavroSystem.Get()));
 }
 
 Engine::Task<void> DailyTaskItem::ClaimAnimation() {
@@ -547,15 +528,9 @@ Engine::Task<void> DailyTaskItem::PlayerCoinAnimation() {
     if (target == nullptr || from == nullptr || coins <= 0) {
         co_return;
     }
-    if (_flyAnimation == nullptr) {
-        _flyAnimation = std::make_unique<QuorVella::UIFlyAnimation>();
-    }
-    QuorVella::FlyAnimationUIData data =
-        QuorVella::FlyAnimationUIData(from->transform()->position(), target->position(),
-                                      Quorvella::Systems::Pool::PoolType::PlayerCoinUI, ClampToInt(coins),
-                                      1.5f, 2.0f, 1.2f)
-            .SetHaptics(HapticType::Light, HapticType::Rigid);
-    co_await Engine::Owned(this, _flyAnimation->DisperseFromUICordinateWithScaleAsync(std::move(data)));
+    co_await Engine::Owned(
+        this, Effects::FlyRewardIcons(_flyAnimation, from->transform()->position(), target->position(),
+                                      Quorvella::Systems::Pool::PoolType::PlayerCoinUI, coins));
 }
 
 void DailyTaskItem::TickAnimation() {
@@ -563,16 +538,9 @@ void DailyTaskItem::TickAnimation() {
     if (tick == nullptr) {
         return;
     }
-    tick->transform()->set_localScale(glm::vec3(0.0f));
-    tick->SetActive(true);
     PlaySound("Claim");
     PlayHaptic(HapticType::Light);
-    const Engine::Ref<Engine::GameObject> tickRef(tick);
-    Tweening::DOScale(tick->transform(), 1.5f, 0.3f).SetEase(Tweening::Ease::OutBack).OnComplete([tickRef] {
-        if (Engine::GameObject* const live = tickRef.Get()) {
-            Tweening::DOScale(live->transform(), 1.0f, 0.2f);
-        }
-    });
+    Effects::PopInTick(tick);
 }
 
 // --- Opening animation -----------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "platform/tween/TransformShortcuts.h"
 #include "platform/tween/Tweens.h"
 #include "platform/tween/UiShortcuts.h"
+#include "rewards/daily_tasks/DailyTaskEffects.h"
 #include "rewards/daily_tasks/DailyTaskItem.h"
 #include "rewards/daily_tasks/DailyTaskManager.h"
 #include "rewards/daily_tasks/DailyTaskProperties.h"
@@ -47,26 +48,10 @@ ENGINE_REGISTER_COMPONENT(DailyTaskPopUp);
 
 Engine::Ref<DailyTaskPopUp> DailyTaskPopUp::s_current;
 
+using Effects::PlayHaptic;
+using Effects::SetActive;
 using QuorVella::Constants;
 using QuorVella::Systems::Haptic::HapticType;
-
-namespace {
-
-void PlayHaptic(HapticType type) {
-    const General::GameManager* const host = General::GameManager::Instance();
-    if (auto* const haptics =
-            host != nullptr ? host->GetSystem<QuorVella::Systems::Haptic::HapticSystem>() : nullptr) {
-        haptics->Play(type);
-    }
-}
-
-void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
-    if (Engine::GameObject* const live = object.Get()) {
-        live->SetActive(active);
-    }
-}
-
-}  // namespace
 
 DailyTaskPopUp::DailyTaskPopUp() = default;
 DailyTaskPopUp::~DailyTaskPopUp() = default;
@@ -433,15 +418,7 @@ Engine::Task<void> DailyTaskPopUp::OnClaim() {
 }
 
 Engine::Task<void> DailyTaskPopUp::RefreshWallet() {
-    if (const std::shared_ptr<MetaKit::EconomySystem> economy = _economySystem.Get()) {
-        co_await Engine::Owned(this, economy->RefreshAsync());
-    }
-    if (const std::shared_ptr<TembuPavro::Core::PavroSystem> ledger = _pavroSystem.Get()) {
-        co_await Engine::Owned(this, ledger->RefreshAsync());
-    }
-    if (QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance()) {
-        wallet->UpdateAllResourcesText();
-    }
+    co_await Engine::Owned(this, Effects::RefreshWallet(_economySystem.Get(), _pavroSystem.Get()));
 }
 
 Engine::Task<void> DailyTaskPopUp::GemAnimation() {
@@ -452,16 +429,8 @@ Engine::Task<void> DailyTaskPopUp::GemAnimation() {
     if (target == nullptr || from == nullptr || gems <= 0) {
         co_return;
     }
-    if (_flyAnimation == nullptr) {
-        _flyAnimation = std::make_unique<QuorVella::UIFlyAnimation>();
-    }
-    QuorVella::FlyAnimationUIData data =
-        QuorVella::FlyAnimationUIData(
-            from->position(), target->position(), Quorvella::Systems::Pool::PoolType::GemUI,
-            static_cast<int32_t>(std::min<int64_t>(gems, std::numeric_limits<int32_t>::max())), 1.5f, 2.0f,
-            1.2f)
-            .SetHaptics(HapticType::Light, HapticType::Rigid);
-    co_await Engine::Owned(this, _flyAnimation->DisperseFromUICordinateWithScaleAsync(std::move(data)));
+    co_await Engine::Owned(this, Effects::FlyRewardIcons(_flyAnimation, from->position(), target->position(),
+                                                         Quorvella::Systems::Pool::PoolType::GemUI, gems));
 }
 
 void DailyTaskPopUp::TickAnimation() {
@@ -469,16 +438,9 @@ void DailyTaskPopUp::TickAnimation() {
     if (tick == nullptr) {
         return;
     }
-    tick->transform()->set_localScale(glm::vec3(0.0f));
-    tick->SetActive(true);
     PlayPopupSound("Claim");
     PlayHaptic(HapticType::Light);
-    const Engine::Ref<Engine::GameObject> tickRef(tick);
-    Tweening::DOScale(tick->transform(), 1.5f, 0.3f).SetEase(Tweening::Ease::OutBack).OnComplete([tickRef] {
-        if (Engine::GameObject* const live = tickRef.Get()) {
-            Tweening::DOScale(live->transform(), 1.0f, 0.2f);
-        }
-    });
+    Effects::PopInTick(tick);
 }
 
 // --- Opening ---------------------------------------------------------------------------------

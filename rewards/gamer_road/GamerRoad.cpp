@@ -430,52 +430,38 @@ bool GamerRoad::IsNextToClaim(const GamerRoadItem* item) const {
 
 // --- Claim-all buttons ------------------------------------------------------------------------------
 
-void GamerRoad::CheckFreeButtonState() {
-    Engine::Button* const button = freeClaimButton.Get();
-    if (button != nullptr) {
-        button->set_interactable(false);
-    }
-    SetShown(freeButtonWarningIcon, false);
-    SetShown(freeButtonTickIcon, true);
-    const bool any = std::any_of(_freeRewardList.begin(), _freeRewardList.end(), [](const auto& cell) {
+namespace {
+
+// A claim-all button is on, with its warning sign, while one of its track's cells can be claimed;
+// otherwise it is off and ticked.
+void ShowClaimAllState(Engine::Button* button, const Engine::Ref<Engine::GameObject>& warning,
+                       const Engine::Ref<Engine::GameObject>&         tick,
+                       const std::vector<Engine::Ref<GamerRoadItem>>& track) {
+    const bool any = std::any_of(track.begin(), track.end(), [](const auto& cell) {
         const GamerRoadItem* const item = cell.Get();
         return item != nullptr && item->CurrentState() == GamerRoadItemState::CanClaimable;
     });
-    if (!any) {
-        return;
-    }
     if (button != nullptr) {
-        button->set_interactable(true);
+        button->set_interactable(any);
     }
-    SetShown(freeButtonWarningIcon, true);
-    SetShown(freeButtonTickIcon, false);
+    SetShown(warning, any);
+    SetShown(tick, !any);
+}
+
+}  // namespace
+
+void GamerRoad::CheckFreeButtonState() {
+    ShowClaimAllState(freeClaimButton.Get(), freeButtonWarningIcon, freeButtonTickIcon, _freeRewardList);
 }
 
 void GamerRoad::CheckPremiumButtonState() {
-    Engine::Button* const button = premiumClaimButton.Get();
-    if (TestPass()) {
-        if (button != nullptr) {
-            button->set_interactable(false);
-        }
-        SetShown(premiumButtonWarningIcon, false);
-        SetShown(premiumButtonTickIcon, true);
-    } else {
+    if (!TestPass()) {
         SetShown(premiumButtonWarningIcon, false);
         SetShown(premiumButtonTickIcon, false);
         return;
     }
-    const bool any = std::any_of(_premiumRewardList.begin(), _premiumRewardList.end(), [](const auto& cell) {
-        const GamerRoadItem* const item = cell.Get();
-        return item != nullptr && item->CurrentState() == GamerRoadItemState::CanClaimable;
-    });
-    if (!any) {
-        return;
-    }
-    if (button != nullptr) {
-        button->set_interactable(true);
-    }
-    SetShown(premiumButtonWarningIcon, true);
-    SetShown(premiumButtonTickIcon, false);
+    ShowClaimAllState(premiumClaimButton.Get(), premiumButtonWarningIcon, premiumButtonTickIcon,
+                      _premiumRewardList);
 }
 
 void GamerRoad::CheckAllButtonState() {

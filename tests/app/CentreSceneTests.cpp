@@ -55,6 +55,10 @@ const std::vector<std::string> kMapComponents = {
     "DiscountTimer", "GamerRoad", "GamerRoadItem", "GamerRoadReward",
     // the first-day shop with its rush card and HUD button, and the timed offer's popup
     "FirstDayRush", "FirstDayRushReward", "FirstDayShop", "FirstDayShopButton", "OfferPopup",
+    // the timed offers with their HUD buttons, the starter pack and the spend-area popup
+    "IAPOfferManager", "OfferButton", "StarterPackButton", "SuperStarterPack", "SpendAreaPopUp",
+    // the skins: the manager, the panel and its cells
+    "SkinSystemManager", "SkinUI", "SkinBox",
     // the walkable floor that joins the entrance, the queue, the seats and the exchange
     "NavMeshSurface"};
 

@@ -115,6 +115,10 @@ TEST_F(GiftAndReviewPlayTest, TwoZonesOpenedAndNoCashOnAPayAreaBringTheGiftThenT
     }
     _saves->PlayerData()->SetData("OpenedZoneCount", int32_t{2});
     Play(30);
+    // The first zone's opening starts the helper robot's timed offer: its popup is closed.
+    if (OnShow() == "OfferPopup") {
+        ASSERT_NO_FATAL_FAILURE(Tap("OfferPopupCloseButton"));
+    }
     QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance();
     ASSERT_EQ(wallet->GetCash(), 0) << "a new game has no cash yet";
 
@@ -144,7 +148,11 @@ TEST_F(GiftAndReviewPlayTest, TwoZonesOpenedAndNoCashOnAPayAreaBringTheGiftThenT
     ASSERT_NE(nightSwitch, nullptr);
     ASSERT_TRUE(nightSwitch->activeInHierarchy()) << "shown at night";
     // The day's interstitial follows the declined results; the player can use the floor again after it.
-    for (int i = 0; i < 600 && !PlayerCanInteract(); ++i) {
+    // The starter pack follows the results two seconds after they close: it is closed too.
+    for (int i = 0; i < 600 && (!PlayerCanInteract() || i < 180); ++i) {
+        if (OnShow() == "PopupOffers") {
+            ASSERT_NO_FATAL_FAILURE(Tap("StarterPackCloseButton"));
+        }
         Play(1);
     }
     ASSERT_TRUE(PlayerCanInteract());

@@ -39,7 +39,8 @@ using QuorVella::VendingMachines;
 using Quorvella::Systems::Pool::PoolType;
 
 // The real ledger configuration with, already bought: an air-hockey table of green_token_06 and
-// its seat, City's two-player machine and its seat, and a vending machine at level 2 that pays 30.
+// its seat, City's two-player machine and its seat, and a vending machine at level 2 that pays 30;
+// vending_map01_01 keeps the type's cash prices.
 std::string SeatAndVendingSeed() {
     std::ifstream  file(std::string(ARCADE_CONTENT_DIR) + "/backend/ledger/config.json");
     nlohmann::json seed = nlohmann::json::parse(file);
@@ -57,6 +58,8 @@ std::string SeatAndVendingSeed() {
     instances["pc_map01_07"] = {{"entity_type", "map01_two_player_machine"}, {"initial_level", 1}};
     instances["pc_map01_07_seat"]["initial_level"] = 1;
     instances["vending_map01_03"] = {{"entity_type", "map01_vending_machine"}, {"initial_level", 2}};
+    // The shipped vending_map01_01 is upgraded to level 2 for gems; these tests pay its cash price.
+    instances["vending_map01_01"].erase("levels");
     return seed.dump();
 }
 

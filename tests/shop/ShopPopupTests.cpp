@@ -15,6 +15,7 @@
 #include "progression/boosters/BoosterPopUp.h"
 #include "progression/boosters/TemporaryTokenHelperBoost.h"
 #include "progression/offers/EnergyOfferPopup.h"
+#include "shop/IAPOfferManager.h"
 #include "tests/shop/ShopFixture.h"
 
 #include <functional>
@@ -135,6 +136,8 @@ std::vector<GemButton> GemButtons() {
 }
 
 TEST_F(ShopPopup, EveryGemButtonShortOfGemsOpensTheShopAtGemsAndItsPopupComesBack) {
+    // The starter pack would follow the day's results: the offer manager sits this test out.
+    Live<QuorVella::Scripts::Core::UI::IAPOfferManager>()->set_enabled(false);
     for (const GemButton& button : GemButtons()) {
         SCOPED_TRACE(button.name);
         button.open();

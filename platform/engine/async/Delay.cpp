@@ -16,6 +16,13 @@ public:
     TimerAwaiter(int64_t dueMs, CancellationToken token) : _dueMs(dueMs), _token(std::move(token)) {}
     TimerAwaiter(const TimerAwaiter&) = delete;
     TimerAwaiter& operator=(const TimerAwaiter&) = delete;
+    // The frame is freed while it waits (Runtime::Reset ended its flow): the timer must not call
+    // into it; the registration goes with its member.
+    ~TimerAwaiter() {
+        if (_timerId != 0) {
+            Scheduler::Main().CancelTimer(_timerId);
+        }
+    }
 
     bool await_ready() noexcept {
         _canceled = _token.IsCancellationRequested();

@@ -47,7 +47,7 @@ public:
         // The token was checked in await_ready and nothing runs in between, so this never calls
         // back at once.
         _registration = _lifetime.Register([this]() {
-            _inner.handle.promise().SetContinuation({});
+            _inner.Unhook();
             _ownerGone = true;
             _waiting.resume();  // nothing of this awaiter is touched after this line
         });

@@ -11,14 +11,23 @@ public:
     Waiter(SemaphoreSlim& owner, CancellationToken token) : _owner(&owner), _token(std::move(token)) {}
     Waiter(const Waiter&) = delete;
     Waiter& operator=(const Waiter&) = delete;
+    // The frame is freed while it waits (Runtime::Reset ended its flow): the semaphore must not
+    // hand it a slot.
+    ~Waiter() {
+        if (_queued) {
+            _owner->Unlink(this);
+        }
+    }
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> waiting) {
         _waiting = waiting;
         _owner->Enqueue(this);
+        _queued = true;
         // WaitAsync checked the token before queueing, so this never calls back at once.
         _registration = _token.Register([this]() {
             _owner->Unlink(this);
+            _queued = false;
             _canceled = true;
             _waiting.resume();
         });
@@ -31,12 +40,14 @@ public:
 
     // Release hands the slot over: the waiter is already out of the queue.
     void Grant() {
+        _queued = false;
         _registration.Dispose();
         _waiting.resume();
     }
 
     // The semaphore is going away; the waiter stays suspended and must not call back into it.
     void Orphan() noexcept {
+        _queued = false;
         _registration.Dispose();
         _next = _previous = nullptr;
     }
@@ -49,6 +60,7 @@ private:
     CancellationToken             _token;
     CancellationTokenRegistration _registration;
     std::coroutine_handle<>       _waiting;
+    bool                          _queued = false;  // in the owner's queue
     bool                          _canceled = false;
 };
 

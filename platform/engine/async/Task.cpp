@@ -36,7 +36,51 @@ namespace {
 thread_local std::coroutine_handle<> t_handedOn;
 thread_local std::coroutine_handle<> t_next;
 
+// The detached frames that have not finished, newest first; each links through its promise, so
+// detaching allocates nothing.
+thread_local TaskPromiseBase* t_detachedHead = nullptr;
+thread_local std::size_t      t_detachedCount = 0;
+
 }  // namespace
+
+void LinkDetached(TaskPromiseBase& promise) noexcept {
+    promise._previousDetached = nullptr;
+    promise._nextDetached = t_detachedHead;
+    if (t_detachedHead != nullptr) {
+        t_detachedHead->_previousDetached = &promise;
+    }
+    t_detachedHead = &promise;
+    ++t_detachedCount;
+}
+
+void UnlinkDetached(TaskPromiseBase& promise) noexcept {
+    if (promise._previousDetached != nullptr) {
+        promise._previousDetached->_nextDetached = promise._nextDetached;
+    } else if (t_detachedHead == &promise) {
+        t_detachedHead = promise._nextDetached;
+    }
+    if (promise._nextDetached != nullptr) {
+        promise._nextDetached->_previousDetached = promise._previousDetached;
+    }
+    promise._previousDetached = promise._nextDetached = nullptr;
+    --t_detachedCount;
+}
+
+std::size_t FreeDetachedFrames() noexcept {
+    // Freeing a frame lets go of the tasks it waits on, which detaches them (they join the head of
+    // the list) or frees them, and may free other detached frames through what it held; so the
+    // list is read afresh from its head after each one.
+    std::size_t freed = 0;
+    while (t_detachedHead != nullptr) {
+        t_detachedHead->DetachedFrame().destroy();  // unlinks itself
+        ++freed;
+    }
+    return freed;
+}
+
+std::size_t DetachedFrameCount() noexcept {
+    return t_detachedCount;
+}
 
 bool IsHandedOn(std::coroutine_handle<> frame) noexcept {
     return frame && frame == t_handedOn;

@@ -22,6 +22,9 @@ namespace detail {
 class TaskObserver {
 public:
     virtual void OnTaskCompleted(size_t index) noexcept = 0;
+    // The task's frame was freed unfinished (Runtime::Reset ended its flow): forget it, resume
+    // nothing.
+    virtual void OnTaskFreed(size_t index) noexcept = 0;
 
 protected:
     ~TaskObserver() = default;
@@ -40,6 +43,20 @@ bool IsHandedOn(std::coroutine_handle<> frame) noexcept;
 // True when `error` is an OperationCanceledException or derived from it.
 bool IsCancellation(std::exception_ptr error) noexcept;
 
+class TaskPromiseBase;
+
+// One frame suspended on a task, as the task's promise sees it. The awaiter and the promise point
+// at each other while the wait lasts, and whichever of the two is freed first unhooks the other:
+// a frame freed while it waits is never resumed, and an awaiter never reads a freed promise.
+struct AwaitLink {
+    TaskPromiseBase* awaited = nullptr;
+};
+
+// Detached frames (let go of while still running) are kept on an intrusive list, so that
+// Runtime::Reset can free the ones a stopped run leaves waiting (see FreeDetachedFrames).
+void LinkDetached(TaskPromiseBase& promise) noexcept;
+void UnlinkDetached(TaskPromiseBase& promise) noexcept;
+
 // What every task's coroutine keeps besides its value: the outcome's exception, who waits for it,
 // and whether the Task object has let go of the frame.
 class TaskPromiseBase {
@@ -47,6 +64,23 @@ public:
     // Frames come from the frame pool, which hands freed ones out again.
     static void* operator new(std::size_t size) { return AllocateFrame(size); }
     static void  operator delete(void* frame, std::size_t size) noexcept { FreeFrame(frame, size); }
+
+    TaskPromiseBase() noexcept = default;
+    TaskPromiseBase(const TaskPromiseBase&) = delete;
+    TaskPromiseBase& operator=(const TaskPromiseBase&) = delete;
+    // A frame freed unfinished (its source abandoned, or its flow ended by Runtime::Reset) tells
+    // whoever still points at it.
+    ~TaskPromiseBase() {
+        if (_awaitLink != nullptr) {
+            _awaitLink->awaited = nullptr;
+        }
+        if (_observer != nullptr) {
+            _observer->OnTaskFreed(_observerIndex);
+        }
+        if (_detached) {
+            UnlinkDetached(*this);
+        }
+    }
 
     // Hot: the body runs at once, up to its first suspension, as a C# task does.
     std::suspend_never initial_suspend() const noexcept { return {}; }
@@ -69,7 +103,21 @@ public:
 
     // One await per task: a second one would find the value already moved away.
     bool TryMarkAwaited() noexcept { return !std::exchange(_awaited, true); }
-    void SetContinuation(std::coroutine_handle<> continuation) noexcept { _continuation = continuation; }
+    // `continuation` waits for this task through `link` until the task finishes or either side is
+    // freed.
+    void SetAwaiter(std::coroutine_handle<> continuation, AwaitLink& link) noexcept {
+        _continuation = continuation;
+        _awaitLink = &link;
+        link.awaited = this;
+    }
+    // The awaiter stops waiting: nobody is resumed when the task finishes.
+    void ClearAwaiter(AwaitLink& link) noexcept {
+        if (_awaitLink == &link) {
+            _awaitLink = nullptr;
+            _continuation = {};
+        }
+        link.awaited = nullptr;
+    }
     void SetObserver(TaskObserver* observer, size_t index) noexcept {
         _observer = observer;
         _observerIndex = index;
@@ -87,7 +135,12 @@ public:
 
     // The Task object let go of a running frame: the frame frees itself when it completes, and
     // logs its failure then, since nobody is left to observe it.
-    void Detach() noexcept { _detached = true; }
+    void Detach(std::coroutine_handle<> self) noexcept {
+        _self = self;
+        _detached = true;
+        LinkDetached(*this);
+    }
+    std::coroutine_handle<> DetachedFrame() const noexcept { return _self; }
 
     // Runs at the final suspension. The awaiter resumes at once, inside this call, and a chain
     // of completions does not grow the stack (see ResumeAwaiter).
@@ -103,6 +156,9 @@ public:
             self.destroy();  // nothing of this frame is touched after this line
         } else {
             awaiter = std::exchange(_continuation, {});
+            if (_awaitLink != nullptr) {
+                std::exchange(_awaitLink, nullptr)->awaited = nullptr;
+            }
         }
         // The observer and the awaiter may resume flows inline that end up freeing this frame
         // through its Task object, so only local values are used from here on.
@@ -115,14 +171,30 @@ public:
     }
 
 private:
+    friend void        LinkDetached(TaskPromiseBase& promise) noexcept;
+    friend void        UnlinkDetached(TaskPromiseBase& promise) noexcept;
+    friend std::size_t FreeDetachedFrames() noexcept;
+
     std::coroutine_handle<> _continuation;
+    AwaitLink*              _awaitLink = nullptr;  // the awaiter of _continuation, while it waits
     std::exception_ptr      _exception;
     TaskObserver*           _observer = nullptr;
     size_t                  _observerIndex = 0;
+    std::coroutine_handle<> _self;                        // set once detached
+    TaskPromiseBase*        _previousDetached = nullptr;  // the detached list's links
+    TaskPromiseBase*        _nextDetached = nullptr;
     bool                    _awaited = false;
     bool                    _detached = false;  // failures are logged when the frame completes
     bool                    _abandoned = false;
 };
+
+// Frees every detached frame that has not finished, without running any more of its body: their
+// locals are destroyed (which lets go of the tasks they wait on, and those are freed in turn), and
+// whatever they waited on forgets them. For Runtime::Reset, once nothing of the old world can
+// resume them: never call it from inside a flow. Returns how many frames it freed.
+std::size_t FreeDetachedFrames() noexcept;
+// Detached frames that have not finished yet.
+std::size_t DetachedFrameCount() noexcept;
 
 template <class T>
 class TaskPromise final : public TaskPromiseBase {
@@ -176,7 +248,7 @@ public:
         }
         const Handle handle = std::exchange(_handle, {});
         if (!handle.done() && !handle.promise().CanBeFreedUnfinished()) {
-            handle.promise().Detach();
+            handle.promise().Detach(handle);
             return;
         }
         if (handle.done() && handle.promise().Error()) {
@@ -186,13 +258,27 @@ public:
     }
 
 protected:
-    struct Awaiter {
+    // Lives in the awaiting frame; never moved once suspended.
+    struct Awaiter : AwaitLink {
         Handle handle;
+
+        explicit Awaiter(Handle awaitedFrame) noexcept : handle(awaitedFrame) {}
+        Awaiter(const Awaiter&) = delete;
+        Awaiter& operator=(const Awaiter&) = delete;
+        // A frame freed while it waits (Runtime::Reset ending its flow) is not resumed later.
+        ~Awaiter() { Unhook(); }
+
+        // Stops waiting: the task finishes without resuming anyone.
+        void Unhook() noexcept {
+            if (awaited != nullptr) {
+                awaited->ClearAwaiter(*this);
+            }
+        }
 
         bool await_ready() const noexcept { return handle.done(); }
         // Suspends always: on one thread nothing can complete the task between the two calls.
-        void await_suspend(std::coroutine_handle<> awaiting) const noexcept {
-            handle.promise().SetContinuation(awaiting);
+        void await_suspend(std::coroutine_handle<> awaiting) noexcept {
+            handle.promise().SetAwaiter(awaiting, *this);
         }
         std::conditional_t<std::is_void_v<T>, void, T> await_resume() const {
             if (handle.promise().Error()) {
@@ -236,7 +322,7 @@ protected:
         if (!Checked().promise().TryMarkAwaited()) {
             throw InvalidOperationException("A task may be awaited only once.");
         }
-        return Awaiter{_handle};
+        return Awaiter(_handle);
     }
 
     // A running frame is left to finish on its own, and its failure is logged as a forgotten
@@ -248,7 +334,7 @@ protected:
         if (_handle.done() || _handle.promise().CanBeFreedUnfinished()) {
             _handle.destroy();
         } else {
-            _handle.promise().Detach();
+            _handle.promise().Detach(_handle);
         }
         _handle = {};
     }

@@ -16,30 +16,48 @@ namespace detail {
 struct NoValue {};
 
 // The state copies of a TaskCompletionSource share. The source's one task is a coroutine that
-// waits at a gate until the outcome is set; the gate keeps only a raw pointer back, so the state
-// and the task's frame do not keep each other alive.
+// waits at a gate until the outcome is set; the gate and the state keep only raw pointers to each
+// other, so the state and the task's frame do not keep each other alive, and whichever of the two
+// goes first unhooks the other.
 template <class T>
 struct CompletionState {
     using Value = std::conditional_t<std::is_void_v<T>, NoValue, T>;
 
-    bool                     completed = false;
-    std::optional<Value>     value;
-    std::exception_ptr       error;
-    typename Task<T>::Handle gate;  // the task's frame while it waits at the gate
-    Task<T>                  task;
+    struct Gate;
+
+    bool                 completed = false;
+    std::optional<Value> value;
+    std::exception_ptr   error;
+    Gate*                gate = nullptr;  // in the task's frame while it waits there
+    Task<T>              task;
 
     struct Gate {
-        CompletionState* state;
+        CompletionState*                      state;
+        std::coroutine_handle<TaskPromise<T>> waiting;
+
+        explicit Gate(CompletionState* owner) noexcept : state(owner) {}
+        Gate(const Gate&) = delete;
+        Gate& operator=(const Gate&) = delete;
+        // The frame is freed while it waits (Runtime::Reset ended the flow awaiting it): a later
+        // SetResult finds no one to resume.
+        ~Gate() {
+            if (state != nullptr && state->gate == this) {
+                state->gate = nullptr;
+            }
+        }
 
         bool await_ready() const noexcept { return state->completed; }
-        void await_suspend(std::coroutine_handle<TaskPromise<T>> waiting) noexcept { state->gate = waiting; }
+        void await_suspend(std::coroutine_handle<TaskPromise<T>> frame) noexcept {
+            waiting = frame;
+            state->gate = this;
+        }
         void await_resume() const noexcept {}
     };
 
     static Task<T> WaitAtGate(CompletionState* state) {
-        Gate gate{state};
+        Gate gate(state);
         co_await gate;
-        state->gate = {};
+        state->gate = nullptr;
         if (state->error) {
             std::rethrow_exception(state->error);
         }
@@ -56,21 +74,27 @@ struct CompletionState {
     // (this state's own task member does so right after this body); a frame nobody holds any
     // more is freed here, rather than left suspended for good.
     ~CompletionState() {
-        if (completed || !gate) {
+        if (gate == nullptr) {
             return;
         }
-        TaskPromise<T>& promise = gate.promise();
+        Gate* const                                 waitingGate = std::exchange(gate, nullptr);
+        const std::coroutine_handle<TaskPromise<T>> frame = waitingGate->waiting;
+        waitingGate->state = nullptr;
+        if (completed) {
+            return;
+        }
+        TaskPromise<T>& promise = frame.promise();
         promise.Abandon();
         if (promise.IsDetached() && promise.CanBeFreedUnfinished()) {
-            gate.destroy();
+            frame.destroy();
         }
     }
 
     // Resumes the task, and through it the awaiter, inline. The caller holds the state alive.
     void Complete() {
         completed = true;
-        if (gate) {
-            gate.resume();
+        if (gate != nullptr) {
+            gate->waiting.resume();
         }
     }
 };

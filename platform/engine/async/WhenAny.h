@@ -25,6 +25,15 @@ public:
     explicit AnyAwaiter(std::vector<TaskPromiseBase*> promises) : _promises(std::move(promises)) {}
     AnyAwaiter(const AnyAwaiter&) = delete;
     AnyAwaiter& operator=(const AnyAwaiter&) = delete;
+    // The frame is freed while it waits (Runtime::Reset ended its flow): the tasks still running
+    // must not call back into it.
+    ~AnyAwaiter() {
+        for (TaskPromiseBase* const promise : _promises) {
+            if (promise != nullptr) {
+                promise->ClearObserver(this);
+            }
+        }
+    }
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> waiting) noexcept {
@@ -38,12 +47,15 @@ public:
     void OnTaskCompleted(size_t index) noexcept override {
         _winner = index;
         for (size_t i = 0; i < _promises.size(); ++i) {
-            if (i != index) {
+            if (i != index && _promises[i] != nullptr) {
                 _promises[i]->ClearObserver(this);
             }
+            _promises[i] = nullptr;
         }
         _waiting.resume();
     }
+
+    void OnTaskFreed(size_t index) noexcept override { _promises[index] = nullptr; }
 
 private:
     std::vector<TaskPromiseBase*> _promises;

@@ -62,7 +62,7 @@ bool HasLineBreak(std::string_view text) {
 
 Task<void> AwaitState(std::shared_ptr<detail::WebRequestState> state) {
     // A named awaiter: GCC 12 destroys a temporary awaiter operand of co_await twice.
-    const WebRequestAsyncOperation::Awaiter awaiter{std::move(state)};
+    WebRequestAsyncOperation::Awaiter awaiter{std::move(state), {}};
     co_await awaiter;
 }
 
@@ -76,8 +76,15 @@ bool WebRequestAsyncOperation::Awaiter::await_ready() const noexcept {
     return state->done;
 }
 
-void WebRequestAsyncOperation::Awaiter::await_suspend(std::coroutine_handle<> waiting) const {
-    state->waiters.push_back(waiting);
+WebRequestAsyncOperation::Awaiter::~Awaiter() {
+    if (waiting && state) {
+        std::erase(state->waiters, waiting);
+    }
+}
+
+void WebRequestAsyncOperation::Awaiter::await_suspend(std::coroutine_handle<> frame) {
+    waiting = frame;
+    state->waiters.push_back(frame);
 }
 
 Task<void> WebRequestAsyncOperation::ToTask() const {

@@ -39,12 +39,17 @@ public:
 
     struct Awaiter {
         std::shared_ptr<detail::WebRequestState> state;
+        std::coroutine_handle<>                  waiting;  // set while suspended
+
+        // The frame is freed while it waits (Runtime::Reset ended its flow): the request must not
+        // resume it.
+        ~Awaiter();
 
         bool await_ready() const noexcept;
-        void await_suspend(std::coroutine_handle<> waiting) const;
+        void await_suspend(std::coroutine_handle<> frame);
         void await_resume() const noexcept {}
     };
-    Awaiter operator co_await() const { return Awaiter{_state}; }
+    Awaiter operator co_await() const { return Awaiter{_state, {}}; }
 
     // A task that completes when the request is done; may be called any number of times.
     Task<void> ToTask() const;

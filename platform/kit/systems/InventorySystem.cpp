@@ -23,8 +23,12 @@ struct CategoryRequest {
 
 struct GrantRequest {
     Engine::Dictionary<std::string, int64_t> Items;
+    Engine::Dictionary<std::string, int64_t> Durations;  // seconds; empty: everything for good
 
-    void Reflect(JsonFields& json) { json("items", Items); }
+    void Reflect(JsonFields& json) {
+        json("items", Items);
+        json("durations", Durations);
+    }
 };
 
 }  // namespace
@@ -69,10 +73,12 @@ Engine::Task<void> InventorySystem::RefreshAsync() {
     _items = Json::Parse<ItemsAnswer>(answer).Items;
 }
 
-Engine::Task<void> InventorySystem::GrantItemsAsync(Engine::Dictionary<std::string, int64_t> items) {
-    Engine::Task<std::string> call = KitRpcAsync(_backend, Name(), Backend::KitRpc::InventoryGrant,
-                                                 Json::Write(GrantRequest{std::move(items)}));
-    const std::string         answer = co_await call;
+Engine::Task<void> InventorySystem::GrantItemsAsync(Engine::Dictionary<std::string, int64_t> items,
+                                                    Engine::Dictionary<std::string, int64_t> durations) {
+    Engine::Task<std::string> call =
+        KitRpcAsync(_backend, Name(), Backend::KitRpc::InventoryGrant,
+                    Json::Write(GrantRequest{std::move(items), std::move(durations)}));
+    const std::string answer = co_await call;
     _items = Json::Parse<ItemsAnswer>(answer).Items;
 }
 

@@ -28,15 +28,18 @@ public:
     Engine::Task<void> InitializeFailedAsync(ILogger& logger, std::exception_ptr error) override;
     Engine::Task<void> ShutdownAsync() override;
 
-    // The player's items (count above 0) as of the last refresh, in codex order.
+    // The player's items (count above 0) as of the last refresh, in codex order. A timed item
+    // stays listed until the next refresh; InventoryItem::IsExpiredAt tells whether it still counts.
     const std::vector<InventoryItem>& Items() const { return _items; }
     // Every codex item of `category` (all of them for the empty text), counts 0, in codex order.
     Engine::Task<std::vector<InventoryItem>> GetItemCodexAsync(std::string category);
     Engine::Task<void>                       RefreshAsync();
     // Adds the amounts (id to count) in one request and takes the player's items from the answer.
-    // The server refuses ids outside the codex (NotFound) and the entitlements sold for money
-    // (Forbidden); nothing is granted then.
-    Engine::Task<void> GrantItemsAsync(Engine::Dictionary<std::string, int64_t> items);
+    // An id of `durations` (id to seconds) is granted for that long only. The server refuses ids
+    // outside the codex (NotFound) and the entitlements sold for money (Forbidden); nothing is
+    // granted then.
+    Engine::Task<void> GrantItemsAsync(Engine::Dictionary<std::string, int64_t> items,
+                                       Engine::Dictionary<std::string, int64_t> durations = {});
 
 private:
     std::shared_ptr<ILogger>       _logger;

@@ -27,6 +27,7 @@ void TweenerCore::ResetForReuse() {
     TweenCore::ResetForReuse();
     plugin = Plugin::Values;
     mask = kAllComponents;
+    held = kAllComponents;
     snapping = false;
     rotateMode = RotateMode::Fast;
     endValue = glm::vec4(0.0f);
@@ -206,9 +207,10 @@ void TweenerCore::Evaluate(int64_t loop, double position) {
             }
         }
     }
-    if (mask != kAllComponents) {
+    if ((held & ~mask) != 0) {
         // Only some components are this tween's: the others keep whatever they hold now, so two
-        // tweens of different axes of one property run side by side.
+        // tweens of different axes of one property run side by side. Those the setter ignores are
+        // not read (a position's getter, say, would work out the world matrix for nothing).
         const glm::vec4 current = getter();
         for (int c = 0; c < 4; ++c) {
             if ((mask & (1u << c)) == 0) {

@@ -36,6 +36,7 @@ public:
 
     Plugin     plugin = Plugin::Values;
     unsigned   mask = kAllComponents;  // the components animated; the others are read live
+    unsigned   held = kAllComponents;  // the components the setter takes (a vector's xyz)
     bool       snapping = false;       // animated components rounded to whole numbers
     RotateMode rotateMode = RotateMode::Fast;
     glm::vec4  endValue{0.0f};  // as given (relative tweens add the start to it)

@@ -194,7 +194,7 @@ TEST_F(InventoryManagerTest, AFailedStartingSkinGrantIsLoggedAndReadinessStillCo
     EXPECT_TRUE(
         _log.Contains(Engine::LogLevel::Error,
                       std::string(ManagerName) + " could not grant the starting skin \"default_character\""));
-    EXPECT_EQ(manager->GetAllCodexSkins().size(), 3u);
+    EXPECT_EQ(manager->GetAllCodexSkins().size(), 11u);
 }
 
 TEST_F(InventoryManagerTest, AManagerDestroyedWhileItWaitsTellsNoOneAndItsGrantIsCancelled) {
@@ -226,10 +226,12 @@ TEST_F(InventoryManagerTest, QueriesAnswerFromTheCodexAndTheKitsLastRefresh) {
         codex.push_back(item.Id);
     }
     EXPECT_EQ(Ids(manager->GetCodexItems("")), codex);
-    const Strings skins{"default_character", "skin_retro_gamer", "skin_cyber_ninja"};
+    const Strings skins{"default_character", "skin_retro_gamer", "skin_cyber_ninja",  "bunny",
+                        "mexican_cactus",    "cattronaut",       "arcade_boy",        "cookieman",
+                        "icecream_boy",      "skin_space_cadet", "skin_golden_ticket"};
     EXPECT_EQ(Ids(manager->GetCodexItems("skin")), skins);
     EXPECT_EQ(Ids(manager->GetAllCodexSkins()), skins);
-    EXPECT_EQ(manager->GetAllCodexSkins()[1].StringProperties.Get("rarity"), "rare");
+    EXPECT_EQ(manager->GetAllCodexSkins()[1].StringProperties.Get("rarity"), "Rare");
     ExpectThrows<Engine::ArgumentException>([manager] { manager->GetCodexItems("hat"); },
                                             "There is no items with this category. hat");
     ExpectThrows<Engine::ArgumentException>([manager] { manager->GetCodexItems("Skin"); },

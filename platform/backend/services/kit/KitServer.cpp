@@ -98,7 +98,8 @@ Json GrantedJson(const GrantedReward& granted) {
                 {"grant_time_sec", granted.GrantTimeSec}};
 }
 
-Json ItemJson(const CodexItem& item, int64_t count, int64_t ownedTime, int64_t updateTime) {
+Json ItemJson(const CodexItem& item, int64_t count, int64_t ownedTime, int64_t updateTime,
+              int64_t expireTime) {
     Json numbers = Json::object();
     for (const auto& [key, value] : item.NumericProperties) {
         numbers[key] = value;
@@ -112,6 +113,7 @@ Json ItemJson(const CodexItem& item, int64_t count, int64_t ownedTime, int64_t u
                 {"stackable", item.Stackable},
                 {"owned_time_sec", ownedTime},
                 {"update_time_sec", updateTime},
+                {"expire_time_sec", expireTime},
                 {"string_properties", StringsJson(item.StringProperties)},
                 {"numeric_properties", std::move(numbers)}};
 }
@@ -119,7 +121,8 @@ Json ItemJson(const CodexItem& item, int64_t count, int64_t ownedTime, int64_t u
 Json OwnedItemsJson(const std::vector<InventoryService::OwnedItem>& owned) {
     Json items = Json::array();
     for (const InventoryService::OwnedItem& item : owned) {
-        items.push_back(ItemJson(*item.Definition, item.Count, item.OwnedTimeSec, item.UpdateTimeSec));
+        items.push_back(ItemJson(*item.Definition, item.Count, item.OwnedTimeSec, item.UpdateTimeSec,
+                                 item.ExpireTimeSec));
     }
     return Json{{"items", std::move(items)}};
 }
@@ -374,12 +377,13 @@ void KitServer::Register(BackendServer& server) {
     add(KitRpc::InventoryCodex, [](KitServer& kit, const std::string&, const Json& body) {
         Json items = Json::array();
         for (const CodexItem* item : kit._inventory->Codex(Request().OptionalString(body, "category"))) {
-            items.push_back(ItemJson(*item, 0, 0, 0));
+            items.push_back(ItemJson(*item, 0, 0, 0, 0));
         }
         return Json{{"items", std::move(items)}};
     });
     add(KitRpc::InventoryGrant, [](KitServer& kit, const std::string& userId, const Json& body) {
-        kit._inventory->Grant(userId, Request().OptionalIntegerMap(body, "items"), true);
+        kit._inventory->Grant(userId, Request().OptionalIntegerMap(body, "items"), true,
+                              Request().OptionalIntegerMap(body, "durations"));
         return OwnedItemsJson(kit._inventory->Items(userId, {}));
     });
 

@@ -430,36 +430,28 @@ bool Animator::TakeTransition(double fromNormalised, double toNormalised) {
         states[static_cast<size_t>(_state)].motion && states[static_cast<size_t>(_state)].motion->isLooping();
     const auto& transitions = _controller->transitions();
     // Any-state transitions are looked at first, as the engine does.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const AnimatorStateTransition& transition : transitions) {
-            const bool fromAny = transition.fromIndex < 0;
-            if (fromAny != (pass == 0) || (!fromAny && transition.fromIndex != _state)) {
+    for (const uint32_t index : _controller->TransitionsFrom(_state)) {
+        const AnimatorStateTransition& transition = transitions[index];
+        if (transition.hasExitTime) {
+            const double exit = transition.exitTime;
+            const bool   reached = !looping || exit >= 1
+                                       ? toNormalised >= exit
+                                       : Occurrences(toNormalised, exit) > Occurrences(fromNormalised, exit);
+            if (!reached) {
                 continue;
             }
-            if (fromAny && !transition.canTransitionToSelf && transition.toIndex == _state) {
-                continue;
-            }
-            if (transition.hasExitTime) {
-                const double exit = transition.exitTime;
-                const bool   reached = !looping || exit >= 1 ? toNormalised >= exit
-                                                             : Occurrences(toNormalised, exit) >
-                                                                 Occurrences(fromNormalised, exit);
-                if (!reached) {
-                    continue;
-                }
-            }
-            if (!ConditionsHold(transition)) {
-                continue;
-            }
-            for (const AnimatorCondition& condition : transition.conditions) {
-                const auto index = static_cast<size_t>(condition.parameterIndex);
-                if (_controller->parameters()[index].type == AnimatorControllerParameterType::Trigger) {
-                    _values[index].b = false;
-                }
-            }
-            Enter(transition.toIndex, transition.offset);
-            return true;
         }
+        if (!ConditionsHold(transition)) {
+            continue;
+        }
+        for (const AnimatorCondition& condition : transition.conditions) {
+            const auto at = static_cast<size_t>(condition.parameterIndex);
+            if (_controller->parameters()[at].type == AnimatorControllerParameterType::Trigger) {
+                _values[at].b = false;
+            }
+        }
+        Enter(transition.toIndex, transition.offset);
+        return true;
     }
     return false;
 }

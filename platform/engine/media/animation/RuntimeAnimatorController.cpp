@@ -237,6 +237,24 @@ void RuntimeAnimatorController::Build() {
             }
         }
     }
+
+    _transitionOrder.clear();
+    _transitionStart.assign(1, 0);
+    for (size_t state = 0; state < _states.size(); ++state) {
+        const auto self = static_cast<int>(state);
+        for (size_t i = 0; i < _transitions.size(); ++i) {
+            const AnimatorStateTransition& transition = _transitions[i];
+            if (transition.fromIndex < 0 && (transition.canTransitionToSelf || transition.toIndex != self)) {
+                _transitionOrder.push_back(static_cast<uint32_t>(i));
+            }
+        }
+        for (size_t i = 0; i < _transitions.size(); ++i) {
+            if (_transitions[i].fromIndex == self) {
+                _transitionOrder.push_back(static_cast<uint32_t>(i));
+            }
+        }
+        _transitionStart.push_back(static_cast<uint32_t>(_transitionOrder.size()));
+    }
 }
 
 }  // namespace Engine

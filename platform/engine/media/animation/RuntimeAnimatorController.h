@@ -3,7 +3,9 @@
 #include "platform/engine/ScriptableObject.h"
 #include "platform/engine/media/animation/AnimationClip.h"
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -121,6 +123,17 @@ public:
     const std::vector<AnimatorState>&               states() const { return _states; }
     const std::vector<AnimatorStateTransition>&     transitions() const { return _transitions; }
     int                                             defaultStateIndex() const { return _defaultState; }
+    // The indices of the transitions an animator in `state` looks at, in the order it looks: the
+    // any-state ones first (less those that would enter `state` itself when they may not), then the
+    // state's own.
+    std::span<const uint32_t> TransitionsFrom(int state) const {
+        const auto at = static_cast<size_t>(state);
+        if (state < 0 || at + 1 >= _transitionStart.size()) {
+            return {};
+        }
+        return std::span<const uint32_t>(_transitionOrder)
+            .subspan(_transitionStart[at], _transitionStart[at + 1] - _transitionStart[at]);
+    }
 
     // -1 when there is none.
     int FindParameter(int nameHash) const;
@@ -136,6 +149,8 @@ private:
     std::string                                 _defaultStateName;
     int                                         _defaultState = -1;
     std::vector<std::shared_ptr<AnimationClip>> _clips;
+    std::vector<uint32_t>                       _transitionOrder;  // per state, from _transitionStart
+    std::vector<uint32_t>                       _transitionStart;  // one more than the states
 };
 
 }  // namespace Engine

@@ -129,8 +129,8 @@ void AudioSource::OnDisable() {
 
 void AudioSource::Update() {
     const int frame = Time::frameCount();
-    if (_paused || frame == _resumedFrame) {
-        return;
+    if (_paused || frame == _resumedFrame || (!_playing && _oneShots.empty())) {
+        return;  // nothing sounding: nothing to advance
     }
     const double step = static_cast<double>(Time::unscaledDeltaTime()) * _pitch;
     if (_playing && _clip && frame != _startedFrame) {

@@ -1,3 +1,4 @@
+#include "platform/engine/WallClock.h"
 #include "tests/platform/backend/services/KitServiceFixture.h"
 
 namespace KitServiceTests {
@@ -51,6 +52,41 @@ TEST_F(InventoryServiceTest, AGrantIsRefusedWholeForAnUnknownItemOrANegativeAmou
 TEST_F(InventoryServiceTest, TheClientCannotGrantItselfAnEntitlementSoldForMoney) {
     EXPECT_EQ(RpcStatus(Rpc::InventoryGrant, {{"items", {{"no_ads", 1}}}}), Backend::Status::Forbidden);
     EXPECT_TRUE(Rpc(Rpc::InventoryList)["items"].empty());
+}
+
+TEST_F(InventoryServiceTest, ATimedGrantHoldsTheItemUntilItsExpiryAndAGrantForGoodKeepsIt) {
+    const int64_t now = Engine::WallClock::UtcNowSeconds();
+    Json          items = Rpc(Rpc::InventoryGrant,
+                              {{"items", {{"skin_a", 1}, {"skin_b", 1}}}, {"durations", {{"skin_a", 3600}}}})["items"];
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]["expire_time_sec"], now + 3600);
+    EXPECT_EQ(items[1]["expire_time_sec"], 0) << "no duration: for good";
+
+    // A longer timed grant extends it; a shorter one keeps the later expiry.
+    Engine::WallClock::AdvanceMs(1000 * 1000);
+    Rpc(Rpc::InventoryGrant, {{"items", {{"skin_a", 1}}}, {"durations", {{"skin_a", 7200}}}});
+    Rpc(Rpc::InventoryGrant, {{"items", {{"skin_a", 1}}}, {"durations", {{"skin_a", 60}}}});
+    items = Rpc(Rpc::InventoryList)["items"];
+    EXPECT_EQ(items[0]["expire_time_sec"], now + 1000 + 7200);
+    EXPECT_EQ(items[0]["count"], 1) << "a skin is held once";
+    // A timed grant of what is held for good changes nothing.
+    Rpc(Rpc::InventoryGrant, {{"items", {{"skin_b", 1}}}, {"durations", {{"skin_b", 60}}}});
+    EXPECT_EQ(Rpc(Rpc::InventoryList)["items"][1]["expire_time_sec"], 0);
+
+    // Once run out the item counts as not held, in every read, and a new grant starts afresh.
+    Engine::WallClock::AdvanceMs(7201 * 1000);
+    EXPECT_EQ(Ids(Rpc(Rpc::InventoryList)["items"]), std::vector<std::string>{"skin_b"});
+    EXPECT_EQ(_kit->Inventory().Count(_player, "skin_a"), 0);
+    Rpc(Rpc::InventoryGrant, {{"items", {{"skin_a", 1}}}});
+    items = Rpc(Rpc::InventoryList)["items"];
+    EXPECT_EQ(items[0]["count"], 1);
+    EXPECT_EQ(items[0]["expire_time_sec"], 0) << "granted for good this time";
+
+    EXPECT_EQ(RpcStatus(Rpc::InventoryGrant, {{"items", {{"skin_a", 1}}}, {"durations", {{"skin_b", 60}}}}),
+              Backend::Status::BadRequest)
+        << "a duration names a granted item";
+    EXPECT_EQ(RpcStatus(Rpc::InventoryGrant, {{"items", {{"skin_a", 1}}}, {"durations", {{"skin_a", -1}}}}),
+              Backend::Status::BadRequest);
 }
 
 TEST_F(InventoryServiceTest, EachPlayerSeesOnlyHisOwnItems) {

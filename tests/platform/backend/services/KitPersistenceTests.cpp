@@ -62,5 +62,28 @@ TEST_F(KitPersistenceTest, ASecondRunOnTheSameDataKeepsItemsEnergiesAndRedeemedP
     EXPECT_EQ(second.kit->Inventory().Count(player, "no_ads"), 1);
 }
 
+TEST_F(KitPersistenceTest, ATimedItemKeepsItsExpiryAcrossARestartAndRunsOutAfterIt) {
+    TestSupport::TempFolder data("kit-timed-runs");
+    const int64_t           now = Engine::WallClock::UtcNowSeconds();
+    std::string             player;
+    {
+        ServerRun first(data.Path());
+        player = first.player;
+        first.Rpc(Rpc::InventoryGrant, {{"items", {{"skin_a", 1}}}, {"durations", {{"skin_a", 7200}}}});
+    }
+    Engine::WallClock::AdvanceMs(3600 * 1000);  // closed for an hour
+    {
+        ServerRun  second(data.Path());
+        const Json items = second.Rpc(Rpc::InventoryList)["items"];
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0]["expire_time_sec"], now + 7200);
+        EXPECT_EQ(second.kit->Inventory().Count(player, "skin_a"), 1);
+    }
+    Engine::WallClock::AdvanceMs(3601 * 1000);
+    ServerRun third(data.Path());
+    EXPECT_TRUE(third.Rpc(Rpc::InventoryList)["items"].empty());
+    EXPECT_EQ(third.kit->Inventory().Count(player, "skin_a"), 0);
+}
+
 }  // namespace
 }  // namespace KitServiceTests

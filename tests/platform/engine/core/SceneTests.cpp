@@ -9,6 +9,7 @@
 #include "tests/support/EngineFixture.h"
 
 #include <cfloat>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,6 +80,24 @@ public:
     }
 };
 ENGINE_REGISTER_COMPONENT(Ranged);
+
+// Saves what it never loads, and one member twice: what a clone of it reads shows the scene form's
+// rules for those (the later value kept, the unread member warned about).
+class SavesMoreThanItLoads : public Behaviour {
+    ENGINE_COMPONENT("SavesMoreThanItLoads")
+public:
+    int32_t level = 0;
+    void    Reflect(Fields& fields) override {
+        if (!fields.IsLoading()) {
+               int32_t first = -1;
+               int32_t extra = 4;
+               fields.Field("level", first);
+               fields.Field("extra", extra);
+        }
+        fields.Field("level", level);
+    }
+};
+ENGINE_REGISTER_COMPONENT(SavesMoreThanItLoads);
 
 // Instantiates its prefab as it wakes; given its own prefab, it would do so for ever.
 class Spawner : public Behaviour {
@@ -311,6 +330,66 @@ TEST_F(SceneTest, AdditiveLoadAndUnload) {
     EXPECT_EQ(GameObject::Find("Extra"), nullptr);
 }
 
+// Roots that leave (destroyed at once or at the frame's end, parented) make holes that are closed
+// later; every walk of the roots sees the survivors in the order they became roots.
+TEST_F(SceneTest, RootsKeepTheirOrderAsManyLeaveAndReturn) {
+    enum class Fate { Stays, Destroyed, DestroyedLater, Parented, ParentedAndBack };
+    const auto fate = [](size_t i) {
+        if (i == 0) {
+            return Fate::Stays;  // the parent of the others
+        }
+        if (i % 3 == 0) {
+            return Fate::Destroyed;
+        }
+        if (i % 6 == 4) {
+            return i % 5 == 0 ? Fate::ParentedAndBack : Fate::Parented;
+        }
+        return i % 7 == 0 ? Fate::DestroyedLater : Fate::Stays;
+    };
+    const Scene              scene = SceneManager::GetActiveScene();
+    std::vector<GameObject*> expected = scene.GetRootGameObjects();
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 300; ++i) {
+        made.push_back(GameObject::Create(fmt::format("Root{}", i)));
+    }
+    size_t leaving = 0;
+    for (size_t i = 0; i < made.size(); ++i) {
+        switch (fate(i)) {
+        case Fate::Destroyed:
+            DestroyImmediate(made[i]);
+            ++leaving;
+            break;
+        case Fate::DestroyedLater:
+            Destroy(made[i]);
+            break;
+        case Fate::Parented:
+        case Fate::ParentedAndBack:
+            made[i]->transform()->SetParent(made[0]->transform());
+            ++leaving;
+            break;
+        case Fate::Stays:
+            break;
+        }
+    }
+    EXPECT_EQ(scene.rootCount(), static_cast<int>(expected.size() + made.size() - leaving));
+    StepFrames(1);
+    std::vector<GameObject*> returned;
+    for (size_t i = 0; i < made.size(); ++i) {
+        if (fate(i) == Fate::Stays) {
+            expected.push_back(made[i]);
+        } else if (fate(i) == Fate::ParentedAndBack) {
+            made[i]->transform()->SetParent(nullptr);  // a root again, after the others
+            returned.push_back(made[i]);
+        }
+    }
+    ASSERT_FALSE(returned.empty());
+    expected.insert(expected.end(), returned.begin(), returned.end());
+    EXPECT_EQ(scene.GetRootGameObjects(), expected);
+    EXPECT_EQ(scene.rootCount(), static_cast<int>(expected.size()));
+    expected.push_back(GameObject::Create("Last"));
+    EXPECT_EQ(scene.GetRootGameObjects(), expected);
+}
+
 TEST_F(SceneTest, RootsMoveBetweenScenesAndAMergeEmptiesAndUnloadsTheSource) {
     WriteContent("scenes/extra.json", R"({"objects": [{"name": "Extra", "children": [{"name": "Inner"}]},
         {"name": "Second", "active": false}]})");
@@ -536,6 +615,81 @@ TEST_F(SceneTest, UnknownFieldsAreWarnedAboutNamingFileObjectAndField) {
                         }));
     // What was spelt right still reads.
     EXPECT_EQ(GameObject::Find("A")->GetComponent<Settings>()->speed, 3);
+}
+
+// A clone is made from the original's objects without a text in between; what it holds must be what
+// reading the original's scene form gives: the dump of the clone is the dump of the original.
+TEST_F(SceneTest, ACloneHoldsWhatTheOriginalsSceneFormHolds) {
+    WriteContent("scenes/level.json", kScene);
+    const Scene scene = SceneManager::LoadSceneNow("level");
+    const auto  roots = scene.GetRootGameObjects();
+    ASSERT_EQ(roots.size(), 2u);
+    roots[0]->GetComponent<Settings>()->offset = {0.1f, -2.5e-8f, 3.0e7f};
+    // A rotation is read back normalised, in both forms: this one is a unit quaternion exactly.
+    roots[0]->transform()->set_localRotation(glm::quat(0, 0, 1, 0));
+    for (GameObject* original : roots) {
+        GameObject* const clone = Instantiate(original);
+        std::string       dump = SceneLoader::Dump(clone);
+        for (size_t at = dump.find("(Clone)"); at != std::string::npos; at = dump.find("(Clone)")) {
+            dump.erase(at, 7);
+        }
+        EXPECT_EQ(dump, SceneLoader::Dump(original));
+        EXPECT_EQ(clone->activeSelf(), original->activeSelf());
+    }
+    const GameObject* const clone = scene.GetRootGameObjects()[2];
+    auto* const             copy = clone->GetComponent<Settings>();
+    EXPECT_EQ(copy->target.Get(), clone->transform()->GetChild(0));   // inside: the clone's own child
+    EXPECT_EQ(copy->peer.Get(), roots[1]->GetComponent<Settings>());  // outside: the same target
+    EXPECT_EQ(copy->offset, glm::vec3(0.1f, -2.5e-8f, 3.0e7f));       // floats exactly
+    EXPECT_FALSE(scene.GetRootGameObjects()[3]->GetComponent<Settings>()->enabled());
+}
+
+TEST_F(SceneTest, ACloneKeepsTheSceneFormsRulesForValuesItCannotHold) {
+    GameObject* const original = GameObject::Create("Machine");
+    auto* const       settings = original->AddComponent<Settings>();
+    settings->ratio = NAN;  // a float that is not finite is left as the new component has it
+    settings->speed = 3;
+    Settings* copy = Instantiate(settings);
+    EXPECT_EQ(copy->ratio, 0);
+    EXPECT_EQ(copy->speed, 3);
+
+    auto* const saver = GameObject::Create("Saver")->AddComponent<SavesMoreThanItLoads>();
+    saver->level = 6;
+    LogCapture log;
+    EXPECT_EQ(Instantiate(saver)->level, 6);
+    EXPECT_TRUE(log.Contains("clone of 'Saver': object 'Saver': unknown field 'SavesMoreThanItLoads.extra' "
+                             "is ignored"));
+
+    const struct {
+        std::function<GameObject*()> make;
+        std::string                  expected;
+    } refused[] = {
+        {[] {
+             auto* bad = GameObject::Create("Bad")->AddComponent<Settings>();
+             bad->offset.y = INFINITY;
+             return bad->gameObject();
+         },
+         "clone of 'Bad': object 'Bad': field 'Settings.offset': expected a number"},
+        {[] {
+             GameObject* const root = GameObject::Create("Rack");
+             auto* const       ranged = GameObject::Create("Slot", root->transform())->AddComponent<Ranged>();
+             ranged->steps = 0;
+             return root;
+         },
+         "clone of 'Rack': object 'Rack/Slot': field 'Ranged.steps': expected " +
+             DescribeFieldRange(1, INT32_MAX, true)},
+    };
+    for (const auto& refusal : refused) {
+        GameObject* const source = refusal.make();
+        const size_t      before = AllGameObjects().size();
+        try {
+            Instantiate(source);
+            ADD_FAILURE() << "expected a ContentException: " << refusal.expected;
+        } catch (const ContentException& error) {
+            EXPECT_EQ(std::string(error.what()), refusal.expected);
+        }
+        EXPECT_EQ(AllGameObjects().size(), before);  // nothing of the failed clone is left
+    }
 }
 
 }  // namespace
