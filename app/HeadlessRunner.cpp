@@ -16,6 +16,8 @@
 #include "ledger/entities/PavroManager.h"
 #include "platform/backend/BackendServer.h"
 #include "platform/backend/Endpoints.h"
+#include "platform/backend/InProcessTransport.h"
+#include "platform/backend/services/liveops/LocalServiceTransport.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/CredentialStore.h"
 #include "platform/engine/DateTime.h"
@@ -35,6 +37,7 @@
 #include "platform/engine/TimeSpan.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/WallClock.h"
+#include "platform/engine/async/Scheduler.h"
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/input/InputScriptPlayer.h"
 #include "platform/engine/ui/TextLabel.h"
@@ -73,6 +76,20 @@ namespace ArcadeCentre {
 namespace {
 
 namespace fs = std::filesystem;
+
+// ---- Shutting down ----------------------------------------------------------------------------
+
+// The most scheduler passes a run makes after the quit for its last service calls to arrive.
+constexpr int kShutDownPassLimit = 120;
+
+// Requests still on their way to the embedded backend or the live-ops service.
+size_t ServiceCallsInFlight(const MetaKit::EmbeddedServices* services) {
+    if (services == nullptr) {
+        return 0;
+    }
+    return (services->Transport() != nullptr ? services->Transport()->InFlightCount() : 0) +
+           (services->LiveOpsTransport() != nullptr ? services->LiveOpsTransport()->InFlightCount() : 0);
+}
 
 // ---- The calendar file ------------------------------------------------------------------------
 
@@ -650,14 +667,15 @@ struct HeadlessRunner::Run {
     bool                                       sampleAsked = false;   // the run plays a sample scene
     bool                                       sampleLoaded = false;  // and it has loaded
     bool                                       startsOffline = false;
-    Engine::Ref<QuorVella::UIManager>          popupQueue;  // the ready map's popup queue
-    int                                        readiesSeen = 0;
-    std::string                                popupOnShow;  // as of the end of the last frame
-    std::vector<ShownPopup>                    popupsShown;
-    std::string                                scriptStopped;  // the step a run ended in; empty: none
-    double                                     stopAt = -1;  // the run ends at this time (simulated seconds)
-    int                                        dataLock = -1;  // holds the data folder's lock; -1: none
-    size_t                                     startFailuresSeen = 0;  // components' start failures reported
+    bool stopped = false;  // the frames ended with an error, as a crash ends a process
+    Engine::Ref<QuorVella::UIManager> popupQueue;  // the ready map's popup queue
+    int                               readiesSeen = 0;
+    std::string                       popupOnShow;  // as of the end of the last frame
+    std::vector<ShownPopup>           popupsShown;
+    std::string                       scriptStopped;          // the step a run ended in; empty: none
+    double                            stopAt = -1;            // the run ends at this time (simulated seconds)
+    int                               dataLock = -1;          // holds the data folder's lock; -1: none
+    size_t                            startFailuresSeen = 0;  // components' start failures reported
     int64_t             clockFileMs = -1;  // clock.json's calendar as the run read or wrote it; -1: none
     Engine::SignalToken clockSaving;       // saves the calendar with every commit of a frame
 
@@ -722,6 +740,7 @@ int HeadlessRunner::Play() {
         try {
             RunFrames();
         } catch (const std::exception& error) {
+            _run->stopped = true;
             Fail(fmt::format("the run stopped: {}", error.what()));
         }
     }
@@ -1001,6 +1020,15 @@ int HeadlessRunner::ShutDown() {
         // (the value of the tokens left on the floor, among others) is kept at a run's end too.
         Engine::Runtime::SendApplicationPause(true);
         Engine::Runtime::SendApplicationQuit();
+        // What the quit sends (the analytics catalogue's "gameClosed" among it) reaches its service
+        // a scheduler pass later: the scheduler runs on, the clock and the frames standing still,
+        // until nothing is on its way, within a limit. A run that stopped with an error ends as a
+        // crashed process does: what was on its way never arrives.
+        for (int pass = 0;
+             !run.stopped && pass < kShutDownPassLimit && ServiceCallsInFlight(run.services.get()) > 0;
+             ++pass) {
+            Engine::Scheduler::Main().RunDue();
+        }
         if (run.input != nullptr) {
             for (const std::string& missed : run.input->missedSteps()) {
                 Fail(fmt::format("the input script stopped at {}", missed));

@@ -2,6 +2,7 @@
 
 #include "app/report/AchievementSection.h"
 #include "app/report/AdsSection.h"
+#include "app/report/AnalyticsSection.h"
 #include "app/report/BoosterSection.h"
 #include "app/report/CenterEnergySection.h"
 #include "app/report/CentreSection.h"
@@ -43,6 +44,7 @@
 #include "progression/boosters/BoosterReport.h"
 #include "rewards/achievements/AchievementReport.h"
 #include "rewards/daily_reward/DailyRewardReport.h"
+#include "services/analytics/AnalyticsRunFigures.h"
 #include "shop/ShopReport.h"
 #include "shop/ShopRunCounters.h"
 
@@ -87,6 +89,7 @@ constexpr Section kSections[] = {
     FrameworkPlayerSection,
     HudSection,
     AdsSection,
+    AnalyticsSection,
     DailyRewardSection,
     AchievementSection,
     ShopSection,
@@ -185,6 +188,7 @@ const QuorVella::GameCoordinator* RunningCoordinator() {
 
 void StartRunFigures() {
     QuorVella::CentreRunCounters::Reset();
+    Lirra::Analytics::AnalyticsRunFigures::Reset();
     QuorVella::ResetEndedDays();
     Managers::BoosterReport::Reset();
     Quorvella::DailyReward::DailyRewardRunRecord::Reset();

@@ -25,7 +25,9 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/ui/Sprite.h"
 #include "platform/tween/TransformShortcuts.h"
+#include "progression/DayNightCycle.h"
 #include "rewards/achievements/AchievementManager.h"
+#include "services/CustomGameAnalyticsSystem.h"
 #include "shop/NavigationController.h"
 #include "shop/NavigationItem.h"
 
@@ -123,6 +125,9 @@ void BadCustomer::Leave() {
 void BadCustomer::AssignMachine(QuorVella::Machines* machine) {
     assignedMachines = Engine::Ref<QuorVella::Machines>(machine);
     CanPlay = true;
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        analytics->BadCustomerEntered(std::to_string(QuorVella::DayNightCycle::DayCounter));
+    }
     PlaySound(BadGuySound, SoundCooldown);
     if (Engine::ParticleSystem* const sign = warningSign.Get()) {
         sign->transform()->set_position(transform()->position() + glm::vec3(0, WarningHeight, 0));
@@ -176,6 +181,17 @@ void BadCustomer::Slap() {
     }
     SetAnimatorInteger(RunToIdle, 1);
     SlapAnimationAsync().Forget();
+    ReportResult(true);
+}
+
+void BadCustomer::ReportResult(bool slapped) {
+    if (_resultSent) {
+        return;
+    }
+    _resultSent = true;
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        analytics->BadCustomerResult(slapped);
+    }
 }
 
 Engine::Task<void> BadCustomer::SlapAnimationAsync() {
@@ -286,6 +302,7 @@ void BadCustomer::ShowCryEffect() {
 Engine::Task<void> BadCustomer::StopPlaying(std::string animationName, bool isArcade) {
     QuorVella::Machines* const machine = assignedMachines.Get();
     if (machine != nullptr && !_isSlapped && !_sentHome) {
+        ReportResult(false);
         // He played to the end: the machine is left broken, between -2 and -1 durability. A second
         // seat has no durability of its own, so the machine it belongs to takes the damage; any
         // other device without durability is spared.
@@ -307,6 +324,11 @@ Engine::Task<void> BadCustomer::StopPlaying(std::string animationName, bool isAr
 }
 
 void BadCustomer::ImmediatelyReturnHome() {
+    // Sent home on his way to or at his machine (the night came): his visit ends unslapped. Sent
+    // home from the queue, he has no result to tell.
+    if (!IsInPlayQueue && !_isSlapped && !_sentHome) {
+        ReportResult(false);
+    }
     _sentHome = true;
     ExitPlayQueue();
     BaseCustomerAI::ImmediatelyReturnHome();
@@ -333,6 +355,7 @@ void BadCustomer::ResetData() {
     BaseCustomerAI::ResetData();
     _isSlapped = false;
     _sentHome = false;
+    _resultSent = false;
     IsPlaying = false;
     ShowWarningSign(false);
     // Back to the pool: a request left behind would point at him again when he is reused.

@@ -77,10 +77,13 @@ private:
     void               ShowTextEffect();
     void               ShowCryEffect();
     Engine::Task<void> SlapAnimationAsync();
+    // Reports how his visit ended, once per visit.
+    void ReportResult(bool slapped);
 
     std::shared_ptr<QuorVella::NavigationItem> _navigationItem;  // his arrow request, kept to withdraw it
     bool                                       _isSlapped = false;
-    bool _sentHome = false;  // sent home before his play ended: the machine is spared
+    bool _sentHome = false;    // sent home before his play ended: the machine is spared
+    bool _resultSent = false;  // this visit's result went to analytics
 };
 
 }  // namespace Customers

@@ -6,8 +6,13 @@
 #include "centre/devices/DeviceMeshData.h"
 #include "centre/devices/Machines.h"
 #include "centre/queue/DeviceQueue.h"
+#include "centre/wallet/CurrencyManager.h"
 #include "foundation/events_and_popups/EventManager.h"
 #include "foundation/save_and_scenes/GameAssets.h"
+#include "foundation/save_and_scenes/GameManager.h"
+#include "foundation/save_and_scenes/SaveSystem.h"
+#include "foundation/save_and_scenes/SavedData.h"
+#include "foundation/save_and_scenes/SceneSystem.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
@@ -20,13 +25,42 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Sprite.h"
+#include "platform/kit/core/MetaKitCoordinator.h"
 #include "progression/DayNightCycle.h"
+#include "services/CustomGameAnalyticsSystem.h"
 
 #include <utility>
 
 #include <glm/gtc/quaternion.hpp>
 
 namespace Customers {
+namespace {
+
+// A customer left angry: the wallet's cash, the map's cash id, the broken devices and the machines
+// opened on this map (as the map document counts them; nothing is written when it has none).
+void ReportLostCustomer() {
+    const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find();
+    if (analytics == nullptr) {
+        return;
+    }
+    const MetaKit::MetaKitCoordinator* const      coordinator = MetaKit::MetaKitCoordinator::Instance();
+    const std::shared_ptr<QuorVella::SceneSystem> scenes =
+        coordinator != nullptr ? coordinator->GetSystem<QuorVella::SceneSystem>() : nullptr;
+    const std::shared_ptr<QuorVella::SaveSystem> saves =
+        coordinator != nullptr ? coordinator->GetSystem<QuorVella::SaveSystem>() : nullptr;
+    const QuorVella::SavedData* const       map = saves != nullptr ? saves->MapSavedData() : nullptr;
+    const QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance();
+    const General::GameManager* const       host = General::GameManager::Instance();
+    analytics->LostCustomer(wallet != nullptr ? wallet->GetCash() : 0,
+                            scenes != nullptr ? scenes->SceneCashName().value_or("") : std::string(),
+                            host != nullptr ? host->BrokenDeviceCount : 0,
+                            map != nullptr ? map->FindCount(QuorVella::Machines::OpenedMachineCountInMapKey,
+                                                            0, QuorVella::SavedData::CounterLimit)
+                                                 .value_or(0)
+                                           : 0);
+}
+
+}  // namespace
 
 using FSM::FSMTransition;
 
@@ -192,6 +226,7 @@ Engine::Task<void> BaseCustomerAI::StartAnger(size_t iconIndex, glm::vec3 iconSc
         ImmediatelyReturnHome();
         _angerLevel = 0;
         ++QuorVella::CentreRunCounters::Current().customersAngry;
+        ReportLostCustomer();
         Raise(WhenCustomerAngryEvent);
         // This customer leaves, whoever stands at the head: the head keeps its place, and the
         // customer going home is never handed a machine.

@@ -6,6 +6,7 @@
 #include "centre/devices/SecondSeatArcadeMachines.h"
 #include "centre/interaction_systems/InteractableArea.h"
 #include "centre/tokens/Token.h"
+#include "centre/wallet/CurrencyManager.h"
 #include "foundation/events_and_popups/EventManager.h"
 #include "foundation/events_and_popups/NewDevicePopUp.h"
 #include "foundation/save_and_scenes/GameManager.h"
@@ -31,6 +32,7 @@
 #include "progression/DayNightCycle.h"
 #include "progression/EnergySystemManager.h"
 #include "rewards/achievements/AchievementManager.h"
+#include "services/CustomGameAnalyticsSystem.h"
 #include "shop/NavigationController.h"
 #include "shop/NavigationItem.h"
 
@@ -69,6 +71,11 @@ void Raise(const char* eventType, const std::any& payload = {}) {
     if (EventManager* const bus = EventManager::Instance()) {
         bus->TriggerEvent(eventType, payload);
     }
+}
+
+int32_t CashInWallet() {
+    const CurrencyManager* const wallet = CurrencyManager::Instance();
+    return wallet != nullptr ? wallet->GetCash() : 0;
 }
 
 }  // namespace
@@ -344,6 +351,9 @@ void ArcadeMachines::BrokenSituation() {
     ShowInteractionArea(true);
     _lastBrokenTime = static_cast<int32_t>(Engine::WallClock::UtcNowSeconds());
     Engine::PlayerPrefs::SetInt(Key(DeviceBrokenTimeKey), _lastBrokenTime);
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        analytics->DeviceBroken(entityId, CurrentLevel(), CashInWallet(), _lastBrokenTime);
+    }
     if (General::GameManager* const host = General::GameManager::Instance()) {
         ++host->BrokenDeviceCount;
         host->BrokenDevicesRepairCosts.push_back(static_cast<float>(cost.value));
@@ -403,6 +413,11 @@ void ArcadeMachines::Repair() {
     CheckSecondSeat();
     if (!wasBroken) {
         return;
+    }
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        analytics->DeviceRepair(GetEntityId(), CurrentLevel(), _lastBrokenTime,
+                                static_cast<int32_t>(CustomGameAnalyticsSystem::NowSeconds()), CashInWallet(),
+                                CustomGameAnalyticsSystem::DayState());
     }
     const float cost = static_cast<float>(RepairTotalCost().value);
     if (General::GameManager* const host = General::GameManager::Instance()) {
@@ -469,6 +484,10 @@ void ArcadeMachines::SpendEnergy(float elapsedTime) {
     SaveEnergy();
     if (_currentEnergyAmount <= 0) {
         EnterNoEnergyState();
+        if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+            analytics->DeviceShutdown(GetEntityId(), CustomGameAnalyticsSystem::CurrentMapId(),
+                                      DayNightCycle::DayCounter, CustomGameAnalyticsSystem::NowMs());
+        }
     }
 }
 

@@ -30,6 +30,7 @@
 #include "progression/DayNightCycle.h"
 #include "rewards/achievements/AchievementManager.h"
 #include "rewards/gamer_road/GamerRoadLevelManager.h"
+#include "services/CustomGameAnalyticsSystem.h"
 
 #include <algorithm>
 #include <utility>
@@ -235,7 +236,14 @@ void Machines::OnUpgrade() {
     const std::shared_ptr<SaveSystem> saves = _saveSystem.lock();
     const int32_t                     unlocks = ReadCounter(true, UnlockProgressDataKey, saves);
     const int32_t                     upgrades = ReadCounter(true, UpgradeProgressDataKey, saves);
-    auto* const                       sounds =
+    // Read only: a map without prestige keeps no "PrestigeLevel".
+    SavedData* const map = saves != nullptr ? saves->MapSavedData() : nullptr;
+    const int32_t    prestige =
+        map != nullptr ? map->FindCount(PrestigeLevelKey, 0, SavedData::CounterLimit).value_or(0) : 0;
+    // Unlocks and upgrades together, this one included.
+    const int32_t                                    total = unlocks + upgrades + 1;
+    const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find();
+    auto* const                                      sounds =
         host != nullptr ? host->GetSystem<Quorvella::Systems::Sound::SoundManager>() : nullptr;
     if (CurrentLevel() == 1) {
         if (sounds != nullptr) {
@@ -249,6 +257,13 @@ void Machines::OnUpgrade() {
                      ReadCounter(false, CurrentOpenedMachineCountInMapKey, saves) + 1, saves);
         WriteCounter(true, UnlockProgressDataKey, unlocks + 1, saves);
         ++CentreRunCounters::Current().devicesBought;
+        if (analytics != nullptr) {
+            const std::string mapId = CustomGameAnalyticsSystem::CurrentMapId();
+            analytics->DeviceUnlock(GetEntityId(), CustomGameAnalyticsSystem::DayState(), total,
+                                    DayNightCycle::DayCounter, prestige, mapId);
+            analytics->UnlockProgression(unlocks + 1, total, CustomGameAnalyticsSystem::NowMs(),
+                                         DayNightCycle::DayCounter, prestige, mapId);
+        }
         if (EventManager* const bus = EventManager::Instance()) {
             bus->TriggerEvent(NewMachineOpenedEvent);
         }
@@ -261,6 +276,14 @@ void Machines::OnUpgrade() {
                      saves);
         WriteCounter(true, UpgradeProgressDataKey, upgrades + 1, saves);
         ++CentreRunCounters::Current().devicesUpgraded;
+        if (analytics != nullptr) {
+            const std::string mapId = CustomGameAnalyticsSystem::CurrentMapId();
+            analytics->DeviceUpgrade(GetEntityId(), CurrentLevel(), total,
+                                     CustomGameAnalyticsSystem::DayState(), DayNightCycle::DayCounter,
+                                     prestige, mapId);
+            analytics->UpgradeProgression(upgrades + 1, total, CustomGameAnalyticsSystem::NowMs(),
+                                          DayNightCycle::DayCounter, prestige, mapId);
+        }
         Managers::AchievementManager::Report(AchievementProgressionType::UpgradeDevice, 1);
     }
     CheckNewDevicePopup();

@@ -16,7 +16,9 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "progression/CenterExp.h"
+#include "progression/DayNightCycle.h"
 #include "rewards/gamer_road/GamerRoadLevelManager.h"
+#include "services/CustomGameAnalyticsSystem.h"
 
 namespace QuorVella {
 
@@ -180,12 +182,19 @@ Engine::Task<void> ZoneOpener::OpenAsync() {
             haptics->Play(Systems::Haptic::HapticType::Heavy);
         }
     }
-    // Reading stamps an absent counter with 0, as every counter of the progress is kept.
-    ReadCounter(map, PrestigeLevelKey);
-    ReadCounter(player, UpgradeProgressDataKey);
-    WriteCounter(player, UnlockProgressDataKey, ReadCounter(player, UnlockProgressDataKey) + 1);
+    const int32_t prestige = ReadCounter(map, PrestigeLevelKey);
+    const int32_t upgrades = ReadCounter(player, UpgradeProgressDataKey);
+    const int32_t unlocks = ReadCounter(player, UnlockProgressDataKey) + 1;
+    WriteCounter(player, UnlockProgressDataKey, unlocks);
     ++CentreRunCounters::Current().zonesOpened;
     SendZoneOpenEvents(true);
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        const std::string mapId = CustomGameAnalyticsSystem::CurrentMapId();
+        analytics->ZoneUnlock(GetEntityId(), unlocks + upgrades, CustomGameAnalyticsSystem::DayState(),
+                              DayNightCycle::DayCounter, prestige, mapId);
+        analytics->UnlockProgression(unlocks, unlocks + upgrades, CustomGameAnalyticsSystem::NowMs(),
+                                     DayNightCycle::DayCounter, prestige, mapId);
+    }
     HideWhenOpened();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/tween/TransformShortcuts.h"
+#include "services/CustomGameAnalyticsSystem.h"
 #include "shop/AdsManager.h"
 #include "shop/SpendAreaPopUp.h"
 
@@ -442,6 +443,14 @@ void InteractableArea::OnEvent(std::string_view eventType, const std::any& event
             }
             if (interaction != nullptr) {
                 interaction->Perform();
+            }
+            if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics =
+                    CustomGameAnalyticsSystem::Find()) {
+                const QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance();
+                analytics->OfferClaim("RewardedVideo", _entityId, CustomGameAnalyticsSystem::DayState(),
+                                      wallet != nullptr ? wallet->GetCash() : 0,
+                                      wallet != nullptr ? wallet->GetGemAmount() : 0,
+                                      CustomGameAnalyticsSystem::CurrentMapId());
             }
         }
     }

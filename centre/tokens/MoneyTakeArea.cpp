@@ -17,6 +17,7 @@
 #include "platform/engine/media/audio/AudioSource.h"
 #include "platform/engine/physics/Collider.h"
 #include "rewards/achievements/AchievementManager.h"
+#include "services/CustomGameAnalyticsSystem.h"
 
 #include <algorithm>
 
@@ -58,6 +59,7 @@ void MoneyTakeArea::OnTriggerEnter(Engine::Collider* other) {
     }
     _lastCollector = collector;
     _lastCollectorOwner = dynamic_cast<Engine::Component*>(collector);
+    _stackBeforePlayerGet = -1;
     StartTakingCash();
 }
 
@@ -69,8 +71,16 @@ void MoneyTakeArea::OnTriggerExit(Engine::Collider* other) {
     if (collector == nullptr || collector != LastCollector()) {
         return;
     }
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = _analyticsSystem.Get()) {
+        const MoneyBale* const pile = TokenExchange::MoneyBaleOfMap();
+        const int32_t          left = pile != nullptr ? pile->ItemCount() : 0;
+        const int32_t          before = _stackBeforePlayerGet >= 0 ? _stackBeforePlayerGet : left;
+        analytics->TransferMoney(before * MoneyBale::CashPerBill, _takenMoneyOneTime,
+                                 left * MoneyBale::CashPerBill, _moneyId);
+    }
     _lastCollector = nullptr;
     _lastCollectorOwner = nullptr;
+    _stackBeforePlayerGet = -1;
     Managers::AchievementManager::Report(AchievementProgressionType::CollectMoney, _takenMoneyOneTime);
     _takenMoneyOneTime = 0;
 }
@@ -130,6 +140,9 @@ void MoneyTakeArea::AddMoneyToPocket() {
         // Bills taken now would be lost: they stay on the pile.
         Engine::Debug::LogError("MoneyTakeArea found no wallet; the pile keeps its cash.");
         return;
+    }
+    if (_stackBeforePlayerGet < 0) {
+        _stackBeforePlayerGet = pile->ItemCount();
     }
     const int32_t cash = pile->MoneyDumping(collector->PocketPosition());
     if (cash <= 0) {

@@ -18,6 +18,8 @@ class Collider;
 class Component;
 }  // namespace Engine
 
+class CustomGameAnalyticsSystem;
+
 namespace QuorVella {
 class SceneSystem;
 }  // namespace QuorVella
@@ -31,7 +33,9 @@ class HapticSystem;
 namespace TokenAndMoneySystem {
 
 // The pick-up area beside the cash pile: while the player stands still in it, bills jump from the
-// pile into his pocket, ten every 25 ms, 5 cash each, into the wallet.
+// pile into his pocket, ten every 25 ms, 5 cash each, into the wallet. When he leaves, the stay is
+// reported to analytics: the pile's cash before his first take (as it is then when he took
+// nothing), the cash he took and the pile's cash left.
 class MoneyTakeArea final : public Engine::Behaviour {
     ENGINE_COMPONENT("MoneyTakeArea")
 
@@ -62,8 +66,9 @@ private:
     Engine::Routine    SoundCoro();
     ::ICashCollector*  LastCollector() const;
 
-    std::string                      _moneyId;
-    int32_t                          _takenMoneyOneTime = 0;
+    std::string _moneyId;
+    int32_t     _takenMoneyOneTime = 0;
+    int32_t     _stackBeforePlayerGet = -1;                // bills at the stay's first take; -1: none yet
     Engine::Ref<Engine::Component>   _lastCollectorOwner;  // keeps the pointer's liveness
     ::ICashCollector*                _lastCollector = nullptr;
     Engine::Ref<Engine::AudioSource> _audioSource;
@@ -71,6 +76,7 @@ private:
     Engine::Ref<QuorVella::Systems::Haptic::HapticSystem> _hapticSystem;
     QuorVella::Extensions::SoundPitchData                 _soundPitchData{0.11f, 1.2f, 0.8f, 0.02f};
     MetaKit::CachedSystem<QuorVella::SceneSystem>         _sceneSystem;
+    MetaKit::CachedSystem<CustomGameAnalyticsSystem>      _analyticsSystem;
 };
 
 }  // namespace TokenAndMoneySystem

@@ -3,6 +3,7 @@
 #include "centre/tokens/ITokenCollector.h"
 #include "centre/tokens/MoneyBale.h"
 #include "centre/tokens/Token.h"
+#include "centre/wallet/CurrencyManager.h"
 #include "foundation/events_and_popups/EventManager.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/save_and_scenes/SaveSystem.h"
@@ -19,6 +20,7 @@
 #include "platform/tween/Tweens.h"
 #include "progression/DayNightCycle.h"
 #include "rewards/achievements/AchievementManager.h"
+#include "services/CustomGameAnalyticsSystem.h"
 
 #include <optional>
 
@@ -195,6 +197,13 @@ void TokenExchange::TransferMoney(int32_t moneyCount) {
 void TokenExchange::OnExitExchangeArea(ITokenCollector* collector) {
     if (collector == nullptr || !collector->IsPlayer()) {
         return;
+    }
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = _analyticsSystem.Get()) {
+        const QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance();
+        analytics->TokenCashout(_redTokenCount, _greenTokenCount, _blueTokenCount, _orangeTokenCount,
+                                _totalMoneyEarned, s_moneyBale != nullptr ? s_moneyBale->ItemCount() : 0,
+                                wallet != nullptr ? wallet->GetCash() : 0, _currentMapId, _currentCashId,
+                                QuorVella::DayNightCycle::DayCounter, CustomGameAnalyticsSystem::DayState());
     }
     _redTokenCount = 0;
     _greenTokenCount = 0;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class CustomGameAnalyticsSystem;
+
 namespace Engine {
 class Transform;
 }  // namespace Engine
@@ -59,7 +61,8 @@ public:
 
     // Exchanges the collector's top token; completes 55 ms later while the token is still flying.
     Engine::Task<void> ExchangeTokenAsync(ITokenCollector* collector);
-    // The player left: his visit's counters start again from zero.
+    // The player left: his visit is reported to analytics (tokens of each colour, money earned,
+    // bills on the pile, cash in the wallet) and its counters start again from zero.
     void OnExitExchangeArea(ITokenCollector* collector);
     // Puts that many bills from the Money pool at moneyExitPoint onto the pile.
     void TransferMoney(int32_t moneyCount);
@@ -105,6 +108,7 @@ private:
     Engine::Ref<ObjectPools::Poolable<Engine::Transform>> _cashPool;
     MetaKit::CachedSystem<QuorVella::SceneSystem>         _sceneSystem;
     MetaKit::CachedSystem<QuorVella::SaveSystem>          _saveSystem;
+    MetaKit::CachedSystem<CustomGameAnalyticsSystem>      _analyticsSystem;
     std::weak_ptr<MoneyBale>                              _ownMoneyBale;  // the pile this exchange made
     Engine::SignalToken                                   _dayStartToken{};
     bool                                                  _onDayStart = false;  // attached to the day start

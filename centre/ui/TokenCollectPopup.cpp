@@ -26,6 +26,7 @@
 #include "platform/tween/TransformShortcuts.h"
 #include "platform/tween/Tweens.h"
 #include "platform/tween/UiShortcuts.h"
+#include "services/CustomGameAnalyticsSystem.h"
 #include "shop/AdsManager.h"
 #include "shop/Store.h"
 
@@ -360,7 +361,7 @@ void TokenCollectPopup::CloseButton() {
     TriggerHide();
 }
 
-Engine::Task<void> TokenCollectPopup::RewardOnClaim(std::string /*claimType*/) {
+Engine::Task<void> TokenCollectPopup::RewardOnClaim(std::string claimType) {
     _isClaiming = true;
     co_await Engine::Owned(this, MoneyAnimationAsync());
     if (QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance()) {
@@ -376,6 +377,13 @@ Engine::Task<void> TokenCollectPopup::RewardOnClaim(std::string /*claimType*/) {
         }
     }
     _lastTokensTotalValue = 0;
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        const QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance();
+        analytics->OfferClaim(std::move(claimType), Id, CustomGameAnalyticsSystem::DayState(),
+                              wallet != nullptr ? wallet->GetCash() : 0,
+                              wallet != nullptr ? wallet->GetGemAmount() : 0,
+                              CustomGameAnalyticsSystem::CurrentMapId());
+    }
     _isClaiming = false;
 }
 

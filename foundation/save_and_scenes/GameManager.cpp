@@ -14,6 +14,7 @@
 #include "platform/engine/input/Joystick.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/tween/Tweens.h"
+#include "services/CustomGameAnalyticsSystem.h"
 
 #include <algorithm>
 #include <cctype>
@@ -166,6 +167,24 @@ void GameManager::OnDestroy() {
     ReleaseSystems();
     if (s_instance.Get() == this) {
         s_instance.Reset();
+    }
+}
+
+void GameManager::OnApplicationFocus(bool hasFocus) {
+    if (!_isRegistered) {
+        return;
+    }
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        analytics->AppFocus(hasFocus, CustomGameAnalyticsSystem::NowMs());
+    }
+}
+
+void GameManager::OnApplicationPause(bool pauseStatus) {
+    if (!_isRegistered) {
+        return;
+    }
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        analytics->AppBackground(pauseStatus, CustomGameAnalyticsSystem::NowMs());
     }
 }
 

@@ -56,6 +56,10 @@ public:
     // The first frame: awaits the entity manager (see IsMapLoaded).
     void Start() override;
     void OnDestroy() override;
+    // The application gained or lost focus, went to the background or came back: reported to
+    // analytics with the time (by the registered host only).
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationPause(bool pauseStatus) override;
 
     // The first system in systemRefs order that is a T, or nullptr when none is. The pointer is
     // valid within the current call only.

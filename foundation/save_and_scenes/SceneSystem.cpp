@@ -11,6 +11,7 @@
 #include "platform/engine/async/Delay.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "progression/prestige/PrestigeController.h"
+#include "services/CustomGameAnalyticsSystem.h"
 
 #include <array>
 #include <utility>
@@ -69,7 +70,8 @@ std::shared_ptr<SaveSystem> FindSaveSystem() {
 
 }  // namespace
 
-SceneSystem::SceneSystem() = default;
+SceneSystem::SceneSystem(std::shared_ptr<CustomGameAnalyticsSystem> analyticsSystem)
+    : _analyticsSystem(std::move(analyticsSystem)) {}
 
 Engine::Task<void> SceneSystem::InitializeAsync() {
     if (!_isInitilazed) {
@@ -241,6 +243,11 @@ Engine::Task<void> SceneSystem::ChangeByIdAsync(std::optional<std::string>      
 
     Engine::Task<void> switched = SwitchMapWithSavesAsync(std::move(mapId), std::nullopt);
     co_await switched;
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = _analyticsSystem.lock()) {
+        analytics->ScreenViewed(CurrentSceneId(),
+                                _lastMap.empty() ? std::string(CustomGameAnalyticsSystem::LoadingScreenName)
+                                                 : _lastMap);
+    }
     LaunchLoadAndOpen(*progress);
 }
 
@@ -299,7 +306,10 @@ void SceneSystem::LaunchLoadAndOpen(ChangeProgress& progress) {
 
 Engine::Task<void> SceneSystem::LoadAndOpenAsync(bool holdsLock) {
     const std::shared_ptr<SceneSystem> self = weak_from_this().lock();
-    std::exception_ptr                 failure;
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = _analyticsSystem.lock()) {
+        analytics->SetUserPropertyCurrentMap(std::to_string(static_cast<int32_t>(_currentMap)));
+    }
+    std::exception_ptr failure;
     try {
         Engine::Task<void> load = LoadCurrentSceneAsync();
         co_await load;

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+class CustomGameAnalyticsSystem;
+
 namespace QuorVella {
 
 class CloudAnimationController;
@@ -39,6 +41,11 @@ class SaveSystem;
 // was. A change that fails once the closing transition has begun opens the transition again
 // before it ends, so a failure never leaves the screen covered and catching input.
 //
+// The map change by id reports the screen view (the new map, the map left) once the new map's
+// documents are loaded, and every load that ends with the transition opening (the change by id or
+// by number, the loading screen's) first sets the current map's number as a user property; the
+// prestige change reports neither. Without an analytics catalogue (tests) nothing is reported.
+//
 // Held by std::shared_ptr; a running change keeps the system alive until it ends.
 class SceneSystem final : public MetaKit::IGlobalSystem, public std::enable_shared_from_this<SceneSystem> {
 public:
@@ -50,7 +57,7 @@ public:
     // The pause after the prestige map's first load, before the reset.
     static constexpr int64_t PrestigeSettleMs = 1000;
 
-    SceneSystem();
+    explicit SceneSystem(std::shared_ptr<CustomGameAnalyticsSystem> analyticsSystem = nullptr);
 
     std::string Name() const override { return "SceneSystem"; }
     bool        IsInitialized() const override { return _isInitilazed; }
@@ -141,9 +148,10 @@ private:
     // Ends the running change and lets the next one start.
     void EndChange();
 
-    Maps                  _currentMap = Maps::Map1;
-    bool                  _isInitilazed = false;
-    std::string           _lastMap;
+    std::weak_ptr<CustomGameAnalyticsSystem> _analyticsSystem;  // none in tests
+    Maps                                     _currentMap = Maps::Map1;
+    bool                                     _isInitilazed = false;
+    std::string                              _lastMap;
     Engine::SemaphoreSlim _changeLock{1, 1};    // one map change at a time, first come first served
     int32_t               _pendingChanges = 0;  // running and waiting changes
 };

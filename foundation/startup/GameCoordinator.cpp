@@ -47,6 +47,7 @@
 #include "platform/sdk/cloudanalytics/CloudAnalyticsPlatform.h"
 #include "services/AttributionSystem.h"
 #include "services/CloudAnalyticsSystem.h"
+#include "services/CustomGameAnalyticsSystem.h"
 
 #include <algorithm>
 #include <array>
@@ -210,10 +211,14 @@ Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> GameCoordinator::Create
         std::move(liveOpsAuthorizer), false);
     container->Add(_liveOpsSystem);
 
-    // 13. (The analytics catalogue joins here with its system.)
+    // 13. The analytics catalogue, once every service it reports to is built.
+    // CustomGameAnalyticsSystem(live-ops, cloud analytics, attribution, logger)
+    _customGameAnalyticsSystem = std::make_shared<CustomGameAnalyticsSystem>(
+        _liveOpsSystem, _cloudAnalyticsSystem, _attributionSystem, _logger);
+    container->Add(_customGameAnalyticsSystem);
 
     // 14. The scene system knows the current map before anything that saves is built.
-    auto sceneSystem = std::make_shared<SceneSystem>();
+    auto sceneSystem = std::make_shared<SceneSystem>(_customGameAnalyticsSystem);
     if (!sceneSystem->IsInitialized()) {
         Engine::Task<void> initialize = sceneSystem->InitializeAsync();
         co_await Engine::Owned(this, initialize);
@@ -350,13 +355,19 @@ Engine::Task<void> GameCoordinator::SystemsInitializeCompleted() {
 
     // 11. A new account's reset of the device preferences ran at sign-in, before any system could
     // load a document from them (Authorizer); the documents are loaded once more from that clean
-    // state. (The install report, 12-15 (launch report, predictions, local notifications) join
-    // here with their systems.)
-    if (_accountCreated && _saveSystem && _saveSystem->IsInitialized()) {
-        Engine::Task<void> load = _saveSystem->Load(std::nullopt);
-        co_await Engine::Owned(this, load);
-        token.ThrowIfCancellationRequested();
+    // state, and the install is reported.
+    if (_accountCreated) {
+        if (_saveSystem && _saveSystem->IsInitialized()) {
+            Engine::Task<void> load = _saveSystem->Load(std::nullopt);
+            co_await Engine::Owned(this, load);
+            token.ThrowIfCancellationRequested();
+        }
+        _customGameAnalyticsSystem->Install();
     }
+
+    // 12. Every start reports its launch. (13-15, predictions and local notifications, join here
+    // with their systems.)
+    _customGameAnalyticsSystem->AppLaunch();
 
     // 16.
     if (const auto energies = container->GetSystem<MetaKit::EnergiesSystem>()) {

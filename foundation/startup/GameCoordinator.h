@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+class CustomGameAnalyticsSystem;
+
 namespace MetaKit {
 class BackendClient;
 class BackendSystem;
@@ -165,6 +167,8 @@ private:
     std::shared_ptr<MetaKit::InventorySystem> _inventorySystem;
     std::shared_ptr<SaveSystem>               _saveSystem;
     std::shared_ptr<RemoteConfigSystem>       _remoteConfigSystem;
+
+    std::shared_ptr<CustomGameAnalyticsSystem> _customGameAnalyticsSystem;  // given to the scene system
     // The store-games and game-centre services; none until their systems are built. This start-up
     // builds no game-centre system, so the sign-in never takes that branch.
     std::shared_ptr<IStoreGamesSignIn> _googlePlaySystem;

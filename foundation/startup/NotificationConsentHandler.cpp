@@ -8,6 +8,7 @@
 #include "platform/engine/async/Delay.h"
 #include "platform/engine/async/Owned.h"
 #include "platform/engine/ui/Button.h"
+#include "services/CustomGameAnalyticsSystem.h"
 
 namespace QuorVella {
 
@@ -69,13 +70,25 @@ void NotificationConsentHandler::OnButtonClick() {
     DestroyPopup();
 }
 
+namespace {
+
+void ReportAnswer(const char* response) {
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        analytics->NotificationPermission(response, NotificationConsentHandler::RequestPoint);
+    }
+}
+
+}  // namespace
+
 void NotificationConsentHandler::Granted() {
+    ReportAnswer("Granted");
     if (OnGrant) {
         OnGrant();
     }
 }
 
 void NotificationConsentHandler::Denied() {
+    ReportAnswer("Denied");
     if (OnDenied) {
         OnDenied();
     }

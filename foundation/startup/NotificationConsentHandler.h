@@ -19,9 +19,9 @@ namespace QuorVella {
 // CreatePopup with the window's first button bound to OnButtonClick; Show and Hide switch that
 // instance on and off.
 //
-// The answer reaches Granted or Denied, which call OnGrant or OnDenied when set. (Sending the
-// permission request, reading the permission and reporting the answer to analytics come with the
-// notification and analytics systems.)
+// The answer reaches Granted or Denied, which report it to analytics ("Granted" or "Denied", asked
+// "AfterDailyGift") and then call OnGrant or OnDenied when set. (Sending the permission request and
+// reading the permission come with the notification system.)
 class NotificationConsentHandler final : public Scripts::Core::UI::AbstractPopup {
     ENGINE_COMPONENT("NotificationConsentHandler")
 
@@ -51,6 +51,8 @@ public:
     void OnButtonClick();
     void Granted();
     void Denied();
+
+    static constexpr const char* RequestPoint = "AfterDailyGift";
 
     // The window made by CreatePopup, or nullptr.
     Engine::GameObject* PopupInstance() const { return _popup.Get(); }

@@ -15,6 +15,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/WallClock.h"
 #include "platform/engine/media/rendering/Material.h"
 #include "platform/engine/media/rendering/Mesh.h"
 #include "platform/engine/media/rendering/MeshFilter.h"
@@ -720,6 +721,126 @@ TEST_F(MachineTest, TheMapsMachinePrefabsOfferTheirBuyAndShowTheirBanner) {
     EXPECT_TRUE(banner->activeSelf());
     EXPECT_EQ(banner->GetComponent<QuorVella::Scripts::Core::UI::NewDevicePopUp>()->targetTra.Get(),
               arcade->transform());
+}
+
+}  // namespace
+}  // namespace CentreTests
+
+namespace CentreTests {
+namespace {
+
+using Properties = std::vector<std::pair<std::string, std::string>>;
+
+// The machine's reports, over the analytics catalogue and the live-ops service.
+class MachineAnalyticsTest : public MachineTest {
+protected:
+    void SetUp() override {
+        _withAnalytics = true;
+        MachineTest::SetUp();
+    }
+    std::vector<TestSupport::SentAnalytics> Arrived(const char* name) const {
+        _analytics->StepUntilArrived();
+        return _analytics->LiveOps(name);
+    }
+};
+
+TEST_F(MachineAnalyticsTest, AFifthUnlockWithThreeSavedUpgradesCountsEightAndTheNextUpgradeNine) {
+    _saves->PlayerData()->SetData("UnlockProgressData", int32_t{4});
+    _saves->PlayerData()->SetData("UpgradeProgressData", int32_t{3});
+    QuorVella::DayNightCycle::DayCounter = 2;
+    Engine::WallClock::SetUtcNowMs(1767225601234);
+    TestArcade* const machine = Bind("MachineA", "pc_map01_02");
+    SetBalance("cash_map01", 25);
+    machine->Upgrade();
+    ASSERT_EQ(machine->CurrentLevel(), 1);
+
+    const auto unlocked = Arrived("deviceUnlocked");
+    ASSERT_EQ(unlocked.size(), 1u);
+    EXPECT_EQ(unlocked[0].properties, (Properties{{"deviceId", "pc_map01_02"},
+                                                  {"dayState", "Day"},
+                                                  {"progressCount", "8"},
+                                                  {"numberOfDay", "2"},
+                                                  {"prestigeLevel", "0"},
+                                                  {"mapId", "map01"}}));
+    const auto progression = Arrived("unlockProgression");
+    ASSERT_EQ(progression.size(), 1u);
+    EXPECT_EQ(progression[0].properties, (Properties{{"progressCount", "5"},
+                                                     {"totalProgressCount", "8"},
+                                                     {"timeStamp", "1767225601234"},
+                                                     {"numberOfDay", "2"},
+                                                     {"prestigeLevel", "0"},
+                                                     {"mapId", "map01"}}));
+    // The prestige level is read only: a map without one keeps none.
+    std::optional<QuorVella::SaveValue> prestige;
+    EXPECT_FALSE(_saves->MapSavedData()->GetData("PrestigeLevel", prestige));
+
+    // The upgrade counts one more of both, with the new level; a prestiged map says so.
+    _saves->MapSavedData()->SetData("PrestigeLevel", int32_t{1});
+    QuorVella::DayNightCycle::CurrentTimeState = QuorVella::DayNightEnum::NightTime;
+    SetBalance("cash_map01", 60);
+    machine->Upgrade();
+    ASSERT_EQ(machine->CurrentLevel(), 2);
+    const auto upgraded = Arrived("deviceUpgrade");
+    ASSERT_EQ(upgraded.size(), 1u);
+    EXPECT_EQ(upgraded[0].properties, (Properties{{"deviceId", "pc_map01_02"},
+                                                  {"deviceLevel", "2"},
+                                                  {"totalProgressCount", "9"},
+                                                  {"dayState", "Night"},
+                                                  {"numberOfDay", "2"},
+                                                  {"prestigeLevel", "1"},
+                                                  {"mapId", "map01"}}));
+    const auto upgradeProgression = Arrived("upgradeProgression");
+    ASSERT_EQ(upgradeProgression.size(), 1u);
+    EXPECT_EQ(upgradeProgression[0].properties[0],
+              (std::pair<std::string, std::string>{"progressCount", "4"}));
+    EXPECT_EQ(upgradeProgression[0].properties[1],
+              (std::pair<std::string, std::string>{"totalProgressCount", "9"}));
+    EXPECT_EQ(Arrived("deviceUnlocked").size(), 1u);
+}
+
+TEST_F(MachineAnalyticsTest, ABreakReportsItsTimeAndOnlyARecordedBreakReportsItsRepair) {
+    Engine::WallClock::SetUtcNowMs(1767225605000);
+    TestArcade* const machine = Bind("MachineA", "pc_map01_01");
+    SetBalance("cash_map01", 30);
+    machine->SetDurability(0);
+    machine->CheckMachineStatus();
+    ASSERT_EQ(machine->CurrentStatus(), Status::Repair);
+    const auto broken = Arrived("deviceBroken");
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_EQ(broken[0].properties, (Properties{{"deviceId", "pc_map01_01"},
+                                                {"deviceLevel", "1"},
+                                                {"moneyInWallet", "30"},
+                                                {"deviceBrokenTimeStamp", "1767225605"}}));
+
+    Engine::WallClock::SetUtcNowMs(1767225665000);
+    machine->Repair();
+    machine->Repair();  // not broken any more: no second report
+    const auto repaired = Arrived("deviceRepair");
+    ASSERT_EQ(repaired.size(), 1u);
+    EXPECT_EQ(repaired[0].properties, (Properties{{"deviceId", "pc_map01_01"},
+                                                  {"deviceLevel", "1"},
+                                                  {"deviceBrokenTimeStamp", "1767225605"},
+                                                  {"deviceRepairTimeStamp", "1767225665"},
+                                                  {"moneyInWallet", "30"},
+                                                  {"dayState", "Day"}}));
+}
+
+TEST_F(MachineAnalyticsTest, RunningOutOfEnergyReportsTheShutdownOnce) {
+    TestArcade* const machine = Bind("MachineA", "pc_map01_01");
+    QuorVella::DayNightCycle::DayCounter = 3;
+    Engine::WallClock::SetUtcNowMs(1767225609876);
+    machine->GrantEnergy(4);
+    machine->consumption = 2.5f;
+    machine->SpendEnergy(1);
+    EXPECT_TRUE(Arrived("deviceShutDown").empty());
+    machine->SpendEnergy(1);
+    machine->SpendEnergy(1);  // ignored while empty
+    const auto shutDown = Arrived("deviceShutDown");
+    ASSERT_EQ(shutDown.size(), 1u);
+    EXPECT_EQ(shutDown[0].properties, (Properties{{"deviceId", "pc_map01_01"},
+                                                  {"mapId", "map01"},
+                                                  {"numberOfDay", "3"},
+                                                  {"timestamp", "1767225609876"}}));
 }
 
 }  // namespace

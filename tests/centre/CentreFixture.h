@@ -20,6 +20,7 @@
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/kit/core/SystemsContainer.h"
 #include "platform/kit/systems/ProgressionSystem.h"
+#include "tests/support/AnalyticsWorld.h"
 #include "tests/support/ContainerCoordinator.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/SignedInLedger.h"
@@ -87,9 +88,17 @@ protected:
         _progressions = _world->progressions;
         _ledger = _world->ledger;
         Engine::PlayerPrefs::SetString(QuorVella::SceneSystem::LastActiveSceneKey, map);
-        _scenes = std::make_shared<QuorVella::SceneSystem>();
+        if (_withAnalytics) {
+            _analytics = std::make_unique<TestSupport::AnalyticsWorld>(_logger);
+        }
+        _scenes =
+            std::make_shared<QuorVella::SceneSystem>(_analytics != nullptr ? _analytics->catalogue : nullptr);
 
         auto container = std::make_shared<MetaKit::SystemsContainer>("centre-tests", nullptr, _logger);
+        if (_analytics != nullptr) {
+            container->Add(_analytics->liveOps);
+            container->Add(_analytics->catalogue);
+        }
         container->Add(_backend);
         container->Add(_progressions);
         container->Add(_ledger);
@@ -119,6 +128,7 @@ protected:
         _progressions.reset();
         _backend.reset();
         _world.reset();
+        _analytics.reset();
     }
 
     // Loads the small map scene; `extraRoots` are further root objects (JSON texts).
@@ -193,6 +203,10 @@ protected:
     std::shared_ptr<TembuPavro::Core::PavroSystem> _ledger;
     std::shared_ptr<QuorVella::SceneSystem>        _scenes;
     bool                                           _withSaves = false;  // a save system joins the container
+    // The analytics catalogue over the live-ops service joins the container, and the scene system
+    // reports to it.
+    bool                                         _withAnalytics = false;
+    std::unique_ptr<TestSupport::AnalyticsWorld> _analytics;
     std::string _ledgerSeed;  // the ledger's configuration text, when not the real one
     std::shared_ptr<QuorVella::SaveSystem> _saves;
     Engine::CancellationTokenSource        _savesStop;

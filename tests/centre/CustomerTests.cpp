@@ -1,7 +1,10 @@
 #include "centre/devices/ServiceStatus.h"
 #include "tests/centre/CustomerFixture.h"
 
+#include "foundation/save_and_scenes/SceneSystem.h"
 #include "platform/engine/ComponentFactory.h"
+#include "platform/kit/core/MemoryLogger.h"
+#include "tests/support/AnalyticsWorld.h"
 
 namespace CentreTests {
 
@@ -229,6 +232,57 @@ TEST_F(CustomerTest, ACustomerWhoseVendingMachineIsServingAnotherOnArrivalGoesHo
     EXPECT_EQ(events.Count("WhenCustomerHappy"), 1);
     vending->CancelCts();  // the serve ends with the test
     StepFrames(1);
+}
+
+}  // namespace
+}  // namespace CentreTests
+
+namespace CentreTests {
+namespace {
+
+// The customers' reports, through the catalogue the kit's lookup finds.
+class CustomerAnalyticsTest : public CustomerFixture {
+protected:
+    void SetUp() override {
+        CustomerFixture::SetUp();
+        _analytics = std::make_unique<TestSupport::AnalyticsWorld>(_logger);
+        ASSERT_TRUE(_analytics->StartCoordinator(_logger, {std::make_shared<QuorVella::SceneSystem>()}));
+    }
+    void TearDown() override {
+        CustomerFixture::TearDown();
+        _analytics.reset();
+    }
+
+    std::shared_ptr<MetaKit::MemoryLogger>       _logger = std::make_shared<MetaKit::MemoryLogger>();
+    std::unique_ptr<TestSupport::AnalyticsWorld> _analytics;
+};
+
+// One customer out of patience is one lost customer; one sent home by a machine out of energy is
+// angry but not lost.
+TEST_F(CustomerAnalyticsTest, ACustomerWhoseAngerRunsOutIsReportedLostOnceAndAnEnergyCutIsNot) {
+    Spawn(3);
+    StepSeconds(4 + 3.2f);
+    ASSERT_EQ(events.Count("WhenCustomerAngry"), 1);
+    QueueTestMachine* const machine = MakeMachine({5, 0, 0});
+    machine->playMs = 10000;
+    machine->Announce();
+    Customers::CenterCustomer* const player = Spawn();
+    StepSeconds(5.5f);
+    ASSERT_TRUE(InState(player, Playing));
+    player->OnEnergyCutoff();
+    StepSeconds(2.2f);
+    ASSERT_EQ(events.Count("WhenCustomerAngry"), 2);
+    machine->CancelCts();
+    _analytics->StepUntilArrived();
+
+    const auto lost = _analytics->LiveOps("lostCustomer");
+    ASSERT_EQ(lost.size(), 1u);
+    // No wallet, host or saved map in this world: their figures read 0.
+    EXPECT_EQ(lost[0].properties,
+              (std::vector<std::pair<std::string, std::string>>{{"moneyInWallet", "0"},
+                                                                {"moneyId", "cash_map01"},
+                                                                {"numberOfBrokenDevices", "0"},
+                                                                {"numberOfUnlockDevices", "0"}}));
 }
 
 }  // namespace

@@ -314,3 +314,75 @@ TEST_F(SpecialCustomerTest, TheBadCustomerIsNotIntroducedBeforeDayFourOrBelowThe
 
 }  // namespace
 }  // namespace CentreTests
+
+namespace CentreTests {
+namespace {
+
+// The bad customer's reports: his arrival at a machine, and how his visit ended, once.
+class BadCustomerAnalyticsTest : public SpecialCustomerTest {
+protected:
+    void SetUp() override {
+        _withAnalytics = true;
+        SpecialCustomerTest::SetUp();
+    }
+    // The "slapped" texts of the results that arrived, in order.
+    std::vector<std::string> Results() const {
+        _analytics->StepUntilArrived();
+        std::vector<std::string> slapped;
+        for (const TestSupport::SentAnalytics& result : _analytics->LiveOps("badCustomerResult")) {
+            slapped.push_back(result.properties.at(0).second);
+        }
+        return slapped;
+    }
+    void NightFalls() {
+        QuorVella::DayNightCycle::CurrentTimeState = QuorVella::DayNightEnum::NightTime;
+        QuorVella::DayNightCycle::OnNightStart.Invoke();
+        StepSeconds(2.5f);
+    }
+};
+
+TEST_F(BadCustomerAnalyticsTest, SlappedOnHisWayHeIsReportedEnteredAndSlappedOnly) {
+    QuorVella::DayNightCycle::DayCounter = 4;
+    BadCustomer* const bad = SendBadCustomer();
+    StepSeconds(3.5f);
+    WearingTestMachine* const machine = MakeMachine({-5, 0, 0});
+    machine->Announce();
+    StepSeconds(0.3f);
+    ASSERT_EQ(bad->AssignedMachine(), machine);
+    bad->Slap();
+    StepSeconds(2.5f);
+    NightFalls();
+    const auto entered = _analytics->LiveOps("badCustomerEntered");
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_EQ(entered[0].properties, (std::vector<std::pair<std::string, std::string>>{{"day", "4"}}));
+    EXPECT_EQ(Results(), std::vector<std::string>{"True"});
+}
+
+TEST_F(BadCustomerAnalyticsTest, PlayedOutHeIsReportedUnslappedOnceEvenWhenTheNightComesAfter) {
+    WearingTestMachine* const machine = MakeMachine({-5, 0, 0});
+    machine->Announce();
+    SendBadCustomer();
+    StepSeconds(5);
+    StepSeconds(1.5f);
+    ASSERT_FALSE(machine->CheckDurability());
+    NightFalls();
+    EXPECT_EQ(Results(), std::vector<std::string>{"False"});
+}
+
+TEST_F(BadCustomerAnalyticsTest, SentHomeByTheNightOnHisWayHeIsUnslappedAndFromTheQueueHeIsNothing) {
+    BadCustomer* const walking = SendBadCustomer();
+    StepSeconds(3.5f);
+    BadCustomer* const waiting = SendBadCustomer();
+    StepSeconds(3.5f);
+    WearingTestMachine* const machine = MakeMachine({-5, 0, 0});
+    machine->Announce();
+    StepSeconds(0.2f);
+    ASSERT_EQ(walking->AssignedMachine(), machine);
+    ASSERT_TRUE(waiting->IsInPlayQueue);
+    NightFalls();
+    EXPECT_EQ(Results(), std::vector<std::string>{"False"});
+    EXPECT_EQ(_analytics->LiveOps("badCustomerEntered").size(), 1u);
+}
+
+}  // namespace
+}  // namespace CentreTests

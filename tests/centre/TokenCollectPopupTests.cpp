@@ -396,3 +396,39 @@ TEST_F(TokenCollectPopupTest, LeavingThroughTheSagaMapOffersTheFloorFirstAndOpen
 
 }  // namespace
 }  // namespace CentreTests
+
+namespace CentreTests {
+namespace {
+
+class TokenCollectPopupAnalyticsTest : public TokenCollectPopupTest {
+protected:
+    void SetUp() override {
+        _withAnalytics = true;
+        TokenCollectPopupTest::SetUp();
+    }
+};
+
+// A claim reports its kind, the popup as what was claimed and the wallet after the grant.
+TEST_F(TokenCollectPopupAnalyticsTest, AClaimReportsItsKindAndTheWalletAfterTheGrant) {
+    DropRed(8);  // 160 cash
+    SetBalance("gem", 5);
+    Engine::Task<void> opening = _popup->ShouldOpen(TokenCollectPopupType::LeaveBehind);
+    StepSeconds(2.5f);
+    ASSERT_TRUE(Shown());
+    _popup->FreeClaimButton();
+    StepSeconds(1.0f);
+    ASSERT_TRUE(opening.IsCompleted());
+    _analytics->StepUntilArrived();
+    const auto claims = _analytics->LiveOps("offerClaim");
+    ASSERT_EQ(claims.size(), 1u);
+    EXPECT_EQ(claims[0].properties, (std::vector<std::pair<std::string, std::string>>{
+                                        {"claimType", "Free"},
+                                        {"rewardType", "TokenCollectPopup"},
+                                        {"dayState", "Day"},
+                                        {"moneyInWallet", std::to_string(Wallet()->GetCash())},
+                                        {"gemInWallet", "5"},
+                                        {"mapId", "map01"}}));
+}
+
+}  // namespace
+}  // namespace CentreTests

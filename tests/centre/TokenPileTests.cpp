@@ -279,3 +279,47 @@ TEST_F(TokenPileTest, TheReportCountsTheFloorThePileAndTheDaysEarnings) {
 
 }  // namespace
 }  // namespace CentreTests
+
+namespace CentreTests {
+namespace {
+
+class TokenPileAnalyticsTest : public TokenPileTest {
+protected:
+    void SetUp() override {
+        _withAnalytics = true;
+        TokenPileTest::SetUp();
+    }
+};
+
+// The pile's cash before the stay's first take, the cash taken and the cash left; a stay that
+// takes nothing finds the pile as it is.
+TEST_F(TokenPileAnalyticsTest, LeavingThePickUpAreaReportsThePileBeforeTheTakeWhatWasTakenAndWhatIsLeft) {
+    LoadPileMap();
+    Exchange()->TransferMoney(25);
+    StepSeconds(0.6f);
+    Player()->transform()->set_position(glm::vec3(10, 0, -6));
+    StepFrames(30);
+    Player()->transform()->set_position(glm::vec3(0, 0, 0));
+    StepFrames(3);
+    // Nothing on the pile: nothing taken.
+    Player()->transform()->set_position(glm::vec3(10, 0, -6));
+    StepFrames(10);
+    Player()->transform()->set_position(glm::vec3(0, 0, 0));
+    StepFrames(3);
+    _analytics->StepUntilArrived();
+
+    const auto transfers = _analytics->LiveOps("transferMoney");
+    ASSERT_EQ(transfers.size(), 2u);
+    using Properties = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(transfers[0].properties, (Properties{{"totalMoneyInStack", "125"},
+                                                   {"transferMoney", "125"},
+                                                   {"remainingMoneyInStack", "0"},
+                                                   {"moneyId", "cash_map01"}}));
+    EXPECT_EQ(transfers[1].properties, (Properties{{"totalMoneyInStack", "0"},
+                                                   {"transferMoney", "0"},
+                                                   {"remainingMoneyInStack", "0"},
+                                                   {"moneyId", "cash_map01"}}));
+}
+
+}  // namespace
+}  // namespace CentreTests

@@ -270,3 +270,54 @@ TEST_F(TokenStackTest, EveryDayStartAndDisablingTheExchangeZeroTheDaysEarningsBu
 
 }  // namespace
 }  // namespace CentreTests
+
+namespace CentreTests {
+namespace {
+
+class TokenStackAnalyticsTest : public TokenStackTest {
+protected:
+    void SetUp() override {
+        _withAnalytics = true;
+        TokenStackTest::SetUp();
+    }
+};
+
+TEST_F(TokenStackAnalyticsTest, LeavingTheExchangeReportsTheVisitAndTheNextVisitCountsFromZero) {
+    LoadStackMap(20, 2, 24);
+    SetBalance("cash_map01", 35);
+    QuorVella::DayNightCycle::DayCounter = 1;
+    DropOnPlayer(20);
+    StepSeconds(0.5f);
+    MovePlayerTo(glm::vec3(10, 0, 0));
+    StepSeconds(20 * 0.055f + 0.6f + 0.2f);
+    ASSERT_EQ(Stack()->GetStorageAmount(), 0);
+    MovePlayerTo(glm::vec3(0, 0, 0));
+    StepFrames(3);
+    // A second visit, walked through with nothing to exchange.
+    MovePlayerTo(glm::vec3(10, 0, 0));
+    StepFrames(3);
+    MovePlayerTo(glm::vec3(0, 0, 0));
+    StepFrames(3);
+    _analytics->StepUntilArrived();
+
+    const auto cashouts = _analytics->LiveOps("tokenCashout");
+    ASSERT_EQ(cashouts.size(), 2u);
+    using Properties = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(cashouts[0].properties, (Properties{{"redTokenCount", "20"},
+                                                  {"greenTokenCount", "0"},
+                                                  {"blueTokenCount", "0"},
+                                                  {"orangeTokenCount", "0"},
+                                                  {"moneyEarned", "200"},
+                                                  {"moneyInStack", "40"},
+                                                  {"moneyInWallet", "35"},
+                                                  {"mapId", "map01"},
+                                                  {"moneyId", "cash_map01"},
+                                                  {"numberOfDay", "1"},
+                                                  {"dayState", "Day"}}));
+    EXPECT_EQ(cashouts[1].properties[0], (std::pair<std::string, std::string>{"redTokenCount", "0"}));
+    EXPECT_EQ(cashouts[1].properties[4], (std::pair<std::string, std::string>{"moneyEarned", "0"}));
+    EXPECT_EQ(cashouts[1].properties[5], (std::pair<std::string, std::string>{"moneyInStack", "40"}));
+}
+
+}  // namespace
+}  // namespace CentreTests

@@ -9,9 +9,11 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/WallClock.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/ui/TextLabel.h"
 #include "progression/CenterExp.h"
+#include "progression/DayNightCycle.h"
 #include "tests/centre/CentreFixture.h"
 
 #include <algorithm>
@@ -193,6 +195,59 @@ TEST_F(ZoneTest, ARefusedOpeningIsLoggedAndChangesNothing) {
     EXPECT_EQ(ZoneOpener::ZonesOpenedThisRun(), opened);
     EXPECT_EQ(PlayerCounter("OpenedZoneCount"), -1);
     EXPECT_TRUE(recorder.events.empty());
+}
+
+}  // namespace
+}  // namespace CentreTests
+
+namespace CentreTests {
+namespace {
+
+class ZoneAnalyticsTest : public ZoneTest {
+protected:
+    void SetUp() override {
+        _withAnalytics = true;
+        ZoneTest::SetUp();
+    }
+};
+
+TEST_F(ZoneAnalyticsTest, AnOpeningReportsTheZoneAndTheUnlockCountWithTheSavedUpgrades) {
+    _saves->PlayerData()->SetData("UnlockProgressData", int32_t{2});
+    _saves->PlayerData()->SetData("UpgradeProgressData", int32_t{3});
+    _saves->MapSavedData()->SetData("PrestigeLevel", int32_t{2});
+    QuorVella::DayNightCycle::DayCounter = 1;
+    ZoneOpener* const zone = Bind("ZoneA", "zone_map01_01");
+    RaiseCentreLevel(2);
+    StepFrames(40);
+    SetBalance("cash_map01", 150);
+    Engine::WallClock::SetUtcNowMs(1767225700000);
+    PayOn(zone);
+    ASSERT_EQ(zone->CurrentLevel(), 1);
+    _analytics->StepUntilArrived();
+
+    auto sent = _analytics->Sent("live_ops");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].name, "zoneUnlocked");
+    EXPECT_EQ(sent[0].properties,
+              (std::vector<std::pair<std::string, std::string>>{{"zoneId", "zone_map01_01"},
+                                                                {"totalProgressCount", "6"},
+                                                                {"dayState", "Day"},
+                                                                {"numberOfDay", "1"},
+                                                                {"prestigeLevel", "2"},
+                                                                {"mapId", "map01"}}));
+    EXPECT_EQ(sent[1].name, "unlockProgression");
+    // Stamped when the zone opens, a moment into the paying.
+    ASSERT_EQ(sent[1].properties.size(), 6u);
+    const int64_t stamp = std::stoll(sent[1].properties[2].second);
+    EXPECT_GE(stamp, 1767225700000);
+    EXPECT_LT(stamp, 1767225710000);
+    sent[1].properties.erase(sent[1].properties.begin() + 2);
+    EXPECT_EQ(sent[1].properties,
+              (std::vector<std::pair<std::string, std::string>>{{"progressCount", "3"},
+                                                                {"totalProgressCount", "6"},
+                                                                {"numberOfDay", "1"},
+                                                                {"prestigeLevel", "2"},
+                                                                {"mapId", "map01"}}));
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "progression/DayNightCycle.h"
 #include "progression/ProgressionReport.h"
 #include "rewards/achievements/AchievementReport.h"
+#include "services/analytics/AnalyticsRunFigures.h"
 #include "shop/ShopReport.h"
 #include "shop/ShopRunCounters.h"
 #include "ui_template/settings/AbstractSettingsManager.h"
@@ -70,6 +71,7 @@ void RestartProcess() {
     QuorVella::DayNightCycle::ResetStaticsForTests();
     QuorVella::ResetEndedDays();
     QuorVella::CentreRunCounters::Reset();
+    Lirra::Analytics::AnalyticsRunFigures::Reset();
     Managers::AchievementReport::Reset();
     QuorVella::Scripts::Core::UI::ShopRunFigures::Reset();
     QuorVella::ShopRunCounters::Reset();

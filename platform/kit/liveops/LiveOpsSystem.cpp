@@ -86,14 +86,15 @@ Engine::Task<std::vector<LiveOpsFlag>> LiveOpsSystem::GetFlagsAsync(std::vector<
 }
 
 Engine::Task<void> LiveOpsSystem::UpdatePropertiesAsync(LiveOpsPropertyMap defaultProperties,
-                                                        LiveOpsPropertyMap customProperties, bool recompute) {
+                                                        LiveOpsPropertyMap customProperties, bool recompute,
+                                                        Engine::CancellationToken token) {
     Engine::Task<void> update = _client->UpdatePropertiesAsync(Session(), std::move(defaultProperties),
-                                                               std::move(customProperties), recompute);
+                                                               std::move(customProperties), recompute, token);
     co_await update;
 }
 
-Engine::Task<void> LiveOpsSystem::EventAsync(LiveOpsEvent event) {
-    Engine::Task<void> send = _client->EventAsync(Session(), std::move(event));
+Engine::Task<void> LiveOpsSystem::EventAsync(LiveOpsEvent event, Engine::CancellationToken token) {
+    Engine::Task<void> send = _client->EventAsync(Session(), std::move(event), token);
     co_await send;
 }
 

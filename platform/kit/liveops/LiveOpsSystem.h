@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/async/Cancellation.h"
 #include "platform/engine/async/Task.h"
 #include "platform/kit/core/IGlobalSystem.h"
 #include "platform/kit/liveops/LiveOpsRecords.h"
@@ -46,9 +47,11 @@ public:
     // The flags of `names` the service has, in the order asked; absent names are left out.
     Engine::Task<std::vector<LiveOpsFlag>> GetFlagsAsync(std::vector<std::string> names);
 
+    // A cancelled token fails the call at once, also while it is on its way.
     Engine::Task<void> UpdatePropertiesAsync(LiveOpsPropertyMap defaultProperties,
-                                             LiveOpsPropertyMap customProperties, bool recompute);
-    Engine::Task<void> EventAsync(LiveOpsEvent event);
+                                             LiveOpsPropertyMap customProperties, bool recompute,
+                                             Engine::CancellationToken token = {});
+    Engine::Task<void> EventAsync(LiveOpsEvent event, Engine::CancellationToken token = {});
 
 private:
     std::shared_ptr<ILogger>                          _logger;

@@ -49,9 +49,10 @@ void Record(std::string operation, std::string name, std::string detail,
             std::vector<AnalyticsParameter> parameters = {}) {
     const std::string directory = Engine::Application::persistentDataPath();
     if (!directory.empty()) {
-        nlohmann::json line = {{"operation", operation}, {"name", name}, {"detail", detail}};
+        // In the order given, as the service took them.
+        nlohmann::ordered_json line = {{"operation", operation}, {"name", name}, {"detail", detail}};
         if (!parameters.empty()) {
-            nlohmann::json values = nlohmann::json::object();
+            nlohmann::ordered_json values = nlohmann::ordered_json::object();
             for (const AnalyticsParameter& parameter : parameters) {
                 std::visit([&values, &parameter](const auto& value) { values[parameter.Name] = value; },
                            parameter.Value);

@@ -10,19 +10,23 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/WallClock.h"
 #include "platform/engine/async/Task.h"
 #include "platform/engine/async/TaskCompletionSource.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/input/Joystick.h"
 #include "platform/engine/ui/Sprite.h"
 #include "platform/kit/core/EngineLogger.h"
+#include "platform/kit/core/MemoryLogger.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/kit/core/SystemsContainer.h"
 #include "platform/kit/liveops/ILiveOpsAuthorizer.h"
 #include "platform/kit/liveops/LiveOpsSystem.h"
 #include "platform/tween/Tweens.h"
+#include "tests/support/AnalyticsWorld.h"
 #include "tests/support/EngineFixture.h"
 
 #include <exception>
@@ -595,6 +599,40 @@ TEST_F(GameManagerTest, GameAssetsReadsItsReferencesAndASecondRegistryGoesAway) 
     Engine::GameObject::Create("Assets3")->AddComponent<GameAssets>();
     ASSERT_NE(GameAssets::Instance(), nullptr);
     EXPECT_EQ(GameAssets::Instance()->gameObject()->name(), "Assets3");
+}
+
+}  // namespace
+}  // namespace GameManagerTests
+
+namespace GameManagerTests {
+namespace {
+
+// The application's focus and pause reach analytics through the map's host, with the time.
+TEST_F(GameManagerTest, FocusAndPauseAreReportedWithTheirTime) {
+    const auto                  logger = std::make_shared<MetaKit::MemoryLogger>();
+    TestSupport::AnalyticsWorld analytics(logger);
+    ASSERT_TRUE(analytics.StartCoordinator(logger));
+    LoadMap("map01", MapScene({SystemRef("A")}, {SystemObject("A")}));
+    StepFrames(1);  // the host starts
+    Engine::WallClock::SetUtcNowMs(1767225600500);
+    Engine::Runtime::SendApplicationFocus(false);
+    Engine::Runtime::SendApplicationPause(true);
+    Engine::WallClock::SetUtcNowMs(1767225660500);
+    Engine::Runtime::SendApplicationPause(false);
+    Engine::Runtime::SendApplicationFocus(true);
+    analytics.StepUntilArrived();
+
+    using Properties = std::vector<std::pair<std::string, std::string>>;
+    const auto focus = analytics.LiveOps("appFocus");
+    ASSERT_EQ(focus.size(), 2u);
+    EXPECT_EQ(focus[0].properties, (Properties{{"onAppFocus", "False"}, {"timeStamp", "1767225600500"}}));
+    EXPECT_EQ(focus[1].properties, (Properties{{"onAppFocus", "True"}, {"timeStamp", "1767225660500"}}));
+    const auto background = analytics.LiveOps("appBackground");
+    ASSERT_EQ(background.size(), 2u);
+    EXPECT_EQ(background[0].properties,
+              (Properties{{"onAppBackground", "True"}, {"timeStamp", "1767225600500"}}));
+    EXPECT_EQ(background[1].properties,
+              (Properties{{"onAppBackground", "False"}, {"timeStamp", "1767225660500"}}));
 }
 
 }  // namespace

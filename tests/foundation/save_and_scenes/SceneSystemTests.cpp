@@ -21,6 +21,7 @@
 #include "platform/kit/core/SystemsContainer.h"
 #include "progression/CenterLevelManager.h"
 #include "tests/foundation/startup/StartupFixture.h"
+#include "tests/support/AnalyticsWorld.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TaskSupport.h"
 
@@ -273,20 +274,31 @@ protected:
     void TearDown() override {
         EngineFixture::TearDown();
         g_container.reset();
+        analytics.reset();
     }
 
     // Builds the registry with the scene system on "LastActiveScene" = `lastActive` and the
     // transition, which registers itself; then opens the transition over the last active map, as
     // the loading screen does at start. The journal starts empty after that.
-    void Start(const std::string& lastActive = "map01") {
+    // With `withAnalytics` the catalogue over the live-ops service joins the registry first and the
+    // scene system reports to it.
+    void Start(const std::string& lastActive = "map01", bool withAnalytics = false) {
         Engine::PlayerPrefs::SetString(SceneSystem::LastActiveSceneKey, lastActive);
-        g_container = std::make_shared<MetaKit::SystemsContainer>("arcade-tests", nullptr,
-                                                                  std::make_shared<MetaKit::MemoryLogger>());
-        scenes = std::make_shared<SceneSystem>();
+        const auto logger = std::make_shared<MetaKit::MemoryLogger>();
+        g_container = std::make_shared<MetaKit::SystemsContainer>("arcade-tests", nullptr, logger);
+        if (withAnalytics) {
+            analytics = std::make_unique<TestSupport::AnalyticsWorld>(logger);
+            g_container->Add(analytics->liveOps);
+            g_container->Add(analytics->catalogue);
+        }
+        scenes = std::make_shared<SceneSystem>(analytics != nullptr ? analytics->catalogue : nullptr);
         g_container->Add(scenes);
         Engine::GameObject::Create("Coordinator")->AddComponent<TestCoordinator>();
         Engine::SceneManager::LoadSceneNow("transition");
         StepFrames(2);
+        for (int frame = 0; frame < 60 && !g_container->IsInitialized(); ++frame) {
+            StepFrames(1);
+        }
         ASSERT_NE(scenes->cloudAnimationController.Get(), nullptr) << "the transition did not register";
         watch.Attach([this](std::string entry) { journal.push_back(std::move(entry)); });
 
@@ -309,13 +321,14 @@ protected:
     QuorVella::CloudAnimationController* Controller() const { return scenes->cloudAnimationController.Get(); }
     void                                 ExpectOpen() const { watch.ExpectOpen(*Controller()); }
 
-    std::shared_ptr<SceneSystem>   scenes;
-    std::vector<std::string>       journal;
-    std::vector<float>             loadTimes;
-    std::vector<bool>              coveredAtLoad;
-    TransitionWatch                watch;
-    Engine::LogCapture             log;
-    Engine::ScopedSignalConnection _loads;
+    std::unique_ptr<TestSupport::AnalyticsWorld> analytics;  // none unless Start asks for it
+    std::shared_ptr<SceneSystem>                 scenes;
+    std::vector<std::string>                     journal;
+    std::vector<float>                           loadTimes;
+    std::vector<bool>                            coveredAtLoad;
+    TransitionWatch                              watch;
+    Engine::LogCapture                           log;
+    Engine::ScopedSignalConnection               _loads;
 };
 
 TEST_F(SceneSystemTest, FirstLoadOpensTheTransitionOverTheLastActiveMap) {
@@ -433,6 +446,43 @@ TEST_F(SceneSystemTest, PrestigeChangeLoadsTheMapTwiceASecondApartUnderTheClosed
     EXPECT_EQ(scenes->LastMap(), "map01");
     EXPECT_EQ(scenes->CurrentMap(), Maps::Map2);
     ExpectOpen();
+}
+
+// The map change by id reports the screen view (the map entered, the map left); every load that
+// opens the transition (the loading screen's, by id, by number) sets the map's number as a user
+// property first, and the prestige change does neither.
+TEST_F(SceneSystemTest, OnlyTheChangeByIdReportsTheScreenAndThePrestigeChangeNoMapNumber) {
+    ASSERT_NO_FATAL_FAILURE(Start("map01", true));
+    const auto currentMap = [this] {
+        analytics->StepUntilArrived();
+        const auto properties = analytics->service->PropertiesOf(TestSupport::AnalyticsWorld::UserId);
+        for (const auto& [key, value] :
+             properties ? properties->Custom : Backend::LiveOpsService::Properties{}) {
+            if (key == "currentMap") {
+                return value;
+            }
+        }
+        return std::string("(none)");
+    };
+    EXPECT_EQ(currentMap(), "1");
+    EXPECT_TRUE(analytics->LiveOps("screenViewed").empty()) << "the loading screen's load is no screen view";
+
+    Engine::Task<void> change = scenes->SceneLoad(std::string("map02"));
+    RunChanges();
+    EXPECT_EQ(currentMap(), "2");
+    auto viewed = analytics->LiveOps("screenViewed");
+    ASSERT_EQ(viewed.size(), 1u);
+    EXPECT_EQ(viewed[0].properties, (std::vector<std::pair<std::string, std::string>>{
+                                        {"screenName", "map02"}, {"screenBefore", "map01"}}));
+
+    scenes->SceneLoad(3);
+    RunChanges();
+    EXPECT_EQ(currentMap(), "3");
+    scenes->SceneLoadPrestigeIncrease("map04", 1);
+    RunChanges();
+    EXPECT_EQ(scenes->CurrentMap(), Maps::Map4);
+    EXPECT_EQ(currentMap(), "3");
+    EXPECT_EQ(analytics->LiveOps("screenViewed").size(), 1u);
 }
 
 // This world has no save system, so the reset between the two loads fails.

@@ -12,6 +12,7 @@
 #include "platform/kit/backend/Session.h"
 #include "platform/kit/liveops/LiveOpsSystem.h"
 #include "platform/kit/systems/InventorySystem.h"
+#include "services/analytics/AnalyticsRunFigures.h"
 #include "tests/foundation/startup/StartupFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -53,9 +54,9 @@ TEST_F(GameCoordinatorTest, FirstStartCreatesTheAccountSignsInEverywhereAndStart
     EXPECT_EQ(SystemNames(*coordinator),
               (std::vector<std::string>{"CheckNetworkSystem", "ResourcesSystem", "GooglePlaySystem",
                                         "CloudAnalyticsSystem", "BackendSystem", "AttributionSystem",
-                                        "LiveOpsSystem", "SceneSystem", "InventorySystem", "EnergiesSystem",
-                                        "EconomySystem", "ProgressionSystem", "PavroSystem", "Save System",
-                                        "Remote Config System", "AchievementsSystem"}));
+                                        "LiveOpsSystem", "AnalyticsSystem", "SceneSystem", "InventorySystem",
+                                        "EnergiesSystem", "EconomySystem", "ProgressionSystem", "PavroSystem",
+                                        "Save System", "Remote Config System", "AchievementsSystem"}));
     for (const auto& system : coordinator->Container()->Systems()) {
         EXPECT_TRUE(system->IsInitialized()) << system->Name();
     }
@@ -119,6 +120,22 @@ TEST_F(GameCoordinatorTest, SecondStartRestoresTheStoredSessionAndKeepsThePrefer
     EXPECT_TRUE(coordinator->CompletionStepsDone());
     EXPECT_FALSE(Delivered("authenticate_device"));
     EXPECT_TRUE(Engine::PlayerPrefs::HasKey(LeftoverKey));
+}
+
+// The start that creates the account reports the install before the launch; every later start
+// reports its launch only.
+TEST_F(GameCoordinatorTest, OnlyTheStartThatCreatesTheAccountReportsTheInstallAndEveryStartItsLaunch) {
+    const auto arrivedNames = [this] {
+        for (int frame = 0; frame < 60 && _liveOpsTransport->InFlightCount() > 0; ++frame) {
+            StepFrames(1);
+        }
+        return Lirra::Analytics::AnalyticsRunFigures::Current().liveOpsNames;
+    };
+    ASSERT_TRUE(Boot()->CompletionStepsDone());
+    EXPECT_EQ(arrivedNames(), (std::vector<std::string>{"firstOpen", "gameOpened"}));
+    Restart();
+    ASSERT_TRUE(Boot()->CompletionStepsDone());
+    EXPECT_EQ(arrivedNames(), std::vector<std::string>{"gameOpened"});
 }
 
 // What the player owns reaches the live-ops properties of the next start: a count of 1 is owned.
