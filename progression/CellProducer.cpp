@@ -25,6 +25,7 @@
 #include "progression/DayNightCycle.h"
 #include "progression/EnergySystemManager.h"
 #include "progression/HudFlights.h"
+#include "services/CustomGameAnalyticsSystem.h"
 #include "shop/AdsManager.h"
 #include "shop/Store.h"
 
@@ -390,6 +391,10 @@ void CellProducer::CollectCells() {
     CentreRunCounters::Current().cellsCollected += stock;
     if (wasFull) {
         WriteLastProduceTime(Engine::DateTime::UtcNow());
+    }
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        analytics->EnergyCellCollect(stock, CustomGameAnalyticsSystem::DayTimeState(),
+                                     CustomGameAnalyticsSystem::CurrentMapId());
     }
     SetCellAmount(0);
     StartProducing();

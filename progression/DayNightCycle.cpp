@@ -1,6 +1,10 @@
 #include "progression/DayNightCycle.h"
 
 #include "centre/customers/LikeSystem.h"
+#include "centre/tokens/MoneyBale.h"
+#include "centre/tokens/TokenExchange.h"
+#include "centre/tokens/TokenManager.h"
+#include "centre/wallet/CurrencyManager.h"
 #include "foundation/events_and_popups/EventManager.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "foundation/save_and_scenes/SaveSystem.h"
@@ -9,6 +13,7 @@
 #include "foundation/services/SoundManager.h"
 #include "foundation/startup/ConfigurationData.h"
 #include "foundation/startup/ResourcesSystem.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/Fields.h"
@@ -24,8 +29,10 @@
 #include "platform/tween/Tweens.h"
 #include "progression/DayNightSwitch.h"
 #include "progression/EndOfDayPopUp.h"
+#include "progression/EnergySystemManager.h"
 #include "progression/ProgressionReport.h"
 #include "rewards/achievements/AchievementManager.h"
+#include "services/CustomGameAnalyticsSystem.h"
 
 #include <cmath>
 #include <limits>
@@ -38,6 +45,33 @@ namespace QuorVella {
 ENGINE_REGISTER_COMPONENT(DayNightCycle);
 
 namespace {
+
+// What the day's and the night's end report of the centre: the bills on the exchange's pile, the
+// tokens left on the floor and the energy manager, each 0 when the scene lacks it.
+struct CentreFigures {
+    int32_t                    moneyInStack = 0;
+    int32_t                    notCollectedToken = 0;
+    const EnergySystemManager* energy = nullptr;
+};
+
+CentreFigures ReadCentreFigures() {
+    CentreFigures figures;
+    if (const TokenAndMoneySystem::MoneyBale* const bale =
+            TokenAndMoneySystem::TokenExchange::MoneyBaleOfMap()) {
+        figures.moneyInStack = bale->ItemCount();
+    }
+    if (const General::GameManager* const host = General::GameManager::Instance()) {
+        if (const TokenManager* const tokens = host->GetSystem<TokenManager>()) {
+            figures.notCollectedToken = tokens->GetTokensCount();
+        }
+        figures.energy = host->GetSystem<EnergySystemManager>();
+    }
+    return figures;
+}
+
+bool HasInternetConnection() {
+    return Engine::Application::internetReachability() != Engine::NetworkReachability::NotReachable;
+}
 
 // The map's name as its enumeration prints it, for the floor entry's error.
 std::string MapName(int32_t mapNumber) {
@@ -243,6 +277,15 @@ void DayNightCycle::EndOfDayProcedures() {
         Managers::AchievementManager::Report(AchievementProgressionType::HappyCustomerInGameDay,
                                              likes->DailyHappyCustomerAmount());
     }
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        const Customers::LikeSystem* const likes = Customers::LikeSystem::Instance();
+        const CentreFigures                figures = ReadCentreFigures();
+        analytics->EndOfDay(
+            CustomGameAnalyticsSystem::WalletCash(), figures.moneyInStack, DayCounter,
+            HasInternetConnection(), likes != nullptr ? likes->DailyHappyCustomerAmount() : 0,
+            likes != nullptr ? likes->DailySadCustomerAmount() : 0, _mapId, figures.notCollectedToken,
+            figures.energy != nullptr ? static_cast<int32_t>(figures.energy->DailyConsumption()) : 0);
+    }
     Engine::PlayerPrefs::Save();
 }
 
@@ -277,6 +320,13 @@ Engine::Task<void> DayNightCycle::DayStartAsync() {
     SetDayLabel();
     StartFillTimerBar();
     dayNightCycleColors.SetTimeOfDayColors(true, 0, 0);
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        const CentreFigures figures = ReadCentreFigures();
+        analytics->EndOfNight(
+            CustomGameAnalyticsSystem::WalletCash(), figures.moneyInStack, DayCounter,
+            HasInternetConnection(), _mapId, figures.notCollectedToken,
+            figures.energy != nullptr ? static_cast<int32_t>(figures.energy->CurrentEnergyAmount()) : 0);
+    }
     _dayRoutine = StartCoroutine(DayNightTransition());
     OnDayStart.Invoke();
     Engine::PlayerPrefs::Save();

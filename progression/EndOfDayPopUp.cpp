@@ -29,6 +29,7 @@
 #include "progression/ProgressionReport.h"
 #include "progression/SliderValues.h"
 #include "rewards/achievements/AchievementManager.h"
+#include "services/CustomGameAnalyticsSystem.h"
 #include "shop/AdsManager.h"
 #include "shop/Store.h"
 
@@ -205,6 +206,13 @@ void EndOfDayPopUp::OnEvent(std::string_view /*eventType*/, const std::any& even
     }
     _claimingByVideo = false;
     WhenRewardCollected();
+    // The bonus is in the wallet by now: the payout grants it before its animation.
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        analytics->OfferClaim("RewardedVideo", CashMultiplierPlacement, CustomGameAnalyticsSystem::DayState(),
+                              CustomGameAnalyticsSystem::WalletCash(),
+                              CustomGameAnalyticsSystem::WalletGems(),
+                              CustomGameAnalyticsSystem::CurrentMapId());
+    }
 }
 
 void EndOfDayPopUp::TakeMoneyButton() {

@@ -29,6 +29,7 @@
 #include "progression/EnergySystemUIHandler.h"
 #include "progression/IEnergyUser.h"
 #include "progression/NotEnoghEnergyPopup.h"
+#include "services/CustomGameAnalyticsSystem.h"
 
 #include <algorithm>
 #include <cctype>
@@ -451,6 +452,11 @@ void EnergySystemManager::ExhangeCell(int32_t cellAmount) {
 Engine::Task<void> EnergySystemManager::ExhangeCellAsync(int32_t cellAmount) {
     co_await Engine::Owned(this,
                            GrantEnergyAsync(static_cast<float>(cellAmount) * static_cast<float>(_cellPower)));
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        analytics->EnergyCellLoad(cellAmount, static_cast<int32_t>(_currentEnergyAmount),
+                                  DayNightCycle::DayCounter, CustomGameAnalyticsSystem::CurrentMapId(),
+                                  CustomGameAnalyticsSystem::DayTimeState());
+    }
 }
 
 bool EnergySystemManager::CanShowNotEnoughEnergy() {

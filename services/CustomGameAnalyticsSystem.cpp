@@ -1,5 +1,6 @@
 #include "services/CustomGameAnalyticsSystem.h"
 
+#include "centre/wallet/CurrencyManager.h"
 #include "foundation/save_and_scenes/GameplayTutorialConfig.h"
 #include "foundation/save_and_scenes/SceneSystem.h"
 #include "platform/engine/Text.h"
@@ -63,6 +64,25 @@ std::string CustomGameAnalyticsSystem::CurrentMapId() {
     const std::shared_ptr<QuorVella::SceneSystem> scenes =
         coordinator != nullptr ? coordinator->GetSystem<QuorVella::SceneSystem>() : nullptr;
     return scenes != nullptr ? scenes->CurrentSceneId() : QuorVella::SceneSystem::DefaultMapId;
+}
+
+std::string CustomGameAnalyticsSystem::CurrentMapName() {
+    const MetaKit::MetaKitCoordinator* const      coordinator = MetaKit::MetaKitCoordinator::Instance();
+    const std::shared_ptr<QuorVella::SceneSystem> scenes =
+        coordinator != nullptr ? coordinator->GetSystem<QuorVella::SceneSystem>() : nullptr;
+    return scenes != nullptr
+               ? scenes->CurrentMapName()
+               : QuorVella::SceneSystem::GetSceneNameFromMapsEnum(QuorVella::SceneSystem::Maps::Map1);
+}
+
+int32_t CustomGameAnalyticsSystem::WalletCash() {
+    const QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance();
+    return wallet != nullptr ? wallet->GetCash() : 0;
+}
+
+int32_t CustomGameAnalyticsSystem::WalletGems() {
+    const QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance();
+    return wallet != nullptr ? wallet->GetGemAmount() : 0;
 }
 
 std::shared_ptr<CustomGameAnalyticsSystem> CustomGameAnalyticsSystem::Find() {
@@ -558,4 +578,143 @@ void CustomGameAnalyticsSystem::SetUserProperty(std::string liveOpsName, std::st
                                                 std::string value) {
     UpdateLiveOpsProperty(std::move(liveOpsName), value);
     _cloudAnalyticsSystem->SetUserProperty(std::move(cloudName), std::move(value));
+}
+
+// ---- shop products ----
+
+void CustomGameAnalyticsSystem::SendShopEvent(std::string cloudName, const char* operation,
+                                              std::string liveOpsName) {
+    LogCloudEvent(std::move(cloudName), {});
+    if (std::optional<std::string> token = AttributionToken(operation)) {
+        TrackAttributionEvent(Sdk::AttributionEvent{std::move(*token)});
+    }
+    LogCustomLiveOpsEvent(std::move(liveOpsName));
+}
+
+void CustomGameAnalyticsSystem::ShopGem1() {
+    SendShopEvent("gem_1", "ShopGem1", "gem1");
+}
+
+void CustomGameAnalyticsSystem::ShopGem2() {
+    SendShopEvent("gem_2", "ShopGem2", "gem2");
+}
+
+void CustomGameAnalyticsSystem::ShopGem3() {
+    SendShopEvent("gem_3", "ShopGem3", "gem3");
+}
+
+void CustomGameAnalyticsSystem::ShopGem4() {
+    SendShopEvent("gem_4", "ShopGem4", "gem4");
+}
+
+void CustomGameAnalyticsSystem::ShopGem5() {
+    SendShopEvent("gem_5", "ShopGem5", "gem5");
+}
+
+void CustomGameAnalyticsSystem::ShopGem6() {
+    SendShopEvent("gem_6", "ShopGem6", "gem6");
+}
+
+void CustomGameAnalyticsSystem::ShopSuperStarterPack() {
+    SendShopEvent("super_starter_pack", "ShopSuperStarterPack", "superStarterPack");
+}
+
+void CustomGameAnalyticsSystem::ShopStandartPack() {
+    SendShopEvent("standard_pack", "ShopStandartPack", "standardPack");
+}
+
+void CustomGameAnalyticsSystem::ShopStarterPack() {
+    SendShopEvent("starter_pack", "ShopStarterPack", "starterPack");
+}
+
+void CustomGameAnalyticsSystem::ShopGamerRoadPremium() {
+    SendShopEvent("gamer_road_premium", "ShopGamerRoadPremium", "gamerRoadPremium");
+}
+
+void CustomGameAnalyticsSystem::ShopNoAds() {
+    SendShopEvent("no_ads", "ShopNoAds", "noAds");
+}
+
+void CustomGameAnalyticsSystem::ShopSpecialPack() {
+    SendShopEvent("special_pack", "ShopSpecialPack", "specialPack");
+}
+
+void CustomGameAnalyticsSystem::ShopRobot() {
+    SendShopEvent("robot", "ShopRobot", "robot");
+}
+
+void CustomGameAnalyticsSystem::ShopPlayerBoosterPack() {
+    SendShopEvent("player_booster_pack", "ShopPlayerBoosterPack", "playerBoosterPack");
+}
+
+void CustomGameAnalyticsSystem::ShopNoAds24Hours() {
+    SendShopEvent("noads_24hours", "ShopNoAds24Hours", "noAds24Hours");
+}
+
+void CustomGameAnalyticsSystem::ShopRobot3Days() {
+    SendShopEvent("robot_3days", "ShopRobot3Days", "robot3Days");
+}
+
+void CustomGameAnalyticsSystem::ShopFirstDayRush() {
+    SendShopEvent("first_day_rush", "ShopFirstDayRush", "firstDayRush");
+}
+
+void CustomGameAnalyticsSystem::ShopFirstDayBundle() {
+    SendShopEvent("first_day_bundle", "ShopFirstDayBundle", "firstDayBundle");
+}
+
+void CustomGameAnalyticsSystem::ShopSuperStarterPackWoNoads() {
+    SendShopEvent("super_starter_pack_wonoads", "ShopSuperStarterPackWoNoads", "superStarterPackWoNoads");
+}
+
+void CustomGameAnalyticsSystem::ShopSuperStarterPackWoRobot() {
+    SendShopEvent("super_starter_pack_worobot", "ShopSuperStarterPackWoRobot", "superStarterPackWoRobot");
+}
+
+void CustomGameAnalyticsSystem::ShopStandardPackWoNoads() {
+    SendShopEvent("standard_pack_wonoads", "ShopStandardPackWoNoads", "standardPackWoNoads");
+}
+
+void CustomGameAnalyticsSystem::ShopStandardPackWoRobot() {
+    SendShopEvent("standard_pack_worobot", "ShopStandardPackWoRobot", "standardPackWoRobot");
+}
+
+void CustomGameAnalyticsSystem::ShopSpecialPackWoRobot() {
+    SendShopEvent("special_pack_worobot", "ShopSpecialPackWoRobot", "specialPackWoRobot");
+}
+
+void CustomGameAnalyticsSystem::ShopStarterPackWoNoads() {
+    SendShopEvent("starter_pack_wonoads", "ShopStarterPackWoNoads", "starterPackWoNoads");
+}
+
+void CustomGameAnalyticsSystem::ShopNoAds24HoursOffer() {
+    SendShopEvent("noads_24hours_offer", "ShopNoAds24HoursOffer", "noAds24HoursOffer");
+}
+
+void CustomGameAnalyticsSystem::ShopFasterPack() {
+    SendShopEvent("faster_pack", "ShopFasterPack", "fasterPack");
+}
+
+void CustomGameAnalyticsSystem::ShopNoAds2ndOffer() {
+    SendShopEvent("noads_2nd_offer", "ShopNoAds2ndOffer", "noAds2ndOffer");
+}
+
+void CustomGameAnalyticsSystem::ShopNoAds3rdOffer() {
+    SendShopEvent("noads_3rd_offer", "ShopNoAds3rdOffer", "noAds3rdOffer");
+}
+
+void CustomGameAnalyticsSystem::ShopNoAds4thOffer() {
+    SendShopEvent("noads_4th_offer", "ShopNoAds4thOffer", "noAds4thOffer");
+}
+
+void CustomGameAnalyticsSystem::ShopSpecialNoAds() {
+    SendShopEvent("special_noads", "ShopSpecialNoAds", "specialNoAds");
+}
+
+void CustomGameAnalyticsSystem::ShopSpecialMegaPack() {
+    SendShopEvent("special_mega_pack", "ShopSpecialMegaPack", "specialMegaPack");
+}
+
+void CustomGameAnalyticsSystem::ShopLootBox() {
+    SendShopEvent("lootbox", "ShopLootBox", "lootBox");
 }

@@ -48,6 +48,11 @@ public:
     static std::string DayTimeState();
     // The current map's id, "map01" to "map07", from the running game's scene system; "map01" without one.
     static std::string CurrentMapId();
+    // The current map's display name ("City Center"), the default map's without a scene system.
+    static std::string CurrentMapName();
+    // The wallet's cash and gems as whole numbers; 0 without a wallet.
+    static int32_t WalletCash();
+    static int32_t WalletGems();
     // The running game's catalogue, or none when the game was not started through the coordinator
     // (a scene played on its own): the caller then reports nothing.
     static std::shared_ptr<CustomGameAnalyticsSystem> Find();
@@ -154,7 +159,44 @@ public:
     void SetUserPropertyNoAdsOwner(bool hasNoAds);
     void SetUserPropertyRobotOwner(bool hasRobot);
 
+    // ---- shop products: one event without parameters to each of the three services ----
+    void ShopGem1();
+    void ShopGem2();
+    void ShopGem3();
+    void ShopGem4();
+    void ShopGem5();
+    void ShopGem6();
+    void ShopSuperStarterPack();
+    void ShopStandartPack();
+    void ShopStarterPack();
+    void ShopGamerRoadPremium();
+    void ShopNoAds();
+    void ShopSpecialPack();
+    void ShopRobot();
+    void ShopPlayerBoosterPack();
+    void ShopNoAds24Hours();
+    void ShopRobot3Days();
+    void ShopFirstDayRush();
+    void ShopFirstDayBundle();
+    void ShopSuperStarterPackWoNoads();
+    void ShopSuperStarterPackWoRobot();
+    void ShopStandardPackWoNoads();
+    void ShopStandardPackWoRobot();
+    void ShopSpecialPackWoRobot();
+    void ShopStarterPackWoNoads();
+    void ShopNoAds24HoursOffer();
+    void ShopFasterPack();
+    void ShopNoAds2ndOffer();
+    void ShopNoAds3rdOffer();
+    void ShopNoAds4thOffer();
+    void ShopSpecialNoAds();
+    void ShopSpecialMegaPack();
+    void ShopLootBox();
+
 private:
+    // The cloud event, the attribution event of `operation`'s token, then the live-ops event; none
+    // carries parameters.
+    void SendShopEvent(std::string cloudName, const char* operation, std::string liveOpsName);
     void SetUserProperty(std::string liveOpsName, std::string cloudName, std::string value);
     // The build's settings, read once; none (logged once) when they cannot be read.
     const QuorVella::AnalyticsSettings* Settings();

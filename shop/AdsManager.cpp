@@ -17,6 +17,7 @@
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "platform/kit/systems/EnergiesSystem.h"
 #include "platform/sdk/ads/AdsPlatform.h"
+#include "services/CustomGameAnalyticsSystem.h"
 
 #include <algorithm>
 #include <any>
@@ -42,6 +43,38 @@ void LogKitError(const std::string& message) {
         return;
     }
     Engine::Debug::LogError(message);
+}
+
+// Each callback of a unit is reported with its state; only the two failures carry a message.
+void ReportLifecycle(bool interstitial, const std::string& adUnitId, const char* state,
+                     const std::string& errorInfo = AdsManager::NoErrorInfo) {
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        if (interstitial) {
+            analytics->InterstitialLifecycle(adUnitId, state, errorInfo);
+        } else {
+            analytics->RVLifecycle(adUnitId, state, errorInfo);
+        }
+    }
+}
+
+void ReportStart(const char* adType) {
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        analytics->AdsStart(adType, CustomGameAnalyticsSystem::CurrentMapId(),
+                            CustomGameAnalyticsSystem::NowMs());
+    }
+}
+
+void ReportReturned() {
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        analytics->AdsReturned(CustomGameAnalyticsSystem::NowMs());
+    }
+}
+
+void ReportImpression(const std::string& adUnitId, const Sdk::AdInfo& info) {
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        analytics->AdImpression(info.AdFormat, info.NetworkName, AdsManager::AdPlatformName, adUnitId, "USD",
+                                info.Revenue, info.Placement);
+    }
 }
 
 }  // namespace
@@ -502,6 +535,11 @@ void AdsManager::PayReward(const std::string& placement) {
     } else {
         rvPlacementWatchCountInSession.Set(placement, 1);
     }
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        const int32_t* const count = rvPlacementWatchCountInSession.Find(placement);
+        analytics->RvRewardClaim(placement, CustomGameAnalyticsSystem::CurrentMapId(),
+                                 _totalRVWatchCountInSession, *count, CustomGameAnalyticsSystem::NowMs());
+    }
     _rewardedArea.clear();
 }
 
@@ -542,12 +580,14 @@ void AdsManager::OnInterstitialAdLoadedEvent(const std::string& adUnitId, const 
         return;
     }
     _retryCount = 0;
+    ReportLifecycle(true, adUnitId, "AdLoaded");
 }
 
-void AdsManager::OnInterstitialAdLoadFailedEvent(const std::string& adUnitId, const Sdk::AdError& /*error*/) {
+void AdsManager::OnInterstitialAdLoadFailedEvent(const std::string& adUnitId, const Sdk::AdError& error) {
     if (adUnitId != InterstitialAdUnitId) {
         return;
     }
+    ReportLifecycle(true, adUnitId, "AdLoadFailed", error.Message);
     RetryAfterFailedLoad(true);
 }
 
@@ -558,15 +598,17 @@ void AdsManager::OnInterstitialAdDisplayedEvent(const std::string& adUnitId, con
     FirstIntersitialShowed();
     Hold(_interstitialHeld);
     ++_interstitialsDisplayed;
+    ReportLifecycle(true, adUnitId, "AdDisplayed");
+    ReportStart("Interstitial");
     LoadInterstitial();
 }
 
-void AdsManager::OnInterstitialAdDisplayFailedEvent(const std::string& adUnitId,
-                                                    const Sdk::AdError& /*error*/,
+void AdsManager::OnInterstitialAdDisplayFailedEvent(const std::string& adUnitId, const Sdk::AdError& error,
                                                     const Sdk::AdInfo& /*adInfo*/) {
     if (adUnitId != InterstitialAdUnitId) {
         return;
     }
+    ReportLifecycle(true, adUnitId, "AdDisplayFailed", error.Message);
     EndInterstitialShow();
 }
 
@@ -574,14 +616,19 @@ void AdsManager::OnInterstitialAdHiddenEvent(const std::string& adUnitId, const 
     if (adUnitId != InterstitialAdUnitId) {
         return;
     }
+    ReportLifecycle(true, adUnitId, "AdHidden");
+    ReportReturned();
     EndInterstitialShow();
 }
 
-void AdsManager::OnInterstitialAdRevenuePaidEvent(const std::string& /*adUnitId*/,
-                                                  const Sdk::AdInfo& /*adInfo*/) {}
+void AdsManager::OnInterstitialAdRevenuePaidEvent(const std::string& adUnitId, const Sdk::AdInfo& adInfo) {
+    ReportLifecycle(true, adUnitId, "AdRevenuePaid");
+    ReportImpression(adUnitId, adInfo);
+}
 
-void AdsManager::OnInterstitialAdClickedEvent(const std::string& /*adUnitId*/,
-                                              const Sdk::AdInfo& /*adInfo*/) {}
+void AdsManager::OnInterstitialAdClickedEvent(const std::string& adUnitId, const Sdk::AdInfo& /*adInfo*/) {
+    ReportLifecycle(true, adUnitId, "AdClicked");
+}
 
 // The rewarded unit.
 
@@ -590,12 +637,14 @@ void AdsManager::OnRewardedAdLoadedEvent(const std::string& adUnitId, const Sdk:
         return;
     }
     _retryCount = 0;
+    ReportLifecycle(false, adUnitId, "AdLoaded");
 }
 
-void AdsManager::OnRewardedAdLoadFailedEvent(const std::string& adUnitId, const Sdk::AdError& /*error*/) {
+void AdsManager::OnRewardedAdLoadFailedEvent(const std::string& adUnitId, const Sdk::AdError& error) {
     if (adUnitId != RewardedAdUnitId) {
         return;
     }
+    ReportLifecycle(false, adUnitId, "AdLoadFailed", error.Message);
     RetryAfterFailedLoad(false);
 }
 
@@ -604,9 +653,11 @@ void AdsManager::OnRewardedAdDisplayedEvent(const std::string& adUnitId, const S
         return;
     }
     Hold(_rewardedHeld);
+    ReportLifecycle(false, adUnitId, "AdDisplayed");
+    ReportStart("Rewarded");
 }
 
-void AdsManager::OnRewardedAdDisplayFailedEvent(const std::string& adUnitId, const Sdk::AdError& /*error*/,
+void AdsManager::OnRewardedAdDisplayFailedEvent(const std::string& adUnitId, const Sdk::AdError& error,
                                                 const Sdk::AdInfo& /*adInfo*/) {
     if (adUnitId != RewardedAdUnitId) {
         return;
@@ -616,6 +667,7 @@ void AdsManager::OnRewardedAdDisplayFailedEvent(const std::string& adUnitId, con
     ReleaseJoystick(_rewardedHeld);
     _rewardedArea.clear();
     _rewardedShowing = false;
+    ReportLifecycle(false, adUnitId, "AdDisplayFailed", error.Message);
     if (_showOutcome == ShowOutcome::Pending) {
         _showOutcome = ShowOutcome::Unpaid;
         RaiseUnpaid(_shownRewardedArea);
@@ -631,16 +683,22 @@ void AdsManager::OnRewardedAdHiddenEvent(const std::string& adUnitId, const Sdk:
     ReleaseJoystick(_rewardedHeld);
     _rewardedArea.clear();
     _rewardedShowing = false;
+    ReportLifecycle(false, adUnitId, "AdHidden");
+    ReportReturned();
     LoadRewardedAd();
     if (_showOutcome == ShowOutcome::Pending) {
         AwaitLateReward(_rewardedShowId).Forget();
     }
 }
 
-void AdsManager::OnRewardedAdRevenuePaidEvent(const std::string& /*adUnitId*/,
-                                              const Sdk::AdInfo& /*adInfo*/) {}
+void AdsManager::OnRewardedAdRevenuePaidEvent(const std::string& adUnitId, const Sdk::AdInfo& adInfo) {
+    ReportLifecycle(false, adUnitId, "AdRevenuePaid");
+    ReportImpression(adUnitId, adInfo);
+}
 
-void AdsManager::OnRewardedAdClickedEvent(const std::string& /*adUnitId*/, const Sdk::AdInfo& /*adInfo*/) {}
+void AdsManager::OnRewardedAdClickedEvent(const std::string& adUnitId, const Sdk::AdInfo& /*adInfo*/) {
+    ReportLifecycle(false, adUnitId, "AdClicked");
+}
 
 void AdsManager::OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const Sdk::AdReward& /*reward*/,
                                                  const Sdk::AdInfo& /*adInfo*/) {
@@ -653,10 +711,12 @@ void AdsManager::OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, co
             "AdsManager: a rewarded video paid when no video was waiting for its reward ('{}' ended {}); "
             "nothing is paid.",
             _shownRewardedArea, _showOutcome == ShowOutcome::Paid ? "paid" : "unpaid"));
+        ReportLifecycle(false, adUnitId, "AdReceivedReward");
         return;
     }
     const std::string placement = _shownRewardedArea;
     PayReward(placement);
+    ReportLifecycle(false, adUnitId, "AdReceivedReward");
 }
 
 }  // namespace QuorVella

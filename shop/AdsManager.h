@@ -64,6 +64,8 @@ public:
     static constexpr const char* NoAdsItemId = "no_ads";
     static constexpr const char* NoAdsEnergyId = "no_ads_energy";
     static constexpr const char* InfiniteOperator = "infinite";
+    static constexpr const char* AdPlatformName = "AdMediation";  // the impression report's platform
+    static constexpr const char* NoErrorInfo = "no error";        // a lifecycle report without a failure
     // The least time a rewarded video keeps between itself and the next automatic interstitial.
     static constexpr float RewardedGapSeconds = 60.0f;
     static constexpr int   CountdownStepMs = 1000;

@@ -29,6 +29,7 @@
 #include "platform/tween/TransformShortcuts.h"
 #include "platform/tween/UiShortcuts.h"
 #include "shop/AdsManager.h"
+#include "shop/ShopPurchaseAnalytics.h"
 #include "shop/ShopReport.h"
 #include "shop/StoreItem.h"
 
@@ -205,6 +206,10 @@ Engine::Task<void> PopupOffers::PurchaseFlow() {
     }
 
     ShopRunFigures::Current().purchases.push_back({_storeItem->Id, ShopName});
+    if (const std::shared_ptr<MetaKit::EconomySystem> economy = _economySystem.Get()) {
+        ShopPurchaseAnalytics::ReportPurchase(*_storeItem, *economy, PurchaseSource,
+                                              ShopPurchaseAnalytics::PopupOfferProducts);
+    }
     try {
         co_await Engine::Owned(this, AfterPurchase());
     } catch (const Engine::TaskCanceledException&) {

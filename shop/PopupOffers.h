@@ -44,6 +44,7 @@ class PopupOffers : public AbstractPopup, public QuorVella::IPopupAnimation, pub
 public:
     static constexpr const char* Id = "PopupOffers";
     static constexpr const char* ShopName = "PopupOffers";
+    static constexpr const char* PurchaseSource = "Shop";  // the purchase report's source
     static constexpr int32_t     PopupPriority = 100;
     static constexpr int64_t     StatusMarkMs = 1500;
     static constexpr float       FadeSeconds = 0.25f;

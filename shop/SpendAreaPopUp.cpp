@@ -21,6 +21,7 @@
 #include "platform/tween/Ease.h"
 #include "platform/tween/TransformShortcuts.h"
 #include "platform/tween/UiShortcuts.h"
+#include "services/CustomGameAnalyticsSystem.h"
 #include "shop/AdsManager.h"
 #include "shop/ShopReport.h"
 #include "shop/Store.h"
@@ -111,9 +112,8 @@ void SpendAreaPopUp::SetMachinePopUp(QuorVella::Machines* machine) {
     } else {
         SetOfferIcon(nullptr);
     }
-    const auto& levels = machine->MachinesData.levelData;
-    if (paidFor < levels.size() && !levels[paidFor].empty()) {
-        SetHeader(levels[paidFor].front().deviceName);
+    if (const std::string* const name = PaidForDeviceName(*machine)) {
+        SetHeader(*name);
     } else {
         Engine::Debug::LogWarning(
             fmt::format("The device {} has no level data for level {}; the spend popup shows "
@@ -122,6 +122,13 @@ void SpendAreaPopUp::SetMachinePopUp(QuorVella::Machines* machine) {
         SetHeader("");
     }
     TriggerShow();
+}
+
+const std::string* SpendAreaPopUp::PaidForDeviceName(const QuorVella::Machines& machine) {
+    const size_t paidFor = static_cast<size_t>(std::max(machine.CurrentLevel(), 0));
+    const auto&  levels = machine.MachinesData.levelData;
+    return paidFor < levels.size() && !levels[paidFor].empty() ? &levels[paidFor].front().deviceName
+                                                               : nullptr;
 }
 
 void SpendAreaPopUp::SetOfferIcon(std::shared_ptr<Engine::Sprite> sprite) {
@@ -156,6 +163,15 @@ void SpendAreaPopUp::GemButton() {
         return;
     }
     area->UpdateResourceType(ResourceType::Gem);
+    // Reported before the balance is looked at: a player short of gems is sent to the shop after it.
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        const QuorVella::Machines* const machine = _machine.Get();
+        const std::string* const         name = machine != nullptr ? PaidForDeviceName(*machine) : nullptr;
+        analytics->OfferClaim("Gem", name != nullptr ? *name : std::string(),
+                              CustomGameAnalyticsSystem::DayState(), CustomGameAnalyticsSystem::WalletCash(),
+                              CustomGameAnalyticsSystem::WalletGems(),
+                              CustomGameAnalyticsSystem::CurrentMapId());
+    }
     SpendResource().Forget();
 }
 

@@ -103,8 +103,10 @@ public:
 private:
     Quorvella::InteractionSystems::InteractableArea* Area() const;
     int32_t                                          MachineLevel() const;
-    void                                             Close();
-    void                                             OnRewardedUnpaid(const std::string& placement);
+    // The device name of the level a machine's next payment buys; none without that level's data.
+    static const std::string* PaidForDeviceName(const QuorVella::Machines& machine);
+    void                      Close();
+    void                      OnRewardedUnpaid(const std::string& placement);
     // The video came to an end (paid or not): the wait ends and the area goes back to GemAndAds.
     void               EndVideoWait(bool paid);
     Engine::Task<void> AnimateAsync(uint32_t showing, Engine::CancellationToken token);

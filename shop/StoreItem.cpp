@@ -26,8 +26,11 @@
 #include "platform/kit/systems/EnergiesSystem.h"
 #include "platform/kit/systems/Reward.h"
 #include "services/CloudAnalyticsSystem.h"
+#include "services/CustomGameAnalyticsSystem.h"
+#include "shop/AdsManager.h"
 #include "shop/ITransactionProcess.h"
 #include "shop/ShopItemContent.h"
+#include "shop/ShopPurchaseAnalytics.h"
 #include "shop/ShopReport.h"
 #include "shop/Store.h"
 
@@ -348,6 +351,10 @@ Engine::Task<void> StoreItem::PurchaseFlow() {
     }
 
     ShopRunFigures::Current().purchases.push_back({_storeItem.Id, _shopName});
+    if (const std::shared_ptr<MetaKit::EconomySystem> economy = _economySystem.Get()) {
+        ShopPurchaseAnalytics::ReportPurchase(_storeItem, *economy, _shopName,
+                                              ShopPurchaseAnalytics::StoreItemProducts);
+    }
     try {
         co_await Engine::Owned(this, AfterPurchase());
     } catch (const Engine::TaskCanceledException&) {
@@ -409,6 +416,14 @@ Engine::Task<void> StoreItem::AfterPurchase() {
     co_await Engine::Owned(this, inventory->RefreshInventoryAsync());
     if (QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance()) {
         wallet->UpdateAllResourcesText();
+    }
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        if (_storeItem.Reward.Items.ContainsKey(AdsManager::NoAdsItemId)) {
+            analytics->SetUserPropertyNoAdsOwner(true);
+        }
+        if (_storeItem.Reward.Items.ContainsKey(InventoryManager::RobotHelperId)) {
+            analytics->SetUserPropertyRobotOwner(true);
+        }
     }
 }
 

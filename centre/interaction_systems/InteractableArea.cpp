@@ -446,10 +446,9 @@ void InteractableArea::OnEvent(std::string_view eventType, const std::any& event
             }
             if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics =
                     CustomGameAnalyticsSystem::Find()) {
-                const QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance();
                 analytics->OfferClaim("RewardedVideo", _entityId, CustomGameAnalyticsSystem::DayState(),
-                                      wallet != nullptr ? wallet->GetCash() : 0,
-                                      wallet != nullptr ? wallet->GetGemAmount() : 0,
+                                      CustomGameAnalyticsSystem::WalletCash(),
+                                      CustomGameAnalyticsSystem::WalletGems(),
                                       CustomGameAnalyticsSystem::CurrentMapId());
             }
         }

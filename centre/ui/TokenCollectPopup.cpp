@@ -378,10 +378,9 @@ Engine::Task<void> TokenCollectPopup::RewardOnClaim(std::string claimType) {
     }
     _lastTokensTotalValue = 0;
     if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
-        const QuorVella::CurrencyManager* const wallet = QuorVella::CurrencyManager::Instance();
         analytics->OfferClaim(std::move(claimType), Id, CustomGameAnalyticsSystem::DayState(),
-                              wallet != nullptr ? wallet->GetCash() : 0,
-                              wallet != nullptr ? wallet->GetGemAmount() : 0,
+                              CustomGameAnalyticsSystem::WalletCash(),
+                              CustomGameAnalyticsSystem::WalletGems(),
                               CustomGameAnalyticsSystem::CurrentMapId());
     }
     _isClaiming = false;

@@ -17,9 +17,12 @@
 #include "platform/engine/ui/TextLabel.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TransformShortcuts.h"
+#include "progression/DayNightCycle.h"
 #include "progression/boosters/Booster.h"
 #include "progression/boosters/BoosterManager.h"
+#include "progression/gacha/GatchaRewardRoad.h"
 #include "rewards/achievements/AchievementManager.h"
+#include "services/CustomGameAnalyticsSystem.h"
 #include "shop/AdsManager.h"
 #include "shop/Store.h"
 
@@ -249,7 +252,7 @@ void BoosterPopUp::BoosterTakeButton() {
     if (!wallet->ConsumeGem(GemPrice)) {
         return;
     }
-    CollectOffer();
+    CollectOffer(true);
 }
 
 void BoosterPopUp::AdsButton() {
@@ -273,14 +276,27 @@ void BoosterPopUp::OnEvent(std::string_view eventType, const std::any& eventData
         (_activeBoosterInPopUp.Get() == nullptr && helperBooster.Get() == nullptr)) {
         return;
     }
-    CollectOffer();
+    CollectOffer(false);
 }
 
-void BoosterPopUp::CollectOffer() {
+void BoosterPopUp::CollectOffer(bool paidWithGems) {
+    const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find();
     if (Helpers::IHelperBoost* const helper = helperBooster.Get()) {
         helper->WhenTaken();
-    } else {
+        if (analytics != nullptr) {
+            analytics->HelperUnlock(TokenHelperId, CustomGameAnalyticsSystem::DayState(),
+                                    QuorVella::DayNightCycle::DayCounter,
+                                    paidWithGems ? "Gem" : "RewardedVideo");
+        }
+    } else if (const Boosters::Booster* const offered = _activeBoosterInPopUp.Get()) {
+        const BoosterType type = offered->boosterType;
         HandleBoosterCollection();
+        if (analytics != nullptr) {
+            // The booster's claim type is lower case, the helper's capitalised: each is reported so.
+            analytics->BoosterClaim(BoosterTypeName(type), paidWithGems ? "gem" : "RewardedVideo",
+                                    CustomGameAnalyticsSystem::DayState(),
+                                    CustomGameAnalyticsSystem::WalletGems());
+        }
     }
     ForgetOffer(false);
     TriggerHide();

@@ -44,6 +44,7 @@ class BoosterPopUp final : public QuorVella::Scripts::Core::UI::AbstractPopup,
     ENGINE_COMPONENT("BoosterPopUp")
 
 public:
+    static constexpr const char* TokenHelperId = "TokenHelper";  // the helper's claim report
     static constexpr const char* Id = "BoosterPopUp";
     static constexpr const char* RewardAdsEvent = "RewardAdsEvent";
     static constexpr int64_t     GemPrice = 3;
@@ -110,7 +111,8 @@ public:
 
 protected:
     // The paid offer is handed over; then the popup closes.
-    void CollectOffer();
+    // Hands out what the popup shows and reports it: paid with gems, or after a rewarded video.
+    void CollectOffer(bool paidWithGems);
     // Forgets the offer; a floor booster's timer may run again when `releaseFloorTimer`.
     void ForgetOffer(bool releaseFloorTimer);
 

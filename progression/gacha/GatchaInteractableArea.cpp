@@ -16,6 +16,7 @@
 #include "platform/engine/physics/Collider.h"
 #include "progression/gacha/GatchaMachinePopup.h"
 #include "progression/gacha/GatchaShared.h"
+#include "services/CustomGameAnalyticsSystem.h"
 
 #include <exception>
 
@@ -79,6 +80,10 @@ void GatchaInteractableArea::OnTriggerExit(Engine::Collider* other) {
         return;
     }
     _playerCanExchangeGatchaToken = true;
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        const CurrencyManager* const wallet = CurrencyManager::Instance();
+        analytics->GatchaMachineUsed(wallet != nullptr ? wallet->GetGatchaTokenAmount() : 0);
+    }
 }
 
 Engine::Task<void> GatchaInteractableArea::FeedStepAsync() {

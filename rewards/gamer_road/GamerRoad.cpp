@@ -29,6 +29,7 @@
 #include "rewards/gamer_road/GamerRoadItem.h"
 #include "rewards/gamer_road/GamerRoadLevelManager.h"
 #include "rewards/gamer_road/GamerRoadReward.h"
+#include "services/CustomGameAnalyticsSystem.h"
 #include "shop/Store.h"
 
 #include <algorithm>
@@ -474,7 +475,7 @@ void GamerRoad::ClaimAllFreeReward() {
 }
 
 Engine::Task<void> GamerRoad::ClaimAllFreeRewardAsync() {
-    co_await Engine::Owned(this, ClaimTrackAsync(_freeRewardList, freeClaimButton.Get(),
+    co_await Engine::Owned(this, ClaimTrackAsync(_freeRewardList, false, freeClaimButton.Get(),
                                                  freeButtonWarningIcon, freeButtonTickIcon));
 }
 
@@ -488,14 +489,14 @@ Engine::Task<void> GamerRoad::ClaimAllPremiumRewardAsync() {
         OpenShop();
         co_return;
     }
-    co_await Engine::Owned(this, ClaimTrackAsync(_premiumRewardList, premiumClaimButton.Get(),
+    co_await Engine::Owned(this, ClaimTrackAsync(_premiumRewardList, true, premiumClaimButton.Get(),
                                                  premiumButtonWarningIcon, premiumButtonTickIcon));
 }
 
 Engine::Task<void> GamerRoad::ClaimTrackAsync(const std::vector<Engine::Ref<GamerRoadItem>>& track,
-                                              Engine::Button*                                button,
-                                              const Engine::Ref<Engine::GameObject>&         warning,
-                                              const Engine::Ref<Engine::GameObject>&         tick) {
+                                              bool premium, Engine::Button* button,
+                                              const Engine::Ref<Engine::GameObject>& warning,
+                                              const Engine::Ref<Engine::GameObject>& tick) {
     // In row order, up to the first cell that cannot be claimed: the count then names the rows.
     for (const Engine::Ref<GamerRoadItem>& cell : track) {
         GamerRoadItem* const item = cell.Get();
@@ -506,6 +507,10 @@ Engine::Task<void> GamerRoad::ClaimTrackAsync(const std::vector<Engine::Ref<Game
             break;
         }
         item->ClaimReward(false).Forget();
+        if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+            analytics->GamerRoadClaim(premium ? "Premium" : "Free",
+                                      premium ? ClaimedPremiumIndex() : ClaimedFreeIndex(), Level());
+        }
     }
     PlayPopupSound(ButtonClickSound);
     SaveData();

@@ -118,7 +118,9 @@ public:
     void               ClaimAllPremiumReward();
     Engine::Task<void> ClaimAllPremiumRewardAsync();
     // Claims `track`'s reachable cells in row order, saves, redraws and closes the road.
-    Engine::Task<void> ClaimTrackAsync(const std::vector<Engine::Ref<GamerRoadItem>>& track,
+    // Claims the track's claimable rows in order, each reported with the track's claimed count
+    // right after it.
+    Engine::Task<void> ClaimTrackAsync(const std::vector<Engine::Ref<GamerRoadItem>>& track, bool premium,
                                        Engine::Button* button, const Engine::Ref<Engine::GameObject>& warning,
                                        const Engine::Ref<Engine::GameObject>& tick);
     void               PurchaseButton();

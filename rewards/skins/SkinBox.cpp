@@ -22,6 +22,7 @@
 #include "rewards/skins/SkinQuests.h"
 #include "rewards/skins/SkinSystemManager.h"
 #include "rewards/skins/SkinUI.h"
+#include "services/CustomGameAnalyticsSystem.h"
 
 #include <algorithm>
 #include <limits>
@@ -324,6 +325,9 @@ Engine::Task<void> SkinBox::UnlockSkin() {
         throw;
     }
     _isGranting = false;
+    if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics = CustomGameAnalyticsSystem::Find()) {
+        analytics->SkinOpen(_item->Id);
+    }
     SetAlert(true);
 }
 

@@ -16,6 +16,7 @@
 #include "rewards/PlayerSkinProperties.h"
 #include "rewards/skins/PendingSkinGrants.h"
 #include "rewards/skins/SkinUI.h"
+#include "services/CustomGameAnalyticsSystem.h"
 
 #include <optional>
 
@@ -181,6 +182,10 @@ void SkinSystemManager::OnEvent(std::string_view eventType, const std::any& even
     if (eventType == OnSkinSelectedEvent) {
         if (const std::string* const skinId = std::any_cast<std::string>(&eventData)) {
             SetPlayerSkin(*skinId);
+            if (const std::shared_ptr<CustomGameAnalyticsSystem> analytics =
+                    CustomGameAnalyticsSystem::Find()) {
+                analytics->SkinActivate(*skinId);
+            }
         } else {
             Engine::Debug::LogWarning("SkinSystemManager: \"OnSkinSelected\" carries no skin id; ignored.");
         }

@@ -17,6 +17,10 @@ public:
 
     void SetAlertStatus(bool status) { isThereAlert = status; }
 
+    // A click that counts (the button active and interactable) is reported with the button's
+    // name, its alert flag, the map's display name and the time of day; then the button clicks.
+    void OnPointerClick(const Engine::PointerEventData& eventData) override;
+
     bool isThereAlert = false;
 };
 

@@ -3,6 +3,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,15 +29,16 @@ TEST(AnalyticsPlayTest, TheFirstDayIsReportedFromTheInstallToTheCloseAndTheNextS
     EXPECT_EQ(names[0], "firstOpen");
     EXPECT_EQ(names[1], "gameOpened");
     EXPECT_EQ(names.back(), "gameClosed");
-    for (const char* name :
-         {"tokenCashout", "transferMoney", "deviceUnlocked", "unlockProgression", "lostCustomer"}) {
+    for (const char* name : {"tokenCashout", "transferMoney", "deviceUnlocked", "unlockProgression",
+                             "lostCustomer", "endOfDay", "interstitialLifecycle", "adsStart"}) {
         EXPECT_TRUE(Holds(names, name)) << name << " missing from " << day["analytics_names"];
     }
-    // Every event but the install also reaches the cloud service; the launch also attribution.
+    // Every event but the install also reaches the cloud service; attribution takes the launch and
+    // the revenue of the day's interstitial.
     const nlohmann::json& events = day["analytics_events"];
     EXPECT_GT(events["live_ops"].get<int64_t>(), static_cast<int64_t>(names.size()));
     EXPECT_EQ(events["cloud"].get<int64_t>(), events["live_ops"].get<int64_t>() - 1);
-    EXPECT_EQ(events["attribution"], 1);
+    EXPECT_EQ(events["attribution"], 2);
 
     Engine::Application::ResetForTests();
     const nlohmann::json again = AppTests::PlayAndReadReport(AppTests::ShippedRun(folder, "", 10));
@@ -60,6 +62,70 @@ TEST(AnalyticsPlayTest, TheMapSwitcherReportsTheScreenViewOfTheMapItOpens) {
     const auto names = run["analytics_names"].get<std::vector<std::string>>();
     EXPECT_TRUE(Holds(names, "screenViewed")) << run["analytics_names"];
     EXPECT_EQ(run["user_properties"]["current_map"], "2");
+}
+
+// The live-ops events of a run's data folder named `name`, each as its metadata.
+std::vector<nlohmann::json> LiveOpsMetadata(const TestSupport::TempFolder& folder, const std::string& name) {
+    std::vector<nlohmann::json> found;
+    std::ifstream               file(folder.Path() / "data" / "liveops-events.jsonl");
+    for (std::string line; std::getline(file, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        if (event.value("name", "") == name) {
+            found.push_back(event["metadata"]);
+        }
+    }
+    return found;
+}
+
+// The scripted first day with the video bonus plays through the night: the bonus claim, the
+// rewarded video's reports and both ends of the cycle with the clock's values.
+TEST(AnalyticsPlayTest, TheVideoBonusAndTheFirstNightAreReportedWithTheClocksValues) {
+    TestSupport::TempFolder folder("arcade-play-analytics-video");
+    Engine::Application::ResetForTests();
+    const nlohmann::json run =
+        AppTests::PlayAndReadReport(AppTests::ShippedRun(folder, "first_day_video.json", 600));
+    EXPECT_TRUE(run["failures"].empty()) << run["failures"];
+    const auto names = run["analytics_names"].get<std::vector<std::string>>();
+    for (const char* name : {"endOfDay", "offerClaim", "rvLifecycle", "adsStart", "adsReturned",
+                             "rvRewardClaim", "endOfNight"}) {
+        EXPECT_TRUE(Holds(names, name)) << name << " missing from " << run["analytics_names"];
+    }
+    const std::vector<nlohmann::json> days = LiveOpsMetadata(folder, "endOfDay");
+    ASSERT_EQ(days.size(), 1u);
+    EXPECT_EQ(days[0]["numberOfDay"], "0");
+    EXPECT_EQ(days[0]["mapId"], "map01");
+    EXPECT_EQ(days[0]["internetConnection"], "True");
+    const std::vector<nlohmann::json> nights = LiveOpsMetadata(folder, "endOfNight");
+    ASSERT_EQ(nights.size(), 1u);
+    EXPECT_EQ(nights[0]["numberOfNight"], "1");  // the new day's number
+    const std::vector<nlohmann::json> claims = LiveOpsMetadata(folder, "offerClaim");
+    ASSERT_EQ(claims.size(), 1u);
+    EXPECT_EQ(claims[0]["claimType"], "RewardedVideo");
+    EXPECT_EQ(claims[0]["rewardType"], "CashMultiplier");
+    const std::vector<nlohmann::json> rewards = LiveOpsMetadata(folder, "rvRewardClaim");
+    ASSERT_EQ(rewards.size(), 1u);
+    EXPECT_EQ(rewards[0]["adPlacement"], "CashMultiplier");
+    EXPECT_EQ(rewards[0]["tRvInSession"], "1");
+}
+
+// Buying gems in the shop reports the purchase and its product to the three services.
+TEST(AnalyticsPlayTest, AGemPurchaseIsReportedWithItsProductEvent) {
+    TestSupport::TempFolder folder("arcade-play-analytics-gems");
+    Engine::Application::ResetForTests();
+    const nlohmann::json run =
+        AppTests::PlayAndReadReport(AppTests::ShippedRun(folder, "shop_gems.json", 600));
+    EXPECT_TRUE(run["failures"].empty()) << run["failures"];
+    const auto names = run["analytics_names"].get<std::vector<std::string>>();
+    for (const char* name : {"inAppPurchase", "purchaseCompleted", "gem1"}) {
+        EXPECT_TRUE(Holds(names, name)) << name << " missing from " << run["analytics_names"];
+    }
+    // The launch, the interstitial's revenue, the purchase and the product.
+    EXPECT_EQ(run["analytics_events"]["attribution"], 4);
+    const std::vector<nlohmann::json> purchases = LiveOpsMetadata(folder, "inAppPurchase");
+    ASSERT_EQ(purchases.size(), 1u);
+    EXPECT_EQ(purchases[0]["id"], "gem_1");
+    EXPECT_EQ(purchases[0]["amount"], "0.99");
+    EXPECT_EQ(purchases[0]["currency"], "USD");
 }
 
 }  // namespace

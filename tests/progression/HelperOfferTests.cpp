@@ -157,6 +157,7 @@ TEST_F(HelperOfferTest, AVideoRewardForTheHelpersPlacementTakesItAndAnotherPlace
 class HelperBesideBoosterTest : public HelperOfferTest {
 protected:
     void SetUp() override {
+        _withAnalytics = true;
         SetUpWith(10, {{-8, 0, 0}});
         StepSeconds(13.5f);
         _magnet = _manager->GetSpawnedBooster(QuorVella::BoosterType::Magnet);
@@ -193,6 +194,16 @@ protected:
         EXPECT_FALSE(PopupShown());
     }
 
+    // The metadata of the live-ops events named `name` that arrived.
+    std::vector<std::vector<std::pair<std::string, std::string>>> Reports(const char* name) const {
+        _analytics->StepUntilArrived();
+        std::vector<std::vector<std::pair<std::string, std::string>>> found;
+        for (const TestSupport::SentAnalytics& event : _analytics->LiveOps(name)) {
+            found.push_back(event.properties);
+        }
+        return found;
+    }
+
     Boosters::Booster* _magnet = nullptr;
 };
 
@@ -201,6 +212,12 @@ TEST_F(HelperBesideBoosterTest, ABoosterOfferedAfterTheHelperIsWhatTheGemsBuy) {
     EXPECT_EQ(_magnet->CurrentBoosterState(), Boosters::Booster::BoosterState::Taken);
     EXPECT_FALSE(_robot->IsSold());
     EXPECT_EQ(_starts.count, 0);
+    // Paid with gems: the booster's claim type is lower case.
+    EXPECT_EQ(
+        Reports("boosterClaimed"),
+        (std::vector<std::vector<std::pair<std::string, std::string>>>{
+            {{"boosterType", "Magnet"}, {"claimType", "gem"}, {"dayState", "Day"}, {"gemInWallet", "0"}}}));
+    EXPECT_TRUE(Reports("helperUnlocked").empty());
 }
 
 TEST_F(HelperBesideBoosterTest, AHelperOfferedAfterTheBoosterIsWhatTheGemsBuyAndTheBoosterStaysDown) {
@@ -209,6 +226,14 @@ TEST_F(HelperBesideBoosterTest, AHelperOfferedAfterTheBoosterIsWhatTheGemsBuyAnd
     EXPECT_EQ(_starts.count, 1);
     EXPECT_EQ(_magnet->CurrentBoosterState(), Boosters::Booster::BoosterState::Ground);
     EXPECT_EQ(_manager->GetSpawnedBooster(QuorVella::BoosterType::Magnet), _magnet);
+    // Paid with gems: the helper's claim type is capitalised.
+    EXPECT_EQ(Reports("helperUnlocked"),
+              (std::vector<std::vector<std::pair<std::string, std::string>>>{
+                  {{"helperId", "TokenHelper"},
+                   {"dayState", "Day"},
+                   {"numberOfDay", std::to_string(QuorVella::DayNightCycle::DayCounter)},
+                   {"claimType", "Gem"}}}));
+    EXPECT_TRUE(Reports("boosterClaimed").empty());
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/kit/systems/ProgressionSystem.h"
 #include "progression/CenterLevelManager.h"
 #include "progression/DayNightCycle.h"
+#include "tests/support/AnalyticsWorld.h"
 #include "tests/support/ContainerCoordinator.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/SignedInLedger.h"
@@ -92,6 +93,11 @@ protected:
                                                          _savesStop->Token());
 
         auto container = std::make_shared<MetaKit::SystemsContainer>("progression-tests", nullptr, _logger);
+        if (_withAnalytics) {
+            _analytics = std::make_unique<TestSupport::AnalyticsWorld>(_logger);
+            container->Add(_analytics->liveOps);
+            container->Add(_analytics->catalogue);
+        }
         container->Add(_world->backend);
         container->Add(_world->progressions);
         container->Add(_world->ledger);
@@ -125,6 +131,7 @@ protected:
         _energies.reset();
         _scenes.reset();
         _world.reset();
+        _analytics.reset();
     }
 
     QuorVella::SavedData& MapDocument() const { return *_saves->MapSavedData(); }
@@ -158,6 +165,8 @@ protected:
     std::string _energiesSeed;            // set before SetUp: the kit's energies.json
     std::string _centerEnergyLevelsSeed;  // set before SetUp: the kit's center_energy_levels.json
     std::string _ledgerSeed;              // set before SetUp: the ledger's configuration text
+    bool        _withAnalytics = false;   // set before SetUp: the analytics catalogue joins the systems
+    std::unique_ptr<TestSupport::AnalyticsWorld> _analytics;
 
     std::unique_ptr<TestSupport::SignedInLedger>   _world;
     std::shared_ptr<MetaKit::MemoryLogger>         _logger;

@@ -39,6 +39,7 @@
 #include "shop/Store.h"
 #include "shop/hud/ResourceUIUpdate.h"
 #include "shop/hud/Resources.h"
+#include "tests/support/AnalyticsWorld.h"
 #include "tests/support/BootedMap01.h"
 #include "tests/support/TaskSupport.h"
 
@@ -272,6 +273,15 @@ TEST_F(GamerRoadPassTest, AFreeClaimAllTakesTheReachedRowsInOrderWithoutIconsAnd
     EXPECT_FALSE(Road()->FreeClaimButton()->interactable());
     EXPECT_EQ(PopupOnShow(), "") << "the road closes a quarter second after its refresh";
     EXPECT_EQ(Player().GetInt(GamerRoad::ClaimedFreeKey, -1), 5);
+    // One report a row, with the free count right after its claim and the road's level (saved 4).
+    const auto claims = TestSupport::CloudEventsNamed("gamer_road_claimed");
+    ASSERT_EQ(claims.size(), 5u);
+    for (size_t row = 0; row < claims.size(); ++row) {
+        EXPECT_EQ(claims[row],
+                  (std::vector<std::pair<std::string, std::string>>{{"rewardType", "Free"},
+                                                                    {"rewardLevel", std::to_string(row + 1)},
+                                                                    {"gamerRoadLevel", "4"}}));
+    }
 }
 
 TEST_F(GamerRoadPassTest, WithoutThePassThePremiumClaimAllOpensTheShopAtItemsAndAClosingRoadLeavesTheShopUp) {

@@ -3,16 +3,19 @@
 #include "platform/engine/Errors.h"
 #include "platform/engine/WallClock.h"
 #include "platform/kit/core/MemoryLogger.h"
+#include "platform/kit/systems/EconomyStoreItem.h"
 #include "platform/sdk/attribution/AttributionPlatform.h"
 #include "platform/sdk/cloudanalytics/CloudAnalyticsPlatform.h"
 #include "progression/DayNightCycle.h"
 #include "services/AnalyticsSettings.h"
 #include "services/analytics/AnalyticsRunFigures.h"
 #include "services/analytics/CustomGameAnalyticsSystem.h"
+#include "shop/ShopPurchaseAnalytics.h"
 #include "tests/support/AnalyticsWorld.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TaskSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -403,6 +406,155 @@ std::vector<Row> Rows() {
          "appBackground",
          "app_background",
          {{"onAppBackground", "False"}, {"timeStamp", "1767225600002"}}},
+        // Shop products: one event without parameters to each service, the attribution event with
+        // the product's own token.
+        {"ShopGem1", [](C& c) { c.ShopGem1(); }, "gem1", "gem_1", {}, "ShopGem1"},
+        {"ShopGem2", [](C& c) { c.ShopGem2(); }, "gem2", "gem_2", {}, "ShopGem2"},
+        {"ShopGem3", [](C& c) { c.ShopGem3(); }, "gem3", "gem_3", {}, "ShopGem3"},
+        {"ShopGem4", [](C& c) { c.ShopGem4(); }, "gem4", "gem_4", {}, "ShopGem4"},
+        {"ShopGem5", [](C& c) { c.ShopGem5(); }, "gem5", "gem_5", {}, "ShopGem5"},
+        {"ShopGem6", [](C& c) { c.ShopGem6(); }, "gem6", "gem_6", {}, "ShopGem6"},
+        {"ShopSuperStarterPack",
+         [](C& c) { c.ShopSuperStarterPack(); },
+         "superStarterPack",
+         "super_starter_pack",
+         {},
+         "ShopSuperStarterPack"},
+        {"ShopStandartPack",
+         [](C& c) { c.ShopStandartPack(); },
+         "standardPack",
+         "standard_pack",
+         {},
+         "ShopStandartPack"},
+        {"ShopStarterPack",
+         [](C& c) { c.ShopStarterPack(); },
+         "starterPack",
+         "starter_pack",
+         {},
+         "ShopStarterPack"},
+        {"ShopGamerRoadPremium",
+         [](C& c) { c.ShopGamerRoadPremium(); },
+         "gamerRoadPremium",
+         "gamer_road_premium",
+         {},
+         "ShopGamerRoadPremium"},
+        {"ShopNoAds", [](C& c) { c.ShopNoAds(); }, "noAds", "no_ads", {}, "ShopNoAds"},
+        {"ShopSpecialPack",
+         [](C& c) { c.ShopSpecialPack(); },
+         "specialPack",
+         "special_pack",
+         {},
+         "ShopSpecialPack"},
+        {"ShopRobot", [](C& c) { c.ShopRobot(); }, "robot", "robot", {}, "ShopRobot"},
+        {"ShopPlayerBoosterPack",
+         [](C& c) { c.ShopPlayerBoosterPack(); },
+         "playerBoosterPack",
+         "player_booster_pack",
+         {},
+         "ShopPlayerBoosterPack"},
+        {"ShopNoAds24Hours",
+         [](C& c) { c.ShopNoAds24Hours(); },
+         "noAds24Hours",
+         "noads_24hours",
+         {},
+         "ShopNoAds24Hours"},
+        {"ShopRobot3Days",
+         [](C& c) { c.ShopRobot3Days(); },
+         "robot3Days",
+         "robot_3days",
+         {},
+         "ShopRobot3Days"},
+        {"ShopFirstDayRush",
+         [](C& c) { c.ShopFirstDayRush(); },
+         "firstDayRush",
+         "first_day_rush",
+         {},
+         "ShopFirstDayRush"},
+        {"ShopFirstDayBundle",
+         [](C& c) { c.ShopFirstDayBundle(); },
+         "firstDayBundle",
+         "first_day_bundle",
+         {},
+         "ShopFirstDayBundle"},
+        {"ShopSuperStarterPackWoNoads",
+         [](C& c) { c.ShopSuperStarterPackWoNoads(); },
+         "superStarterPackWoNoads",
+         "super_starter_pack_wonoads",
+         {},
+         "ShopSuperStarterPackWoNoads"},
+        {"ShopSuperStarterPackWoRobot",
+         [](C& c) { c.ShopSuperStarterPackWoRobot(); },
+         "superStarterPackWoRobot",
+         "super_starter_pack_worobot",
+         {},
+         "ShopSuperStarterPackWoRobot"},
+        {"ShopStandardPackWoNoads",
+         [](C& c) { c.ShopStandardPackWoNoads(); },
+         "standardPackWoNoads",
+         "standard_pack_wonoads",
+         {},
+         "ShopStandardPackWoNoads"},
+        {"ShopStandardPackWoRobot",
+         [](C& c) { c.ShopStandardPackWoRobot(); },
+         "standardPackWoRobot",
+         "standard_pack_worobot",
+         {},
+         "ShopStandardPackWoRobot"},
+        {"ShopSpecialPackWoRobot",
+         [](C& c) { c.ShopSpecialPackWoRobot(); },
+         "specialPackWoRobot",
+         "special_pack_worobot",
+         {},
+         "ShopSpecialPackWoRobot"},
+        {"ShopStarterPackWoNoads",
+         [](C& c) { c.ShopStarterPackWoNoads(); },
+         "starterPackWoNoads",
+         "starter_pack_wonoads",
+         {},
+         "ShopStarterPackWoNoads"},
+        {"ShopNoAds24HoursOffer",
+         [](C& c) { c.ShopNoAds24HoursOffer(); },
+         "noAds24HoursOffer",
+         "noads_24hours_offer",
+         {},
+         "ShopNoAds24HoursOffer"},
+        {"ShopFasterPack",
+         [](C& c) { c.ShopFasterPack(); },
+         "fasterPack",
+         "faster_pack",
+         {},
+         "ShopFasterPack"},
+        {"ShopNoAds2ndOffer",
+         [](C& c) { c.ShopNoAds2ndOffer(); },
+         "noAds2ndOffer",
+         "noads_2nd_offer",
+         {},
+         "ShopNoAds2ndOffer"},
+        {"ShopNoAds3rdOffer",
+         [](C& c) { c.ShopNoAds3rdOffer(); },
+         "noAds3rdOffer",
+         "noads_3rd_offer",
+         {},
+         "ShopNoAds3rdOffer"},
+        {"ShopNoAds4thOffer",
+         [](C& c) { c.ShopNoAds4thOffer(); },
+         "noAds4thOffer",
+         "noads_4th_offer",
+         {},
+         "ShopNoAds4thOffer"},
+        {"ShopSpecialNoAds",
+         [](C& c) { c.ShopSpecialNoAds(); },
+         "specialNoAds",
+         "special_noads",
+         {},
+         "ShopSpecialNoAds"},
+        {"ShopSpecialMegaPack",
+         [](C& c) { c.ShopSpecialMegaPack(); },
+         "specialMegaPack",
+         "special_mega_pack",
+         {},
+         "ShopSpecialMegaPack"},
+        {"ShopLootBox", [](C& c) { c.ShopLootBox(); }, "lootBox", "lootbox", {}, "ShopLootBox"},
     };
 }
 
@@ -652,6 +804,140 @@ TEST_F(CatalogueTest, TheTemplatesExampleSubclassAddsItsAttributionEventsAndItsC
     using Example = Lirra::Analytics::CustomGameAnalyticsSystem;
     EXPECT_EQ(tokens, (std::vector<std::string>{Example::AppLaunchToken, Example::TutorialBeginToken,
                                                 Example::TutorialStepCompletedToken}));
+}
+
+// A bought store item chooses its product event by its id among the seller's list: the store's
+// cards know twenty-five ids, the bundle popups the first fourteen.
+struct ProductCase {
+    const char* storeItemId;
+    const char* cloud;
+    const char* liveOps;
+    const char* token;  // the operation whose token the attribution event carries
+    bool        popupOffers;
+};
+
+TEST_F(CatalogueTest, EachStoreItemIdSendsItsProductEventThroughTheSellersThatKnowIt) {
+    using QuorVella::ShopPurchaseAnalytics;
+    const ProductCase rows[] = {
+        {"gem_1", "gem_1", "gem1", "ShopGem1", true},
+        {"gem_2", "gem_2", "gem2", "ShopGem2", true},
+        {"gem_3", "gem_3", "gem3", "ShopGem3", true},
+        {"gem_4", "gem_4", "gem4", "ShopGem4", true},
+        {"gem_5", "gem_5", "gem5", "ShopGem5", true},
+        {"gem_6", "gem_6", "gem6", "ShopGem6", true},
+        {"super_starter_pack", "super_starter_pack", "superStarterPack", "ShopSuperStarterPack", true},
+        {"standard_pack", "standard_pack", "standardPack", "ShopStandartPack", true},
+        {"starter_pack", "starter_pack", "starterPack", "ShopStarterPack", true},
+        {"gamer_road", "gamer_road_premium", "gamerRoadPremium", "ShopGamerRoadPremium", true},
+        {"no_ads", "no_ads", "noAds", "ShopNoAds", true},
+        {"special_pack", "special_pack", "specialPack", "ShopSpecialPack", true},
+        {"permanent_robot", "robot", "robot", "ShopRobot", true},
+        {"player_booster_pack", "player_booster_pack", "playerBoosterPack", "ShopPlayerBoosterPack", true},
+        {"noads_24_hours", "noads_24hours", "noAds24Hours", "ShopNoAds24Hours", false},
+        {"robot_3_days", "robot_3days", "robot3Days", "ShopRobot3Days", false},
+        {"first_day_rush", "first_day_rush", "firstDayRush", "ShopFirstDayRush", false},
+        {"first_day_bundle", "first_day_bundle", "firstDayBundle", "ShopFirstDayBundle", false},
+        {"super_starter_pack_withoutnoads", "super_starter_pack_wonoads", "superStarterPackWoNoads",
+         "ShopSuperStarterPackWoNoads", false},
+        {"super_starter_pack_withoutrobot", "super_starter_pack_worobot", "superStarterPackWoRobot",
+         "ShopSuperStarterPackWoRobot", false},
+        {"standard_pack_withoutnoads", "standard_pack_wonoads", "standardPackWoNoads",
+         "ShopStandardPackWoNoads", false},
+        {"standard_pack_withoutrobot", "standard_pack_worobot", "standardPackWoRobot",
+         "ShopStandardPackWoRobot", false},
+        {"special_pack_withoutrobot", "special_pack_worobot", "specialPackWoRobot", "ShopSpecialPackWoRobot",
+         false},
+        {"starter_pack_withoutnoads", "starter_pack_wonoads", "starterPackWoNoads", "ShopStarterPackWoNoads",
+         false},
+        {"no_ads_24_hours_offer", "noads_24hours_offer", "noAds24HoursOffer", "ShopNoAds24HoursOffer", false},
+    };
+    const QuorVella::AnalyticsSettings settings = QuorVella::AnalyticsSettings::Load();
+    for (const ProductCase& row : rows) {
+        SCOPED_TRACE(row.storeItemId);
+        const ShopPurchaseAnalytics::ProductEvent card =
+            ShopPurchaseAnalytics::ProductEventOf(row.storeItemId, ShopPurchaseAnalytics::StoreItemProducts);
+        ASSERT_NE(card, nullptr);
+        const ShopPurchaseAnalytics::ProductEvent popup =
+            ShopPurchaseAnalytics::ProductEventOf(row.storeItemId, ShopPurchaseAnalytics::PopupOfferProducts);
+        EXPECT_EQ(popup, row.popupOffers ? card : nullptr);
+
+        const size_t seen = _world->Sent("live_ops").size();
+        (Catalogue().*card)();
+        const std::vector<SentAnalytics> arrived = LiveOpsSince(seen);
+        ASSERT_EQ(arrived.size(), 1u);
+        EXPECT_EQ(arrived[0].name, row.liveOps);
+        EXPECT_TRUE(arrived[0].properties.empty());
+        const std::vector<SentAnalytics> cloud = _world->Sent("cloud");
+        ASSERT_FALSE(cloud.empty());
+        EXPECT_EQ(cloud.back().name, row.cloud);
+        EXPECT_TRUE(cloud.back().properties.empty());
+        const std::vector<SentAnalytics> attribution = _world->Sent("attribution");
+        ASSERT_FALSE(attribution.empty());
+        EXPECT_EQ(attribution.back().Token(), settings.TokenOf(row.token));
+    }
+    // Exact, case-sensitive ids only.
+    for (const char* id : {"Gem_1", "gem_1 ", "robot_3days", "lootbox", ""}) {
+        EXPECT_EQ(ShopPurchaseAnalytics::ProductEventOf(id, ShopPurchaseAnalytics::StoreItemProducts),
+                  nullptr)
+            << id;
+    }
+}
+
+MetaKit::EconomyStoreItem PaidItem(const char* id) {
+    MetaKit::EconomyStoreItem item;
+    item.Id = id;
+    item.Name = std::string("Item ") + id;
+    item.Cost.Sku = id;
+    item.Cost.LocalizedPrice = 4.99;
+    item.Cost.IsoCurrencyCode = "EUR";
+    return item;
+}
+
+// A purchase reports "inAppPurchase" (the local price and currency, the store and its order id),
+// then the product's event when the seller knows its id; an item paid with the game's currencies
+// is no in-app purchase and reports nothing.
+TEST_F(CatalogueTest, APurchaseReportsItselfThenItsProductOnlyWhereTheSellerKnowsTheId) {
+    using QuorVella::ShopPurchaseAnalytics;
+    struct Case {
+        const char* id;
+        size_t      known;
+        const char* product;  // the live-ops product event; "": none
+    };
+    const Case cases[] = {{"robot_3_days", ShopPurchaseAnalytics::StoreItemProducts, "robot3Days"},
+                          {"first_day_rush", ShopPurchaseAnalytics::PopupOfferProducts, ""},
+                          {"template_big_bundle", ShopPurchaseAnalytics::StoreItemProducts, ""}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.id);
+        const size_t seen = _world->Sent("live_ops").size();
+        ShopPurchaseAnalytics::ReportPurchase(Catalogue(), PaidItem(row.id), "Android", "GPA.1234", "Shop",
+                                              row.known);
+        const std::vector<SentAnalytics> arrived = LiveOpsSince(seen);
+        const size_t                     expected = std::string(row.product).empty() ? 2u : 3u;
+        ASSERT_EQ(arrived.size(), expected);
+        EXPECT_EQ(arrived[0].name, "inAppPurchase");
+        const Properties& properties = arrived[0].properties;
+        EXPECT_NE(std::find(properties.begin(), properties.end(),
+                            std::pair<std::string, std::string>{"amount", "4.99"}),
+                  properties.end());
+        EXPECT_NE(std::find(properties.begin(), properties.end(),
+                            std::pair<std::string, std::string>{"currency", "EUR"}),
+                  properties.end());
+        EXPECT_NE(std::find(properties.begin(), properties.end(),
+                            std::pair<std::string, std::string>{"transaction_id", "GPA.1234"}),
+                  properties.end());
+        EXPECT_EQ(arrived[1].name, "purchaseCompleted");
+        EXPECT_EQ(arrived[1].value, "0");  // the shop has no USD price
+        if (expected == 3u) {
+            EXPECT_EQ(arrived[2].name, row.product);
+        }
+    }
+
+    MetaKit::EconomyStoreItem soft = PaidItem("player_coin_pack");
+    soft.Cost.Sku.clear();
+    const size_t seen = _world->Sent("live_ops").size();
+    ShopPurchaseAnalytics::ReportPurchase(Catalogue(), soft, "Android", "", "Shop",
+                                          ShopPurchaseAnalytics::StoreItemProducts);
+    EXPECT_TRUE(LiveOpsSince(seen).empty());
 }
 
 TEST(AnalyticsSettingsTest, TheShippedSettingsHoldASixCharacterTokenForEveryAttributionEvent) {

@@ -25,6 +25,7 @@
 #include "platform/kit/systems/ProgressionSystem.h"
 #include "platform/sdk/ads/AdsPlatform.h"
 #include "shop/AdsManager.h"
+#include "tests/support/AnalyticsWorld.h"
 #include "tests/support/ContainerCoordinator.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/SignedInWorld.h"
@@ -122,6 +123,7 @@ protected:
         _energies.reset();
         _inventory.reset();
         _world.reset();
+        _analytics.reset();
     }
 
     // Starts the device's systems with these rules and loads the scene.
@@ -145,6 +147,11 @@ protected:
         _remote = std::make_shared<QuorVella::RemoteConfigSystem>(
             liveOps, std::make_shared<QuorVella::ResourcesSystem>(logger));
         auto container = std::make_shared<MetaKit::SystemsContainer>("shop-tests", nullptr, logger);
+        if (_withAnalytics) {
+            _analytics = std::make_unique<TestSupport::AnalyticsWorld>(logger);
+            container->Add(_analytics->liveOps);
+            container->Add(_analytics->catalogue);
+        }
         container->Add(_world->backend);
         container->Add(_world->progressions);
         container->Add(_energies);
@@ -213,8 +220,11 @@ protected:
     std::shared_ptr<MetaKit::InventorySystem>      _inventory;
     std::shared_ptr<QuorVella::RemoteConfigSystem> _remote;
     std::unique_ptr<BusRecorder>                   _bus;
-    std::vector<std::string>                       _unpaid;
-    Engine::ScopedSignalConnection                 _unpaidConnection;
+    // Set before Start: the analytics catalogue joins the systems, over AnalyticsWorld's services.
+    bool                                         _withAnalytics = false;
+    std::unique_ptr<TestSupport::AnalyticsWorld> _analytics;
+    std::vector<std::string>                     _unpaid;
+    Engine::ScopedSignalConnection               _unpaidConnection;
 };
 
 }  // namespace ShopTests

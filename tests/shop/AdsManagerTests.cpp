@@ -487,3 +487,140 @@ TEST_F(AdsFixture, OneManagerLastsAcrossSceneLoadsAndAsksTheLiveHost) {
 
 }  // namespace
 }  // namespace ShopTests
+
+namespace ShopTests {
+namespace {
+
+using Properties = std::vector<std::pair<std::string, std::string>>;
+
+// The analytics reports of the manager's callbacks, as the live-ops service took them.
+class AdsAnalyticsTest : public AdsFixture {
+protected:
+    void SetUp() override {
+        AdsFixture::SetUp();
+        _withAnalytics = true;
+    }
+
+    std::vector<TestSupport::SentAnalytics> Reports(const char* name) const {
+        _analytics->StepUntilArrived();
+        return _analytics->LiveOps(name);
+    }
+};
+
+struct CallbackCase {
+    const char* name;
+    bool        interstitial;
+    const char* state;
+    const char* errorInfo;
+};
+
+class AdsLifecycleTest : public AdsAnalyticsTest, public ::testing::WithParamInterface<CallbackCase> {};
+
+// Each callback of a unit is reported with that unit's id, its state, and the mediation's message
+// for the two failures ("no error" otherwise).
+TEST_P(AdsLifecycleTest, EveryCallbackOfAUnitIsReportedWithItsState) {
+    const CallbackCase& row = GetParam();
+    Start();
+    const char* const unit =
+        row.interstitial ? AdsManager::InterstitialAdUnitId : AdsManager::RewardedAdUnitId;
+    const char* const     report = row.interstitial ? "interstitialLifecycle" : "rvLifecycle";
+    Sdk::AdUnitCallbacks& callbacks =
+        row.interstitial ? Sdk::AdsPlatform::Interstitial() : Sdk::AdsPlatform::Rewarded();
+    const Sdk::AdInfo      info{unit, row.interstitial ? "INTER" : "REWARDED", "SimulatedNetwork", "", 0.02};
+    const Sdk::AdError     error{-1, "Something went wrong"};
+    const std::string_view state = row.state;
+    const size_t           before = Reports(report).size();
+    if (state == "AdLoaded") {
+        callbacks.OnAdLoadedEvent.Invoke(unit, info);
+    } else if (state == "AdLoadFailed") {
+        callbacks.OnAdLoadFailedEvent.Invoke(unit, error);
+    } else if (state == "AdDisplayed") {
+        callbacks.OnAdDisplayedEvent.Invoke(unit, info);
+    } else if (state == "AdDisplayFailed") {
+        callbacks.OnAdDisplayFailedEvent.Invoke(unit, error, info);
+    } else if (state == "AdHidden") {
+        callbacks.OnAdHiddenEvent.Invoke(unit, info);
+    } else if (state == "AdRevenuePaid") {
+        callbacks.OnAdRevenuePaidEvent.Invoke(unit, info);
+    } else if (state == "AdClicked") {
+        callbacks.OnAdClickedEvent.Invoke(unit, info);
+    } else {
+        callbacks.OnAdReceivedRewardEvent.Invoke(unit, Sdk::AdReward{"Reward", 1}, info);
+    }
+    const std::vector<TestSupport::SentAnalytics> reports = Reports(report);
+    ASSERT_EQ(reports.size(), before + 1);
+    EXPECT_EQ(reports.back().properties,
+              (Properties{{"id", unit}, {"state", row.state}, {"errorInfo", row.errorInfo}}));
+
+    if (state == "AdDisplayed") {
+        const std::vector<TestSupport::SentAnalytics> starts = Reports("adsStart");
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_EQ(starts[0].properties[0], (std::pair<std::string, std::string>{
+                                               "adType", row.interstitial ? "Interstitial" : "Rewarded"}));
+        EXPECT_EQ(starts[0].properties[1].second, "map01");
+    }
+    if (state == "AdHidden") {
+        EXPECT_EQ(Reports("adsReturned").size(), 1u);
+    }
+    if (state == "AdRevenuePaid") {
+        const std::vector<TestSupport::SentAnalytics> impressions = Reports("adImpression");
+        ASSERT_EQ(impressions.size(), 1u);
+        EXPECT_EQ(impressions[0].properties, (Properties{{"adFormat", info.AdFormat},
+                                                         {"adSource", "SimulatedNetwork"},
+                                                         {"adPlatform", AdsManager::AdPlatformName},
+                                                         {"adUnitName", unit},
+                                                         {"currency", "USD"},
+                                                         {"amount", "0.02"},
+                                                         {"placement", ""}}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ads, AdsLifecycleTest,
+    ::testing::Values(CallbackCase{"InterstitialLoaded", true, "AdLoaded", "no error"},
+                      CallbackCase{"InterstitialLoadFailed", true, "AdLoadFailed", "Something went wrong"},
+                      CallbackCase{"InterstitialDisplayed", true, "AdDisplayed", "no error"},
+                      CallbackCase{"InterstitialDisplayFailed", true, "AdDisplayFailed",
+                                   "Something went wrong"},
+                      CallbackCase{"InterstitialHidden", true, "AdHidden", "no error"},
+                      CallbackCase{"InterstitialRevenuePaid", true, "AdRevenuePaid", "no error"},
+                      CallbackCase{"InterstitialClicked", true, "AdClicked", "no error"},
+                      CallbackCase{"RewardedLoaded", false, "AdLoaded", "no error"},
+                      CallbackCase{"RewardedLoadFailed", false, "AdLoadFailed", "Something went wrong"},
+                      CallbackCase{"RewardedDisplayed", false, "AdDisplayed", "no error"},
+                      CallbackCase{"RewardedDisplayFailed", false, "AdDisplayFailed", "Something went wrong"},
+                      CallbackCase{"RewardedHidden", false, "AdHidden", "no error"},
+                      CallbackCase{"RewardedRevenuePaid", false, "AdRevenuePaid", "no error"},
+                      CallbackCase{"RewardedClicked", false, "AdClicked", "no error"},
+                      CallbackCase{"RewardedReceivedReward", false, "AdReceivedReward", "no error"}),
+    [](const ::testing::TestParamInfo<CallbackCase>& info) { return std::string(info.param.name); });
+
+// The claim report counts the videos paid in this run and those of the placement, each after this
+// one: a second video of one placement carries 2.
+TEST_F(AdsAnalyticsTest, EachPaidVideoReportsItsClaimWithTheRunsCountsAfterIt) {
+    Start();
+    for (const char* placement : {"DailyReward", "DailyReward", "CashMultiplier"}) {
+        Ads()->Reward(placement);
+        Seconds(3);
+    }
+    const std::vector<TestSupport::SentAnalytics> claims = Reports("rvRewardClaim");
+    ASSERT_EQ(claims.size(), 3u);
+    const std::pair<const char*, std::pair<const char*, const char*>> expected[] = {
+        {"DailyReward", {"1", "1"}}, {"DailyReward", {"2", "2"}}, {"CashMultiplier", {"3", "1"}}};
+    for (size_t i = 0; i < claims.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(claims[i].properties.size(), 5u);
+        EXPECT_EQ(claims[i].properties[0],
+                  (std::pair<std::string, std::string>{"adPlacement", expected[i].first}));
+        EXPECT_EQ(claims[i].properties[1], (std::pair<std::string, std::string>{"mapId", "map01"}));
+        EXPECT_EQ(claims[i].properties[2].second, expected[i].second.first);
+        EXPECT_EQ(claims[i].properties[3].second, expected[i].second.second);
+        EXPECT_EQ(claims[i].properties[4].first, "timestamp");
+    }
+    // Each show went through the whole lifecycle: displayed, reward, hidden.
+    EXPECT_EQ(Reports("adsStart").size(), 3u);
+    EXPECT_EQ(Reports("adsReturned").size(), 3u);
+}
+
+}  // namespace
+}  // namespace ShopTests

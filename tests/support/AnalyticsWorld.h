@@ -11,6 +11,7 @@
 #include "platform/kit/liveops/ILiveOpsAuthorizer.h"
 #include "platform/kit/liveops/LiveOpsClient.h"
 #include "platform/kit/liveops/LiveOpsSystem.h"
+#include "platform/sdk/cloudanalytics/CloudAnalyticsPlatform.h"
 #include "services/AttributionSystem.h"
 #include "services/CloudAnalyticsSystem.h"
 #include "services/CustomGameAnalyticsSystem.h"
@@ -24,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -43,6 +45,25 @@ struct SentAnalytics {
     // The attribution event's token: the record's first word.
     std::string Token() const { return detail.substr(0, detail.find(' ')); }
 };
+
+// The events named `name` the cloud analytics stand-in was given in this process, each as its
+// parameters with their texts, in order: what a game booted in the test sent (the catalogue hands
+// every value over as text).
+inline std::vector<std::vector<std::pair<std::string, std::string>>> CloudEventsNamed(std::string_view name) {
+    std::vector<std::vector<std::pair<std::string, std::string>>> found;
+    for (const Sdk::AnalyticsEvent& event : Sdk::CloudAnalyticsPlatform::Events()) {
+        if (event.Name != name) {
+            continue;
+        }
+        std::vector<std::pair<std::string, std::string>> parameters;
+        for (const Sdk::AnalyticsParameter& parameter : event.Parameters) {
+            const std::string* const text = std::get_if<std::string>(&parameter.Value);
+            parameters.emplace_back(parameter.Name, text != nullptr ? *text : std::string("<number>"));
+        }
+        found.push_back(std::move(parameters));
+    }
+    return found;
+}
 
 // What the game's analytics sends reaches, in a test: the live-ops service in this process at its
 // own address (the kit's live-ops system signs in to it as the start-up's does) and the device's

@@ -11,11 +11,14 @@ namespace MetaKit {
 
 // What a store item costs: a product of the app store (Sku, paid with money) or soft currencies.
 // LocalizedProductPrice is the price text to show: the app store's for a product ("???" when the
-// store does not know it), the amount of the first currency for a soft-currency item.
+// store does not know it), the amount of the first currency for a soft-currency item. A product's
+// price as a number and its ISO currency code are the app store's too (0 and empty until it told).
 struct StoreItemCost {
     std::string                              Sku;
     Engine::Dictionary<std::string, int64_t> Currencies;
     std::string                              LocalizedProductPrice;
+    double                                   LocalizedPrice = 0.0;
+    std::string                              IsoCurrencyCode;
 
     void Reflect(JsonFields& json) {
         json("sku", Sku);

@@ -120,6 +120,8 @@ Engine::Task<void> EconomySystem::RefreshAsync() {
         for (const StoreProductDetails& product : products) {
             if (product.Sku == item.Cost.Sku) {
                 item.Cost.LocalizedProductPrice = product.LocalizedPrice;
+                item.Cost.LocalizedPrice = static_cast<double>(product.PriceMicros) / 1'000'000.0;
+                item.Cost.IsoCurrencyCode = product.CurrencyCode;
                 break;
             }
         }
@@ -181,6 +183,7 @@ Engine::Task<Reward> EconomySystem::PurchaseStoreItemAsync(std::string id) {
     RequireSignedIn(_backend, Name());
     const std::string sku = item->Cost.Sku;
     Reward            reward;
+    _lastTransactionId.clear();
     if (sku.empty()) {
         PurchaseRequest request;
         request.ItemId = id;
@@ -195,7 +198,8 @@ Engine::Task<Reward> EconomySystem::PurchaseStoreItemAsync(std::string id) {
         }
         Engine::Task<StorePurchase> pay = billing->PurchaseAsync(sku, _backend->UserId());
         const StorePurchase         purchase = co_await pay;
-        Engine::Task<Reward>        redeem = RedeemAsync(id, purchase.PurchaseToken);
+        _lastTransactionId = purchase.OrderId;
+        Engine::Task<Reward> redeem = RedeemAsync(id, purchase.PurchaseToken);
         reward = co_await redeem;
     }
     NotifyObservers();

@@ -55,6 +55,9 @@ public:
     // Buys the catalogue item `id` and yields what it paid; ArgumentException for an id the last
     // catalogue lacks.
     Engine::Task<Reward> PurchaseStoreItemAsync(std::string id);
+    // The app store's order id of the purchase that last started paying; empty after a
+    // soft-currency purchase.
+    const std::string& LastTransactionId() const { return _lastTransactionId; }
 
 private:
     std::shared_ptr<IStoreBilling> Billing() const;
@@ -66,6 +69,7 @@ private:
     StoreType                      _store;
     std::shared_ptr<IStoreBilling> _billing;  // none: the one registered for the store
     std::vector<EconomyStoreItem>  _storeItems;
+    std::string                    _lastTransactionId;
     bool                           _isInitialized = false;
 };
 
