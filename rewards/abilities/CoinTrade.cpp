@@ -81,7 +81,11 @@ int32_t CoinTrade::FindRequiredGemAmount() {
         return 0;
     }
     _priced = true;
-    const float product = config->data.playerCoinGemValue * static_cast<float>(_requiredCoin);
+    return GemPrice(config->data.playerCoinGemValue, _requiredCoin);
+}
+
+int32_t CoinTrade::GemPrice(float rate, int32_t coins) {
+    const float product = rate * static_cast<float>(coins);
     const float price = std::ceil(product);
     if (!(price > 0.0f)) {
         return 0;  // a free shortfall, or a rate that is no price

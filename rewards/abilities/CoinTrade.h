@@ -49,10 +49,13 @@ public:
     // The popup's show, then the texts.
     void Show() override;
 
+    // The gems asked for `coins` player coins at `rate` gems a coin: the ceiling of the product,
+    // multiplied in 32-bit floating point, held to what a 32-bit count can take (0 at least).
+    static int32_t GemPrice(float rate, int32_t coins);
+
     // Offers `requiredCoin` player coins at the current rate.
     void SetVariables(int32_t requiredCoin);
-    // The ceiling of the rate times the coins, multiplied in 32-bit floating point and held to what
-    // a 32-bit count can take (0 at least); 0 with an error when the remote record is missing.
+    // GemPrice at the remote rate; 0 with an error when the remote record is missing.
     int32_t FindRequiredGemAmount();
     // The coins and the price as whole numbers; the price white when the gems suffice, else red.
     void UpdateTexts();
