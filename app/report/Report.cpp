@@ -1,5 +1,6 @@
 #include "app/report/Report.h"
 
+#include "app/report/AbilitySection.h"
 #include "app/report/AchievementSection.h"
 #include "app/report/AdsSection.h"
 #include "app/report/AnalyticsSection.h"
@@ -42,6 +43,7 @@
 #include "platform/sdk/cloudanalytics/CloudAnalyticsPlatform.h"
 #include "progression/ProgressionReport.h"
 #include "progression/boosters/BoosterReport.h"
+#include "rewards/abilities/AbilityReport.h"
 #include "rewards/achievements/AchievementReport.h"
 #include "rewards/daily_reward/DailyRewardReport.h"
 #include "services/analytics/AnalyticsRunFigures.h"
@@ -100,6 +102,7 @@ constexpr Section kSections[] = {
     CloudServicesSection,
     TimedOffersSection,
     SkinSection,
+    AbilitySection,
 };
 // clang-format on
 
@@ -193,6 +196,7 @@ void StartRunFigures() {
     Managers::BoosterReport::Reset();
     Quorvella::DailyReward::DailyRewardRunRecord::Reset();
     Managers::AchievementReport::Reset();
+    PlayerAbilitySystem::AbilityRunRecord::Reset();
     QuorVella::Scripts::Core::UI::ShopRunFigures::Reset();
     QuorVella::ShopRunCounters::Reset();
     Sdk::CloudAnalyticsPlatform::Reset();

@@ -14,6 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "rewards/PlayerSkinProperties.h"
+#include "rewards/collections/SkinAndAbilityUIController.h"
 #include "rewards/skins/PendingSkinGrants.h"
 #include "rewards/skins/SkinUI.h"
 #include "services/CustomGameAnalyticsSystem.h"
@@ -54,6 +55,7 @@ void SkinSystemManager::Reflect(Engine::Fields& fields) {
     fields.Field("mainButton", mainButton);
     fields.Field("skinUI", skinUI);
     fields.Field("playerSkinProperties", playerSkinProperties);
+    fields.Field("skinAndAbilityUIController", skinAndAbilityUIController);
 }
 
 void SkinSystemManager::Awake() {
@@ -152,6 +154,9 @@ void SkinSystemManager::Initialize(const std::optional<QuorVella::RCData<QuorVel
             };
         }
         SetPlayerSkin(SelectedSkin());
+        if (::SkinAndAbilityUIController* const host = skinAndAbilityUIController.Get()) {
+            host->SetSkinTab(true);
+        }
     }
     _isInitalized = true;
 }

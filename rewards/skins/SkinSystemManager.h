@@ -30,6 +30,8 @@ class PlayerSkinProperties;
 class SkinUI;
 }  // namespace Quorvella::SkinSystem
 
+class SkinAndAbilityUIController;
+
 namespace SkinSystem {
 
 // The skins of a map scene: when "SkinsConfig" is enabled it indexes the skin assets by skin id,
@@ -82,6 +84,7 @@ public:
 
     Engine::Ref<Engine::GameObject>                                           mainButton;  // no code reads it
     Engine::Ref<Quorvella::SkinSystem::SkinUI>                                skinUI;
+    Engine::Ref<::SkinAndAbilityUIController>                                 skinAndAbilityUIController;
     std::vector<std::shared_ptr<Quorvella::SkinSystem::PlayerSkinProperties>> playerSkinProperties;
 
 private:

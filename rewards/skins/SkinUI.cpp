@@ -24,6 +24,8 @@
 #include "platform/engine/ui/TextLabel.h"
 #include "platform/tween/UiShortcuts.h"
 #include "rewards/PlayerSkinProperties.h"
+#include "rewards/collections/SkinAndAbilityAlertHandler.h"
+#include "rewards/collections/SkinAndAbilityUIController.h"
 #include "rewards/skins/PendingSkinGrants.h"
 #include "rewards/skins/SkinBox.h"
 #include "rewards/skins/SkinSystemManager.h"
@@ -81,6 +83,7 @@ void SkinUI::Reflect(Engine::Fields& fields) {
     AbstractPopup::Reflect(fields);
     fields.Field("GreenBackground", GreenBackground);
     fields.Field("skinManager", skinManager);
+    fields.Field("_skinAndAbilityUIController", _skinAndAbilityUIController);
     fields.Field("UIVariables", UIVariables);
     fields.Field("skinBoxes", skinBoxes);
     fields.Field("mainButtonProperties", mainButtonProperties);
@@ -90,6 +93,7 @@ void SkinUI::Reflect(Engine::Fields& fields) {
     fields.Field("characterMesh", characterMesh);
     fields.Field("animator", animator);
     fields.Field("alertObject", alertObject);
+    fields.Field("alertHandler", alertHandler);
 }
 
 void SkinUI::OnDestroy() {
@@ -266,9 +270,11 @@ Engine::Task<void> SkinUI::RefreshAsync() {
 }
 
 void SkinUI::RefreshEverything() {
-    // The skins-and-abilities popup refreshes both of its panels; until this panel has that host,
-    // it refreshes itself.
-    RefreshAsync().Forget();
+    if (SkinAndAbilityUIController* const host = _skinAndAbilityUIController.Get()) {
+        host->RefreshAsync().Forget();
+    } else {
+        RefreshAsync().Forget();
+    }
 }
 
 bool SkinUI::HasSkin(const std::string& skinId) const {
@@ -512,6 +518,9 @@ void SkinUI::CheckAlerts() {
 void SkinUI::SetAlert(bool state) {
     SetActive(alertObject, state);
     _hasAlert = state;
+    if (SkinAndAbilityAlertHandler* const handler = alertHandler.Get()) {
+        handler->CheckAlerts();
+    }
 }
 
 void SkinUI::UIManagerOnRelease() {

@@ -39,6 +39,9 @@ namespace SkinSystem {
 class SkinSystemManager;
 }  // namespace SkinSystem
 
+class SkinAndAbilityAlertHandler;
+class SkinAndAbilityUIController;
+
 namespace Quorvella::SkinSystem {
 
 class SkinBox;
@@ -85,7 +88,7 @@ public:
 
     // Reads ownership of every cell afresh (never relocking one), then redraws the main button.
     Engine::Task<void> RefreshAsync() override;
-    // The refresh of the whole skins-and-abilities popup; the skins panel's own while it has no host.
+    // Starts the host popup's refresh of both its panels; the panel's own refresh without a host.
     void RefreshEverything();
     bool HasSkin(const std::string& skinId) const;
     // Grants one of the skin's item; a skin kept as won is then no longer kept.
@@ -107,6 +110,7 @@ public:
     void CheckAlerts();
     bool HasAlert() const override { return _hasAlert; }
     void SetHasAlert(bool value) override { _hasAlert = value; }
+    // Shows or hides the panel's badge, then has the host's badge recompute.
     void SetAlert(bool state) override;
 
     // The end of the scene: no cell hears anything from now on.
@@ -124,6 +128,7 @@ public:
 
     std::shared_ptr<Engine::Sprite>                 GreenBackground;
     Engine::Ref<::SkinSystem::SkinSystemManager>    skinManager;
+    Engine::Ref<::SkinAndAbilityUIController>       _skinAndAbilityUIController;  // the host popup
     ::SkinSystem::VirtualUISkinVariables            UIVariables;
     std::vector<Engine::Ref<SkinBox>>               skinBoxes;
     std::vector<::SkinSystem::SkinButtonProperties> mainButtonProperties;
@@ -133,6 +138,7 @@ public:
     Engine::Ref<Engine::SkinnedMeshRenderer>        characterMesh;
     Engine::Ref<Engine::Animator>                   animator;
     Engine::Ref<Engine::GameObject>                 alertObject;
+    Engine::Ref<::SkinAndAbilityAlertHandler>       alertHandler;  // the host's badge
 
 private:
     // Dresses a locked skin's button in the look of `key`, its caption "SELECT" faded, not

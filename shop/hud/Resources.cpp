@@ -7,6 +7,7 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "rewards/collections/SkinAndAbilityUIController.h"
 #include "rewards/gamer_road/GamerRoad.h"
 #include "shop/hud/ResourceUIUpdate.h"
 
@@ -121,13 +122,17 @@ void Resources::PopUpOnHideHandler(const std::any& eventData) {
     if (!eventData.has_value()) {
         return;
     }
-    // The skins-and-abilities popup (reveal when the counter is hidden) joins here as it comes.
-    // Every other popup reveals nothing.
+    // Every popup but these two reveals nothing.
     const auto* const popup = std::any_cast<QuorVella::Scripts::Core::UI::AbstractPopup*>(&eventData);
     if (popup == nullptr || *popup == nullptr) {
         return;
     }
-    if (dynamic_cast<const QuorVella::GamerRoad*>(*popup) != nullptr) {
+    if (dynamic_cast<const SkinAndAbilityUIController*>(*popup) != nullptr) {
+        const ResourceUIUpdate* const coins = playerCoinResource.Get();
+        if (coins != nullptr && !coins->gameObject()->activeSelf()) {
+            RevealPlayerCoinCounter();
+        }
+    } else if (dynamic_cast<const QuorVella::GamerRoad*>(*popup) != nullptr) {
         const CurrencyManager* const wallet = CurrencyManager::Instance();
         if (wallet != nullptr && wallet->GetPlayerCoinAmount() >= 1) {
             RevealPlayerCoinCounter();

@@ -524,7 +524,7 @@ TEST_F(SkinTest, AWonSkinWhoseGrantFailedIsGrantedAtTheNextStart) {
     Engine::Transform* const skins = Manager()->transform();
     Engine::Transform* const canvas = skins->parent();
     Engine::DestroyImmediate(skins->gameObject());
-    const std::shared_ptr<Engine::Prefab> prefab = Engine::Prefab::Load("UI/Skins");
+    const std::shared_ptr<Engine::Prefab> prefab = Engine::Prefab::Load("UI/SkinAndAbility");
     ASSERT_NE(prefab, nullptr);
     Engine::Instantiate(*prefab, canvas);
     StepUntil([] { return Owns("skin_golden_ticket"); });

@@ -39,6 +39,7 @@
 #include "ledger/entities/PavroHub.h"
 #include "progression/DayNightCycle.h"
 #include "progression/ProgressionReport.h"
+#include "rewards/abilities/AbilityReport.h"
 #include "rewards/achievements/AchievementReport.h"
 #include "services/analytics/AnalyticsRunFigures.h"
 #include "shop/ShopReport.h"
@@ -73,6 +74,7 @@ void RestartProcess() {
     QuorVella::CentreRunCounters::Reset();
     Lirra::Analytics::AnalyticsRunFigures::Reset();
     Managers::AchievementReport::Reset();
+    PlayerAbilitySystem::AbilityRunRecord::Reset();
     QuorVella::Scripts::Core::UI::ShopRunFigures::Reset();
     QuorVella::ShopRunCounters::Reset();
     Lirra::UI::Template::AbstractSettingsManager::ResetSavedSettings();
