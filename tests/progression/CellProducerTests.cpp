@@ -166,6 +166,40 @@ TEST_F(ProducerTest, ABatchPastTheLimitStopsProductionAndCollectingGrantsTheWhol
     EXPECT_FALSE(collectArea->activeSelf());
 }
 
+class ProducerAnalyticsTest : public ProducerTest {
+protected:
+    void SetUp() override {
+        _withAnalytics = true;
+        ProducerTest::SetUp();
+    }
+};
+
+// A collection reports the stock it took and the time of day by its state's name.
+TEST_F(ProducerAnalyticsTest, ACollectionReportsTheStockAndTheStateOfTheDay) {
+    SetLevel(1);
+    Engine::PlayerPrefs::SetInt(StockKey, 4);
+    Engine::PlayerPrefs::SetString(TimeKey, Now());
+    CellProducer* const producer = Bind();
+    producer->CollectCells();
+    StepFrames(3);
+    Pass(61);
+    const int32_t second = producer->ProducedCellAmount();
+    ASSERT_GT(second, 0);
+    QuorVella::DayNightCycle::CurrentTimeState = QuorVella::DayNightEnum::NightTime;
+    producer->CollectCells();
+    StepFrames(3);
+    QuorVella::DayNightCycle::CurrentTimeState = QuorVella::DayNightEnum::DayTime;
+    _analytics->StepUntilArrived();
+    const std::vector<TestSupport::SentAnalytics> collected = _analytics->LiveOps("energyCellCollect");
+    ASSERT_EQ(collected.size(), 2u);
+    using Properties = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(collected[0].properties,
+              (Properties{{"cellCount", "4"}, {"dayState", "DayTime"}, {"mapId", "map01"}}));
+    EXPECT_EQ(
+        collected[1].properties,
+        (Properties{{"cellCount", std::to_string(second)}, {"dayState", "NightTime"}, {"mapId", "map01"}}));
+}
+
 TEST_F(ProducerTest, AStoredStockPastWhatAnyLevelHoldsIsHeldToItWithAWarningNamingTheKey) {
     // Every level holds 5 and a batch of 2 may pass that: 7. Two billion would stand a model each.
     SetLevel(1);

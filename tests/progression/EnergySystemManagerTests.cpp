@@ -231,6 +231,38 @@ TEST_F(EnergyTest, GrantsOfNothingMakeNoKitCallAndRaiseNothing) {
     watch.Dispose();
 }
 
+// Loading cells reports them with the energy after loading (truncated), the day and the time of day
+// by its state's name.
+TEST_F(EnergyTest, LoadingCellsReportsTheEnergyAfterItAndTheStateOfTheDay) {
+    _withAnalytics = true;
+    SetUpWith(EnergySeed(5000, 10000), 3);
+    LoadMap(false);
+    _manager->ExhangeCell(1);
+    Settle();
+    const int32_t afterDay = static_cast<int32_t>(_manager->CurrentEnergyAmount());
+    SetNight();
+    _manager->ExhangeCell(2);
+    Settle();
+    const int32_t afterNight = static_cast<int32_t>(_manager->CurrentEnergyAmount());
+    DayNightCycle::CurrentTimeState = DayNightEnum::DayTime;
+    EXPECT_GT(afterNight, afterDay);
+    _analytics->StepUntilArrived();
+    const std::vector<TestSupport::SentAnalytics> loads = _analytics->LiveOps("energyCellLoad");
+    ASSERT_EQ(loads.size(), 2u);
+    const std::string day = std::to_string(DayNightCycle::DayCounter);
+    using Properties = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(loads[0].properties, (Properties{{"loadCount", "1"},
+                                               {"afterLoading", std::to_string(afterDay)},
+                                               {"numberOfDay", day},
+                                               {"mapId", "map01"},
+                                               {"dayState", "DayTime"}}));
+    EXPECT_EQ(loads[1].properties, (Properties{{"loadCount", "2"},
+                                               {"afterLoading", std::to_string(afterNight)},
+                                               {"numberOfDay", day},
+                                               {"mapId", "map01"},
+                                               {"dayState", "NightTime"}}));
+}
+
 TEST_F(EnergyTest, ALevelUpRefillsToTheNewMaximumAndKeepsWhatWasAbove) {
     const struct {
         int32_t pool;
