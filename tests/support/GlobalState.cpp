@@ -30,6 +30,8 @@
 #include "platform/sdk/attribution/AttributionPlatform.h"
 #include "platform/sdk/cloudanalytics/CloudAnalyticsPlatform.h"
 #include "platform/sdk/haptics/HapticsPlatform.h"
+#include "platform/sdk/notifications/NotificationsPlatform.h"
+#include "platform/sdk/social/SocialPlatform.h"
 #include "platform/sdk/storegames/StoreGamesPlatform.h"
 #include "platform/sdk/storereview/StoreReviewPlatform.h"
 #endif
@@ -90,6 +92,8 @@ void ResetGlobals() {
     Sdk::AttributionPlatform::Reset();
     Sdk::CloudAnalyticsPlatform::Reset();
     Sdk::Haptics::HapticsPlatform::Reset();
+    Sdk::Notifications::NotificationsPlatform::Reset();
+    Sdk::SocialPlatform::Reset();
     Sdk::StoreGamesPlatform::Reset();
     Sdk::StoreReviewPlatform::Reset();
 #endif
