@@ -79,6 +79,11 @@ void RestartProcess() {
     QuorVella::ShopRunCounters::Reset();
     Lirra::UI::Template::AbstractSettingsManager::ResetSavedSettings();
 #endif
+#if defined(ARCADE_LINKS_PLATFORM_SDK)
+    // The SDKs start afresh with the process; what the device keeps (notifications) stays.
+    Sdk::AdsPlatform::Restart();
+    Sdk::SocialPlatform::Restart();
+#endif
 }
 
 void ResetGlobals() {

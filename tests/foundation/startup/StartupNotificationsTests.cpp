@@ -3,6 +3,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TimeSpan.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/sdk/cloudanalytics/CloudAnalyticsPlatform.h"
 #include "platform/sdk/notifications/NotificationsPlatform.h"
 #include "services/MobileNotificationSystem.h"
 #include "services/analytics/AnalyticsRunFigures.h"
@@ -26,19 +27,19 @@ using Sdk::Notifications::NotificationsPlatform;
 class StartupNotificationsTest : public StartupFixture {
 protected:
     // The shipped defaults with "Notifications" replaced by `record`.
-    void WriteNotificationsRecord(const nlohmann::json& record) {
-        nlohmann::json defaults = nlohmann::json::parse(
+    void WriteNotificationsRecord(const nlohmann::ordered_json& record) {
+        nlohmann::ordered_json defaults = nlohmann::ordered_json::parse(
             ReadFile(std::filesystem::path(ARCADE_CONTENT_DIR) / "resources" / "DefaultRemoteConfig.json"));
         defaults["Notifications"] = record;
         WriteContent("resources/DefaultRemoteConfig.json", defaults.dump(2));
     }
 
-    static nlohmann::json Record(bool enabled, const nlohmann::json& entries) {
+    static nlohmann::ordered_json Record(bool enabled, const nlohmann::ordered_json& entries) {
         return {{"data", {{"notificationConfig", entries}}}, {"enable", enabled}, {"minBuildNum", 0}};
     }
 
-    static nlohmann::json Messages(const std::vector<std::string>& titles) {
-        nlohmann::json list = nlohmann::json::array();
+    static nlohmann::ordered_json Messages(const std::vector<std::string>& titles) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const std::string& title : titles) {
             list.push_back({{"title", title}, {"description", title + " text"}});
         }
@@ -110,7 +111,7 @@ TEST_F(StartupNotificationsTest, EachEntrySchedulesOneOfItsMessagesThatManyHours
 TEST_F(StartupNotificationsTest, ABadEntryIsSkippedWithAWarningAndTheOthersAreScheduled) {
     WriteNotificationsRecord(Record(true, {{"x4", Messages({"bad key"})},
                                            {"4", Messages({"four"})},
-                                           {"8", nlohmann::json::array()},
+                                           {"8", nlohmann::ordered_json::array()},
                                            {"72", Messages({"seventy-two"})}}));
 
     BootAndTakeScheduled();
@@ -157,7 +158,22 @@ TEST_F(StartupNotificationsTest, TheConsentPopupAsksThroughTheSystemAndReportsEi
             StepFrames(1);
         }
         const auto& names = Lirra::Analytics::AnalyticsRunFigures::Current().liveOpsNames;
-        return std::count(names.begin(), names.end(), "notificationPermission");
+        return std::find(names.begin(), names.end(), "notificationPermission") != names.end();
+    };
+    // The responses the cloud service took, in order.
+    const auto responses = [] {
+        std::vector<std::string> found;
+        for (const Sdk::AnalyticsEvent& event : Sdk::CloudAnalyticsPlatform::Events()) {
+            if (event.Name != "notification_permission") {
+                continue;
+            }
+            for (const Sdk::AnalyticsParameter& parameter : event.Parameters) {
+                if (parameter.Name == "response") {
+                    found.push_back(std::get<std::string>(parameter.Value));
+                }
+            }
+        }
+        return found;
     };
 
     for (const auto answer :
@@ -173,7 +189,8 @@ TEST_F(StartupNotificationsTest, TheConsentPopupAsksThroughTheSystemAndReportsEi
     EXPECT_EQ(answers, (std::vector<std::string>{"denied", "granted"}));
     EXPECT_EQ(NotificationsPlatform::Count("RequestPermission"), 2);
     EXPECT_TRUE(handler->HasConsent());
-    EXPECT_EQ(reported(), 2);
+    EXPECT_EQ(responses(), (std::vector<std::string>{"Denied", "Granted"}));
+    EXPECT_TRUE(reported());
 }
 
 }  // namespace
