@@ -56,9 +56,7 @@ Engine::Task<void> AdMediationSystem::InitializeAsync() {
     Sdk::AdsPlatform::InitializePartnerNetwork();
 
     if (_sdkKey.empty()) {
-        Engine::Debug::LogWarning(
-            "AdMediationSystem: the active environment sets no AdMediationSdkKey; the ad mediation starts "
-            "with an empty key.");
+        Engine::Debug::LogWarning(NoKeyWarning);
     }
     Sdk::AdsPlatform::SetSdkKey(_sdkKey);
     Sdk::AdsPlatform::SetUserId(_userSystem != nullptr ? _userSystem->UserId() : std::string());

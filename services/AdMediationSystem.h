@@ -29,6 +29,10 @@ public:
     // The further ad network's id in the additional-consent list.
     static constexpr int32_t      PartnerConsentProviderId = 89;
     static const Engine::TimeSpan DefaultInitializeTime;  // 5 seconds
+    // Logged when the active environment sets no key (the shipped configuration sets none).
+    static constexpr const char* NoKeyWarning =
+        "AdMediationSystem: the active environment sets no AdMediationSdkKey; the ad mediation starts with "
+        "an empty key.";
 
     AdMediationSystem(std::string sdkKey, std::shared_ptr<MetaKit::IUserSystem> userSystem);
     AdMediationSystem(std::string sdkKey, std::shared_ptr<MetaKit::IUserSystem> userSystem,

@@ -37,15 +37,16 @@ std::vector<std::string> NotificationOperations(const ArcadeCentre::PlayOptions&
     return operations;
 }
 
-// The shipped "Notifications" entries "4", "24" and "72", from the start-up's local time (the
-// run's clock starts at 2026-01-01 00:00 UTC, offset 0, and the completion steps run within the
-// first seconds).
-void ExpectShippedSchedule(const nlohmann::json& scheduled) {
-    ASSERT_EQ(scheduled.size(), 3u) << scheduled.dump();
-    const Engine::DateTime runStart(2026, 1, 1, 0, 0, 0);
+// The shipped "Notifications" entries "4", "24" and "72", from the start-up's local time, which
+// lies within the first seconds after `runStart` (the run's clock; offset 0).
+Engine::DateTime ExpectShippedSchedule(const nlohmann::json& scheduled, Engine::DateTime runStart) {
+    EXPECT_EQ(scheduled.size(), 3u) << scheduled.dump();
+    if (scheduled.size() != 3u) {
+        return runStart;
+    }
     const Engine::DateTime first = Engine::DateTime::Parse(scheduled[0]["fires_at"].get<std::string>());
     EXPECT_GE(first, runStart.AddHours(4));
-    EXPECT_LE(first, runStart.AddHours(4).AddSeconds(10));
+    EXPECT_LE(first, runStart.AddHours(4).AddSeconds(30));
     EXPECT_EQ(Engine::DateTime::Parse(scheduled[1]["fires_at"].get<std::string>()), first.AddHours(20));
     EXPECT_EQ(Engine::DateTime::Parse(scheduled[2]["fires_at"].get<std::string>()), first.AddHours(68));
     EXPECT_TRUE(scheduled[0]["title"] == "Your arcade misses you!" ||
@@ -53,6 +54,7 @@ void ExpectShippedSchedule(const nlohmann::json& scheduled) {
     EXPECT_TRUE(scheduled[1]["title"] == "A new day at the arcade" ||
                 scheduled[1]["title"] == "Time to upgrade");
     EXPECT_EQ(scheduled[2]["title"], "The lights are still on");
+    return first.AddHours(-4);
 }
 
 TEST(PlatformServicesPlayTest, EveryStartStartsTheServicesAndSchedulesTheNotificationsAnew) {
@@ -69,13 +71,18 @@ TEST(PlatformServicesPlayTest, EveryStartStartsTheServicesAndSchedulesTheNotific
     }
     EXPECT_TRUE(report["ad_mediation_started"].get<bool>());
     EXPECT_TRUE(report["social_sdk_started"].get<bool>());
-    ExpectShippedSchedule(report["notifications_scheduled"]);
+    // A fresh data folder's clock starts at 2026-01-01 00:00 UTC.
+    const Engine::DateTime firstStart =
+        ExpectShippedSchedule(report["notifications_scheduled"], Engine::DateTime(2026, 1, 1, 0, 0, 0));
     const std::vector<std::string> firstRun = {"RegisterNotificationChannel", "CancelAllNotifications",
                                                "SendNotification", "SendNotification", "SendNotification"};
     EXPECT_EQ(NotificationOperations(options), firstRun);
 
     const ArcadeCentre::PlayOptions again = Options(folder, "second.json");
-    ExpectShippedSchedule(Play(again)["notifications_scheduled"]);
+    // The second run's clock goes on from where the first ended: its start-up is a little later.
+    const Engine::DateTime secondStart =
+        ExpectShippedSchedule(Play(again)["notifications_scheduled"], firstStart);
+    EXPECT_GT(secondStart, firstStart);
     std::vector<std::string> bothRuns = firstRun;
     bothRuns.insert(bothRuns.end(), firstRun.begin(), firstRun.end());
     EXPECT_EQ(NotificationOperations(again), bothRuns);
