@@ -341,8 +341,33 @@ void AdsManager::CheckNoAdsEnergy() {
                                  });
 }
 
+bool AdsManager::MediationStarted(bool interstitial) {
+    if (Sdk::AdsPlatform::IsInitialized()) {
+        return true;
+    }
+    // Loads wait for the mediation's start; the first notification of it makes them.
+    (interstitial ? _interstitialLoadWaits : _rewardedLoadWaits) = true;
+    if (!_mediationStarted.IsConnected()) {
+        _mediationStarted = Sdk::AdsPlatform::OnSdkInitializedEvent().SubscribeScoped(
+            [this]() {
+                _mediationStarted.Disconnect();
+                if (std::exchange(_rewardedLoadWaits, false)) {
+                    LoadRewardedAd();
+                }
+                if (std::exchange(_interstitialLoadWaits, false)) {
+                    LoadInterstitial();
+                }
+            },
+            LifetimeToken());
+    }
+    return false;
+}
+
 void AdsManager::LoadInterstitial() {
     if (HasNoAdsItem()) {
+        return;
+    }
+    if (!MediationStarted(true)) {
         return;
     }
     if (!Sdk::AdsPlatform::IsInterstitialReady(InterstitialAdUnitId)) {
@@ -354,6 +379,9 @@ void AdsManager::LoadInterstitial() {
 }
 
 void AdsManager::LoadRewardedAd() {
+    if (!MediationStarted(false)) {
+        return;
+    }
     if (!Sdk::AdsPlatform::IsRewardedAdReady(RewardedAdUnitId)) {
         Sdk::AdsPlatform::LoadRewardedAd(RewardedAdUnitId);
     }

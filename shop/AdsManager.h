@@ -45,6 +45,9 @@ class ISceneSystem;
 // with it, so no feature waits for ever. While an ad is on screen the game is paused and the
 // joystick locked.
 //
+// Its units load only once the ad mediation has started (the start-up list starts it before any
+// map scene loads); a load asked for before waits for the start.
+//
 // One instance lives from the first map scene to the end of the run (a second one removes its
 // object). It is created after the scene's host (General::GameManager) and initialises once the
 // scene's inventory manager is ready. Pause and joystick requests go to the host that is live
@@ -176,6 +179,9 @@ private:
         bool                              joystick = false;
     };
 
+    // Whether the ad mediation has started; when not, the load asked for (of the interstitial or
+    // the rewarded unit) waits for its start.
+    bool               MediationStarted(bool interstitial);
     void               SubscribeInterstitialCallbacks();
     void               SubscribeRewardedCallbacks();
     void               UnsubscribeCallbacks();
@@ -224,6 +230,9 @@ private:
     MetaKit::Subscription                       _energiesSubscription;
     int32_t                                     _rewardedUnpaidCount = 0;
     int32_t                                     _interstitialsDisplayed = 0;
+    Engine::ScopedSignalConnection              _mediationStarted;
+    bool                                        _interstitialLoadWaits = false;
+    bool                                        _rewardedLoadWaits = false;
     bool                                        _isRegistered = false;  // false for a second instance
     bool                                        _isInitialized = false;
 };

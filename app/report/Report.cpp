@@ -26,6 +26,7 @@
 #include "app/report/MapSection.h"
 #include "app/report/NavigationAndGiftSection.h"
 #include "app/report/OffersSection.h"
+#include "app/report/PlatformServicesSection.h"
 #include "app/report/ProgressionSection.h"
 #include "app/report/RunSection.h"
 #include "app/report/ScriptSection.h"
@@ -41,6 +42,8 @@
 #include "foundation/startup/GameCoordinator.h"
 #include "platform/sdk/attribution/AttributionPlatform.h"
 #include "platform/sdk/cloudanalytics/CloudAnalyticsPlatform.h"
+#include "platform/sdk/notifications/NotificationsPlatform.h"
+#include "platform/sdk/social/SocialPlatform.h"
 #include "progression/ProgressionReport.h"
 #include "progression/boosters/BoosterReport.h"
 #include "rewards/abilities/AbilityReport.h"
@@ -103,6 +106,7 @@ constexpr Section kSections[] = {
     TimedOffersSection,
     SkinSection,
     AbilitySection,
+    PlatformServicesSection,
 };
 // clang-format on
 
@@ -201,6 +205,9 @@ void StartRunFigures() {
     QuorVella::ShopRunCounters::Reset();
     Sdk::CloudAnalyticsPlatform::Reset();
     Sdk::AttributionPlatform::Reset();
+    // A run is a start of the game on its own device: the data folder holds what the device kept.
+    Sdk::SocialPlatform::Reset();
+    Sdk::Notifications::NotificationsPlatform::Reset();
 }
 
 namespace {

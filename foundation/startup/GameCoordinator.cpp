@@ -1,5 +1,6 @@
 #include "foundation/startup/GameCoordinator.h"
 
+#include "foundation/save_and_scenes/NotificationConfig.h"
 #include "foundation/save_and_scenes/RemoteConfigSystem.h"
 #include "foundation/save_and_scenes/SaveSystem.h"
 #include "foundation/save_and_scenes/SceneSystem.h"
@@ -45,9 +46,12 @@
 #include "platform/kit/systems/StoreType.h"
 #include "platform/sdk/attribution/AttributionPlatform.h"
 #include "platform/sdk/cloudanalytics/CloudAnalyticsPlatform.h"
+#include "services/AdMediationSystem.h"
 #include "services/AttributionSystem.h"
 #include "services/CloudAnalyticsSystem.h"
 #include "services/CustomGameAnalyticsSystem.h"
+#include "services/MobileNotificationSystem.h"
+#include "services/SocialSdkSystem.h"
 
 #include <algorithm>
 #include <array>
@@ -56,11 +60,16 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 namespace QuorVella {
 namespace {
 
 // The stored environment number when none is stored: the production environment's.
 constexpr int32_t DefaultLastActiveEnvironment = 1;
+
+// The remote-config record of the local notifications scheduled at every start.
+constexpr const char* NotificationsConfigKey = "Notifications";
 
 // Kept by every clearing of the account's preferences: they describe the device, not the player.
 constexpr std::array<std::string_view, 2> DeviceKeys = {GameCoordinator::DeviceIdKey,
@@ -105,6 +114,36 @@ int64_t ParseTimestamp(const std::string& text) {
         throw Engine::FormatException("The game-centre timestamp is not a whole number of seconds.");
     }
     return seconds;
+}
+
+// One randomly chosen message per entry of "Notifications", the entry's key in hours from now, when
+// the record is enabled.
+void ScheduleNotifications(const RemoteConfigSystem& remoteConfig, MobileNotificationSystem& notifications) {
+    const std::optional<RCData<NotificationConfig>> record =
+        remoteConfig.GetData<NotificationConfig>(NotificationsConfigKey);
+    if (!record || !record->isEnabled) {
+        return;
+    }
+    const Engine::DateTime now = Engine::DateTime::Now();
+    for (const auto& [key, messages] : record->data.config) {
+        // A bad entry costs only itself: the others are still scheduled.
+        int32_t hours = 0;
+        const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), hours);
+        if (key.empty() || error != std::errc() || end != key.data() + key.size()) {
+            Engine::Debug::LogWarning(
+                fmt::format("The \"{}\" entry \"{}\" is skipped: its key must be a whole number of hours.",
+                            NotificationsConfigKey, key));
+            continue;
+        }
+        if (messages.empty()) {
+            Engine::Debug::LogWarning(fmt::format("The \"{}\" entry \"{}\" is skipped: it has no message.",
+                                                  NotificationsConfigKey, key));
+            continue;
+        }
+        const NotificationData& message =
+            messages[static_cast<size_t>(Engine::Random::Range(0, static_cast<int32_t>(messages.size())))];
+        notifications.ScheduleNotification(message.title, message.description, now.AddHours(hours), false);
+    }
 }
 
 }  // namespace
@@ -244,7 +283,12 @@ Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> GameCoordinator::Create
     _saveSystem = std::make_shared<SaveSystem>(_backendSystem, sceneSystem, ledger, AutoSaveInterval, token);
     container->Add(_saveSystem);
 
-    // 21-23. (Ad mediation, the social SDK and the store review join here with their systems.)
+    // 21-22. Ad mediation (it holds start-up at most its default wait) and the social SDK.
+    container->Add(
+        std::make_shared<AdMediationSystem>(environment.AdMediationSdkKey.value_or(""), _backendSystem));
+    container->Add(std::make_shared<SocialSdkSystem>());
+
+    // 23. (The store review joins here with its system.)
 
     // 24. Remote configuration.
     _remoteConfigSystem = std::make_shared<RemoteConfigSystem>(_liveOpsSystem, _resourcesSystem);
@@ -255,7 +299,9 @@ Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> GameCoordinator::Create
     // 27. The session-recording sampling number is drawn once per device and kept.
     _sessionRecordingSamplingNumber = ReadSessionRecordingSamplingNumber();
 
-    // 28. (Local notifications join here with their system.)
+    // 28. Local notifications on the game's channel.
+    container->Add(std::make_shared<MobileNotificationSystem>(
+        _logger, MobileNotificationSystem::_defaultAndroidChannelId));
 
     // 29. The kit's achievements.
     container->Add(std::make_shared<MetaKit::AchievementsSystem>(_logger, _backendSystem));
@@ -365,9 +411,14 @@ Engine::Task<void> GameCoordinator::SystemsInitializeCompleted() {
         _customGameAnalyticsSystem->Install();
     }
 
-    // 12. Every start reports its launch. (13-15, predictions and local notifications, join here
-    // with their systems.)
+    // 12. Every start reports its launch. (13, the predictions, joins here with its system.)
     _customGameAnalyticsSystem->AppLaunch();
+
+    // 14-15. The notifications of earlier starts go; this start's are scheduled anew.
+    if (const auto notifications = container->GetSystem<MobileNotificationSystem>()) {
+        notifications->CancelAllNotifications();
+        ScheduleNotifications(*_remoteConfigSystem, *notifications);
+    }
 
     // 16.
     if (const auto energies = container->GetSystem<MetaKit::EnergiesSystem>()) {

@@ -4,11 +4,14 @@
 #include "foundation/services/SoundManager.h"
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/async/Delay.h"
 #include "platform/engine/async/Owned.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/kit/core/MetaKitCoordinator.h"
 #include "services/CustomGameAnalyticsSystem.h"
+#include "services/MobileNotificationSystem.h"
 
 namespace QuorVella {
 
@@ -68,6 +71,40 @@ void NotificationConsentHandler::OnButtonClick() {
         }
     }
     DestroyPopup();
+    Initalize();
+    if (_mobileNotificationSystem == nullptr) {
+        Engine::Debug::LogError(
+            "NotificationConsentHandler found no MobileNotificationSystem among the global systems: the "
+            "notification permission was not requested.");
+        return;
+    }
+    const Engine::Ref<NotificationConsentHandler> self(this);
+    _mobileNotificationSystem->SendNotificationRequest(
+        [self]() {
+            if (NotificationConsentHandler* const handler = self.Get()) {
+                handler->Granted();
+            }
+        },
+        [self]() {
+            if (NotificationConsentHandler* const handler = self.Get()) {
+                handler->Denied();
+            }
+        });
+}
+
+void NotificationConsentHandler::Initalize() {
+    if (_initialized) {
+        return;
+    }
+    _initialized = true;
+    const MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance();
+    _mobileNotificationSystem =
+        coordinator != nullptr ? coordinator->GetSystem<MobileNotificationSystem>() : nullptr;
+}
+
+bool NotificationConsentHandler::HasConsent() {
+    Initalize();
+    return _mobileNotificationSystem != nullptr && _mobileNotificationSystem->HasUserPermission();
 }
 
 namespace {

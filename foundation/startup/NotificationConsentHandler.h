@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Engine {
@@ -14,14 +15,16 @@ class GameObject;
 
 namespace QuorVella {
 
+class MobileNotificationSystem;
+
 // A ready popup asking the player to allow local notifications; nothing in the game shows it yet,
 // a scene wires it up. Its window is an instance of the base's popupRoot template, made by
 // CreatePopup with the window's first button bound to OnButtonClick; Show and Hide switch that
 // instance on and off.
 //
 // The answer reaches Granted or Denied, which report it to analytics ("Granted" or "Denied", asked
-// "AfterDailyGift") and then call OnGrant or OnDenied when set. (Sending the permission request and
-// reading the permission come with the notification system.)
+// "AfterDailyGift") and then call OnGrant or OnDenied when set. The permission is read from, and its
+// request sent through, the notification system, looked up once at first use.
 class NotificationConsentHandler final : public Scripts::Core::UI::AbstractPopup {
     ENGINE_COMPONENT("NotificationConsentHandler")
 
@@ -47,7 +50,12 @@ public:
     void RequrireConsent() {}
     // Waits that long and does nothing else; ends with a cancellation when this popup is destroyed.
     Engine::Task<void> RequrireConsent(int32_t timeInMiliSeconds);
-    // Closes the popup through the queue, plays the click sound and destroys the instance.
+    // Looks the notification system up, the first time only.
+    void Initalize();
+    // Whether the notification permission is held; false without a notification system.
+    bool HasConsent();
+    // Closes the popup through the queue, plays the click sound, destroys the instance and sends the
+    // permission request with Granted and Denied as its answers.
     void OnButtonClick();
     void Granted();
     void Denied();
@@ -61,7 +69,9 @@ public:
     std::function<void()> OnDenied;  // optional
 
 private:
-    Engine::Ref<Engine::GameObject> _popup;
+    Engine::Ref<Engine::GameObject>           _popup;
+    bool                                      _initialized = false;
+    std::shared_ptr<MobileNotificationSystem> _mobileNotificationSystem;
 };
 
 }  // namespace QuorVella

@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/media/video/VideoPlayer.h"
+#include "services/ATTRequester.h"
 
 namespace QuorVella {
 
@@ -12,6 +13,7 @@ ENGINE_REGISTER_COMPONENT(SplashScreenController);
 
 void SplashScreenController::Reflect(Engine::Fields& fields) {
     fields.Field("loadingScreen", loadingScreen);
+    fields.Field("attRequester", attRequester);
 }
 
 void SplashScreenController::Awake() {
@@ -43,7 +45,9 @@ void SplashScreenController::OnSplashCompleted(Engine::VideoPlayer* /*player*/) 
         screen->SetActive(true);
     }
     gameObject()->SetActive(false);
-    // (The tracking-consent request joins here with its system.)
+    if (Quorvella::ATT::ATTRequester* const requester = attRequester.Get()) {
+        requester->Request();
+    }
 }
 
 void SplashScreenController::OnApplicationFocus(bool hasFocus) {

@@ -24,6 +24,7 @@
 #include "platform/kit/systems/InventorySystem.h"
 #include "platform/kit/systems/ProgressionSystem.h"
 #include "platform/sdk/ads/AdsPlatform.h"
+#include "services/AdMediationSystem.h"
 #include "shop/AdsManager.h"
 #include "tests/support/AnalyticsWorld.h"
 #include "tests/support/ContainerCoordinator.h"
@@ -157,10 +158,12 @@ protected:
         container->Add(_energies);
         container->Add(_inventory);
         container->Add(_remote);
+        // The ad mediation starts as the start-up list starts it, before any map scene.
+        container->Add(std::make_shared<QuorVella::AdMediationSystem>("test-ad-key", _world->backend));
         TestSupport::ContainerCoordinator::NextContainer = container;
         Engine::GameObject::Create("Coordinator")->AddComponent<TestSupport::ContainerCoordinator>();
         for (int frame = 0; frame < 600 && !(_energies->IsInitialized() && _inventory->IsInitialized() &&
-                                             _remote->IsInitialized());
+                                             _remote->IsInitialized() && Sdk::AdsPlatform::IsInitialized());
              ++frame) {
             StepFrames(1);
         }

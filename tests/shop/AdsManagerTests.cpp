@@ -128,6 +128,23 @@ INSTANTIATE_TEST_SUITE_P(Ads, SpendTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // With the countdown off, interstitials come only from the day and night shows that are on.
+// The units load once the ad mediation has started, not before, however early the scene asks.
+TEST_F(AdsFixture, TheUnitsLoadOnlyOnceTheMediationHasStarted) {
+    Sdk::AdsPlatform::ConfigureSdk({.InitializedAfterMs = 60000});
+    Start();
+    ASSERT_FALSE(Sdk::AdsPlatform::IsInitialized());
+    EXPECT_EQ(Calls("LoadRewardedAd"), 0);
+    EXPECT_EQ(Calls("LoadInterstitial"), 0);
+    EXPECT_FALSE(Ads()->IsInCountdown());
+
+    Seconds(60);
+    ASSERT_TRUE(Sdk::AdsPlatform::IsInitialized());
+    EXPECT_EQ(Calls("LoadRewardedAd"), 1);
+    EXPECT_EQ(Calls("LoadInterstitial"), 1);
+    EXPECT_TRUE(Ads()->IsRewardedVideoAvailable());
+    EXPECT_TRUE(Ads()->IsInCountdown());
+}
+
 TEST_F(AdsFixture, WithoutTheCountdownOnlyTheDayAndNightShowsThatAreOnShowInterstitials) {
     Start(Rules{.onDay = true, .onNight = false, .autoByInterval = false});
     Seconds(400);

@@ -30,6 +30,8 @@
 #include "platform/sdk/attribution/AttributionPlatform.h"
 #include "platform/sdk/cloudanalytics/CloudAnalyticsPlatform.h"
 #include "platform/sdk/haptics/HapticsPlatform.h"
+#include "platform/sdk/notifications/NotificationsPlatform.h"
+#include "platform/sdk/social/SocialPlatform.h"
 #include "platform/sdk/storegames/StoreGamesPlatform.h"
 #include "platform/sdk/storereview/StoreReviewPlatform.h"
 #endif
@@ -79,6 +81,11 @@ void RestartProcess() {
     QuorVella::ShopRunCounters::Reset();
     Lirra::UI::Template::AbstractSettingsManager::ResetSavedSettings();
 #endif
+#if defined(ARCADE_LINKS_PLATFORM_SDK)
+    // The SDKs start afresh with the process; what the device keeps (notifications) stays.
+    Sdk::AdsPlatform::Restart();
+    Sdk::SocialPlatform::Restart();
+#endif
 }
 
 void ResetGlobals() {
@@ -92,6 +99,8 @@ void ResetGlobals() {
     Sdk::AttributionPlatform::Reset();
     Sdk::CloudAnalyticsPlatform::Reset();
     Sdk::Haptics::HapticsPlatform::Reset();
+    Sdk::Notifications::NotificationsPlatform::Reset();
+    Sdk::SocialPlatform::Reset();
     Sdk::StoreGamesPlatform::Reset();
     Sdk::StoreReviewPlatform::Reset();
 #endif

@@ -177,7 +177,7 @@ Engine::Task<void> SystemsContainer::InitializeOneAsync(std::shared_ptr<IGlobalS
     } catch (...) {
         hookFailure = std::current_exception();
     }
-    LogSystemError(system.get(), "Initialization", failure);
+    _logger->Error("{0}, initialize failed: {1}", NameOf(system.get()), Engine::Debug::Describe(failure));
     _failures.push_back({NameOf(system.get()), Engine::Debug::Describe(failure)});
     // Some hooks rethrow the error they were given; that is the same failure, already logged.
     if (hookFailure && hookFailure != failure) {

@@ -33,6 +33,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/sdk/storegames/StoreGamesPlatform.h"
+#include "services/AdMediationSystem.h"
 #include "tests/foundation/startup/StartupFixture.h"
 #include "tests/support/EngineFixture.h"
 
@@ -411,6 +412,10 @@ protected:
     std::string Problems() const {
         std::string problems;
         for (const Engine::LogEntry& entry : _log.Entries()) {
+            // The shipped configuration sets no ad-mediation key, and start-up says so.
+            if (entry.message == QuorVella::AdMediationSystem::NoKeyWarning) {
+                continue;
+            }
             if (entry.level == Engine::LogLevel::Warning || entry.level == Engine::LogLevel::Error ||
                 entry.level == Engine::LogLevel::Exception) {
                 problems += entry.message + "\n";

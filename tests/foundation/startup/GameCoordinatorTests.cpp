@@ -51,12 +51,26 @@ TEST_F(GameCoordinatorTest, FirstStartCreatesTheAccountSignsInEverywhereAndStart
     ASSERT_NE(coordinator, nullptr);
 
     // Every built system, in the order of the start-up list, initialised.
-    EXPECT_EQ(SystemNames(*coordinator),
-              (std::vector<std::string>{"CheckNetworkSystem", "ResourcesSystem", "GooglePlaySystem",
-                                        "CloudAnalyticsSystem", "BackendSystem", "AttributionSystem",
-                                        "LiveOpsSystem", "AnalyticsSystem", "SceneSystem", "InventorySystem",
-                                        "EnergiesSystem", "EconomySystem", "ProgressionSystem", "PavroSystem",
-                                        "Save System", "Remote Config System", "AchievementsSystem"}));
+    EXPECT_EQ(SystemNames(*coordinator), (std::vector<std::string>{"CheckNetworkSystem",
+                                                                   "ResourcesSystem",
+                                                                   "GooglePlaySystem",
+                                                                   "CloudAnalyticsSystem",
+                                                                   "BackendSystem",
+                                                                   "AttributionSystem",
+                                                                   "LiveOpsSystem",
+                                                                   "AnalyticsSystem",
+                                                                   "SceneSystem",
+                                                                   "InventorySystem",
+                                                                   "EnergiesSystem",
+                                                                   "EconomySystem",
+                                                                   "ProgressionSystem",
+                                                                   "PavroSystem",
+                                                                   "Save System",
+                                                                   "AdMediationSystem",
+                                                                   "SocialSdkSystem",
+                                                                   "Remote Config System",
+                                                                   "MobileNotificationSystem",
+                                                                   "AchievementsSystem"}));
     for (const auto& system : coordinator->Container()->Systems()) {
         EXPECT_TRUE(system->IsInitialized()) << system->Name();
     }
@@ -297,7 +311,7 @@ TEST_F(GameCoordinatorTest, ContainerGoesOnPastAFailingSystem) {
             system->Name() == "LiveOpsSystem" || system->Name() == "Remote Config System";
         EXPECT_EQ(system->IsInitialized(), !needsLiveOps) << system->Name();
     }
-    EXPECT_TRUE(_log.Contains(Engine::LogLevel::Error, "Initialization of LiveOpsSystem failed"));
+    EXPECT_TRUE(_log.Contains(Engine::LogLevel::Error, "LiveOpsSystem, initialize failed: "));
     // The completion steps end where they need the live-ops service.
     EXPECT_FALSE(coordinator->CompletionStepsDone());
 }
