@@ -26,6 +26,8 @@
 #include "progression/EndOfDayPopUp.h"
 #include "progression/ProgressionReport.h"
 #include "rewards/achievements/AchievementManager.h"
+#include "tutorials/TutorialSteps.h"
+#include "tutorials/TutorialSystem.h"
 
 #include <cmath>
 #include <limits>
@@ -229,6 +231,7 @@ Engine::Routine DayNightCycle::DayNightTransition() {
         }
     }
     NightStart();
+    Quorvella::Tutorial::RecheckTutorials();
     Managers::AchievementManager::Report(AchievementProgressionType::SpendDay, 1);
 }
 
@@ -279,6 +282,10 @@ Engine::Task<void> DayNightCycle::DayStartAsync() {
     dayNightCycleColors.SetTimeOfDayColors(true, 0, 0);
     _dayRoutine = StartCoroutine(DayNightTransition());
     OnDayStart.Invoke();
+    if (const std::shared_ptr<Quorvella::Managers::TutorialSystem> tutorials =
+            Quorvella::Managers::TutorialSystem::Find()) {
+        co_await Engine::Owned(this, tutorials->CheckAllUncompletedTutorials());
+    }
     Engine::PlayerPrefs::Save();
     if (saves != nullptr) {
         Engine::Task<void> save = saves->Save(std::nullopt);

@@ -31,6 +31,7 @@
 #include "rewards/achievements/AchievementManager.h"
 #include "shop/AdsManager.h"
 #include "shop/Store.h"
+#include "tutorials/TutorialSteps.h"
 
 #include <algorithm>
 #include <limits>
@@ -545,6 +546,7 @@ Engine::Task<void> EndOfDayPopUp::HideFlowAsync() {
     if (EventManager* const bus = EventManager::Instance()) {
         bus->TriggerEvent(CloseEvent);
     }
+    Quorvella::Tutorial::RecheckTutorials();
 }
 
 }  // namespace QuorVella

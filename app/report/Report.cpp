@@ -34,6 +34,7 @@
 #include "app/report/TemplateSettingsSection.h"
 #include "app/report/TemplateSystemsSection.h"
 #include "app/report/TimedOffersSection.h"
+#include "app/report/TutorialSection.h"
 #include "app/report/UITemplateSection.h"
 
 #include "centre/CentreRunCounters.h"
@@ -100,6 +101,7 @@ constexpr Section kSections[] = {
     CloudServicesSection,
     TimedOffersSection,
     SkinSection,
+    TutorialSection,
 };
 // clang-format on
 

@@ -52,11 +52,11 @@ TEST_F(GameCoordinatorTest, FirstStartCreatesTheAccountSignsInEverywhereAndStart
 
     // Every built system, in the order of the start-up list, initialised.
     EXPECT_EQ(SystemNames(*coordinator),
-              (std::vector<std::string>{"CheckNetworkSystem", "ResourcesSystem", "GooglePlaySystem",
-                                        "CloudAnalyticsSystem", "BackendSystem", "AttributionSystem",
-                                        "LiveOpsSystem", "AnalyticsSystem", "SceneSystem", "InventorySystem",
-                                        "EnergiesSystem", "EconomySystem", "ProgressionSystem", "PavroSystem",
-                                        "Save System", "Remote Config System", "AchievementsSystem"}));
+              (std::vector<std::string>{
+                  "CheckNetworkSystem", "ResourcesSystem", "GooglePlaySystem", "CloudAnalyticsSystem",
+                  "BackendSystem", "AttributionSystem", "LiveOpsSystem", "AnalyticsSystem", "SceneSystem",
+                  "InventorySystem", "EnergiesSystem", "EconomySystem", "ProgressionSystem", "PavroSystem",
+                  "Save System", "Remote Config System", "TutorialSystem", "AchievementsSystem"}));
     for (const auto& system : coordinator->Container()->Systems()) {
         EXPECT_TRUE(system->IsInitialized()) << system->Name();
     }
@@ -291,10 +291,12 @@ TEST_F(GameCoordinatorTest, ContainerGoesOnPastAFailingSystem) {
     Backend::Endpoints::Unregister(Backend::Endpoints::Address("https", LiveOpsHost, 443));
 
     GameCoordinator* coordinator = Boot();
-    // The remote configuration fetches its flags from the live-ops service, so it fails with it.
+    // The remote configuration fetches its flags from the live-ops service, so it fails with it,
+    // and the gameplay tutorials refuse to start without it.
     for (const auto& system : coordinator->Container()->Systems()) {
-        const bool needsLiveOps =
-            system->Name() == "LiveOpsSystem" || system->Name() == "Remote Config System";
+        const bool needsLiveOps = system->Name() == "LiveOpsSystem" ||
+                                  system->Name() == "Remote Config System" ||
+                                  system->Name() == "TutorialSystem";
         EXPECT_EQ(system->IsInitialized(), !needsLiveOps) << system->Name();
     }
     EXPECT_TRUE(_log.Contains(Engine::LogLevel::Error, "Initialization of LiveOpsSystem failed"));
