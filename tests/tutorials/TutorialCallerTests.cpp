@@ -7,6 +7,7 @@
 #include "centre/interaction_systems/InteractableArea.h"
 #include "centre/tokens/MoneyTakeArea.h"
 #include "centre/tokens/Token.h"
+#include "centre/tokens/TokenCollector.h"
 #include "centre/tokens/TokenExchange.h"
 #include "centre/tokens/TokenManager.h"
 #include "centre/tokens/TokensBeginningOfMaps.h"
@@ -147,6 +148,31 @@ TEST(TutorialCallerTest, CollectingTheLastDroppedTokenCompletesTheTokenStep) {
     EXPECT_FALSE(system->IsTutorialCompleted("TokenCollectTutorial"));
     bus->TriggerEvent(Collectables::Token::TokenCollectedEvent, registry->GetRandomToken());
     EXPECT_TRUE(system->IsTutorialCompleted("TokenCollectTutorial"));
+}
+
+TEST(TutorialCallerTest, ThePlayersEmptiedStackAtTheExchangeCompletesTheExchangeStep) {
+    TestSupport::BootedMap01              world;
+    const std::shared_ptr<TutorialSystem> system = RunningSystem();
+    system->UncompletedTutorials() = Table({{"TokenExchangeTutorial", {}}});
+    MakeElement("TokenExchangeTutorial");
+    TestSupport::Await(system->CheckAllUncompletedTutorials());
+    TokenAndMoneySystem::TokenCollector* player = nullptr;
+    for (TokenAndMoneySystem::TokenCollector* collector :
+         Engine::FindObjectsOfType<TokenAndMoneySystem::TokenCollector>(true)) {
+        if (collector->IsPlayer()) {
+            player = collector;
+        }
+    }
+    ASSERT_NE(player, nullptr);
+    ASSERT_FALSE(player->HasItem());
+
+    player->isNPC = true;
+    player->CheckTutorials();
+    EXPECT_FALSE(system->IsTutorialCompleted("TokenExchangeTutorial"))
+        << "a helper robot's stack does not count";
+    player->isNPC = false;
+    player->CheckTutorials();
+    EXPECT_TRUE(system->IsTutorialCompleted("TokenExchangeTutorial"));
 }
 
 TEST(TutorialCallerTest, BuyingAndUpgradingAMachineCompleteItsSteps) {

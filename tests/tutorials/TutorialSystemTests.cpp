@@ -2,10 +2,12 @@
 // progress, the conditions, the choice of the active tutorial and the record of completions.
 #include "centre/wallet/CurrencyManager.h"
 #include "foundation/animation/SceneObjectFinder.h"
+#include "foundation/events_and_popups/EventManager.h"
 #include "foundation/startup/ResourcesSystem.h"
 #include "platform/backend/services/liveops/LiveOpsService.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Transform.h"
 #include "platform/kit/embedded/EmbeddedServices.h"
 #include "platform/kit/liveops/LiveOpsSystem.h"
 #include "platform/sdk/cloudanalytics/CloudAnalyticsPlatform.h"
@@ -241,6 +243,25 @@ TEST(TutorialSystemTest, TheEarliestEligibleTutorialWithAnElementIsShown) {
     TestSupport::Await(system->CheckAllUncompletedTutorials());
     EXPECT_EQ(system->ActiveTutorial(), b);
     EXPECT_GT(b->shows, shownBefore);
+}
+
+TEST(TutorialSystemTest, ACompletionWhileAnotherIsShownWithdrawsTheShownOnesAlert) {
+    TestSupport::BootedMap01              world;
+    const std::shared_ptr<TutorialSystem> system = RunningSystem();
+    system->UncompletedTutorials() = Table({{"A", {}}, {"B", {}}});
+    TestTutorial* const      a = MakeElement("A");
+    Engine::Transform* const target = Engine::GameObject::Create("Target")->transform();
+    QuorVella::EventManager::Instance()->TriggerEvent(TutorialAbstract::SetTargetTutorialEvent,
+                                                      std::vector<std::any>{std::string("A"), target});
+    StepSeconds(1.0f);
+    ASSERT_EQ(system->ActiveTutorial(), a);
+    ASSERT_TRUE(a->HasNavigationItem());
+
+    system->TutorialCompleted("B");
+    EXPECT_FALSE(a->HasNavigationItem()) << "no arrow is left pointing at a tutorial nobody shows";
+    EXPECT_EQ(system->ActiveTutorial(), nullptr);
+    EXPECT_TRUE(system->IsTutorialCompleted("B"));
+    system->Pointer().GetPointerObject()->transform()->SetParent(nullptr, true);
 }
 
 TEST(TutorialSystemTest, TheLastCompletionEndsTheTutorialsOnceAndDestroysThePointer) {
