@@ -28,6 +28,9 @@
 #include "services/CustomGameAnalyticsSystem.h"
 #include "shop/AdsManager.h"
 #include "shop/Store.h"
+#include "tutorials/TutorialAbstract.h"
+#include "tutorials/TutorialSteps.h"
+#include "tutorials/TutorialSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -204,6 +207,32 @@ Engine::Task<void> CellProducer::UpgradeAsync() {
     }
     const std::string entityId = entity->EntityId();
     co_await Engine::Owned(this, ledger->UpgradeEntityAsync(entityId));
+    CompleteSpecificTutorial(UnlockEnergyCellProducerId);
+}
+
+void CellProducer::Start() {
+    Quorvella::InteractionSystems::FreeArea* const area = freeArea.Get();
+    Quorvella::Tutorial::AnnounceTarget(UnlockEnergyCellProducerId,
+                                        area != nullptr ? area->transform() : nullptr);
+}
+
+void CellProducer::CompleteSpecificTutorial(const std::string& tutorialKey) {
+    const std::shared_ptr<Quorvella::Managers::TutorialSystem> tutorials =
+        Quorvella::Managers::TutorialSystem::Find();
+    if (tutorials == nullptr || !tutorials->UncompletedTutorials() ||
+        tutorials->UncompletedTutorials()->IsEmpty() || tutorials->IsTutorialCompleted(tutorialKey)) {
+        return;
+    }
+    Quorvella::Tutorial::TutorialAbstract* const element = tutorials->FindElement(tutorialKey);
+    if (element == nullptr) {
+        tutorials->WarnMissingElement(tutorialKey);
+        return;
+    }
+    element->CompleteTutorial();
+    if (tutorialKey == UnlockEnergyCellProducerId && CurrentLevel() > 0) {
+        GaveCell(MaxProduceableAmount() - ProducedCellAmount());
+    }
+    tutorials->CheckAllUncompletedTutorials().Forget();
 }
 
 void CellProducer::OnEntityUpgraded() {

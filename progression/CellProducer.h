@@ -62,6 +62,7 @@ class CellProducer final : public Engine::Behaviour,
     ENGINE_COMPONENT("CellProducer")
 
 public:
+    static constexpr const char* UnlockEnergyCellProducerId = "UnlockEnergyCellProducer";
     static constexpr const char* SPEED_UP_ID = "speedUpTheCell";
     static constexpr const char* ProducedCellAmountKey = "ProducedCellAmount";
     static constexpr const char* LastProduceTimeKey = "LastProduceTime";
@@ -72,6 +73,8 @@ public:
     static constexpr int64_t     CollectGapMs = 100;
 
     void Reflect(Engine::Fields& fields) override;
+    // The first frame: announces the free area as the producer tutorial's target.
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -95,6 +98,9 @@ public:
     void CollectCells();
     // Puts cells straight into the wallet.
     void GaveCell(int32_t cellAmount);
+    // Completes the tutorial step of that id when it is open (the producer's step also fills the
+    // player's cells with a full stock's worth), then re-checks the tutorials.
+    void CompleteSpecificTutorial(const std::string& tutorialKey);
     void GrantCell(int32_t amount) { SetCellAmount(_producedCellAmount + amount); }
     bool CanShowAd() const { return !IsFull(); }
     bool CanProduce() const;

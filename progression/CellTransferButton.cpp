@@ -6,8 +6,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/TextLabel.h"
+#include "progression/EnergyBattery.h"
 #include "progression/EnergyBatteryUI.h"
 #include "progression/HudFlights.h"
+#include "tutorials/TutorialSteps.h"
 
 #include <algorithm>
 #include <string>
@@ -71,6 +73,7 @@ void CellTransferButton::OnPress() {
             sounds->PlaySound("ButtonClick", 0.05f);
         }
     }
+    Quorvella::Tutorial::CompletePendingTutorial(EnergyBattery::ManuallyFillEnergyCellsId);
 }
 
 }  // namespace QuorVella

@@ -33,6 +33,8 @@
 #include "progression/ProgressionReport.h"
 #include "rewards/achievements/AchievementManager.h"
 #include "services/CustomGameAnalyticsSystem.h"
+#include "tutorials/TutorialSteps.h"
+#include "tutorials/TutorialSystem.h"
 
 #include <cmath>
 #include <limits>
@@ -263,6 +265,7 @@ Engine::Routine DayNightCycle::DayNightTransition() {
         }
     }
     NightStart();
+    Quorvella::Tutorial::RecheckTutorials();
     Managers::AchievementManager::Report(AchievementProgressionType::SpendDay, 1);
 }
 
@@ -329,6 +332,10 @@ Engine::Task<void> DayNightCycle::DayStartAsync() {
     }
     _dayRoutine = StartCoroutine(DayNightTransition());
     OnDayStart.Invoke();
+    if (const std::shared_ptr<Quorvella::Managers::TutorialSystem> tutorials =
+            Quorvella::Managers::TutorialSystem::Find()) {
+        co_await Engine::Owned(this, tutorials->CheckAllUncompletedTutorials());
+    }
     Engine::PlayerPrefs::Save();
     if (saves != nullptr) {
         Engine::Task<void> save = saves->Save(std::nullopt);

@@ -8,6 +8,7 @@
 #include "progression/DayNightCycle.h"
 #include "progression/EnergySystemManager.h"
 #include "shop/AdsManager.h"
+#include "tutorials/TutorialSteps.h"
 
 namespace QuorVella {
 
@@ -31,6 +32,11 @@ void DayNightSwitch::Awake() {
 void DayNightSwitch::OnEnable() {
     Base::OnEnable();
     ResetData();
+}
+
+void DayNightSwitch::Start() {
+    Base::Start();
+    Quorvella::Tutorial::AnnounceTarget(DayNightTutorialId, transform());
 }
 
 void DayNightSwitch::OnDestroy() {

@@ -22,12 +22,16 @@ public:
     // Raised when the switch is completed; cleared of every subscriber when a switch is destroyed
     // with its scene, so the next map's clock binds again.
     static inline Engine::Signal<> OnInteract;
+    static constexpr const char*   DayNightTutorialId = "DayNightTutorial";
 
     void Reflect(Engine::Fields& fields) override;
     // The creation: hears the night start, and hides by day.
     void Awake() override;
     // Each time it is shown, the time cost is full again.
     void OnEnable() override;
+    // The first frame: the timed area's, then the switch announces itself as the day-night
+    // tutorial's target.
+    void Start() override;
     void OnDestroy() override;
 
     // The player's entry: while the energy system shows its not-enough-energy popup instead (once

@@ -32,6 +32,7 @@
 #include "services/CustomGameAnalyticsSystem.h"
 #include "shop/AdsManager.h"
 #include "shop/Store.h"
+#include "tutorials/TutorialSteps.h"
 
 #include <algorithm>
 #include <limits>
@@ -553,6 +554,7 @@ Engine::Task<void> EndOfDayPopUp::HideFlowAsync() {
     if (EventManager* const bus = EventManager::Instance()) {
         bus->TriggerEvent(CloseEvent);
     }
+    Quorvella::Tutorial::RecheckTutorials();
 }
 
 }  // namespace QuorVella

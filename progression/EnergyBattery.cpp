@@ -22,6 +22,7 @@
 #include "progression/EnergyBatteryUI.h"
 #include "progression/EnergySystemManager.h"
 #include "progression/HudFlights.h"
+#include "tutorials/TutorialSteps.h"
 
 #include <string>
 
@@ -172,6 +173,13 @@ Engine::Task<void> EnergyBattery::UpgradeAsync() {
     }
     const std::string entityId = entity->EntityId();
     co_await Engine::Owned(this, ledger->UpgradeEntityAsync(entityId));
+    Quorvella::Tutorial::CompletePendingTutorial(UnlockCenterBatteryId);
+}
+
+void EnergyBattery::Start() {
+    Quorvella::InteractionSystems::FreeArea* const area = interactableArea.Get();
+    Quorvella::Tutorial::AnnounceTarget(UnlockCenterBatteryId, area != nullptr ? area->transform() : nullptr);
+    Quorvella::Tutorial::AnnounceTarget(ManuallyFillEnergyCellsId, transform());
 }
 
 void EnergyBattery::OnEntityUpgraded() {

@@ -40,10 +40,14 @@ class EnergyBattery final : public Engine::Behaviour,
     ENGINE_COMPONENT("EnergyBattery")
 
 public:
+    static constexpr const char* UnlockCenterBatteryId = "UnlockCenterBattery";
+    static constexpr const char* ManuallyFillEnergyCellsId = "ManuallyFillEnergyCells";
     static constexpr const char* ProduceParameter = "Produce";
     static constexpr int32_t     OpenIconCount = 10;
 
     void Reflect(Engine::Fields& fields) override;
+    // The first frame: announces the buy area and the battery as their tutorials' targets.
+    void Start() override;
     void OnDestroy() override;
 
     // IEntityComponent

@@ -1,6 +1,8 @@
 #include "progression/EnergySystemUIHandler.h"
 
 #include "foundation/animation/GeneralExtensions.h"
+#include "foundation/events_and_popups/EventExceptions.h"
+#include "foundation/events_and_popups/EventManager.h"
 #include "foundation/save_and_scenes/GameManager.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/ComponentFactory.h"
@@ -16,6 +18,7 @@
 #include "platform/tween/UiShortcuts.h"
 #include "progression/EnergySystemManager.h"
 #include "progression/NotEnoghEnergyPopup.h"
+#include "tutorials/TutorialSystem.h"
 
 #include <cmath>
 #include <utility>
@@ -44,6 +47,16 @@ std::string EnergySystemUIHandler::FormatDelta(float delta) {
 }
 
 void EnergySystemUIHandler::Start() {
+    // The bar waits hidden until the battery's tutorial is done (without tutorials it shows).
+    if (const std::shared_ptr<Quorvella::Managers::TutorialSystem> tutorials =
+            Quorvella::Managers::TutorialSystem::Find();
+        tutorials != nullptr && !tutorials->IsTutorialCompleted(UnlockCenterBatteryId)) {
+        if (EventManager* const bus = EventManager::Instance()) {
+            bus->AddListener(TutorialCompletedEvent, this);
+            _waitsForBattery = true;
+        }
+        SetBarShown(false);
+    }
     // The scene's systems are found once its host has woken, which the first frame guarantees.
     const General::GameManager* const host = General::GameManager::Instance();
     EnergySystemManager* const manager = host != nullptr ? host->GetSystem<EnergySystemManager>() : nullptr;
@@ -78,7 +91,39 @@ void EnergySystemUIHandler::Start() {
     };
 }
 
+void EnergySystemUIHandler::OnEvent(std::string_view eventType, const std::any& eventData) {
+    const std::string* const id = std::any_cast<std::string>(&eventData);
+    if (eventType != TutorialCompletedEvent || id == nullptr || *id != UnlockCenterBatteryId) {
+        return;
+    }
+    StopWaitingForBattery();
+    SetBarShown(true);
+}
+
+void EnergySystemUIHandler::StopWaitingForBattery() {
+    if (!_waitsForBattery) {
+        return;
+    }
+    _waitsForBattery = false;
+    if (EventManager* const bus = EventManager::Instance()) {
+        try {
+            bus->RemoveListener(TutorialCompletedEvent, this);
+        } catch (const NotExistEventException&) {
+            // A bus that replaced the one this bar registered with has no list for it.
+        }
+    }
+}
+
+void EnergySystemUIHandler::SetBarShown(bool shown) {
+    const Engine::Slider* const slider = energySlider.Get();
+    Engine::Transform* const    bar = slider != nullptr ? slider->transform()->parent() : nullptr;
+    if (bar != nullptr) {
+        bar->gameObject()->SetActive(shown);
+    }
+}
+
 void EnergySystemUIHandler::OnDestroy() {
+    StopWaitingForBattery();
     if (_textSeq.IsActive()) {
         _textSeq.Kill();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/events_and_popups/IEventListener.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
@@ -7,9 +8,11 @@
 #include "platform/kit/systems/Energy.h"
 #include "platform/tween/Sequence.h"
 
+#include <any>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Engine {
 class Fields;
@@ -25,13 +28,18 @@ class NotEnoghEnergyPopup;
 // The HUD's energy bar: the centre's energy as current over maximum with a slider, a countdown to
 // the kit's next refill (or "MAX"), and a floating signed difference each time the amount changes.
 // It owns the not-enough-energy popup, which it initialises once.
-class EnergySystemUIHandler final : public Engine::Behaviour {
+class EnergySystemUIHandler final : public Engine::Behaviour, public IEventListener {
     ENGINE_COMPONENT("EnergySystemUIHandler")
 
 public:
+    static constexpr const char* UnlockCenterBatteryId = "UnlockCenterBattery";
+    static constexpr const char* TutorialCompletedEvent = "TutorialCompleted";
+
     void Reflect(Engine::Fields& fields) override;
     void Start() override;
     void OnDestroy() override;
+    // "TutorialCompleted" with "UnlockCenterBattery": the bar, hidden until then, is shown.
+    void OnEvent(std::string_view eventType, const std::any& eventData) override;
 
     // Queues the popup without the energy system's checks.
     void ShowNotEnoughEnergy();
@@ -59,11 +67,15 @@ public:
     Engine::Ref<NotEnoghEnergyPopup> noEnergyPopup;
 
 private:
-    void            EnergyChangeAnimation(float currentEnergy);
+    void EnergyChangeAnimation(float currentEnergy);
+    void StopWaitingForBattery();
+    // Shows or hides the whole bar (the slider's parent).
+    void            SetBarShown(bool shown);
     void            StopCountdown();
     Engine::Routine RefillTimer();
 
     Engine::Ref<EnergySystemManager> _energySystemManager;
+    bool                             _waitsForBattery = false;  // hears "TutorialCompleted"
     std::optional<MetaKit::Energy>   _lastEnergy;
     int64_t                          _reminingSec = 0;
     float                            _lastEnergyAmount = 0;

@@ -36,6 +36,7 @@
 #include "app/report/TemplateSettingsSection.h"
 #include "app/report/TemplateSystemsSection.h"
 #include "app/report/TimedOffersSection.h"
+#include "app/report/TutorialSection.h"
 #include "app/report/UITemplateSection.h"
 
 #include "centre/CentreRunCounters.h"
@@ -107,6 +108,7 @@ constexpr Section kSections[] = {
     SkinSection,
     AbilitySection,
     PlatformServicesSection,
+    TutorialSection,
 };
 // clang-format on
 

@@ -35,6 +35,8 @@
 #include "services/CustomGameAnalyticsSystem.h"
 #include "shop/NavigationController.h"
 #include "shop/NavigationItem.h"
+#include "tutorials/TutorialSteps.h"
+#include "tutorials/TutorialSystem.h"
 
 #include <algorithm>
 #include <exception>
@@ -42,6 +44,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace QuorVella {
 
@@ -107,6 +110,31 @@ void ArcadeMachines::CheckSecondSeat() {
 void ArcadeMachines::OnEntityUpgradabilityChanged() {
     CheckMachineStatus();
     CheckSecondSeat();
+}
+
+void ArcadeMachines::Start() {
+    const std::shared_ptr<Quorvella::Managers::TutorialSystem> tutorials =
+        Quorvella::Managers::TutorialSystem::Find();
+    if (tutorials == nullptr || !tutorials->UncompletedTutorials() ||
+        (tutorials->IsTutorialCompleted("UnlockMachineTutorial") &&
+         tutorials->IsTutorialCompleted("UpgradeMachineTutorial"))) {
+        return;
+    }
+    const std::string& entityId = GetEntityId();
+    if (entityId.empty()) {
+        return;
+    }
+    // An announcement reaches the elements, which may change the table: the ids are taken first.
+    std::vector<std::string> targeted;
+    for (const auto& [id, data] : *tutorials->UncompletedTutorials()) {
+        if (data.targetEntityId == entityId) {
+            targeted.push_back(id);
+        }
+    }
+    const Quorvella::InteractionSystems::InteractableArea* const payArea = InteractionArea();
+    for (const std::string& id : targeted) {
+        Quorvella::Tutorial::AnnounceTarget(id, payArea != nullptr ? payArea->transform() : nullptr);
+    }
 }
 
 void ArcadeMachines::OnEnable() {

@@ -71,6 +71,9 @@ public:
     void Reflect(Engine::Fields& fields) override;
     void OnEnable() override;
     void OnDisable() override;
+    // Announces the pay area as the target of every uncompleted gameplay tutorial that names this
+    // machine (unless a player of the old machine tutorials finished both).
+    void Start() override;
 
     bool IsAvailable() const override;
     // Re-evaluates what the machine offers; waits until it is bound (in steps of 100 ms).

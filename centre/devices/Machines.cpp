@@ -31,6 +31,8 @@
 #include "rewards/achievements/AchievementManager.h"
 #include "rewards/gamer_road/GamerRoadLevelManager.h"
 #include "services/CustomGameAnalyticsSystem.h"
+#include "tutorials/TutorialSteps.h"
+#include "tutorials/TutorialSystem.h"
 
 #include <algorithm>
 #include <utility>
@@ -255,6 +257,7 @@ void Machines::OnUpgrade() {
                      ReadCounter(false, OpenedMachineCountInMapKey, saves) + 1, saves);
         WriteCounter(false, CurrentOpenedMachineCountInMapKey,
                      ReadCounter(false, CurrentOpenedMachineCountInMapKey, saves) + 1, saves);
+        UnlockTutorials().Forget();
         WriteCounter(true, UnlockProgressDataKey, unlocks + 1, saves);
         ++CentreRunCounters::Current().devicesBought;
         if (analytics != nullptr) {
@@ -285,6 +288,7 @@ void Machines::OnUpgrade() {
                                           DayNightCycle::DayCounter, prestige, mapId);
         }
         Managers::AchievementManager::Report(AchievementProgressionType::UpgradeDevice, 1);
+        StartCoroutine(UpgradeTutorials());
     }
     CheckNewDevicePopup();
     PlayMeshChange();
@@ -293,6 +297,56 @@ void Machines::OnUpgrade() {
     if (CurrentLevel() >= MaxLevel()) {
         Managers::AchievementManager::Report(AchievementProgressionType::MaxDeviceLevel, 1);
     }
+}
+
+Engine::Task<void> Machines::UnlockTutorials() {
+    static const std::string                                   First = "UnlockFirstMachineTutorial";
+    static const std::string                                   Second = "UnlockSecondMachineTutorial";
+    const std::shared_ptr<Quorvella::Managers::TutorialSystem> tutorials =
+        Quorvella::Managers::TutorialSystem::Find();
+    if (tutorials == nullptr) {
+        co_return;
+    }
+    if (!tutorials->IsTutorialCompleted(First)) {
+        Quorvella::Tutorial::CompleteSpecificTutorial(First);
+        co_return;
+    }
+    if (!tutorials->IsTutorialCompleted(Second)) {
+        Quorvella::Tutorial::CompleteSpecificTutorial(Second);
+        co_return;
+    }
+    try {
+        co_await Engine::Owned(this, Engine::Delay(UnlockTutorialRecheckMs));
+    } catch (const Engine::OperationCanceledException&) {
+        co_return;
+    }
+    Quorvella::Tutorial::RecheckTutorials();
+}
+
+Engine::Routine Machines::UpgradeTutorials() {
+    co_await Engine::WaitForSeconds{UpgradeTutorialWaitSeconds};
+    {
+        const std::shared_ptr<Quorvella::Managers::TutorialSystem> tutorials =
+            Quorvella::Managers::TutorialSystem::Find();
+        if (tutorials == nullptr || !tutorials->UncompletedTutorials() ||
+            tutorials->UncompletedTutorials()->IsEmpty()) {
+            co_return;
+        }
+        // Completing one changes the table, so the walk reads the ids first.
+        std::string match;
+        for (const auto& [id, data] : *tutorials->UncompletedTutorials()) {
+            if (data.targetEntityId == GetEntityId()) {
+                match = id;
+                break;
+            }
+        }
+        if (!match.empty()) {
+            Quorvella::Tutorial::CompleteSpecificTutorial(match);
+            co_return;
+        }
+    }
+    co_await Engine::WaitForSeconds{UpgradeTutorialWaitSeconds};
+    Quorvella::Tutorial::RecheckTutorials();
 }
 
 void Machines::GainXp() {

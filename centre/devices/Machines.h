@@ -9,6 +9,7 @@
 #include "ledger/entities/IEntityComponent.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/async/Cancellation.h"
 #include "platform/engine/async/Task.h"
 #include "platform/kit/core/CachedSystem.h"
@@ -70,6 +71,8 @@ public:
     static constexpr const char* CurrentOpenedMachineCountInMapKey = "CurrentOpenedMachineCountInMap";
     static constexpr const char* UpgradedMachineCountKey = "UpgradedMachineCount";
     static constexpr const char* UnlockProgressDataKey = "UnlockProgressData";
+    static constexpr int64_t UnlockTutorialRecheckMs = 100;  // after a first buy with both unlock steps done
+    static constexpr float UpgradeTutorialWaitSeconds = 0.1f;  // before and after the upgrade step's look-up
     static constexpr const char* UpgradeProgressDataKey = "UpgradeProgressData";
     static constexpr const char* DeviceMaxLevelKey = "DeviceMaxLevel";
     static constexpr const char* PrestigeLevelKey = "PrestigeLevel";
@@ -194,7 +197,11 @@ protected:
     Engine::Ref<Customers::BaseCustomerAI>                             _activeCustomer;
 
 private:
-    void               BuildMeshChange();
+    void BuildMeshChange();
+    // The tutorial steps of a first buy and of an upgrade (the gameplay tutorials' unlock and
+    // upgrade steps that target this device).
+    Engine::Task<void> UnlockTutorials();
+    Engine::Routine    UpgradeTutorials();
     Engine::Task<void> Serve(Customers::BaseCustomerAI* customer, bool isArcade, bool isRichCustomer);
     static int32_t     ReadCounter(bool playerDocument, const char* key,
                                    const std::shared_ptr<SaveSystem>& saves);

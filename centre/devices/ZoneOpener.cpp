@@ -12,6 +12,8 @@
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Errors.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/async/Delay.h"
 #include "platform/engine/async/Owned.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
@@ -19,6 +21,8 @@
 #include "progression/DayNightCycle.h"
 #include "rewards/gamer_road/GamerRoadLevelManager.h"
 #include "services/CustomGameAnalyticsSystem.h"
+#include "tutorials/TutorialSteps.h"
+#include "tutorials/TutorialSystem.h"
 
 namespace QuorVella {
 
@@ -124,6 +128,7 @@ void ZoneOpener::Init(TembuPavro::Core::PavroEntity& entity) {
     EnableStep();
     if (entity.IsUpgradable()) {
         UnlockArea();
+        AnnounceTutorialTarget().Forget();
         return;
     }
     if (record != nullptr && record->NextLevelProgression.has_value()) {
@@ -137,6 +142,37 @@ void ZoneOpener::Init(TembuPavro::Core::PavroEntity& entity) {
         }
     }
     LockArea();
+    AnnounceTutorialTarget().Forget();
+}
+
+Engine::Task<void> ZoneOpener::AnnounceTutorialTarget() {
+    try {
+        co_await Engine::Owned(this, Engine::Delay(TutorialTargetDelayMs));
+    } catch (const Engine::OperationCanceledException&) {
+        co_return;
+    }
+    try {
+        const std::shared_ptr<Quorvella::Managers::TutorialSystem> tutorials =
+            Quorvella::Managers::TutorialSystem::Find();
+        if (tutorials == nullptr || tutorials->IsTutorialCompleted(UnlockZoneTutorialId) ||
+            !tutorials->UncompletedTutorials() || tutorials->UncompletedTutorials()->IsEmpty()) {
+            co_return;
+        }
+        const std::string entityId = GetEntityId();
+        int               targets = 0;
+        for (const auto& entry : *tutorials->UncompletedTutorials()) {
+            if (!entry.second.targetEntityId.empty() && entry.second.targetEntityId == entityId) {
+                ++targets;
+            }
+        }
+        // The zone step is the one tutorial an opener teaches, whichever entry names it.
+        for (int i = 0; i < targets; ++i) {
+            Quorvella::Tutorial::AnnounceTarget(UnlockZoneTutorialId, transform());
+        }
+    } catch (const std::exception& error) {
+        Engine::Debug::LogError("The zone " + GetEntityId() +
+                                " could not announce its tutorial target: " + error.what());
+    }
 }
 
 void ZoneOpener::OnEntityUpgradabilityChanged() {
@@ -180,6 +216,13 @@ Engine::Task<void> ZoneOpener::OpenAsync() {
     if (host != nullptr) {
         if (auto* const haptics = host->GetSystem<Systems::Haptic::HapticSystem>()) {
             haptics->Play(Systems::Haptic::HapticType::Heavy);
+        }
+    }
+    if (!Quorvella::Tutorial::CompleteSpecificTutorial(UnlockZoneTutorialId)) {
+        if (const std::shared_ptr<Quorvella::Managers::TutorialSystem> tutorials =
+                Quorvella::Managers::TutorialSystem::Find();
+            tutorials != nullptr && tutorials->IsTutorialCompleted(UnlockZoneTutorialId)) {
+            Quorvella::Tutorial::RecheckTutorials();
         }
     }
     const int32_t prestige = ReadCounter(map, PrestigeLevelKey);

@@ -36,6 +36,8 @@ public:
     static constexpr const char* OpenedZoneCountKey = "OpenedZoneCount";            // player data
     static constexpr const char* OpenedZoneCountInMapKey = "OpenedZoneCountInMap";  // map data
     static constexpr const char* UnlockProgressDataKey = "UnlockProgressData";
+    static constexpr const char* UnlockZoneTutorialId = "UnlockZoneTutorial";
+    static constexpr int64_t     TutorialTargetDelayMs = 500;  // from binding to the announcement
     static constexpr const char* UpgradeProgressDataKey = "UpgradeProgressData";
     static constexpr const char* PrestigeLevelKey = "PrestigeLevel";
     static constexpr const char* ZoneOpenedEvent = "ZoneOpened";
@@ -81,6 +83,9 @@ public:
 
 private:
     Engine::Task<void> OpenAsync();
+    // Half a second after binding: announces this opener as the zone tutorial's target when an
+    // uncompleted gameplay tutorial names its entity.
+    Engine::Task<void> AnnounceTutorialTarget();
     // An opened zone (at its last level) has nothing left to pay for: its pay area is hidden.
     bool HideWhenOpened();
 

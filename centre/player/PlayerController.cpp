@@ -23,6 +23,8 @@
 #include "platform/engine/physics/Rigidbody.h"
 #include "progression/boosters/SpeedBooster.h"
 #include "rewards/PlayerSkinProperties.h"
+#include "tutorials/TutorialAbstract.h"
+#include "tutorials/TutorialSystem.h"
 
 #include <cmath>
 
@@ -111,6 +113,38 @@ void PlayerController::OnDisable() {
         } catch (const NotExistEventException&) {
             // A bus that replaced the one this controller registered with has no list for it.
         }
+    }
+}
+
+void PlayerController::Start() {
+    StartCoroutine(MovementTutorial());
+}
+
+Engine::Routine PlayerController::MovementTutorial() {
+    // Found once: the routine tests ten times a second for as long as the step is open.
+    const std::weak_ptr<Quorvella::Managers::TutorialSystem> found =
+        Quorvella::Managers::TutorialSystem::Find();
+    bool warned = false;
+    for (;;) {
+        {
+            const std::shared_ptr<Quorvella::Managers::TutorialSystem> tutorials = found.lock();
+            // An uninitialised system (a disabled record) never records anything.
+            if (tutorials == nullptr || !tutorials->IsInitialized() ||
+                tutorials->IsTutorialCompleted(MovementTutorialId)) {
+                co_return;
+            }
+            if (!_isWaiting) {
+                if (Quorvella::Tutorial::TutorialAbstract* const element =
+                        tutorials->FindElement(MovementTutorialId)) {
+                    element->CompleteTutorial();
+                    tutorials->CheckAllUncompletedTutorials().Forget();
+                } else if (!warned) {
+                    tutorials->WarnMissingElement(MovementTutorialId);
+                    warned = true;
+                }
+            }
+        }
+        co_await Engine::WaitForSeconds{MovementTutorialInterval};
     }
 }
 

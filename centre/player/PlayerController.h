@@ -5,6 +5,7 @@
 #include "foundation/events_and_popups/IEventListener.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/Signal.h"
 #include "rewards/Stat.h"
 
@@ -70,12 +71,16 @@ public:
     static constexpr const char* PlayerAbilityStatChangesEvent = "PlayerAbilityStatChanges";
     static constexpr const char* GamerRoadRewardEvent = "GamerRoadReward";
     static constexpr const char* SetNewSkinEvent = "SetNewSkin";
-    static constexpr float       VehicleRise = 0.2f;  // how far the model rises on a vehicle
+    static constexpr const char* MovementTutorialId = "MovementTutorial";
+    static constexpr float       MovementTutorialInterval = 0.1f;  // seconds between tests
+    static constexpr float       VehicleRise = 0.2f;               // how far the model rises on a vehicle
 
     void Reflect(Engine::Fields& fields) override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Starts the movement tutorial's routine.
+    void Start() override;
     void FixedUpdate() override;
 
     void OnEvent(std::string_view eventType, const std::any& eventData) override;
@@ -147,6 +152,11 @@ public:
     Engine::Signal<> OnStop;  // once when he stops
 
 private:
+    // Every 0.1 s until "MovementTutorial" is recorded: a move completes it. A move made before
+    // the step is shown is not recorded, so the routine keeps testing until one made while it is
+    // shown is.
+    Engine::Routine MovementTutorial();
+
     void OnSetSkin(std::shared_ptr<Quorvella::SkinSystem::PlayerSkinProperties> skin);
     void OnGamerRoadReward(const std::any& eventData);
     void TrackDistance();

@@ -38,6 +38,9 @@ public:
     virtual Collectables::Token* GetLastToken() = 0;
     virtual Collectables::Token* GetToken(int32_t index) = 0;
     virtual void                 TryToExchangeToken() = 0;
+    // After one of its tokens landed at the exchange: the player's emptied stack completes the
+    // token-exchange tutorial.
+    virtual void CheckTutorials() = 0;
 };
 
 }  // namespace TokenAndMoneySystem

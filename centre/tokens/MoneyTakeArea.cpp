@@ -18,6 +18,7 @@
 #include "platform/engine/physics/Collider.h"
 #include "rewards/achievements/AchievementManager.h"
 #include "services/CustomGameAnalyticsSystem.h"
+#include "tutorials/TutorialSteps.h"
 
 #include <algorithm>
 
@@ -39,6 +40,7 @@ void MoneyTakeArea::Start() {
     if (const std::shared_ptr<QuorVella::SceneSystem> scenes = _sceneSystem.Get()) {
         _moneyId = scenes->SceneCashName().value_or("");
     }
+    Quorvella::Tutorial::AnnounceTarget(CashCollectTutorialId, transform());
 }
 
 void MoneyTakeArea::OnDisable() {
@@ -122,6 +124,7 @@ Engine::Task<void> MoneyTakeArea::TakeMoney() {
         AddMoneyToPocket();
         const MoneyBale* const pile = TokenExchange::MoneyBaleOfMap();
         if (pile == nullptr || !pile->HasItem()) {
+            Quorvella::Tutorial::CompleteSpecificTutorial(CashCollectTutorialId);
             break;
         }
     }

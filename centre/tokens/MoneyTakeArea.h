@@ -40,9 +40,10 @@ class MoneyTakeArea final : public Engine::Behaviour {
     ENGINE_COMPONENT("MoneyTakeArea")
 
 public:
-    static constexpr int64_t CASH_DELAY = 25;        // ms between two takes
-    static constexpr int64_t CHECK_FREQUENCY = 200;  // ms between two looks while nothing is taken
-    static constexpr int32_t CASH_TAKEN_AT_ONCE = 10;
+    static constexpr const char* CashCollectTutorialId = "CashCollectTutorial";
+    static constexpr int64_t     CASH_DELAY = 25;        // ms between two takes
+    static constexpr int64_t     CHECK_FREQUENCY = 200;  // ms between two looks while nothing is taken
+    static constexpr int32_t     CASH_TAKEN_AT_ONCE = 10;
 
     void Awake() override;
     void Start() override;

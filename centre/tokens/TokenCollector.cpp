@@ -21,6 +21,7 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/tween/TransformShortcuts.h"
 #include "rewards/achievements/AchievementManager.h"
+#include "tutorials/TutorialSteps.h"
 
 #include <algorithm>
 
@@ -352,6 +353,13 @@ Engine::Routine TokenCollector::ExchangeSoundRoutine() {
         }
         co_await Engine::WaitForSeconds{_soundPitchData.SoundDelay};
     }
+}
+
+void TokenCollector::CheckTutorials() {
+    if (!IsPlayer() || HasItem()) {
+        return;
+    }
+    Quorvella::Tutorial::CompleteSpecificTutorial(TokenExchangeTutorialId);
 }
 
 }  // namespace TokenAndMoneySystem

@@ -66,6 +66,7 @@ class TokenCollector final : public Engine::Behaviour,
 public:
     static constexpr const char* PlayerAbilityStatChangesEvent = "PlayerAbilityStatChanges";
     static constexpr const char* CollectSound = "CollectJeton";
+    static constexpr const char* TokenExchangeTutorialId = "TokenExchangeTutorial";
     static constexpr int64_t     MovingPollMs = 200;  // the exchange loop's wait while the carrier moves
 
     void Reflect(Engine::Fields& fields) override;
@@ -94,6 +95,7 @@ public:
     TokenStack&           TokenStorage() override { return *_tokenStorage; }
     bool                  IsWaiting() const override;
     bool                  IsPlayer() const override { return !isNPC; }
+    void                  CheckTutorials() override;
     bool                  CanCollectToken() const override { return _canCollect; }
     int32_t               GetStorageAmount() const override { return _tokenStorage->GetStorageCount(); }
     bool                  HasItem() const override { return _tokenStorage->HasAnyItem(); }

@@ -21,6 +21,7 @@
 #include "progression/DayNightCycle.h"
 #include "rewards/achievements/AchievementManager.h"
 #include "services/CustomGameAnalyticsSystem.h"
+#include "tutorials/TutorialSteps.h"
 
 #include <optional>
 
@@ -77,6 +78,7 @@ void TokenExchange::Start() {
         _currentMapId = scenes->CurrentSceneId();
         _currentCashId = scenes->SceneCashName().value_or("");
     }
+    Quorvella::Tutorial::AnnounceTarget(TokenExchangeTutorialId, transform());
 }
 
 void TokenExchange::OnEnable() {
@@ -156,12 +158,17 @@ Engine::Task<void> TokenExchange::ExchangeTokenAsync(ITokenCollector* collector)
     const float jumpPower = static_cast<float>(collector->GetStorageAmount() - 1) * 0.05f + 1.5f;
     const Engine::Ref<TokenExchange> self(this);
     const Engine::Ref<Token>         tokenRef(token);
+    // The collector may go before the token lands: it is held by its component's handle.
+    const Engine::Ref<Engine::Component> collectorRef(dynamic_cast<Engine::Component*>(collector));
     Tweening::DORotate(moving, glm::vec3(90, 0, 90), TokenJumpTime);
-    Tweening::DOJump(moving, target, jumpPower, 1, TokenJumpTime).OnComplete([self, tokenRef, moneyCount]() {
-        if (TokenExchange* const exchange = self.Get()) {
-            exchange->Land(tokenRef.Get(), moneyCount);
-        }
-    });
+    Tweening::DOJump(moving, target, jumpPower, 1, TokenJumpTime)
+        .OnComplete([self, tokenRef, moneyCount, collectorRef]() {
+            if (TokenExchange* const exchange = self.Get()) {
+                Engine::Component* const owner = collectorRef.Get();
+                exchange->Land(tokenRef.Get(), moneyCount,
+                               owner != nullptr ? dynamic_cast<ITokenCollector*>(owner) : nullptr);
+            }
+        });
 
     // The pause ends with the exchange: a wait no token can cancel would be left on the scheduler
     // when a run stops mid-exchange, its frame never freed.
@@ -169,11 +176,14 @@ Engine::Task<void> TokenExchange::ExchangeTokenAsync(ITokenCollector* collector)
     co_await Engine::Owned(this, pause);
 }
 
-void TokenExchange::Land(Token* token, int32_t moneyCount) {
+void TokenExchange::Land(Token* token, int32_t moneyCount, ITokenCollector* collector) {
     TransferMoney(moneyCount);
     if (token != nullptr) {
         token->gameObject()->SetActive(false);
         token->Release();
+    }
+    if (collector != nullptr) {
+        collector->CheckTutorials();
     }
 }
 

@@ -51,6 +51,7 @@ public:
     static constexpr int64_t     TOKEN_EXCHANGE_DELAY = 55;  // ms between two tokens
     static constexpr float       TokenJumpTime = 0.6f;       // seconds from the stack to the exchange
     static constexpr const char* TokenExchangeAreaAvailableEvent = "TokenExchangeAreaAvailable";
+    static constexpr const char* TokenExchangeTutorialId = "TokenExchangeTutorial";
 
     void Reflect(Engine::Fields& fields) override;
     void Awake() override;
@@ -92,7 +93,8 @@ public:
     std::vector<Engine::Ref<Engine::Transform>> placements;           // the bill positions of one layer
 
 private:
-    void                                      Land(Collectables::Token* token, int32_t moneyCount);
+    // The collector is the one the token came from, or nullptr when it is gone.
+    void Land(Collectables::Token* token, int32_t moneyCount, ITokenCollector* collector);
     ObjectPools::Poolable<Engine::Transform>* CashPool() const;
 
     static inline int32_t                    s_todayEarningMoney = 0;

@@ -10,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "rewards/daily_reward/DailyRewardSystem.h"
+#include "tutorials/TutorialSteps.h"
 
 #include <array>
 #include <utility>
@@ -89,7 +90,17 @@ void TokenManager::OnEvent(std::string_view eventType, const std::any& eventData
     if (eventType == Token::TokenDroppedEvent) {
         AddToStorageToken(token);
     } else if (eventType == Token::TokenCollectedEvent) {
+        const int32_t before = GetTokensCount();
         RemoveFromTokenStorage(token);
+        if (before > 0) {
+            CheckTutorials();
+        }
+    }
+}
+
+void TokenManager::CheckTutorials() {
+    if (GetTokensCount() == 0) {
+        Quorvella::Tutorial::CompleteSpecificTutorial(TokenCollectTutorialId);
     }
 }
 

@@ -33,6 +33,7 @@ class TokenManager final : public BaseSystemAbstract, public IEventListener {
 public:
     static constexpr int32_t     Capacity = 1000;
     static constexpr const char* LastTokensTotalValueSaveID = "LastTokensTotalValue";
+    static constexpr const char* TokenCollectTutorialId = "TokenCollectTutorial";
 
     // Hangs the lost-earnings check on the scene's daily reward decision (DailyRewardSystem's
     // OnInitialize), so its popup is queued only once the daily reward has decided; a scene without
@@ -66,6 +67,8 @@ public:
     // The two event actions: a token already held, or one beyond the capacity, is not added.
     void AddToStorageToken(Collectables::Token* token);
     void RemoveFromTokenStorage(Collectables::Token* token);
+    // Once no dropped token is left, the token-collect tutorial is done.
+    void CheckTutorials();
 
     // None before initialisation.
     const Quorvella::Core::Storage<Engine::Ref<Collectables::Token>>* tokens() const { return _tokens.get(); }

@@ -14,6 +14,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/async/Delay.h"
 #include "platform/engine/async/Owned.h"
+#include "tutorials/TutorialSteps.h"
 
 #include <algorithm>
 #include <optional>
@@ -78,6 +79,7 @@ Engine::Task<void> TokensBeginningOfMaps::StartAsync() {
     const int32_t count = CurrentMachineCountInMap();
     if (count < 2) {
         SpawnTokens(BeginningTokenAmount);
+        Quorvella::Tutorial::AnnounceTarget(TokenCollectTutorialId, transform());
         co_return;
     }
     Engine::Task<void> wait = Engine::Delay(HelpDelayMs, destroyCancellationToken());

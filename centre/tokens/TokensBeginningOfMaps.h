@@ -23,6 +23,7 @@ class TokensBeginningOfMaps final : public Engine::Behaviour {
 
 public:
     static constexpr int32_t     BeginningTokenAmount = 25;
+    static constexpr const char* TokenCollectTutorialId = "TokenCollectTutorial";
     static constexpr int32_t     CashPerHelpToken = 20;
     static constexpr int64_t     HelpDelayMs = 1000;
     static constexpr const char* CurrentOpenedMachineCountKey = "CurrentOpenedMachineCountInMap";

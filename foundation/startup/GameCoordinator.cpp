@@ -24,6 +24,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/PreferencesBatch.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/engine/async/Owned.h"
 #include "platform/kit/backend/BackendClient.h"
 #include "platform/kit/backend/BackendException.h"
@@ -52,6 +53,7 @@
 #include "services/CustomGameAnalyticsSystem.h"
 #include "services/MobileNotificationSystem.h"
 #include "services/SocialSdkSystem.h"
+#include "tutorials/TutorialSystem.h"
 
 #include <algorithm>
 #include <array>
@@ -153,6 +155,7 @@ ENGINE_REGISTER_COMPONENT(GameCoordinator);
 void GameCoordinator::Reflect(Engine::Fields& fields) {
     fields.Field("silentLoginUIRef", silentLoginUIRef);
     fields.Field("noConnectionPopUp", noConnectionPopUp);
+    Engine::PrefabField(fields, "gameplayTutorialPointer", gameplayTutorialPointer, "GameCoordinator");
 }
 
 // ---- building the systems ----
@@ -294,7 +297,16 @@ Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> GameCoordinator::Create
     _remoteConfigSystem = std::make_shared<RemoteConfigSystem>(_liveOpsSystem, _resourcesSystem);
     container->Add(_remoteConfigSystem);
 
-    // 25-26. (The tutorials join here with their systems.)
+    // 25. (The user-interface tutorials join here with their system.)
+
+    // 26. The gameplay tutorials, with their pointer made from the template and kept across loads.
+    Engine::GameObject* tutorialPointer = nullptr;
+    if (gameplayTutorialPointer != nullptr) {
+        tutorialPointer = Engine::Instantiate(*gameplayTutorialPointer);
+        Engine::DontDestroyOnLoad(tutorialPointer);
+    }
+    container->Add(std::make_shared<Quorvella::Managers::TutorialSystem>(
+        _saveSystem, ledger, _remoteConfigSystem, tutorialPointer));
 
     // 27. The session-recording sampling number is drawn once per device and kept.
     _sessionRecordingSamplingNumber = ReadSessionRecordingSamplingNumber();

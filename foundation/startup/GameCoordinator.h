@@ -17,6 +17,10 @@
 
 class CustomGameAnalyticsSystem;
 
+namespace Engine {
+class Prefab;
+}  // namespace Engine
+
 namespace MetaKit {
 class BackendClient;
 class BackendSystem;
@@ -131,6 +135,8 @@ public:
 
     Engine::Ref<SilentLoginUI>     silentLoginUIRef;   // the chooser's template
     Engine::Ref<NoConnectionPopUp> noConnectionPopUp;  // the dialog the network check shows
+    // The gameplay tutorials' pointer, made once at start-up and kept across scene loads.
+    std::shared_ptr<Engine::Prefab> gameplayTutorialPointer;
 
 protected:
     Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> CreateSystemsAsync() override;

@@ -10,6 +10,7 @@
 #include "rewards/collections/SkinAndAbilityUIController.h"
 #include "rewards/gamer_road/GamerRoad.h"
 #include "shop/hud/ResourceUIUpdate.h"
+#include "tutorials/TutorialSystem.h"
 
 #include <memory>
 #include <string>
@@ -30,8 +31,14 @@ void Resources::Reflect(Engine::Fields& fields) {
 }
 
 void Resources::Start() {
-    // The tutorials' hiding of the player-coin and energy-cell counters (HidePlayerCoinCounter,
-    // HideEnergyCellCounter) goes first here once the tutorials are part of the game.
+    // The energy-cell counter waits for the producer's tutorial (without tutorials it shows). The
+    // player-coin counter's wait (HidePlayerCoinCounter) joins here with the user-interface
+    // tutorials.
+    if (const std::shared_ptr<Quorvella::Managers::TutorialSystem> tutorials =
+            Quorvella::Managers::TutorialSystem::Find();
+        tutorials != nullptr && !tutorials->IsTutorialCompleted(EnergyCellTutorialId)) {
+        HideEnergyCellCounter();
+    }
     UpdateTextFields();
     UpdateActions();
     _isInitialized = true;

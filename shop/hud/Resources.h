@@ -25,9 +25,10 @@ namespace UI {
 // and are then revealed once with the counter's pop: the player-coin counter by a popup close
 // ("PopUpOnHide": the skins-and-abilities popup, or the gamer road popup with coins in the wallet),
 // the energy-cell counter when the tutorial "UnlockEnergyCellProducer" completes. Which player
-// waits is the tutorials' to say (whether he completed "PlayerAbilityTutorial" and
-// "UnlockEnergyCellProducer"); until they are part of the game every player counts as having
-// completed them, so both counters show from the start.
+// waits is the tutorials' to say: a player who has not completed "UnlockEnergyCellProducer" waits
+// for the energy-cell counter (no tutorial system: it shows); until the user-interface tutorials
+// are part of the game every player counts as having completed "PlayerAbilityTutorial", so the
+// player-coin counter shows from the start.
 class Resources final : public Engine::Behaviour, public QuorVella::IEventListener {
     ENGINE_COMPONENT("Resources")
 

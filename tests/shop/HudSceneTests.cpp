@@ -111,7 +111,9 @@ TEST(ShopButtonTest, TheShippedMapShowsANewPlayerHisCountersAndRevealsTheShopBut
     EXPECT_EQ(assets->CellResourceTransform.Get(), bar->energyCellResource->transform());
     for (const auto* counter : {bar->cashResource.Get(), bar->gemResource.Get(),
                                 bar->playerCoinResource.Get(), bar->energyCellResource.Get()}) {
-        EXPECT_TRUE(counter->gameObject()->activeInHierarchy()) << counter->gameObject()->name();
+        // The energy cells wait for the producer's tutorial step, which a new player has not done.
+        EXPECT_EQ(counter->gameObject()->activeInHierarchy(), counter != bar->energyCellResource.Get())
+            << counter->gameObject()->name();
         EXPECT_EQ(counter->Text(), "0") << counter->gameObject()->name();
     }
     const auto* const queue = General::GameManager::Instance()->GetSystem<QuorVella::UIManager>();

@@ -51,26 +51,15 @@ TEST_F(GameCoordinatorTest, FirstStartCreatesTheAccountSignsInEverywhereAndStart
     ASSERT_NE(coordinator, nullptr);
 
     // Every built system, in the order of the start-up list, initialised.
-    EXPECT_EQ(SystemNames(*coordinator), (std::vector<std::string>{"CheckNetworkSystem",
-                                                                   "ResourcesSystem",
-                                                                   "GooglePlaySystem",
-                                                                   "CloudAnalyticsSystem",
-                                                                   "BackendSystem",
-                                                                   "AttributionSystem",
-                                                                   "LiveOpsSystem",
-                                                                   "AnalyticsSystem",
-                                                                   "SceneSystem",
-                                                                   "InventorySystem",
-                                                                   "EnergiesSystem",
-                                                                   "EconomySystem",
-                                                                   "ProgressionSystem",
-                                                                   "PavroSystem",
-                                                                   "Save System",
-                                                                   "AdMediationSystem",
-                                                                   "SocialSdkSystem",
-                                                                   "Remote Config System",
-                                                                   "MobileNotificationSystem",
-                                                                   "AchievementsSystem"}));
+    EXPECT_EQ(
+        SystemNames(*coordinator),
+        (std::vector<std::string>{
+            "CheckNetworkSystem", "ResourcesSystem",      "GooglePlaySystem", "CloudAnalyticsSystem",
+            "BackendSystem",      "AttributionSystem",    "LiveOpsSystem",    "AnalyticsSystem",
+            "SceneSystem",        "InventorySystem",      "EnergiesSystem",   "EconomySystem",
+            "ProgressionSystem",  "PavroSystem",          "Save System",      "AdMediationSystem",
+            "SocialSdkSystem",    "Remote Config System", "TutorialSystem",   "MobileNotificationSystem",
+            "AchievementsSystem"}));
     for (const auto& system : coordinator->Container()->Systems()) {
         EXPECT_TRUE(system->IsInitialized()) << system->Name();
     }
@@ -305,10 +294,12 @@ TEST_F(GameCoordinatorTest, ContainerGoesOnPastAFailingSystem) {
     Backend::Endpoints::Unregister(Backend::Endpoints::Address("https", LiveOpsHost, 443));
 
     GameCoordinator* coordinator = Boot();
-    // The remote configuration fetches its flags from the live-ops service, so it fails with it.
+    // The remote configuration fetches its flags from the live-ops service, so it fails with it,
+    // and the gameplay tutorials refuse to start without it.
     for (const auto& system : coordinator->Container()->Systems()) {
-        const bool needsLiveOps =
-            system->Name() == "LiveOpsSystem" || system->Name() == "Remote Config System";
+        const bool needsLiveOps = system->Name() == "LiveOpsSystem" ||
+                                  system->Name() == "Remote Config System" ||
+                                  system->Name() == "TutorialSystem";
         EXPECT_EQ(system->IsInitialized(), !needsLiveOps) << system->Name();
     }
     EXPECT_TRUE(_log.Contains(Engine::LogLevel::Error, "LiveOpsSystem, initialize failed: "));
