@@ -34,6 +34,7 @@ nlohmann::json AbilityReportFields() {
     fields["ability_level"] = level;
     fields["ability_stat"] = std::move(stat);
     fields["coin_trades"] = record.coinTrades;
+    fields["ability_upgrades"] = record.abilityUpgrades;
     return fields;
 }
 

@@ -11,6 +11,8 @@
 #include "platform/engine/async/Owned.h"
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "rewards/abilities/AbilityReport.h"
+#include "rewards/abilities/AbilityUIController.h"
+#include "rewards/collections/SkinAndAbilityUIController.h"
 
 #include <algorithm>
 #include <any>
@@ -26,6 +28,8 @@ ENGINE_REGISTER_COMPONENT(PlayerAbilityManager);
 
 void PlayerAbilityManager::Reflect(Engine::Fields& fields) {
     fields.Field("abilityMainIcon", abilityMainIcon);
+    fields.Field("controller", controller);
+    fields.Field("skinAndAbilityUIController", skinAndAbilityUIController);
 }
 
 void PlayerAbilityManager::Awake() {
@@ -55,6 +59,16 @@ PlayerAbilityManager::Initalize(std::optional<QuorVella::RCData<PlayerAbilityCon
     }
     _abilityLevels = std::move(config->data.playerAbilityLevels);
     SetStatOnStart();
+    AbilityUIController* const panel = controller.Get();
+    if (panel == nullptr) {
+        Engine::Debug::LogWarning("PlayerAbilityManager has no ability panel (controller) to build.");
+        co_return;
+    }
+    Engine::Task<void> build = panel->Initialize(_abilityLevels);
+    co_await Engine::Owned(this, build);
+    if (::SkinAndAbilityUIController* const host = skinAndAbilityUIController.Get()) {
+        host->SetAbilityTab(true);
+    }
 }
 
 int32_t PlayerAbilityManager::_playerAbilityLevel() {

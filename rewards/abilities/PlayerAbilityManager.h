@@ -21,7 +21,11 @@ namespace QuorVella {
 class SaveSystem;
 }  // namespace QuorVella
 
+class SkinAndAbilityUIController;
+
 namespace PlayerAbilitySystem {
+
+class AbilityUIController;
 
 using QuorVella::PlayerAbilityConfig;
 using QuorVella::PlayerAbilityLevel;
@@ -36,6 +40,9 @@ using QuorVella::PlayerAbilityType;
 //
 // A saved count beyond the path (a shortened remote path) counts as the whole path, with a warning;
 // the saved value is left as it is, so a path that grows again finds the player where he was.
+//
+// With the abilities on, the set-up then builds the ability panel and shows its tab in the
+// collections popup.
 class PlayerAbilityManager final : public Engine::Behaviour {
     ENGINE_COMPONENT("PlayerAbilityManager")
 
@@ -70,7 +77,9 @@ public:
     const Stat&                            CurrentStat() const { return _stat; }
     const std::vector<PlayerAbilityLevel>& AbilityLevels() const { return _abilityLevels; }
 
-    Engine::Ref<Engine::GameObject> abilityMainIcon;  // no code reads it
+    Engine::Ref<Engine::GameObject>           abilityMainIcon;  // no code reads it
+    Engine::Ref<AbilityUIController>          controller;       // the ability panel
+    Engine::Ref<::SkinAndAbilityUIController> skinAndAbilityUIController;  // the panel's host
 
 private:
     Engine::Task<void> BroadcastLater();
