@@ -12,8 +12,8 @@ namespace PlayerAbilitySystem {
 // What the abilities did in this run, for the run's report; the runner sets it back when a run
 // starts.
 struct AbilityRunRecord {
-    std::optional<Stat> lastBroadcast;   // the Stat "PlayerAbilityStatChanges" last carried
-    int64_t             coinTrades = 0;  // player-coin shortfalls bought for gems
+    std::optional<Stat> lastBroadcast;        // the Stat "PlayerAbilityStatChanges" last carried
+    int64_t             coinTrades = 0;       // player-coin shortfalls bought for gems
     int64_t             abilityUpgrades = 0;  // ability steps bought
 
     static AbilityRunRecord& Current() {

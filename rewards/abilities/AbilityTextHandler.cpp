@@ -51,8 +51,9 @@ std::string AbilityTextHandler::CoinText(const std::optional<QuorVella::PlayerAb
     if (level->cost == 0) {
         return "<color=green>FREE</color>";
     }
-    return coins < level->cost ? fmt::format("<size=130%><color=#FA611C>{0}</color></size>/{1}", coins, level->cost)
-                               : fmt::format("<size=130%><color=green>{0}</color></size>/{1}", coins, level->cost);
+    return coins < level->cost
+               ? fmt::format("<size=130%><color=#FA611C>{0}</color></size>/{1}", coins, level->cost)
+               : fmt::format("<size=130%><color=green>{0}</color></size>/{1}", coins, level->cost);
 }
 
 void AbilityTextHandler::VibrateText() {
@@ -62,8 +63,8 @@ void AbilityTextHandler::VibrateText() {
     }
     Engine::Transform* const target = text->transform();
     Tweening::DOKill(target, true);
-    Tweening::DOShakePosition(target, ShakeSeconds, glm::vec3(20, 20, 0), ShakeVibrato, ShakeRandomness, false,
-                              true);
+    Tweening::DOShakePosition(target, ShakeSeconds, glm::vec3(20, 20, 0), ShakeVibrato, ShakeRandomness,
+                              false, true);
 }
 
 }  // namespace PlayerAbilitySystem

@@ -21,15 +21,16 @@ class AbilityTextHandler final : public Engine::Behaviour {
     ENGINE_COMPONENT("AbilityTextHandler")
 
 public:
-    static constexpr float    ShakeSeconds = 0.5f;
-    static constexpr int      ShakeVibrato = 15;
-    static constexpr float    ShakeRandomness = 90.0f;
+    static constexpr float ShakeSeconds = 0.5f;
+    static constexpr int   ShakeVibrato = 15;
+    static constexpr float ShakeRandomness = 90.0f;
 
     void Reflect(Engine::Fields& fields) override;
     void OnDestroy() override;
 
     // "LEVEL <size=130%>{levelCount}</size>", then the coin text.
-    void UpdateTexts(const std::optional<QuorVella::PlayerAbilityLevel>& playerAbilityLevel, int32_t levelCount);
+    void UpdateTexts(const std::optional<QuorVella::PlayerAbilityLevel>& playerAbilityLevel,
+                     int32_t                                             levelCount);
     void UpdateCoinText(const std::optional<QuorVella::PlayerAbilityLevel>& level);
     // Shakes the coin text (no code calls it; scene data may).
     void VibrateText();

@@ -55,8 +55,8 @@ void AbilityUI::OnDestroy() {
 }
 
 Engine::Task<void> AbilityUI::Initalize(std::shared_ptr<PlayerAbilityData> abilityData,
-                                        QuorVella::PlayerAbilityLevel playerAbilityLevel, int32_t abilityLevel,
-                                        int32_t level) {
+                                        QuorVella::PlayerAbilityLevel      playerAbilityLevel,
+                                        int32_t abilityLevel, int32_t level) {
     _abilityData = abilityData != nullptr ? std::move(abilityData) : std::make_shared<PlayerAbilityData>();
     _playerAbilityLevel = playerAbilityLevel;
     if (Engine::Image* const background = whiteBg.Get()) {

@@ -29,9 +29,9 @@ class IAbilityUI {
 public:
     virtual ~IAbilityUI() = default;
 
-    virtual Engine::Task<void> Initalize(std::shared_ptr<PlayerAbilityData>   abilityData,
-                                         QuorVella::PlayerAbilityLevel playerAbilityLevel, int32_t abilityLevel,
-                                         int32_t level) = 0;
+    virtual Engine::Task<void> Initalize(std::shared_ptr<PlayerAbilityData> abilityData,
+                                         QuorVella::PlayerAbilityLevel      playerAbilityLevel,
+                                         int32_t abilityLevel, int32_t level) = 0;
     virtual void               Activate() = 0;
     virtual Engine::Task<void> ActivateAsync() = 0;
 };
@@ -53,10 +53,10 @@ public:
     Engine::Task<void> Initalize(std::shared_ptr<PlayerAbilityData> abilityData,
                                  QuorVella::PlayerAbilityLevel playerAbilityLevel, int32_t abilityLevel,
                                  int32_t level) override;
-    virtual void SetDefaultImages() = 0;
-    virtual void SetDefaultTextColors() = 0;
-    virtual void SetActiveImages() = 0;
-    virtual void SetActiveTextColors() = 0;
+    virtual void       SetDefaultImages() = 0;
+    virtual void       SetDefaultTextColors() = 0;
+    virtual void       SetActiveImages() = 0;
+    virtual void       SetActiveTextColors() = 0;
     // `abilityLevel` is the step's level within its type, `level` the player level of the card.
     virtual void SetTexts(int32_t abilityLevel, int32_t level);
     // The connecting line stops halfway: the last card has no card below it.

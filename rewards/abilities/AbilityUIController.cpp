@@ -166,7 +166,8 @@ Engine::Task<void> AbilityUIController::Initialize(std::vector<QuorVella::Player
         _coinChange = wallet->OnPlayerCoinAmountChange.SubscribeScoped(
             [this](int amount) { OnPlayerCoinChange(amount); });
     } else {
-        Engine::Debug::LogWarning("AbilityUIController found no wallet; its alert does not follow the coins.");
+        Engine::Debug::LogWarning(
+            "AbilityUIController found no wallet; its alert does not follow the coins.");
     }
 }
 
@@ -181,8 +182,9 @@ Engine::Task<void> AbilityUIController::CreateUIParts() {
     }
     for (size_t i = 0; i < _levels.size(); ++i) {
         const QuorVella::PlayerAbilityLevel step = _levels[i];
-        const AbilityUI* const template_ = step.type == QuorVella::PlayerAbilityType::DeviceDurability ? small : big;
-        AbilityUI* const       card = Engine::Instantiate(template_, parent, false);
+        const AbilityUI* const              template_ =
+            step.type == QuorVella::PlayerAbilityType::DeviceDurability ? small : big;
+        AbilityUI* const card = Engine::Instantiate(template_, parent, false);
         card->gameObject()->set_name(fmt::format("Ability{0}", i + 1));
         card->gameObject()->SetActive(true);
         _abilityUIs.emplace_back(card);
@@ -204,11 +206,13 @@ Engine::Task<void> AbilityUIController::CreateUIParts() {
     }
 }
 
-int32_t AbilityUIController::FindAbilityLevel(int32_t elementNumber, const QuorVella::PlayerAbilityLevel& data,
-                                              const std::vector<QuorVella::PlayerAbilityLevel>& abilityLevels) {
+int32_t
+AbilityUIController::FindAbilityLevel(int32_t elementNumber, const QuorVella::PlayerAbilityLevel& data,
+                                      const std::vector<QuorVella::PlayerAbilityLevel>& abilityLevels) {
     const size_t end = std::min(static_cast<size_t>(std::max(elementNumber, 0)), abilityLevels.size());
-    const auto   same = std::count_if(abilityLevels.begin(), abilityLevels.begin() + static_cast<std::ptrdiff_t>(end),
-                                      [&data](const QuorVella::PlayerAbilityLevel& step) { return step.type == data.type; });
+    const auto   same =
+        std::count_if(abilityLevels.begin(), abilityLevels.begin() + static_cast<std::ptrdiff_t>(end),
+                      [&data](const QuorVella::PlayerAbilityLevel& step) { return step.type == data.type; });
     return 1 + static_cast<int32_t>(same);
 }
 
@@ -264,7 +268,8 @@ void AbilityUIController::SetPlayerAbilityLevel(int32_t value) {
     if (QuorVella::SavedData* const document = saves != nullptr ? saves->PlayerData() : nullptr) {
         document->SetData(PlayerAbilityLevelKey, QuorVella::SaveValue(value));
     } else {
-        Engine::Debug::LogError("AbilityUIController found no player document; the bought step is not saved.");
+        Engine::Debug::LogError(
+            "AbilityUIController found no player document; the bought step is not saved.");
     }
 }
 
@@ -313,8 +318,7 @@ void AbilityUIController::OnUpgradeClick() {
     }
     const int32_t levelBefore = AbilityLevel();  // the flow raises it only later
     Upgrade().Forget();
-    if (const std::shared_ptr<::CustomGameAnalyticsSystem> analytics =
-            ::CustomGameAnalyticsSystem::Find()) {
+    if (const std::shared_ptr<::CustomGameAnalyticsSystem> analytics = ::CustomGameAnalyticsSystem::Find()) {
         analytics->PlayerAbilityClaim(levelBefore, QuorVella::CenterLevelManager::CenterLevel,
                                       ::CustomGameAnalyticsSystem::CurrentMapId(),
                                       QuorVella::DayNightCycle::DayCounter);
@@ -337,10 +341,10 @@ Engine::Task<void> AbilityUIController::Upgrade() {
         if (step->cost >= 1) {
             CurrencyManager* const wallet = CurrencyManager::Instance();
             if (wallet == nullptr || !wallet->ConsumePlayerCoin(step->cost)) {
-                Engine::Debug::LogWarning(fmt::format(
-                    "AbilityUIController: the wallet did not take the {0} player coins of the next ability step; "
-                    "nothing is bought.",
-                    step->cost));
+                Engine::Debug::LogWarning(fmt::format("AbilityUIController: the wallet did not take the {0} "
+                                                      "player coins of the next ability step; "
+                                                      "nothing is bought.",
+                                                      step->cost));
                 EndUpgrade();
                 co_return;
             }
@@ -353,7 +357,8 @@ Engine::Task<void> AbilityUIController::Upgrade() {
             manager->SetStat(*step);
             manager->SetUsersStat();
         } else {
-            Engine::Debug::LogError("AbilityUIController has no PlayerAbilityManager; the bought step changes no stat.");
+            Engine::Debug::LogError(
+                "AbilityUIController has no PlayerAbilityManager; the bought step changes no stat.");
         }
         if (Managers::AchievementManager* const bridge = Managers::AchievementManager::Instance()) {
             bridge->NotifyAchievementProgression(AchievementProgressionType::PlayerAbilityLevel, 1);

@@ -108,7 +108,7 @@ public:
     AbilityUI*                                 LastUI() const { return _lastUI.Get(); }
     const std::vector<Engine::Ref<AbilityUI>>& AbilityUIs() const { return _abilityUIs; }
     bool                                       IsUpgrading() const { return _isUpgrading; }
-    bool                                       IsListeningToCoins() const { return _coinChange.IsConnected(); }
+    bool IsListeningToCoins() const { return _coinChange.IsConnected(); }
 
     Engine::Ref<::SkinAndAbilityUIController>       skinAndAbilityUIController;
     std::vector<std::shared_ptr<PlayerAbilityData>> playerAbilityDatas;
@@ -136,11 +136,11 @@ private:
     void SetPlayerAbilityLevel(int32_t value);
     void HideCoinTrade();
 
-    std::vector<QuorVella::PlayerAbilityLevel>                                  _levels;
-    std::vector<Engine::Ref<AbilityUI>>                                         _abilityUIs;
+    std::vector<QuorVella::PlayerAbilityLevel>                                           _levels;
+    std::vector<Engine::Ref<AbilityUI>>                                                  _abilityUIs;
     std::unordered_map<QuorVella::PlayerAbilityType, std::shared_ptr<PlayerAbilityData>> _abilityDatas;
-    MetaKit::CachedSystem<QuorVella::SaveSystem>                                _saveSystem;
-    Engine::Ref<AbilityUI>                                                      _lastUI;
+    MetaKit::CachedSystem<QuorVella::SaveSystem>                                         _saveSystem;
+    Engine::Ref<AbilityUI>                                                               _lastUI;
     Engine::ScopedSignalConnection _coinChange;  // the wallet's player-coin changes, while a step is left
     bool                           _hasAlert = false;
     bool                           _isInitialized = false;

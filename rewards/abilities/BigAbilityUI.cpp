@@ -32,11 +32,12 @@ void BigAbilityUI::Reflect(Engine::Fields& fields) {
     fields.Field("iconBg", iconBg);
 }
 
-Engine::Task<void> BigAbilityUI::Initalize(std::shared_ptr<PlayerAbilityData>   abilityData,
-                                           QuorVella::PlayerAbilityLevel playerAbilityLevel,
+Engine::Task<void> BigAbilityUI::Initalize(std::shared_ptr<PlayerAbilityData> abilityData,
+                                           QuorVella::PlayerAbilityLevel      playerAbilityLevel,
                                            int32_t abilityLevel, int32_t level) {
     SetLock(lockIcon, true);
-    Engine::Task<void> common = AbilityUI::Initalize(std::move(abilityData), playerAbilityLevel, abilityLevel, level);
+    Engine::Task<void> common =
+        AbilityUI::Initalize(std::move(abilityData), playerAbilityLevel, abilityLevel, level);
     co_await common;
 }
 

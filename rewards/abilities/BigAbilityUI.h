@@ -14,7 +14,7 @@ public:
 
     bool HasRewardAnimation() const override { return false; }
     // Shows the lock, then the common set-up.
-    Engine::Task<void> Initalize(std::shared_ptr<PlayerAbilityData>   abilityData,
+    Engine::Task<void> Initalize(std::shared_ptr<PlayerAbilityData> abilityData,
                                  QuorVella::PlayerAbilityLevel playerAbilityLevel, int32_t abilityLevel,
                                  int32_t level) override;
     void               SetDefaultImages() override;

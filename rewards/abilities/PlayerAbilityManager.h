@@ -77,8 +77,8 @@ public:
     const Stat&                            CurrentStat() const { return _stat; }
     const std::vector<PlayerAbilityLevel>& AbilityLevels() const { return _abilityLevels; }
 
-    Engine::Ref<Engine::GameObject>           abilityMainIcon;  // no code reads it
-    Engine::Ref<AbilityUIController>          controller;       // the ability panel
+    Engine::Ref<Engine::GameObject>           abilityMainIcon;             // no code reads it
+    Engine::Ref<AbilityUIController>          controller;                  // the ability panel
     Engine::Ref<::SkinAndAbilityUIController> skinAndAbilityUIController;  // the panel's host
 
 private:

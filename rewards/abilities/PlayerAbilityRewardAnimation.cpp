@@ -99,7 +99,8 @@ std::string PlayerAbilityRewardAnimation::Title(QuorVella::PlayerAbilityType typ
     }
 }
 
-std::string PlayerAbilityRewardAnimation::Description(QuorVella::PlayerAbilityType type, float improveAmount) {
+std::string PlayerAbilityRewardAnimation::Description(QuorVella::PlayerAbilityType type,
+                                                      float                        improveAmount) {
     using QuorVella::PlayerAbilityType;
     switch (type) {
     case PlayerAbilityType::DeviceDurability:
@@ -131,7 +132,8 @@ std::string PlayerAbilityRewardAnimation::GetDescription() const {
 void PlayerAbilityRewardAnimation::Initalize(const QuorVella::PlayerAbilityLevel& abilityLevel,
                                              std::shared_ptr<PlayerAbilityData>   abilityData) {
     _playerAbilityLevel = abilityLevel;
-    _playerAbilityData = abilityData != nullptr ? std::move(abilityData) : std::make_shared<PlayerAbilityData>();
+    _playerAbilityData =
+        abilityData != nullptr ? std::move(abilityData) : std::make_shared<PlayerAbilityData>();
     SetText(title, GetTitle());
     SetText(description, GetDescription());
     if (Engine::Image* const picture = icon.Get()) {

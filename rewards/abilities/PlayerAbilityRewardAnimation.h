@@ -49,7 +49,8 @@ public:
     void Hide() override;
 
     // Dresses the popup for the step, hides the host's panel and shows the popup.
-    void Initalize(const QuorVella::PlayerAbilityLevel& abilityLevel, std::shared_ptr<PlayerAbilityData> abilityData);
+    void        Initalize(const QuorVella::PlayerAbilityLevel& abilityLevel,
+                          std::shared_ptr<PlayerAbilityData>   abilityData);
     std::string GetTitle() const;
     std::string GetDescription() const;
     void        OnTapToClaim();

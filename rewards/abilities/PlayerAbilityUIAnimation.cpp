@@ -138,8 +138,8 @@ Engine::Task<void> PlayerAbilityUIAnimation::OpenAnimation() {
     ResetElements();
     const AbilityUIController* const   controller = abilityUIController.Get();
     const AbilityUI* const             card = controller != nullptr ? controller->LastUI() : nullptr;
-    Engine::Ref<Engine::RectTransform> target(card != nullptr ? card->gameObject()->GetComponent<Engine::RectTransform>()
-                                                              : nullptr);
+    Engine::Ref<Engine::RectTransform> target(
+        card != nullptr ? card->gameObject()->GetComponent<Engine::RectTransform>() : nullptr);
     SetColumn(StartPosition(target.Get()));
     if (Engine::CanvasGroup* const group = canvasGroup.Get()) {
         Engine::Task<void> fade = Tweening::DOFade(group, 1.0f, FadeSeconds).AsyncWaitForCompletion();
@@ -161,7 +161,8 @@ Engine::Task<void> PlayerAbilityUIAnimation::OpenAnimation() {
             .SetEase(Tweening::Ease::InOutSine)
             .OnComplete([self, target, opening] {
                 PlayerAbilityUIAnimation* const animation = self.Get();
-                if (animation != nullptr && animation->_openings == opening && animation->isActiveAndEnabled()) {
+                if (animation != nullptr && animation->_openings == opening &&
+                    animation->isActiveAndEnabled()) {
                     animation->StartCoroutine(animation->ScrollAnimation(target));
                 }
             });
@@ -204,8 +205,8 @@ Engine::Routine PlayerAbilityUIAnimation::ScrollAnimation(Engine::Ref<Engine::Re
 Engine::Routine PlayerAbilityUIAnimation::TopAnimation() {
     const AbilityUIController* const   controller = abilityUIController.Get();
     const AbilityUI* const             card = controller != nullptr ? controller->LastUI() : nullptr;
-    Engine::Ref<Engine::RectTransform> target(card != nullptr ? card->gameObject()->GetComponent<Engine::RectTransform>()
-                                                              : nullptr);
+    Engine::Ref<Engine::RectTransform> target(
+        card != nullptr ? card->gameObject()->GetComponent<Engine::RectTransform>() : nullptr);
     SetColumn(StartPosition(target.Get()));
     const float from = CanvasHeight();
     float       elapsed = 0.0f;
@@ -224,7 +225,8 @@ Engine::Routine PlayerAbilityUIAnimation::TopAnimation() {
 
 // ---- the scrolls of a purchase ----
 
-Engine::Task<void> PlayerAbilityUIAnimation::ScrollingTheTargetAsync(Engine::RectTransform* abilityRect, float time) {
+Engine::Task<void> PlayerAbilityUIAnimation::ScrollingTheTargetAsync(Engine::RectTransform* abilityRect,
+                                                                     float                  time) {
     Engine::ScrollRect* const scroll = scrollRect.Get();
     if (scroll == nullptr || abilityRect == nullptr) {
         co_return;

@@ -38,7 +38,7 @@ public:
     void OnDestroy() override;
 
     // Starts the opening, not awaited.
-    void OnShow();
+    void               OnShow();
     Engine::Task<void> OpenAnimation();
     // Scrolls the column to the card in `time` seconds; ends with the scroll.
     Engine::Task<void> ScrollingTheTargetAsync(Engine::RectTransform* abilityRect, float time);

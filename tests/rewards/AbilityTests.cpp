@@ -333,7 +333,8 @@ TEST_F(AbilityMapTest, TheCoinTradeSendsAPlayerShortOfGemsToTheShopAndOtherwiseB
     EXPECT_EQ(OnShow(), QuorVella::Scripts::Core::UI::Store::Id);
     EXPECT_EQ(Wallet().GetGemAmount(), 3);
     EXPECT_EQ(Wallet().GetPlayerCoinAmount(), coins);
-    EXPECT_TRUE(trade->gameObject()->activeSelf()) << "it stays open";
+    EXPECT_FALSE(trade->gameObject()->activeSelf())
+        << "the queue hid the collections for the shop, and the abilities panel its coin trade";
     shop->TriggerHide();
     Step(1);
     ASSERT_EQ(OnShow(), SkinAndAbilityUIController::Id) << "the queue shows the collections again";

@@ -16,6 +16,7 @@
 #include "platform/kit/core/MetaKitCoordinator.h"
 #include "rewards/IAlertable.h"
 #include "rewards/IRefreshable.h"
+#include "rewards/abilities/AbilityUIController.h"
 #include "rewards/collections/SkinAndAbilityAlertHandler.h"
 #include "rewards/collections/SkinAndAbilityUIController.h"
 #include "rewards/skins/SkinUI.h"
@@ -153,6 +154,7 @@ TEST_F(CollectionsTest, ItOpensOnSkinsOnlyWhenThatPanelAloneHasAnAlertAndAManual
 
 TEST_F(CollectionsTest, WithoutAnAbilitiesPanelItOpensOnSkinsWhateverWasChosen) {
     ASSERT_NO_FATAL_FAILURE(Boot());
+    Host()->abilityPopupRef.Reset();  // a scene without the shipped abilities panel
     ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_TRUE(Shown(Panel::Skin, nullptr));
     EXPECT_TRUE(Host()->skinTab.Get()->activeSelf());
@@ -173,6 +175,10 @@ TEST_F(CollectionsTest, TheBadgeShowsWhileAnyPanelHasAnAlert) {
     ASSERT_NE(button, nullptr) << "GameAssets points at the HUD button";
     ASSERT_EQ(button->gameObject()->name(), "SkinAndAbilityButton");
     const Engine::GameObject* const badge = button->Find("Alert")->gameObject();
+    auto* const shippedAbilities = Engine::FindObjectOfType<PlayerAbilitySystem::AbilityUIController>(true);
+    ASSERT_NE(shippedAbilities, nullptr);
+    EXPECT_TRUE(badge->activeSelf()) << "a new player's first ability step is free";
+    shippedAbilities->SetAlert(false);
     EXPECT_FALSE(badge->activeSelf());
     Skins()->SetAlert(true);
     EXPECT_TRUE(badge->activeSelf());
