@@ -110,7 +110,7 @@ public:
     Engine::Button*     AbilityUpgradeButton() const { return abilityUpgradeButton.Get(); }
 
     Engine::Ref<Quorvella::SkinSystem::SkinUI> skinPopupRef;
-    Engine::Ref<Engine::GameObject>            abilityPopupRef;  // the abilities panel's object; none yet
+    Engine::Ref<Engine::GameObject>            abilityPopupRef;  // the abilities panel's object
     Engine::Ref<Engine::GameObject>            loadingScreen;
     Engine::Ref<Engine::GameObject>            skinTab;
     Engine::Ref<Engine::GameObject>            abilityTab;
