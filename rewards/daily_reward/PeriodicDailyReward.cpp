@@ -128,8 +128,15 @@ void PeriodicDailyReward::SetLocalPos() {
     if (strip == nullptr) {
         return;
     }
+    const float x = strip->GetLocalXPos(_periodicRewardData.RewardDay);
+    // On a canvas the rectangle keeps the position: it is moved through it.
+    if (Engine::RectTransform* const rect = GetComponent<Engine::RectTransform>()) {
+        const glm::vec3 at = rect->localPosition();
+        rect->set_localPosition(glm::vec3(x, at.y, at.z));
+        return;
+    }
     const glm::vec3 at = transform()->localPosition();
-    transform()->set_localPosition(glm::vec3(strip->GetLocalXPos(_periodicRewardData.RewardDay), at.y, at.z));
+    transform()->set_localPosition(glm::vec3(x, at.y, at.z));
 }
 
 void PeriodicDailyReward::SetSelfButton() {
