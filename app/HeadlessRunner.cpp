@@ -670,12 +670,17 @@ struct HeadlessRunner::Run {
     bool stopped = false;  // the frames ended with an error, as a crash ends a process
     Engine::Ref<QuorVella::UIManager> popupQueue;  // the ready map's popup queue
     int                               readiesSeen = 0;
-    std::string                       popupOnShow;  // as of the end of the last frame
-    std::vector<ShownPopup>           popupsShown;
-    std::string                       scriptStopped;          // the step a run ended in; empty: none
-    double                            stopAt = -1;            // the run ends at this time (simulated seconds)
-    int                               dataLock = -1;          // holds the data folder's lock; -1: none
-    size_t                            startFailuresSeen = 0;  // components' start failures reported
+    // Whether every popup and control the script names was in the last scene as it loaded: a
+    // popup that decides on its first frame that it has nothing to show (the daily reward's
+    // calendar on a day already claimed) is gone by the time the map is ready.
+    bool                           scriptNamesAtLoad = false;
+    Engine::ScopedSignalConnection sceneLoadedCheck;
+    std::string                    popupOnShow;  // as of the end of the last frame
+    std::vector<ShownPopup>        popupsShown;
+    std::string                    scriptStopped;          // the step a run ended in; empty: none
+    double                         stopAt = -1;            // the run ends at this time (simulated seconds)
+    int                            dataLock = -1;          // holds the data folder's lock; -1: none
+    size_t                         startFailuresSeen = 0;  // components' start failures reported
     int64_t             clockFileMs = -1;  // clock.json's calendar as the run read or wrote it; -1: none
     Engine::SignalToken clockSaving;       // saves the calendar with every commit of a frame
 
@@ -903,6 +908,11 @@ bool HeadlessRunner::Boot() {
     }
 
     run.readiness = std::make_unique<MapReadiness>();
+    run.sceneLoadedCheck =
+        Engine::SceneManager::sceneLoaded.SubscribeScoped([this](Engine::Scene, Engine::LoadSceneMode) {
+            _run->scriptNamesAtLoad =
+                _run->input != nullptr && UnknownPopupOrControl(_run->input->script()).empty();
+        });
     // A map whose scene cannot be played fails the run with the scene system's error, and the run
     // ends a second on (nothing of that map runs; the flows the systems started wind down first).
     run.mapRefused = QuorVella::SceneSystem::OnMapRefused.SubscribeScoped([this](const std::string& error) {
@@ -989,7 +999,8 @@ void HeadlessRunner::WatchPopups() {
         const General::GameManager* const host = General::GameManager::Instance();
         run.popupQueue.Reset(host != nullptr ? host->GetSystem<QuorVella::UIManager>() : nullptr);
         if (run.input != nullptr) {
-            if (const std::string problem = UnknownPopupOrControl(run.input->script()); !problem.empty()) {
+            if (const std::string problem = UnknownPopupOrControl(run.input->script());
+                !problem.empty() && !run.scriptNamesAtLoad) {
                 Fail(fmt::format("the input script cannot be played on {}: {}",
                                  Engine::SceneManager::GetActiveScene().name(), problem));
                 run.scriptStopped = problem;

@@ -241,19 +241,22 @@ void CustomGameAnalyticsSystem::DeviceUpgrade(std::string deviceId, int32_t devi
 void CustomGameAnalyticsSystem::UnlockProgression(int32_t progressCount, int32_t totalProgressCount,
                                                   int64_t timeStamp, int32_t numberOfDay,
                                                   int32_t prestigeLevel, std::string mapId) {
-    LogEvent("unlockProgression", "unlock_progression",
-             {{"progressCount", progressCount},
-              {"totalProgressCount", totalProgressCount},
-              {"timeStamp", timeStamp},
-              {"numberOfDay", numberOfDay},
-              {"prestigeLevel", prestigeLevel},
-              {"mapId", std::move(mapId)}});
+    LogProgression("unlockProgression", "unlock_progression", progressCount, totalProgressCount, timeStamp,
+                   numberOfDay, prestigeLevel, std::move(mapId));
 }
 
 void CustomGameAnalyticsSystem::UpgradeProgression(int32_t progressCount, int32_t totalProgressCount,
                                                    int64_t timeStamp, int32_t numberOfDay,
                                                    int32_t prestigeLevel, std::string mapId) {
-    LogEvent("upgradeProgression", "upgrade_progression",
+    LogProgression("upgradeProgression", "upgrade_progression", progressCount, totalProgressCount, timeStamp,
+                   numberOfDay, prestigeLevel, std::move(mapId));
+}
+
+void CustomGameAnalyticsSystem::LogProgression(const char* liveOpsName, const char* cloudName,
+                                               int32_t progressCount, int32_t totalProgressCount,
+                                               int64_t timeStamp, int32_t numberOfDay, int32_t prestigeLevel,
+                                               std::string mapId) {
+    LogEvent(liveOpsName, cloudName,
              {{"progressCount", progressCount},
               {"totalProgressCount", totalProgressCount},
               {"timeStamp", timeStamp},

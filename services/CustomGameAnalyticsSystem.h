@@ -197,6 +197,10 @@ private:
     // The cloud event, the attribution event of `operation`'s token, then the live-ops event; none
     // carries parameters.
     void SendShopEvent(std::string cloudName, const char* operation, std::string liveOpsName);
+    // The unlock and upgrade progressions share their keys.
+    void LogProgression(const char* liveOpsName, const char* cloudName, int32_t progressCount,
+                        int32_t totalProgressCount, int64_t timeStamp, int32_t numberOfDay,
+                        int32_t prestigeLevel, std::string mapId);
     void SetUserProperty(std::string liveOpsName, std::string cloudName, std::string value);
     // The build's settings, read once; none (logged once) when they cannot be read.
     const QuorVella::AnalyticsSettings* Settings();

@@ -186,16 +186,7 @@ Engine::Task<void> SpendAreaPopUp::SpendResource() {
     const int32_t                          levelBefore = MachineLevel();
     const Engine::Ref<QuorVella::Machines> machine = _machine;
     if (static_cast<float>(wallet->GetGemAmount()) < area->RemainingCost()) {
-        Store* shop = store.Get();
-        if (shop == nullptr) {
-            const General::GameAssets* const assets = General::GameAssets::Instance();
-            shop = assets != nullptr ? assets->Store.Get() : nullptr;
-        }
-        if (shop != nullptr) {
-            shop->SetTargetCategoryAndShowShop(GemsCategory);
-        } else {
-            Engine::Debug::LogWarning("The spend popup found no shop to send a player short of gems to.");
-        }
+        Store::ShowSceneShop(GemsCategory, store.Get());
         OnComplete(false);
         ShopRunFigures::Current().spendAreaPayments.push_back({entity, "Gem", false});
         co_return;

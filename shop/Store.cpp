@@ -87,9 +87,9 @@ void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
 
 }  // namespace
 
-void Store::ShowSceneShop(std::string_view category) {
+void Store::ShowSceneShop(std::string_view category, Store* preferred) {
     const General::GameAssets* const assets = General::GameAssets::Instance();
-    Store* const                     shop = assets != nullptr ? assets->Store.Get() : nullptr;
+    Store* const shop = preferred != nullptr ? preferred : assets != nullptr ? assets->Store.Get() : nullptr;
     if (shop == nullptr) {
         Engine::Debug::LogWarning(fmt::format(
             "The scene has no shop (GameAssets' Store), so the shop at '{}' does not open.", category));

@@ -74,8 +74,9 @@ public:
     static constexpr float       ScrollSeconds = 0.5f;
     static constexpr int64_t     StatusMarkMs = 1500;
 
-    // Opens the scene's shop (GameAssets' Store) at `category`; warns when the scene has none.
-    static void ShowSceneShop(std::string_view category);
+    // Opens `preferred`, or without one the scene's shop (GameAssets' Store), at `category`; warns
+    // when there is none.
+    static void ShowSceneShop(std::string_view category, Store* preferred = nullptr);
     // The scene host's shop icon `id` (GameManager's ShopIcons); none, with the icon set's error or a
     // warning, when the set lacks it or the scene has no set.
     static std::shared_ptr<Engine::Sprite> ShopIcon(std::string_view id);

@@ -24,6 +24,7 @@
 #include "app/report/HudSection.h"
 #include "app/report/LeaderboardSection.h"
 #include "app/report/MapSection.h"
+#include "app/report/MilestoneSection.h"
 #include "app/report/NavigationAndGiftSection.h"
 #include "app/report/OffersSection.h"
 #include "app/report/PlatformServicesSection.h"
@@ -109,6 +110,7 @@ constexpr Section kSections[] = {
     AbilitySection,
     PlatformServicesSection,
     TutorialSection,
+    MilestoneSection,
 };
 // clang-format on
 

@@ -120,16 +120,7 @@ void CoinTrade::OnClick() {
         return;
     }
     if (!wallet->HasEnoughGem(_requiredGem, false)) {
-        Store* shop = store.Get();
-        if (shop == nullptr) {
-            const General::GameAssets* const assets = General::GameAssets::Instance();
-            shop = assets != nullptr ? assets->Store.Get() : nullptr;
-        }
-        if (shop != nullptr) {
-            shop->SetTargetCategoryAndShowShop(GemsCategory);
-        } else {
-            Engine::Debug::LogWarning("CoinTrade found no shop to send a player short of gems to.");
-        }
+        Store::ShowSceneShop(GemsCategory, store.Get());
         return;
     }
     if (_requiredGem > 0 && !wallet->ConsumeGem(_requiredGem)) {

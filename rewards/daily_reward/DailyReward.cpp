@@ -27,6 +27,7 @@
 #include "rewards/daily_reward/DailyRewardItem.h"
 #include "rewards/daily_reward/DailyRewardSystem.h"
 #include "rewards/daily_reward/DailyRewardUI.h"
+#include "rewards/daily_reward/PeriodicDailyRewardUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -214,6 +215,7 @@ Engine::Task<void> DailyReward::BallParticleAnimation() {
     DailyRewardUI* const          ui = _mainUI.Get();
     Engine::Transform* const      target = ui != nullptr ? ui->BallParticleTarget() : nullptr;
     if (ball == nullptr || target == nullptr) {
+        co_await Engine::Owned(this, MoveStripOn());
         co_return;
     }
     ball->transform()->LookAt(target);
@@ -232,7 +234,15 @@ Engine::Task<void> DailyReward::BallParticleAnimation() {
             flame->Stop();
         }
     }
-    // The milestone strip's slider moves on here once the strip exists.
+    co_await Engine::Owned(this, MoveStripOn());
+}
+
+Engine::Task<void> DailyReward::MoveStripOn() {
+    const DailyRewardSystem* const system = _dailyRewardSystem.Get();
+    if (PeriodicDailyRewardUI* const strip =
+            system != nullptr ? system->periodicDailyRewardUI.Get() : nullptr) {
+        co_await Engine::Owned(this, strip->SliderAnimation());
+    }
 }
 
 // --- The grants ------------------------------------------------------------------------------

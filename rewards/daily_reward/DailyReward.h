@@ -58,6 +58,7 @@ public:
 
     // The claim's animations, after GrantRewards.
     Engine::Task<void> OnClaimClickAsync(float multiplier);
+    // The ball's flight to the milestone strip, which then moves on by today's day.
     Engine::Task<void> BallParticleAnimation();
 
     // Icons a gem or player-coin grant flies: 10 above 10, else the amount truncated.
@@ -95,6 +96,7 @@ protected:
     Engine::Ref<DailyRewardUI>     _mainUI;
 
 private:
+    Engine::Task<void> MoveStripOn();
     Engine::Task<void> FlyIcons(DailyRewardItem* row, Quorvella::Systems::Pool::PoolType type,
                                 Engine::Transform* target, int32_t count);
     // The booster's and skin's hand-over: the row's icon grows on the gameplay canvas while the

@@ -1,6 +1,7 @@
 #include "rewards/daily_reward/DailyRewardGeneralUIData.h"
 #include "rewards/daily_reward/DailyRewardSpriteData.h"
 #include "rewards/daily_reward/DailyRewardUIAnimation.h"
+#include "rewards/daily_reward/PeriodicDailyRewardInfoData.h"
 
 #include "platform/engine/ComponentFactory.h"
 
@@ -9,5 +10,6 @@ namespace Quorvella::DailyReward {
 ENGINE_REGISTER_ASSET(DailyRewardSpriteData);
 ENGINE_REGISTER_ASSET(DailyRewardGeneralUIData);
 ENGINE_REGISTER_COMPONENT(DailyRewardUIAnimation);
+ENGINE_REGISTER_ASSET(PeriodicDailyRewardInfoData);
 
 }  // namespace Quorvella::DailyReward

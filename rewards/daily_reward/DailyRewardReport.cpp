@@ -11,12 +11,20 @@
 
 namespace Quorvella::DailyReward {
 
-nlohmann::json DailyRewardReportFields() {
-    const DailyRewardRunRecord&                  record = DailyRewardRunRecord::Current();
+namespace {
+
+const QuorVella::SavedData* PlayerDocument() {
     const MetaKit::MetaKitCoordinator* const     coordinator = MetaKit::MetaKitCoordinator::Instance();
     const std::shared_ptr<QuorVella::SaveSystem> saves =
         coordinator != nullptr ? coordinator->GetSystem<QuorVella::SaveSystem>() : nullptr;
-    const QuorVella::SavedData* const document = saves != nullptr ? saves->PlayerData() : nullptr;
+    return saves != nullptr ? saves->PlayerData() : nullptr;
+}
+
+}  // namespace
+
+nlohmann::json DailyRewardReportFields() {
+    const DailyRewardRunRecord&       record = DailyRewardRunRecord::Current();
+    const QuorVella::SavedData* const document = PlayerDocument();
     int64_t                           received = 0;
     if (document != nullptr) {
         received = document->FindWholeNumber(DailyRewardSystem::ReceivedGiftCountKey).value_or(0);
@@ -28,6 +36,18 @@ nlohmann::json DailyRewardReportFields() {
     section["received_count"] = received;
     nlohmann::json fields = nlohmann::json::object();
     fields["daily_reward"] = std::move(section);
+    return fields;
+}
+
+nlohmann::json MilestoneReportFields() {
+    const QuorVella::SavedData* const document = PlayerDocument();
+    int64_t                           counter = 1;
+    if (document != nullptr) {
+        counter = document->FindWholeNumber(DailyRewardSystem::PeriodicReceivedGiftCountKey).value_or(1);
+    }
+    nlohmann::json fields = nlohmann::json::object();
+    fields["milestone_counter"] = counter;
+    fields["milestones_claimed"] = DailyRewardRunRecord::Current().milestonesClaimed;
     return fields;
 }
 

@@ -21,6 +21,8 @@
 #include "rewards/daily_reward/DailyReward.h"
 #include "rewards/daily_reward/DailyRewardReport.h"
 #include "rewards/daily_reward/DailyRewardUI.h"
+#include "rewards/daily_reward/PeriodicDailyReward.h"
+#include "rewards/daily_reward/PeriodicDailyRewardUI.h"
 #include "shop/AdsManager.h"
 
 #include <algorithm>
@@ -41,6 +43,7 @@ using QuorVella::Scripts::Core::UI::AbstractPopup;
 
 void DailyRewardSystem::Reflect(Engine::Fields& fields) {
     fields.Field("dailyRewardUI", dailyRewardUI);
+    fields.Field("periodicDailyRewardUI", periodicDailyRewardUI);
 }
 
 void DailyRewardSystem::Start() {
@@ -53,6 +56,10 @@ void DailyRewardSystem::OnDestroy() {
 
 DailyReward* DailyRewardSystem::ActiveDailyReward() const {
     return _activeDailyReward.Get();
+}
+
+PeriodicDailyReward* DailyRewardSystem::ActivePeriodicReward() const {
+    return _activePeriodicReward.Get();
 }
 
 // --- The rules -------------------------------------------------------------------------------
@@ -180,10 +187,11 @@ Engine::Task<void> DailyRewardSystem::StartFlow() {
                                             scenes != nullptr ? scenes->CurrentSceneId() : "");
     co_await Engine::Owned(this, Engine::Delay(StartDelayMs, destroyCancellationToken()));
 
-    DailyRewardUI* const ui = dailyRewardUI.Get();
-    if (ui == nullptr) {
+    DailyRewardUI* const         ui = dailyRewardUI.Get();
+    PeriodicDailyRewardUI* const strip = periodicDailyRewardUI.Get();
+    if (ui == nullptr || strip == nullptr) {
         throw Engine::MissingReferenceException(
-            "DailyRewardSystem needs its dailyRewardUI set in the scene.");
+            "DailyRewardSystem needs its dailyRewardUI and periodicDailyRewardUI set in the scene.");
     }
     StartListening();
     const std::vector<Engine::Ref<DailyReward>> tiles = ui->Initalize(this);
@@ -196,6 +204,8 @@ Engine::Task<void> DailyRewardSystem::StartFlow() {
     SetDailyGifts(tiles, received);
     _activeDailyReward = tiles[static_cast<size_t>(received)];
     _activeTileIndex = received;
+    const int32_t progress = PlayerDocument().GetInt(PeriodicReceivedGiftCountKey, 1);
+    SetPeriodicGifts(strip->Initalize(progress), progress);
     _offered = true;
     DailyRewardRunRecord::Current().offered = true;
     ShowPopup().Forget();
@@ -221,6 +231,29 @@ void DailyRewardSystem::SetDailyGifts(const std::vector<Engine::Ref<DailyReward>
         if (DailyRewardUI* const ui = dailyRewardUI.Get()) {
             ui->CloseAdsButton();
         }
+    }
+}
+
+void DailyRewardSystem::SetPeriodicGifts(const std::vector<Engine::Ref<PeriodicDailyReward>>& markers,
+                                         int32_t                                              progress) {
+    _activePeriodicReward.Reset();
+    for (const Engine::Ref<PeriodicDailyReward>& ref : markers) {
+        PeriodicDailyReward* const marker = ref.Get();
+        if (marker == nullptr) {
+            continue;
+        }
+        const int32_t day = marker->PeriodicRewardData().RewardDay;
+        if (day < progress) {
+            marker->MakeGiftReceived();
+        } else if (day == progress && _activePeriodicReward.Get() == nullptr) {
+            _activePeriodicReward.Reset(marker);
+        }
+    }
+}
+
+void DailyRewardSystem::CloseOpenedInfos() {
+    if (PeriodicDailyRewardUI* const strip = periodicDailyRewardUI.Get()) {
+        strip->CloseOpenedInfos();
     }
 }
 
@@ -261,6 +294,7 @@ void DailyRewardSystem::OnClaimClick() {
     StopListening();
     AbstractPopup::PlayPopupSound(AbstractPopup::ButtonClickSound);
     SetPopupInteractable(false);
+    CloseOpenedInfos();
     StartClaim(1.0f, false);
 }
 
@@ -297,6 +331,7 @@ void DailyRewardSystem::OnEvent(std::string_view /*eventType*/, const std::any& 
     }
     _awaitingVideo = false;
     StopListening();
+    CloseOpenedInfos();
     StartClaim(2.0f, true);
 }
 
@@ -313,13 +348,23 @@ Engine::Task<void> DailyRewardSystem::ClaimAsync(float multiplier, bool doubled)
     // The rewards and the claim are kept together: a game stopped during the animations below
     // finds today claimed and paid.
     tile->GrantRewards(multiplier);
+    PeriodicDailyReward* const milestone = ActivePeriodicReward();
+    if (milestone != nullptr) {
+        milestone->GrantRewards(multiplier);
+    }
     UpdateDailyGiftDatas(PlayerDocument());
     DailyRewardRunRecord& record = DailyRewardRunRecord::Current();
     record.claimedTile = _activeTileIndex;
     record.doubled = doubled;
+    if (milestone != nullptr) {
+        record.milestonesClaimed.push_back(milestone->PeriodicRewardData().RewardDay);
+    }
 
     try {
         co_await Engine::Owned(this, tile->OnClaimClickAsync(multiplier));
+        if (PeriodicDailyReward* const shown = ActivePeriodicReward()) {
+            co_await Engine::Owned(this, shown->OnClaimClickAsync(multiplier));
+        }
     } catch (const Engine::OperationCanceledException&) {
         if (destroyCancellationToken().IsCancellationRequested()) {
             throw;

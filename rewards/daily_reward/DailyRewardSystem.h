@@ -28,12 +28,18 @@ namespace Quorvella::DailyReward {
 
 class DailyReward;
 class DailyRewardUI;
+class PeriodicDailyReward;
+class PeriodicDailyRewardUI;
 
 // The login reward: once each time a map scene starts it decides whether today's tile of the
 // seven-day calendar may be claimed. When it may, it works out the day's cash, builds and queues
 // the calendar popup and runs the claim, normal or doubled after a rewarded video; when nothing is
 // due it stamps today's date. Either way it then destroys its popup and itself, so a new day is
 // noticed at the next scene start only.
+//
+// Under the calendar the strip of milestone gifts (PeriodicDailyRewardUI) counts the days claimed;
+// the milestone whose day equals the milestone counter is claimed with today's tile, its grants
+// applied and saved with the tile's.
 //
 // The player document keeps the claim date as "yyyy-MM-dd" (local calendar date, the same text
 // whatever the device's culture), the tiles claimed in the current run of seven and the milestone
@@ -99,8 +105,8 @@ public:
     int32_t      CashRewardAmount() const { return _cashRewardAmount; }
     int32_t      FinalPeriodicGiftDay() const { return _finalPeriodicGiftDay; }
     DailyReward* ActiveDailyReward() const;
-    // The milestone strip comes with the milestones' own steps; until then no milestone is claimed
-    // with a tile, though the counter moves as the run does.
+    // The milestone claimed with today's tile: the first marker whose day is the counter, or none.
+    PeriodicDailyReward* ActivePeriodicReward() const;
 
     // Runs once at the end of the scene-start flow, however it ends. Add handlers before the first frame.
     Engine::Signal<> OnInitialize;
@@ -109,21 +115,24 @@ public:
     bool IsClaiming() const { return _claiming; }
     bool IsAwaitingVideo() const { return _awaitingVideo; }
 
-    Engine::Ref<DailyRewardUI> dailyRewardUI;
+    Engine::Ref<DailyRewardUI>         dailyRewardUI;
+    Engine::Ref<PeriodicDailyRewardUI> periodicDailyRewardUI;
 
 private:
-    Engine::Task<void>    StartFlow();
-    Engine::Task<void>    ShowPopup();
-    Engine::Task<void>    ClaimAsync(float multiplier, bool doubled);
-    void                  StartClaim(float multiplier, bool doubled);
-    void                  UpdateDailyGiftDatas(QuorVella::SavedData& player);
-    void                  SetDailyGifts(const std::vector<Engine::Ref<DailyReward>>& tiles, int32_t received);
-    void                  SetPopupInteractable(bool interactable);
-    void                  OnRewardedUnpaid(const std::string& placement);
-    void                  StartListening();
-    void                  StopListening();
-    void                  InvokeInitialize();
-    int32_t               CurrentMachineCountInMap() const;
+    Engine::Task<void> StartFlow();
+    Engine::Task<void> ShowPopup();
+    Engine::Task<void> ClaimAsync(float multiplier, bool doubled);
+    void               StartClaim(float multiplier, bool doubled);
+    void               UpdateDailyGiftDatas(QuorVella::SavedData& player);
+    void               SetDailyGifts(const std::vector<Engine::Ref<DailyReward>>& tiles, int32_t received);
+    void    SetPeriodicGifts(const std::vector<Engine::Ref<PeriodicDailyReward>>& markers, int32_t progress);
+    void    CloseOpenedInfos();
+    void    SetPopupInteractable(bool interactable);
+    void    OnRewardedUnpaid(const std::string& placement);
+    void    StartListening();
+    void    StopListening();
+    void    InvokeInitialize();
+    int32_t CurrentMachineCountInMap() const;
     QuorVella::SavedData& PlayerDocument() const;
 
     MetaKit::CachedSystem<QuorVella::SaveSystem>         _saveSystem;
@@ -131,6 +140,7 @@ private:
     MetaKit::CachedSystem<QuorVella::SceneSystem>        _sceneSystem;
     Engine::DateTime                                     _lastLoginDate;
     Engine::Ref<DailyReward>                             _activeDailyReward;
+    Engine::Ref<PeriodicDailyReward>                     _activePeriodicReward;
     int32_t                                              _activeTileIndex = -1;
     int32_t                                              _cashRewardAmount = 0;
     int32_t                                              _finalPeriodicGiftDay = 0;

@@ -47,7 +47,13 @@ TEST(DailyRewardRules, TheShippedConfigurationHasWhatTheCalendarNeeds) {
     EXPECT_EQ(config.dailyRewardDatas[1].DailyRewardItems.at(0).RewardType, QuorVella::DailyRewardType::Gem);
     EXPECT_EQ(config.dailyRewardDatas[1].DailyRewardItems.at(0).RewardAmount, 20);
     EXPECT_EQ(config.dailyRewardDatas[6].DailyRewardItems.size(), 3u);
-    EXPECT_EQ(config.periodicDailyRewardItemDatas.size(), 5u);
+    ASSERT_EQ(config.periodicDailyRewardItemDatas.size(), 6u);
+    // Day 10 gives the skin that has no other giver.
+    const QuorVella::PeriodicDailyRewardData& skin = config.periodicDailyRewardItemDatas[2];
+    EXPECT_EQ(skin.RewardDay, 10);
+    ASSERT_EQ(skin.PeriodicDailyRewardItems.size(), 1u);
+    EXPECT_EQ(skin.PeriodicDailyRewardItems[0].RewardType, QuorVella::PeriodicRewardType::Skin);
+    EXPECT_EQ(skin.PeriodicDailyRewardItems[0].SkinId, "skin_golden_ticket");
     EXPECT_EQ(DailyRewardSystem::GetFinalPeriodicGiftDay(config), 30);
     ASSERT_EQ(config.cashDatas.size(), 7u);
     EXPECT_EQ(config.cashDatas[0].RewardAmount, 100);
