@@ -58,11 +58,14 @@ TEST_F(GameCoordinatorTest, FirstStartCreatesTheAccountSignsInEverywhereAndStart
             "BackendSystem",      "AttributionSystem",    "LiveOpsSystem",    "AnalyticsSystem",
             "SceneSystem",        "InventorySystem",      "EnergiesSystem",   "EconomySystem",
             "ProgressionSystem",  "PavroSystem",          "Save System",      "AdMediationSystem",
-            "SocialSdkSystem",    "Remote Config System", "TutorialSystem",   "MobileNotificationSystem",
-            "AchievementsSystem"}));
+            "SocialSdkSystem",    "InAppReviewSystem",    "Remote Config System", "TutorialSystem",
+            "",                   "MobileNotificationSystem", "AchievementsSystem"}));
+    // Every system initialised but the session recording (its name is empty), which the shipped
+    // threshold "99" leaves off for every player, without a failure.
     for (const auto& system : coordinator->Container()->Systems()) {
-        EXPECT_TRUE(system->IsInitialized()) << system->Name();
+        EXPECT_EQ(system->IsInitialized(), !system->Name().empty()) << system->Name();
     }
+    EXPECT_TRUE(coordinator->Container()->InitializationFailures().empty());
     EXPECT_TRUE(coordinator->AccountCreated());
     EXPECT_TRUE(coordinator->CompletionStepsDone());
     const std::string user = UserOf(*coordinator);
