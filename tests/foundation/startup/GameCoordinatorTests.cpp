@@ -51,15 +51,29 @@ TEST_F(GameCoordinatorTest, FirstStartCreatesTheAccountSignsInEverywhereAndStart
     ASSERT_NE(coordinator, nullptr);
 
     // Every built system, in the order of the start-up list, initialised.
-    EXPECT_EQ(
-        SystemNames(*coordinator),
-        (std::vector<std::string>{
-            "CheckNetworkSystem", "ResourcesSystem",      "GooglePlaySystem", "CloudAnalyticsSystem",
-            "BackendSystem",      "AttributionSystem",    "LiveOpsSystem",    "AnalyticsSystem",
-            "SceneSystem",        "InventorySystem",      "EnergiesSystem",   "EconomySystem",
-            "ProgressionSystem",  "PavroSystem",          "Save System",      "AdMediationSystem",
-            "SocialSdkSystem",    "InAppReviewSystem",    "Remote Config System", "TutorialSystem",
-            "",                   "MobileNotificationSystem", "AchievementsSystem"}));
+    EXPECT_EQ(SystemNames(*coordinator), (std::vector<std::string>{"CheckNetworkSystem",
+                                                                   "ResourcesSystem",
+                                                                   "GooglePlaySystem",
+                                                                   "CloudAnalyticsSystem",
+                                                                   "BackendSystem",
+                                                                   "AttributionSystem",
+                                                                   "LiveOpsSystem",
+                                                                   "AnalyticsSystem",
+                                                                   "SceneSystem",
+                                                                   "InventorySystem",
+                                                                   "EnergiesSystem",
+                                                                   "EconomySystem",
+                                                                   "ProgressionSystem",
+                                                                   "PavroSystem",
+                                                                   "Save System",
+                                                                   "AdMediationSystem",
+                                                                   "SocialSdkSystem",
+                                                                   "InAppReviewSystem",
+                                                                   "Remote Config System",
+                                                                   "TutorialSystem",
+                                                                   "",
+                                                                   "MobileNotificationSystem",
+                                                                   "AchievementsSystem"}));
     // Every system initialised but the session recording (its name is empty), which the shipped
     // threshold "99" leaves off for every player, without a failure.
     for (const auto& system : coordinator->Container()->Systems()) {
