@@ -10,6 +10,7 @@
 #include "platform/engine/WallClock.h"
 #include "platform/engine/web/SimulatedNetwork.h"
 #include "platform/kit/backend/BackendSystem.h"
+#include "platform/kit/core/MemoryLogger.h"
 #include "platform/kit/core/SystemsContainer.h"
 #include "platform/kit/liveops/ILiveOpsAuthorizer.h"
 #include "platform/kit/liveops/LiveOpsSystem.h"
@@ -124,13 +125,13 @@ protected:
     }
 
     // `quarters` quarter minutes of play, each a jump of the wall clock and one frame (which adds
-    // its own 17 ms), then a few frames for answers on their way.
+    // its own 17 ms), then a quarter second for answers on their way (the client polls every 100 ms).
     static void PlayQuarters(int quarters) {
         for (int i = 0; i < quarters; ++i) {
             Engine::WallClock::AdvanceMs(15000);
             StepFrames(1);
         }
-        StepFrames(3);
+        StepFrames(15);
     }
 
     static size_t Posted(int32_t id) {

@@ -90,9 +90,12 @@ TEST_F(SessionRecordingSystemTest, APlayerIsRecordedOnlyWhenHisNumberIsAboveTheT
         EXPECT_EQ(_system->IsInitialized(), c.recorded);
         EXPECT_EQ(SessionRecordingPlatform::IsRecording(), c.recorded);
         EXPECT_TRUE(_container->InitializationFailures().size() <= 1u) << "only the remote fetch may fail";
+        // A recording is set up with the project's key, which nothing shows in the clear.
+        EXPECT_EQ(SessionRecordingPlatform::Calls(),
+                  c.recorded ? (std::vector<SessionRecordingCall>{{"Setup", "***0042", ""},
+                                                                  {"StartRecording", "", ""}})
+                             : std::vector<SessionRecordingCall>{});
     }
-    // The recording is set up with the project's key, which nothing shows in the clear.
-    EXPECT_EQ(SessionRecordingPlatform::Calls().front(), (SessionRecordingCall{"Setup", "***0042", ""}));
     EXPECT_EQ(_system->ToString().find("sr-project-key"), std::string::npos);
     EXPECT_EQ(_system->ToString(), "IsInitialized: False, Name: ");
 }
