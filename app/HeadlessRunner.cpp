@@ -50,6 +50,7 @@
 #include "platform/kit/embedded/EmbeddedServices.h"
 #include "platform/kit/systems/EconomySystem.h"
 #include "platform/sdk/ads/AdsPlatform.h"
+#include "platform/sdk/prediction/PredictionService.h"
 #include "platform/sdk/storegames/StoreGamesPlatform.h"
 
 #include <algorithm>
@@ -88,7 +89,8 @@ size_t ServiceCallsInFlight(const MetaKit::EmbeddedServices* services) {
         return 0;
     }
     return (services->Transport() != nullptr ? services->Transport()->InFlightCount() : 0) +
-           (services->LiveOpsTransport() != nullptr ? services->LiveOpsTransport()->InFlightCount() : 0);
+           (services->LiveOpsTransport() != nullptr ? services->LiveOpsTransport()->InFlightCount() : 0) +
+           Sdk::PredictionService::InFlight();
 }
 
 // ---- The calendar file ------------------------------------------------------------------------
@@ -880,6 +882,10 @@ bool HeadlessRunner::Boot() {
         // issued, once, as a real server checks the code with that service.
         run.services->Server()->SetStoreGamesCodeResolver(&Sdk::StoreGamesPlatform::RedeemServerCode);
         // A game-centre identity only with the service's signature over it.
+        // The prediction service answers on the simulated network at the environment's host.
+        if (!environment->PredictionHost.empty()) {
+            Sdk::PredictionService::Route(environment->PredictionHost);
+        }
         run.services->Server()->SetGameCenterVerifier([](const Backend::GameCenterIdentity& identity) {
             return Sdk::StoreGamesPlatform::VerifyGameCenterIdentity(
                 identity.BundleId,

@@ -11,7 +11,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/kit/core/MetaKitCoordinator.h"
 #include "progression/DayNightSwitch.h"
+#include "services/InAppReviewSystem.h"
 #include "shop/GiftOfferPopUp.h"
 #include "shop/InAppReviewType.h"
 #include "shop/ShopRunCounters.h"
@@ -44,6 +46,9 @@ void InAppReviewController::Reflect(Engine::Fields& fields) {
 }
 
 void InAppReviewController::Awake() {
+    if (const MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance()) {
+        _inAppReviewSystem = coordinator->GetSystem<MetaKit::InAppReviewSystem>();
+    }
     // The review popup is a shared prefab that cannot name this controller, so the binding is made
     // from this side; the listeners go with this controller.
     if (Engine::Button* const accept = acceptControl.Get()) {
@@ -135,7 +140,9 @@ void InAppReviewController::WhenRateUsOpened() {
 void InAppReviewController::AcceptRateUs() {
     Scripts::Core::UI::AbstractPopup::PlayPopupSound(Scripts::Core::UI::AbstractPopup::ButtonClickSound);
     SetAnswer(InAppReviewType::Accepted);
-    // No store review system in this build: the answer is kept and the popup closes.
+    if (const std::shared_ptr<MetaKit::InAppReviewSystem> review = _inAppReviewSystem.lock()) {
+        review->TriggerNativeInAppReview();
+    }
     CloseReviewPopup();
 }
 

@@ -4,10 +4,16 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Signal.h"
 
+#include <memory>
+
 namespace Engine {
 class Button;
 class Fields;
 }  // namespace Engine
+
+namespace MetaKit {
+class InAppReviewSystem;
+}  // namespace MetaKit
 
 namespace QuorVella::Scripts::Core::UI {
 class InAppReviewPopUp;
@@ -27,8 +33,8 @@ class GiftOfferPopUp;
 // data) are bound to AcceptRateUs and DeclineRateUs while the controller lives; each closes the
 // review popup itself, whatever else is queued.
 //
-// The store's review flow is not part of this build: accepting records the answer and closes the
-// popup, the path of a device without a review system.
+// Accepting asks the store's review system (looked up once, at creation) for its review flow;
+// without one the answer is only recorded and the popup closes.
 class InAppReviewController final : public Engine::Behaviour {
     ENGINE_COMPONENT("InAppReviewController")
 
@@ -66,10 +72,11 @@ private:
     void CloseReviewPopup();
     void StopHearingNightSwitch();
 
-    bool                _canShowRateAppPopUp = false;
-    Engine::SignalToken _giftHideToken;
-    Engine::SignalToken _reviewHideToken;
-    Engine::SignalToken _nightSwitchToken;
+    std::weak_ptr<MetaKit::InAppReviewSystem> _inAppReviewSystem;  // none without the system
+    bool                                      _canShowRateAppPopUp = false;
+    Engine::SignalToken                       _giftHideToken;
+    Engine::SignalToken                       _reviewHideToken;
+    Engine::SignalToken                       _nightSwitchToken;
 };
 
 }  // namespace QuorVella

@@ -28,6 +28,7 @@
 #include "app/report/NavigationAndGiftSection.h"
 #include "app/report/OffersSection.h"
 #include "app/report/PlatformServicesSection.h"
+#include "app/report/PredictionAndReviewSection.h"
 #include "app/report/ProgressionSection.h"
 #include "app/report/RunSection.h"
 #include "app/report/ScriptSection.h"
@@ -45,12 +46,15 @@
 #include "platform/sdk/attribution/AttributionPlatform.h"
 #include "platform/sdk/cloudanalytics/CloudAnalyticsPlatform.h"
 #include "platform/sdk/notifications/NotificationsPlatform.h"
+#include "platform/sdk/prediction/PredictionService.h"
+#include "platform/sdk/sessionrecording/SessionRecordingPlatform.h"
 #include "platform/sdk/social/SocialPlatform.h"
 #include "progression/ProgressionReport.h"
 #include "progression/boosters/BoosterReport.h"
 #include "rewards/abilities/AbilityReport.h"
 #include "rewards/achievements/AchievementReport.h"
 #include "rewards/daily_reward/DailyRewardReport.h"
+#include "services/CorvintSystem.h"
 #include "services/analytics/AnalyticsRunFigures.h"
 #include "shop/ShopReport.h"
 #include "shop/ShopRunCounters.h"
@@ -109,6 +113,7 @@ constexpr Section kSections[] = {
     SkinSection,
     AbilitySection,
     PlatformServicesSection,
+    PredictionAndReviewSection,
     TutorialSection,
     MilestoneSection,
 };
@@ -212,6 +217,9 @@ void StartRunFigures() {
     // A run is a start of the game on its own device: the data folder holds what the device kept.
     Sdk::SocialPlatform::Reset();
     Sdk::Notifications::NotificationsPlatform::Reset();
+    Sdk::SessionRecordingPlatform::Reset();
+    Sdk::PredictionService::Reset();
+    Corvint::CorvintSystem::ResetRunFigures();
 }
 
 namespace {

@@ -87,6 +87,29 @@ void ReadSymbols(const Json& object, std::string_view path, std::vector<DefineSy
     }
 }
 
+void ReadPredictionKeys(const Json& object, std::string_view path, std::vector<PredictionSecretKey>& keys) {
+    const Json* member = Member(object, "PredictionSecretKeys");
+    if (member == nullptr) {
+        return;
+    }
+    const std::string listPath = Join(path, "PredictionSecretKeys");
+    if (!member->is_array()) {
+        Mismatch(listPath, "a list");
+    }
+    keys.clear();
+    for (size_t i = 0; i < member->size(); ++i) {
+        const Json&       item = (*member)[i];
+        const std::string itemPath = fmt::format("{}[{}]", listPath, i);
+        if (!item.is_object()) {
+            Mismatch(itemPath, "an object");
+        }
+        PredictionSecretKey key;
+        Read(item, itemPath, "PredictionId", key.PredictionId);
+        Read(item, itemPath, "SecretKey", key.SecretKey);
+        keys.push_back(std::move(key));
+    }
+}
+
 void ReadEnvironment(const Json& object, std::string_view name, Environment& environment) {
     const Json* member = Member(object, name);
     if (member == nullptr) {
@@ -109,6 +132,8 @@ void ReadEnvironment(const Json& object, std::string_view name, Environment& env
     Read(*member, name, "LiveOpsApiKey", environment.LiveOpsApiKey);
     Read(*member, name, "SessionRecordingSdkKey", environment.SessionRecordingSdkKey);
     Read(*member, name, "AdMediationSdkKey", environment.AdMediationSdkKey);
+    Read(*member, name, "PredictionHost", environment.PredictionHost);
+    ReadPredictionKeys(*member, name, environment.PredictionSecretKeys);
 }
 
 }  // namespace

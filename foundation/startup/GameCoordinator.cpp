@@ -50,8 +50,11 @@
 #include "services/AdMediationSystem.h"
 #include "services/AttributionSystem.h"
 #include "services/CloudAnalyticsSystem.h"
+#include "services/CorvintSystem.h"
 #include "services/CustomGameAnalyticsSystem.h"
+#include "services/InAppReviewSystem.h"
 #include "services/MobileNotificationSystem.h"
+#include "services/SessionRecordingSystem.h"
 #include "services/SocialSdkSystem.h"
 #include "tutorials/TutorialSystem.h"
 
@@ -291,7 +294,8 @@ Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> GameCoordinator::Create
         std::make_shared<AdMediationSystem>(environment.AdMediationSdkKey.value_or(""), _backendSystem));
     container->Add(std::make_shared<SocialSdkSystem>());
 
-    // 23. (The store review joins here with its system.)
+    // 23. The store's review flow, for the rating prompt.
+    container->Add(std::make_shared<MetaKit::InAppReviewSystem>(_logger));
 
     // 24. Remote configuration.
     _remoteConfigSystem = std::make_shared<RemoteConfigSystem>(_liveOpsSystem, _resourcesSystem);
@@ -308,8 +312,11 @@ Engine::Task<std::shared_ptr<MetaKit::SystemsContainer>> GameCoordinator::Create
     container->Add(std::make_shared<Quorvella::Managers::TutorialSystem>(
         _saveSystem, ledger, _remoteConfigSystem, tutorialPointer));
 
-    // 27. The session-recording sampling number is drawn once per device and kept.
+    // 27. Session recording, for the share of players the sampling number (drawn once per device
+    // and kept) puts above the remote threshold.
     _sessionRecordingSamplingNumber = ReadSessionRecordingSamplingNumber();
+    container->Add(std::make_shared<SessionRecordingSystem>(
+        _logger, environment.SessionRecordingSdkKey, _remoteConfigSystem, _sessionRecordingSamplingNumber));
 
     // 28. Local notifications on the game's channel.
     container->Add(std::make_shared<MobileNotificationSystem>(
@@ -423,8 +430,13 @@ Engine::Task<void> GameCoordinator::SystemsInitializeCompleted() {
         _customGameAnalyticsSystem->Install();
     }
 
-    // 12. Every start reports its launch. (13, the predictions, joins here with its system.)
+    // 12. Every start reports its launch.
     _customGameAnalyticsSystem->AppLaunch();
+
+    // 13. The prediction client of the boot scene starts on its own; nothing waits for it.
+    if (Corvint::CorvintSystem* const predictions = Corvint::CorvintSystem::instance()) {
+        predictions->Initialize();
+    }
 
     // 14-15. The notifications of earlier starts go; this start's are scheduled anew.
     if (const auto notifications = container->GetSystem<MobileNotificationSystem>()) {

@@ -2,6 +2,7 @@
 // in process: a player with two zones opened walks off a pay area without cash, takes the gift,
 // stands out the next night switch and rates the game.
 #include "app/report/NavigationAndGiftSection.h"
+#include "app/report/PredictionAndReviewSection.h"
 #include "app/report/Report.h"
 #include "centre/areas/ResourceType.h"
 #include "centre/interaction_systems/InteractableArea.h"
@@ -15,17 +16,21 @@
 #include "foundation/save_and_scenes/SceneSystem.h"
 #include "foundation/startup/GameLoadingSystem.h"
 #include "ledger/core/PavroSystem.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/UIInput.h"
+#include "platform/sdk/storereview/StoreReviewPlatform.h"
 #include "progression/DayNightCycle.h"
 #include "progression/DayNightSwitch.h"
 #include "shop/InAppReviewType.h"
 #include "tests/app/InProcessMap.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +172,9 @@ TEST_F(GiftAndReviewPlayTest, TwoZonesOpenedAndNoCashOnAPayAreaBringTheGiftThenT
     }
     ASSERT_TRUE(PlayUntilShown("InAppReviewPopUp", 600)) << "shown: " << OnShow();
     Play(150);  // the popup's opening
+    // The store's review service writes its record into the device's data folder.
+    TestSupport::TempFolder data("gift-review-data");
+    Engine::Application::SetPersistentDataPath(data.Path().string());
     ASSERT_NO_FATAL_FAILURE(Tap("RateUsButton"));
     EXPECT_NE(OnShow(), "InAppReviewPopUp");
     EXPECT_EQ(Engine::PlayerPrefs::GetInt("InAppReviewAnswer"),
@@ -179,6 +187,20 @@ TEST_F(GiftAndReviewPlayTest, TwoZonesOpenedAndNoCashOnAPayAreaBringTheGiftThenT
     for (const char* id : {"GiftOfferPopUp", "InAppReviewPopUp"}) {
         EXPECT_NE(std::find(_popupsShown.begin(), _popupsShown.end(), id), _popupsShown.end()) << id;
     }
+
+    // Accepting launched the store's review flow: requested, then shown.
+    Play(10);
+    ArcadeCentre::PredictionAndReviewSection(ArcadeCentre::ReportContext{}, report);
+    EXPECT_EQ(report["review_flows_launched"], 1);
+    std::ifstream            file(data.Path() / Sdk::StoreReviewPlatform::RecordFileName);
+    std::vector<std::string> operations;
+    for (std::string line; std::getline(file, line);) {
+        const nlohmann::json call = nlohmann::json::parse(line);
+        operations.push_back(call.at("operation").get<std::string>() + " " +
+                             call.at("outcome").get<std::string>());
+    }
+    EXPECT_EQ(operations,
+              (std::vector<std::string>{"RequestReviewFlow NoError", "LaunchReviewFlow NoError"}));
 }
 
 }  // namespace

@@ -199,8 +199,9 @@ TEST(HeadlessRunnerTest, AFirstRunCreatesTheAccountAndASecondRestoresIt) {
     // The map announced itself ready with the entities its document places.
     EXPECT_TRUE(second["map_ready"].get<bool>());
     EXPECT_GT(second["entities"].get<int>(), 0);
+    // All but the session recording (named ""), which the shipped threshold "99" leaves off.
     for (const auto& system : second["systems"]) {
-        EXPECT_TRUE(system["initialised"].get<bool>()) << system["name"];
+        EXPECT_EQ(system["initialised"].get<bool>(), system["name"] != "") << system["name"];
     }
 }
 

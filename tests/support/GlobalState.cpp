@@ -31,6 +31,8 @@
 #include "platform/sdk/cloudanalytics/CloudAnalyticsPlatform.h"
 #include "platform/sdk/haptics/HapticsPlatform.h"
 #include "platform/sdk/notifications/NotificationsPlatform.h"
+#include "platform/sdk/prediction/PredictionService.h"
+#include "platform/sdk/sessionrecording/SessionRecordingPlatform.h"
 #include "platform/sdk/social/SocialPlatform.h"
 #include "platform/sdk/storegames/StoreGamesPlatform.h"
 #include "platform/sdk/storereview/StoreReviewPlatform.h"
@@ -43,6 +45,7 @@
 #include "progression/ProgressionReport.h"
 #include "rewards/abilities/AbilityReport.h"
 #include "rewards/achievements/AchievementReport.h"
+#include "services/CorvintSystem.h"
 #include "services/analytics/AnalyticsRunFigures.h"
 #include "shop/ShopReport.h"
 #include "shop/ShopRunCounters.h"
@@ -79,12 +82,14 @@ void RestartProcess() {
     PlayerAbilitySystem::AbilityRunRecord::Reset();
     QuorVella::Scripts::Core::UI::ShopRunFigures::Reset();
     QuorVella::ShopRunCounters::Reset();
+    Corvint::CorvintSystem::ResetRunFigures();
     Lirra::UI::Template::AbstractSettingsManager::ResetSavedSettings();
 #endif
 #if defined(ARCADE_LINKS_PLATFORM_SDK)
     // The SDKs start afresh with the process; what the device keeps (notifications) stays.
     Sdk::AdsPlatform::Restart();
     Sdk::SocialPlatform::Restart();
+    Sdk::SessionRecordingPlatform::Reset();
 #endif
 }
 
@@ -103,6 +108,7 @@ void ResetGlobals() {
     Sdk::SocialPlatform::Reset();
     Sdk::StoreGamesPlatform::Reset();
     Sdk::StoreReviewPlatform::Reset();
+    Sdk::PredictionService::Reset();
 #endif
 #if defined(ARCADE_LINKS_PLATFORM_BACKEND)
     Backend::Endpoints::Clear();

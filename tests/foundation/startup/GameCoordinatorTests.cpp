@@ -51,18 +51,35 @@ TEST_F(GameCoordinatorTest, FirstStartCreatesTheAccountSignsInEverywhereAndStart
     ASSERT_NE(coordinator, nullptr);
 
     // Every built system, in the order of the start-up list, initialised.
-    EXPECT_EQ(
-        SystemNames(*coordinator),
-        (std::vector<std::string>{
-            "CheckNetworkSystem", "ResourcesSystem",      "GooglePlaySystem", "CloudAnalyticsSystem",
-            "BackendSystem",      "AttributionSystem",    "LiveOpsSystem",    "AnalyticsSystem",
-            "SceneSystem",        "InventorySystem",      "EnergiesSystem",   "EconomySystem",
-            "ProgressionSystem",  "PavroSystem",          "Save System",      "AdMediationSystem",
-            "SocialSdkSystem",    "Remote Config System", "TutorialSystem",   "MobileNotificationSystem",
-            "AchievementsSystem"}));
+    EXPECT_EQ(SystemNames(*coordinator), (std::vector<std::string>{"CheckNetworkSystem",
+                                                                   "ResourcesSystem",
+                                                                   "GooglePlaySystem",
+                                                                   "CloudAnalyticsSystem",
+                                                                   "BackendSystem",
+                                                                   "AttributionSystem",
+                                                                   "LiveOpsSystem",
+                                                                   "AnalyticsSystem",
+                                                                   "SceneSystem",
+                                                                   "InventorySystem",
+                                                                   "EnergiesSystem",
+                                                                   "EconomySystem",
+                                                                   "ProgressionSystem",
+                                                                   "PavroSystem",
+                                                                   "Save System",
+                                                                   "AdMediationSystem",
+                                                                   "SocialSdkSystem",
+                                                                   "InAppReviewSystem",
+                                                                   "Remote Config System",
+                                                                   "TutorialSystem",
+                                                                   "",
+                                                                   "MobileNotificationSystem",
+                                                                   "AchievementsSystem"}));
+    // Every system initialised but the session recording (its name is empty), which the shipped
+    // threshold "99" leaves off for every player, without a failure.
     for (const auto& system : coordinator->Container()->Systems()) {
-        EXPECT_TRUE(system->IsInitialized()) << system->Name();
+        EXPECT_EQ(system->IsInitialized(), !system->Name().empty()) << system->Name();
     }
+    EXPECT_TRUE(coordinator->Container()->InitializationFailures().empty());
     EXPECT_TRUE(coordinator->AccountCreated());
     EXPECT_TRUE(coordinator->CompletionStepsDone());
     const std::string user = UserOf(*coordinator);
@@ -295,12 +312,13 @@ TEST_F(GameCoordinatorTest, ContainerGoesOnPastAFailingSystem) {
 
     GameCoordinator* coordinator = Boot();
     // The remote configuration fetches its flags from the live-ops service, so it fails with it,
-    // and the gameplay tutorials refuse to start without it.
+    // and the gameplay tutorials refuse to start without it. The session recording (named "")
+    // reads its threshold from the local defaults, whose "99" leaves it off.
     for (const auto& system : coordinator->Container()->Systems()) {
         const bool needsLiveOps = system->Name() == "LiveOpsSystem" ||
                                   system->Name() == "Remote Config System" ||
                                   system->Name() == "TutorialSystem";
-        EXPECT_EQ(system->IsInitialized(), !needsLiveOps) << system->Name();
+        EXPECT_EQ(system->IsInitialized(), !needsLiveOps && !system->Name().empty()) << system->Name();
     }
     EXPECT_TRUE(_log.Contains(Engine::LogLevel::Error, "LiveOpsSystem, initialize failed: "));
     // The completion steps end where they need the live-ops service.
