@@ -4,11 +4,16 @@
 #include "platform/engine/async/Delay.h"
 #include "platform/kit/core/ILogger.h"
 #include "platform/sdk/storereview/StoreReviewPlatform.h"
+#include "ui_template/review/ReviewFlow.h"
 
 #include <optional>
 #include <utility>
 
 namespace MetaKit {
+
+using Lirra::IAR::LaunchReviewFlowAsync;
+using Lirra::IAR::PreparedReviewFlow;
+using Lirra::IAR::PrepareReviewFlowAsync;
 
 InAppReviewSystem::InAppReviewSystem(std::shared_ptr<ILogger> logger) : _logger(std::move(logger)) {
     if (_logger == nullptr) {
@@ -60,19 +65,11 @@ Engine::Task<void> InAppReviewSystem::TriggerAsync() {
 
 Engine::Task<bool> InAppReviewSystem::PreLoadAndroidNativePopupAsync() {
     RequireManager();
-    _logger->Debug("Started preloading native popup");
-    const std::shared_ptr<Sdk::ReviewOperation> request = _reviewManager->RequestReviewFlow();
-    while (!request->IsDone()) {
-        co_await Engine::NextFrame(_lifetime.Token());
+    PreparedReviewFlow flow = co_await PrepareReviewFlowAsync(*_reviewManager, *_logger, _lifetime.Token());
+    if (flow.prepared) {
+        _playReviewInfo = flow.info ? std::make_unique<Sdk::ReviewInfo>(*flow.info) : nullptr;
     }
-    const Sdk::ReviewErrorCode error = request->Error();
-    if (error != Sdk::ReviewErrorCode::NoError) {
-        _logger->Error("ShowInAppReview Error: {0}", Sdk::ToString(error));
-        co_return false;
-    }
-    const std::optional<Sdk::ReviewInfo> info = request->GetResult();
-    _playReviewInfo = info ? std::make_unique<Sdk::ReviewInfo>(*info) : nullptr;
-    co_return true;
+    co_return flow.prepared;
 }
 
 void InAppReviewSystem::ShowInAppReviewAndroid() {
@@ -85,18 +82,12 @@ Engine::Task<void> InAppReviewSystem::ShowAsync() {
         co_return;
     }
     RequireManager();
-    const std::shared_ptr<Sdk::ReviewOperation> launch = _reviewManager->LaunchReviewFlow(*_playReviewInfo);
-    while (!launch->IsDone()) {
-        co_await Engine::NextFrame(_lifetime.Token());
-    }
+    const bool shown =
+        co_await LaunchReviewFlowAsync(*_reviewManager, *_playReviewInfo, *_logger, _lifetime.Token());
     // Each prepared flow is shown once.
     _playReviewInfo.reset();
-    const Sdk::ReviewErrorCode error = launch->Error();
-    if (error != Sdk::ReviewErrorCode::NoError) {
-        _logger->Error("ShowInAppReview Error2: {0}", Sdk::ToString(error));
-    } else {
+    if (shown) {
         ++_launchesDone;
-        _logger->Debug("ShowInAppReview Done");
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/engine/async/Delay.h"
 #include "platform/kit/core/ILogger.h"
 #include "platform/sdk/storereview/StoreReviewPlatform.h"
+#include "ui_template/review/ReviewFlow.h"
 
 #include <utility>
 
@@ -57,19 +58,11 @@ Engine::Task<void> InAppReviewSystem::TriggerNativeInAppReview() {
 
 Engine::Task<bool> InAppReviewSystem::PreLoadAndroidNativePopupAsync() {
     RequireManager();
-    _logger->Debug("Started preloading native popup");
-    const std::shared_ptr<Sdk::ReviewOperation> request = _reviewManager->RequestReviewFlow();
-    while (!request->IsDone()) {
-        co_await Engine::NextFrame(_lifetime.Token());
+    PreparedReviewFlow flow = co_await PrepareReviewFlowAsync(*_reviewManager, *_logger, _lifetime.Token());
+    if (flow.prepared) {
+        _playReviewInfo = flow.info ? std::make_unique<Sdk::ReviewInfo>(*flow.info) : nullptr;
     }
-    const Sdk::ReviewErrorCode error = request->Error();
-    if (error != Sdk::ReviewErrorCode::NoError) {
-        _logger->Error("ShowInAppReview Error: {0}", Sdk::ToString(error));
-        co_return false;
-    }
-    const std::optional<Sdk::ReviewInfo> info = request->GetResult();
-    _playReviewInfo = info ? std::make_unique<Sdk::ReviewInfo>(*info) : nullptr;
-    co_return true;
+    co_return flow.prepared;
 }
 
 Engine::Task<void> InAppReviewSystem::ShowInAppReviewAndroid() {
@@ -78,18 +71,9 @@ Engine::Task<void> InAppReviewSystem::ShowInAppReviewAndroid() {
         co_return;
     }
     RequireManager();
-    const std::shared_ptr<Sdk::ReviewOperation> launch = _reviewManager->LaunchReviewFlow(*_playReviewInfo);
-    while (!launch->IsDone()) {
-        co_await Engine::NextFrame(_lifetime.Token());
-    }
+    co_await LaunchReviewFlowAsync(*_reviewManager, *_playReviewInfo, *_logger, _lifetime.Token());
     // Each prepared flow is shown once.
     _playReviewInfo.reset();
-    const Sdk::ReviewErrorCode error = launch->Error();
-    if (error != Sdk::ReviewErrorCode::NoError) {
-        _logger->Error("ShowInAppReview Error2: {0}", Sdk::ToString(error));
-    } else {
-        _logger->Debug("ShowInAppReview Done");
-    }
 }
 
 Engine::Task<void> InAppReviewSystem::ShowInAppReviewIOS() {
