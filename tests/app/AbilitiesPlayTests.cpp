@@ -13,19 +13,6 @@
 
 namespace {
 
-// The live-ops events of the run's data folder named `name`, each as its metadata.
-std::vector<nlohmann::json> LiveOpsMetadata(const TestSupport::TempFolder& folder, const std::string& name) {
-    std::vector<nlohmann::json> found;
-    std::ifstream               file(folder.Path() / "data" / "liveops-events.jsonl");
-    for (std::string line; std::getline(file, line);) {
-        const nlohmann::json event = nlohmann::json::parse(line);
-        if (event.value("name", "") == name) {
-            found.push_back(event["metadata"]);
-        }
-    }
-    return found;
-}
-
 TEST(AbilitiesPlayTest, ANewPlayerBuysTheFreeStepAndTheNextLeadsThroughTheCoinTradeToTheShop) {
     TestSupport::TempFolder folder("arcade-play-abilities");
     Engine::Application::ResetForTests();
@@ -47,7 +34,7 @@ TEST(AbilitiesPlayTest, ANewPlayerBuysTheFreeStepAndTheNextLeadsThroughTheCoinTr
         << "the shop over the collections, then back";
 
     // The purchase is reported once, with the level before it; the short second tap reports nothing.
-    const std::vector<nlohmann::json> claims = LiveOpsMetadata(folder, "playerAbilityClaimed");
+    const std::vector<nlohmann::json> claims = AppTests::LiveOpsMetadata(folder, "playerAbilityClaimed");
     ASSERT_EQ(claims.size(), 1u);
     EXPECT_EQ(claims[0]["playerLevel"], "0");
     EXPECT_EQ(claims[0]["mapId"], "map01");

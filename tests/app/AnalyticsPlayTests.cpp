@@ -64,19 +64,6 @@ TEST(AnalyticsPlayTest, TheMapSwitcherReportsTheScreenViewOfTheMapItOpens) {
     EXPECT_EQ(run["user_properties"]["current_map"], "2");
 }
 
-// The live-ops events of a run's data folder named `name`, each as its metadata.
-std::vector<nlohmann::json> LiveOpsMetadata(const TestSupport::TempFolder& folder, const std::string& name) {
-    std::vector<nlohmann::json> found;
-    std::ifstream               file(folder.Path() / "data" / "liveops-events.jsonl");
-    for (std::string line; std::getline(file, line);) {
-        const nlohmann::json event = nlohmann::json::parse(line);
-        if (event.value("name", "") == name) {
-            found.push_back(event["metadata"]);
-        }
-    }
-    return found;
-}
-
 // The scripted first day with the video bonus plays through the night: the bonus claim, the
 // rewarded video's reports and both ends of the cycle with the clock's values.
 TEST(AnalyticsPlayTest, TheVideoBonusAndTheFirstNightAreReportedWithTheClocksValues) {
@@ -90,19 +77,19 @@ TEST(AnalyticsPlayTest, TheVideoBonusAndTheFirstNightAreReportedWithTheClocksVal
                              "rvRewardClaim", "endOfNight"}) {
         EXPECT_TRUE(Holds(names, name)) << name << " missing from " << run["analytics_names"];
     }
-    const std::vector<nlohmann::json> days = LiveOpsMetadata(folder, "endOfDay");
+    const std::vector<nlohmann::json> days = AppTests::LiveOpsMetadata(folder, "endOfDay");
     ASSERT_EQ(days.size(), 1u);
     EXPECT_EQ(days[0]["numberOfDay"], "0");
     EXPECT_EQ(days[0]["mapId"], "map01");
     EXPECT_EQ(days[0]["internetConnection"], "True");
-    const std::vector<nlohmann::json> nights = LiveOpsMetadata(folder, "endOfNight");
+    const std::vector<nlohmann::json> nights = AppTests::LiveOpsMetadata(folder, "endOfNight");
     ASSERT_EQ(nights.size(), 1u);
     EXPECT_EQ(nights[0]["numberOfNight"], "1");  // the new day's number
-    const std::vector<nlohmann::json> claims = LiveOpsMetadata(folder, "offerClaim");
+    const std::vector<nlohmann::json> claims = AppTests::LiveOpsMetadata(folder, "offerClaim");
     ASSERT_EQ(claims.size(), 1u);
     EXPECT_EQ(claims[0]["claimType"], "RewardedVideo");
     EXPECT_EQ(claims[0]["rewardType"], "CashMultiplier");
-    const std::vector<nlohmann::json> rewards = LiveOpsMetadata(folder, "rvRewardClaim");
+    const std::vector<nlohmann::json> rewards = AppTests::LiveOpsMetadata(folder, "rvRewardClaim");
     ASSERT_EQ(rewards.size(), 1u);
     EXPECT_EQ(rewards[0]["adPlacement"], "CashMultiplier");
     EXPECT_EQ(rewards[0]["tRvInSession"], "1");
@@ -121,7 +108,7 @@ TEST(AnalyticsPlayTest, AGemPurchaseIsReportedWithItsProductEvent) {
     }
     // The launch, the interstitial's revenue, the purchase and the product.
     EXPECT_EQ(run["analytics_events"]["attribution"], 4);
-    const std::vector<nlohmann::json> purchases = LiveOpsMetadata(folder, "inAppPurchase");
+    const std::vector<nlohmann::json> purchases = AppTests::LiveOpsMetadata(folder, "inAppPurchase");
     ASSERT_EQ(purchases.size(), 1u);
     EXPECT_EQ(purchases[0]["id"], "gem_1");
     EXPECT_EQ(purchases[0]["amount"], "0.99");

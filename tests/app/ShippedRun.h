@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -69,6 +70,21 @@ inline RunResult PlayWith(const ArcadeCentre::PlayOptions& options) {
         result.report = nlohmann::json::parse(text.str(), nullptr, false);
     }
     return result;
+}
+
+// The live-ops events named `name` in the data folder of a run kept in `folder` (ShippedRun), each
+// as its metadata, in the order they arrived.
+inline std::vector<nlohmann::json> LiveOpsMetadata(const TestSupport::TempFolder& folder,
+                                                   const std::string&             name) {
+    std::vector<nlohmann::json> found;
+    std::ifstream               file(folder.Path() / "data" / "liveops-events.jsonl");
+    for (std::string line; std::getline(file, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        if (event.value("name", "") == name) {
+            found.push_back(event["metadata"]);
+        }
+    }
+    return found;
 }
 
 // The report's failures name what failed: some entry contains `what`.
