@@ -59,17 +59,23 @@ std::string CustomGameAnalyticsSystem::DayTimeState() {
     return std::to_string(static_cast<int32_t>(state));
 }
 
+namespace {
+
+// The running game's scene system; none outside a started game.
+std::shared_ptr<QuorVella::SceneSystem> RunningScenes() {
+    const MetaKit::MetaKitCoordinator* const coordinator = MetaKit::MetaKitCoordinator::Instance();
+    return coordinator != nullptr ? coordinator->GetSystem<QuorVella::SceneSystem>() : nullptr;
+}
+
+}  // namespace
+
 std::string CustomGameAnalyticsSystem::CurrentMapId() {
-    const MetaKit::MetaKitCoordinator* const      coordinator = MetaKit::MetaKitCoordinator::Instance();
-    const std::shared_ptr<QuorVella::SceneSystem> scenes =
-        coordinator != nullptr ? coordinator->GetSystem<QuorVella::SceneSystem>() : nullptr;
+    const std::shared_ptr<QuorVella::SceneSystem> scenes = RunningScenes();
     return scenes != nullptr ? scenes->CurrentSceneId() : QuorVella::SceneSystem::DefaultMapId;
 }
 
 std::string CustomGameAnalyticsSystem::CurrentMapName() {
-    const MetaKit::MetaKitCoordinator* const      coordinator = MetaKit::MetaKitCoordinator::Instance();
-    const std::shared_ptr<QuorVella::SceneSystem> scenes =
-        coordinator != nullptr ? coordinator->GetSystem<QuorVella::SceneSystem>() : nullptr;
+    const std::shared_ptr<QuorVella::SceneSystem> scenes = RunningScenes();
     return scenes != nullptr
                ? scenes->CurrentMapName()
                : QuorVella::SceneSystem::GetSceneNameFromMapsEnum(QuorVella::SceneSystem::Maps::Map1);

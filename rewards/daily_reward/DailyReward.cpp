@@ -28,6 +28,7 @@
 #include "rewards/daily_reward/DailyRewardSystem.h"
 #include "rewards/daily_reward/DailyRewardUI.h"
 #include "rewards/daily_reward/PeriodicDailyRewardUI.h"
+#include "rewards/daily_tasks/DailyTaskEffects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,9 +48,6 @@ using Quorvella::Systems::Pool::PoolType;
 
 namespace {
 
-constexpr float   kFlyStartScale = 1.5f;
-constexpr float   kFlyMidScale = 2.0f;
-constexpr float   kFlyTargetScale = 1.2f;
 constexpr int64_t kCoinCounterWaitMs = 150;
 constexpr float   kClaimFadeSeconds = 0.25f;
 constexpr float   kTickGrowSeconds = 0.7f;
@@ -384,15 +382,8 @@ Engine::Task<void> DailyReward::FlyIcons(DailyRewardItem* row, PoolType type, En
             static_cast<int32_t>(type)));
         co_return;
     }
-    if (_flyAnimation == nullptr) {
-        _flyAnimation = std::make_unique<QuorVella::UIFlyAnimation>();
-    }
-    using QuorVella::Systems::Haptic::HapticType;
-    QuorVella::FlyAnimationUIData data =
-        QuorVella::FlyAnimationUIData(row->GetIconLocation(), target->position(), type, count, kFlyStartScale,
-                                      kFlyMidScale, kFlyTargetScale)
-            .SetHaptics(HapticType::Light, HapticType::Rigid);
-    co_await Engine::Owned(this, _flyAnimation->DisperseFromUICordinateWithScaleAsync(std::move(data)));
+    co_await Engine::Owned(this, Quorvella::DailyTaskSystem::Effects::FlyRewardIcons(
+                                     _flyAnimation, row->GetIconLocation(), target->position(), type, count));
 }
 
 Engine::Task<void> DailyReward::HandOverAnimationAsync(DailyRewardItem* row) {

@@ -30,6 +30,7 @@
 #include "rewards/daily_reward/PeriodicDailyRewardUI.h"
 #include "rewards/daily_reward/PeriodicRewardInfo.h"
 #include "rewards/daily_reward/PeriodicRewardInfoItem.h"
+#include "rewards/daily_tasks/DailyTaskEffects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,9 +51,6 @@ using Quorvella::Systems::Pool::PoolType;
 
 namespace {
 
-constexpr float   kFlyStartScale = 1.5f;
-constexpr float   kFlyMidScale = 2.0f;
-constexpr float   kFlyTargetScale = 1.2f;
 constexpr int64_t kCoinCounterWaitMs = 150;
 constexpr int64_t kBubbleWaitMs = 150;
 constexpr float   kBoxPopSeconds = 0.5f;
@@ -437,15 +435,9 @@ Engine::Task<void> PeriodicDailyReward::FlyIcons(PeriodicRewardInfoItem* item, P
                                               static_cast<int32_t>(type)));
         co_return;
     }
-    if (_flyAnimation == nullptr) {
-        _flyAnimation = std::make_unique<QuorVella::UIFlyAnimation>();
-    }
-    using QuorVella::Systems::Haptic::HapticType;
-    QuorVella::FlyAnimationUIData data =
-        QuorVella::FlyAnimationUIData(item->GetIconLocation(), target->position(), type, count,
-                                      kFlyStartScale, kFlyMidScale, kFlyTargetScale)
-            .SetHaptics(HapticType::Light, HapticType::Rigid);
-    co_await Engine::Owned(this, _flyAnimation->DisperseFromUICordinateWithScaleAsync(std::move(data)));
+    co_await Engine::Owned(
+        this, Quorvella::DailyTaskSystem::Effects::FlyRewardIcons(_flyAnimation, item->GetIconLocation(),
+                                                                  target->position(), type, count));
 }
 
 }  // namespace Quorvella::DailyReward

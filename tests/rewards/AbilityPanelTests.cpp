@@ -37,6 +37,7 @@
 #include "rewards/achievements/AchievementManager.h"
 #include "rewards/collections/SkinAndAbilityUIController.h"
 #include "tests/rewards/RewardsFixture.h"
+#include "tests/rewards/StatRecorder.h"
 #include "tests/support/BootedMap01.h"
 
 #include <any>
@@ -61,27 +62,6 @@ using PlayerAbilitySystem::PlayerAbilityRewardAnimation;
 using PlayerAbilitySystem::PlayerAbilityUIAnimation;
 using QuorVella::PlayerAbilityLevel;
 using Type = QuorVella::PlayerAbilityType;
-
-// Every "PlayerAbilityStatChanges" with the unscaled time it arrived at.
-class StatListener final : public QuorVella::IEventListener {
-public:
-    StatListener() {
-        QuorVella::EventManager::Instance()->AddListener(PlayerAbilityManager::StatChangesEvent, this);
-    }
-    ~StatListener() override {
-        if (QuorVella::EventManager* const bus = QuorVella::EventManager::Instance()) {
-            bus->RemoveListener(PlayerAbilityManager::StatChangesEvent, this);
-        }
-    }
-    void OnEvent(std::string_view, const std::any& eventData) override {
-        received.push_back({Engine::Time::unscaledTimeAsDouble(), std::any_cast<::Stat>(eventData)});
-    }
-    struct Received {
-        double at;
-        ::Stat stat;
-    };
-    std::vector<Received> received;
-};
 
 // The shipped map01 whose ability panel the set-up leaves unbuilt: each test builds it over its own
 // path with Build.
@@ -277,7 +257,7 @@ TEST_F(AbilityPanelTest, ABoughtStepTakesItsCoinsLightsItsCardBroadcastsOnceCoun
         Build(Long({{Type::MoveSpeed, 5, 10}, {Type::StackCapacity, 2, 20}, {Type::MoveSpeed, 9, 30}})));
     ASSERT_NO_FATAL_FAILURE(Open());
     Wallet().GrantPlayerCoin(15);
-    StatListener     stats;
+    StatRecorder     stats;
     RecordingHandler progress;
     Managers::AchievementManager::Instance()->AddHandler(progress);
     const double clicked = Engine::Time::unscaledTimeAsDouble();
@@ -357,7 +337,7 @@ TEST_F(AbilityPanelTest, CoinsSpentDuringTheScrollLeaveTheStepUnboughtAndGiveThe
     ASSERT_NO_FATAL_FAILURE(Build({{Type::MoveSpeed, 5, 10}, {Type::StackCapacity, 2, 20}}));
     ASSERT_NO_FATAL_FAILURE(Open());
     Wallet().GrantPlayerCoin(10);
-    StatListener     stats;
+    StatRecorder     stats;
     RecordingHandler progress;
     Managers::AchievementManager::Instance()->AddHandler(progress);
     Engine::LogCapture log;

@@ -29,6 +29,7 @@
 #include "rewards/collections/SkinAndAbilityUIController.h"
 #include "shop/Store.h"
 #include "tests/rewards/RewardsFixture.h"
+#include "tests/rewards/StatRecorder.h"
 #include "tests/support/BootedMap01.h"
 
 #include <any>
@@ -50,27 +51,6 @@ using PlayerAbilitySystem::PlayerAbilityManager;
 using PlayerAbilitySystem::PlayerAbilityType;
 using QuorVella::SaveValue;
 using Type = PlayerAbilityType;
-
-// Every "PlayerAbilityStatChanges" with the unscaled time it arrived at.
-class StatRecorder final : public QuorVella::IEventListener {
-public:
-    StatRecorder() {
-        QuorVella::EventManager::Instance()->AddListener(PlayerAbilityManager::StatChangesEvent, this);
-    }
-    ~StatRecorder() override {
-        if (QuorVella::EventManager* const bus = QuorVella::EventManager::Instance()) {
-            bus->RemoveListener(PlayerAbilityManager::StatChangesEvent, this);
-        }
-    }
-    void OnEvent(std::string_view, const std::any& eventData) override {
-        received.push_back({Engine::Time::unscaledTimeAsDouble(), std::any_cast<::Stat>(eventData)});
-    }
-    struct Received {
-        double at;
-        ::Stat stat;
-    };
-    std::vector<Received> received;
-};
 
 QuorVella::RCData<PlayerAbilityConfig> Config(std::vector<PlayerAbilityLevel> path, bool enabled = true) {
     QuorVella::RCData<PlayerAbilityConfig> record;
